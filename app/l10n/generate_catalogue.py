@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Generates the catalogue interface `S` and one `CatalogueXx` per language.
+
+Input: one JSON file per language in the texts folder, "<code>.json":
+  {"language": "<code>", "entries": {"<entryName>": <value>, ...}}
+In en.json a plain text's value is its text and a message's value is
+  {"text": "...{param}...", "params": {"<param>": "text" | "int", ...}}
+(params in the builder's argument order); en.json also holds "constants",
+values written into texts at generation time ({site}, {downloadUrl}, ...).
+In the other files a value is the language's text with the same {params},
+in the language's own order, or null while the entry is untranslated (the
+generated code then returns the English text). "{{" and "}}" are literal
+braces.
+
+Fails (exit status 1) naming the entry and the language when a language
+lacks an entry, has one that en.json lacks, or uses other placeholders than
+the English text. Prints a summary: entries, untranslated per language.
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+
+LANGUAGES = ["ar", "de", "en", "es", "fr", "id", "ja", "ko", "pt", "ru", "th", "vi", "zh"]
+PARAM_TYPES = {"text": "const QString &", "int": "int "}
+NAME_RE = re.compile(r"^[a-z][A-Za-z0-9]*$")
+TOKEN_RE = re.compile(r"\{\{|\}\}|\{([A-Za-z][A-Za-z0-9]*)\}|[{}]")
+
+
+class DataError(Exception):
+    pass
+
+
+def class_name(lang):
+    return "Catalogue" + lang[0].upper() + lang[1:]
+
+
+def parse_template(text, where):
+    """Splits a text into literal pieces and placeholder names."""
+    pieces = []  # ("lit", str) or ("param", name)
+    literal = []
+    pos = 0
+    for m in TOKEN_RE.finditer(text):
+        literal.append(text[pos:m.start()])
+        tok = m.group(0)
+        if tok == "{{":
+            literal.append("{")
+        elif tok == "}}":
+            literal.append("}")
+        elif m.group(1):
+            if "".join(literal):
+                pieces.append(("lit", "".join(literal)))
+            literal = []
+            pieces.append(("param", m.group(1)))
+        else:
+            raise DataError("%s: unmatched '%s' (write '%s%s' for a literal brace)" % (where, tok, tok, tok))
+        pos = m.end()
+    literal.append(text[pos:])
+    if "".join(literal):
+        pieces.append(("lit", "".join(literal)))
+    return pieces
+
+
+def resolve_constants(pieces, constants):
+    out = []
+    for kind, value in pieces:
+        if kind == "param" and value in constants:
+            out.append(("lit", constants[value]))
+        else:
+            out.append((kind, value))
+    merged = []
+    for kind, value in out:
+        if merged and kind == "lit" and merged[-1][0] == "lit":
+            merged[-1] = ("lit", merged[-1][1] + value)
+        else:
+            merged.append((kind, value))
+    return merged
+
+
+def load(path, lang):
+    try:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f, object_pairs_hook=check_duplicates(lang))
+    except FileNotFoundError:
+        raise DataError("language %s: file %s is missing" % (lang, path))
+    except json.JSONDecodeError as e:
+        raise DataError("language %s: %s is not valid JSON: %s" % (lang, path, e))
+    if doc.get("language") != lang:
+        raise DataError("language %s: %s declares language %r" % (lang, path, doc.get("language")))
+    if not isinstance(doc.get("entries"), dict):
+        raise DataError("language %s: %s has no \"entries\" object" % (lang, path))
+    return doc
+
+
+def check_duplicates(lang):
+    def hook(pairs):
+        seen = {}
+        for key, value in pairs:
+            if key in seen:
+                raise DataError("entry %s, language %s: defined twice" % (key, lang))
+            seen[key] = value
+        return seen
+    return hook
+
+
+def read_catalogue(texts_dir):
+    en = load(os.path.join(texts_dir, "en.json"), "en")
+    constants = en.get("constants", {})
+    entries = []  # dicts: name, params [(name, type)], texts {lang: pieces or None}
+    for name, value in en["entries"].items():
+        if not NAME_RE.match(name):
+            raise DataError("entry %s, language en: the name is not lowerCamelCase" % name)
+        if isinstance(value, str):
+            text, params = value, []
+        elif isinstance(value, dict) and isinstance(value.get("text"), str) and isinstance(value.get("params"), dict):
+            text = value["text"]
+            params = list(value["params"].items())
+            for pname, ptype in params:
+                if ptype not in PARAM_TYPES:
+                    raise DataError("entry %s, language en: parameter %s has type %r (text or int)" % (name, pname, ptype))
+                if pname in constants:
+                    raise DataError("entry %s, language en: parameter %s is also a constant" % (name, pname))
+        else:
+            raise DataError("entry %s, language en: expected a text or {\"text\", \"params\"}" % name)
+        pieces = resolve_constants(parse_template(text, "entry %s, language en" % name), constants)
+        used = {v for k, v in pieces if k == "param"}
+        declared = {p for p, _ in params}
+        if used != declared:
+            raise DataError("entry %s, language en: placeholders {%s} differ from the declared parameters {%s}"
+                            % (name, ", ".join(sorted(used)), ", ".join(sorted(declared))))
+        entries.append({"name": name, "params": params, "texts": {"en": pieces}})
+
+    by_name = {e["name"]: e for e in entries}
+    for lang in LANGUAGES:
+        if lang == "en":
+            continue
+        doc = load(os.path.join(texts_dir, lang + ".json"), lang)
+        for name in doc["entries"]:
+            if name not in by_name:
+                raise DataError("entry %s, language %s: not in the English file" % (name, lang))
+        for entry in entries:
+            name = entry["name"]
+            if name not in doc["entries"]:
+                raise DataError("entry %s, language %s: missing (write null while it is untranslated)" % (name, lang))
+            value = doc["entries"][name]
+            if value is None:
+                entry["texts"][lang] = None
+                continue
+            if not isinstance(value, str):
+                raise DataError("entry %s, language %s: expected a text or null" % (name, lang))
+            where = "entry %s, language %s" % (name, lang)
+            pieces = resolve_constants(parse_template(value, where), constants)
+            used = sorted({v for k, v in pieces if k == "param"})
+            english = sorted({v for k, v in entry["texts"]["en"] if k == "param"})
+            if used != english:
+                raise DataError("%s: placeholders {%s} differ from the English ones {%s}"
+                                % (where, ", ".join(used), ", ".join(english)))
+            entry["texts"][lang] = pieces
+    return entries
+
+
+def cpp_string(text):
+    out = []
+    for ch in text:
+        code = ord(ch)
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch == '"':
+            out.append('\\"')
+        elif ch == "\n":
+            out.append("\\n")
+        elif ch == "?":
+            out.append("\\?")  # never part of a trigraph
+        elif code < 0x20 or code == 0x7F or ch in "\u200e\u200f\u00a0\u202f\u2028\u2029\ufeff":
+            out.append("\\u%04X" % code)
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
+
+
+def utf16_len(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+def signature(entry, qualified=None):
+    args = ", ".join("%s%s" % (PARAM_TYPES[t], p) for p, t in entry["params"])
+    name = entry["name"] if qualified is None else qualified + "::" + entry["name"]
+    if entry["params"]:
+        return "QString %s(%s) const" % (name, args)
+    return "const QString &%s() const" % name
+
+
+HEADER_NOTE = "// Generated by app/l10n/generate_catalogue.py from app/l10n/texts/*.json; do not edit.\n"
+
+
+def write(path, content):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
+
+
+def interface_header(entries):
+    lines = [HEADER_NOTE, "#pragma once\n\n#include <QString>\n\n#include \"app/l10n/catalogue_loader.h\"\n\n",
+             "// The catalogue: one accessor per fixed text (a constant QString built from\n",
+             "// static data: returning it or copying it allocates nothing) and one builder\n",
+             "// per message. Each language is one Catalogue<Xx>; instances are immutable.\n",
+             "class S {\npublic:\n    virtual ~S() = default;\n    S(const S &) = delete;\n    S &operator=(const S &) = delete;\n\n",
+             "    // The catalogue's language code (\"vi\", \"en\", ...).\n",
+             "    const QString &localeCode() const { return m_localeCode; }\n\n",
+             "    // The loader of the catalogue (supported locales, loading).\n",
+             "    static const CatalogueLoader delegate;\n\n"]
+    for e in entries:
+        lines.append("    virtual %s = 0;\n" % signature(e))
+    lines.append("\nprotected:\n    explicit S(QString localeCode) : m_localeCode(std::move(localeCode)) {}\n\n")
+    lines.append("private:\n    const QString m_localeCode;\n};\n")
+    return "".join(lines)
+
+
+def catalogue_header(lang, entries):
+    cls = class_name(lang)
+    lines = [HEADER_NOTE, "#pragma once\n\n#include \"app/l10n/s.h\"\n\n",
+             "class %s final : public S {\npublic:\n    explicit %s(QString localeCode) : S(std::move(localeCode)) {}\n\n" % (cls, cls)]
+    for e in entries:
+        lines.append("    %s override;\n" % signature(e))
+    lines.append("};\n")
+    return "".join(lines)
+
+
+def builder_body(entry, pieces):
+    types = dict(entry["params"])
+    out = []
+    reserve = [str(sum(utf16_len(v) for k, v in pieces if k == "lit"))]
+    for kind, value in pieces:
+        if kind == "param":
+            reserve.append("%s.size()" % value if types[value] == "text" else "kMaxIntDigits")
+    out.append("    QString text;\n")
+    out.append("    text.reserve(%s);\n" % " + ".join(reserve))
+    for kind, value in pieces:
+        if kind == "lit":
+            out.append("    text += QStringView(u%s);\n" % cpp_string(value))
+        elif types[value] == "int":
+            out.append("    appendDecimal(text, %s);\n" % value)
+        else:
+            out.append("    text += %s;\n" % value)
+    out.append("    return text;\n")
+    return "".join(out)
+
+
+def catalogue_source(lang, entries):
+    cls = class_name(lang)
+    lines = [HEADER_NOTE, "#include \"app/l10n/catalogue_%s.h\"\n\n#include \"app/l10n/message_text.h\"\n\n" % lang]
+    for e in entries:
+        pieces = e["texts"][lang]
+        untranslated = pieces is None
+        if untranslated:
+            pieces = e["texts"]["en"]
+        lines.append("%s\n{\n" % signature(e, cls))
+        if untranslated:
+            lines.append("    // untranslated: the English text\n")
+        if e["params"]:
+            lines.append(builder_body(e, pieces))
+        else:
+            text = "".join(v for _, v in pieces)
+            lines.append("    static const QString text = QStringLiteral(%s);\n    return text;\n" % cpp_string(text))
+        lines.append("}\n\n")
+    return "".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--texts", required=True, help="folder of the <code>.json files")
+    parser.add_argument("--out", help="folder for s.h and catalogue_<code>.h/.cpp; omit to only check")
+    parser.add_argument("--list-untranslated", action="store_true", help="print the untranslated entries per language")
+    args = parser.parse_args()
+    try:
+        entries = read_catalogue(args.texts)
+    except DataError as e:
+        print("catalogue error: %s" % e, file=sys.stderr)
+        return 1
+    if args.out:
+        os.makedirs(args.out, exist_ok=True)
+        write(os.path.join(args.out, "s.h"), interface_header(entries))
+        for lang in LANGUAGES:
+            write(os.path.join(args.out, "catalogue_%s.h" % lang), catalogue_header(lang, entries))
+            write(os.path.join(args.out, "catalogue_%s.cpp" % lang), catalogue_source(lang, entries))
+    messages = sum(1 for e in entries if e["params"])
+    print("catalogue: %d entries (%d texts, %d messages), 13 languages" % (len(entries), len(entries) - messages, messages))
+    counts = []
+    for lang in LANGUAGES:
+        missing = [e["name"] for e in entries if e["texts"][lang] is None]
+        counts.append("%s %d" % (lang, len(missing)))
+        if args.list_untranslated and missing:
+            print("untranslated in %s: %s" % (lang, ", ".join(missing)))
+    print("catalogue: untranslated (shown in English): " + ", ".join(counts))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
