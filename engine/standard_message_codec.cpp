@@ -2,6 +2,9 @@
 
 #include "engine/codec_reader.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -32,41 +35,153 @@ enum Type : std::uint8_t {
 // cannot exhaust the stack.
 constexpr int kMaxDepth = 256;
 
-void writeRaw(QByteArray &out, const void *data, qsizetype count)
+// Appends to a byte array through a raw cursor; the array grows by
+// doubling and is cut to the written size when the writer goes.
+class Writer {
+public:
+    explicit Writer(QByteArray &out) : m_out(out), m_pos(out.size()) {}
+    ~Writer() { m_out.resize(m_pos); }
+
+    qsizetype pos() const { return m_pos; }
+    char *at(qsizetype pos) { return m_out.data() + pos; }
+
+    // Room for `count` more bytes at the cursor.
+    char *reserve(qsizetype count)
+    {
+        if (m_pos + count > m_out.size())
+            m_out.resize(std::max(m_out.size() * 2, m_pos + count + 256));
+        return m_out.data() + m_pos;
+    }
+    void setPos(qsizetype pos) { m_pos = pos; }
+
+    void byte(std::uint8_t value)
+    {
+        *reserve(1) = char(value);
+        ++m_pos;
+    }
+    void raw(const void *data, qsizetype count)
+    {
+        if (count > 0)
+            std::memcpy(reserve(count), data, size_t(count));
+        m_pos += count;
+    }
+    void align(int alignment)
+    {
+        const qsizetype pad = (alignment - m_pos % alignment) % alignment;
+        if (pad > 0)
+            std::memset(reserve(pad), 0, size_t(pad));
+        m_pos += pad;
+    }
+
+private:
+    QByteArray &m_out;
+    qsizetype m_pos;
+};
+
+int sizeWidth(qsizetype size)
 {
-    out.append(static_cast<const char *>(data), count);
+    return size < 254 ? 1 : size <= 0xffff ? 3 : 5;
 }
 
-void writeSize(QByteArray &out, qsizetype size)
+// Writes the size in exactly `width` bytes at `to`.
+void putSize(char *to, qsizetype size, int width)
 {
-    if (size < 254) {
-        out.append(char(size));
-    } else if (size <= 0xffff) {
-        out.append(char(254));
+    if (width == 1) {
+        to[0] = char(size);
+    } else if (width == 3) {
+        to[0] = char(254);
         const std::uint16_t v = std::uint16_t(size);
-        writeRaw(out, &v, 2);
+        std::memcpy(to + 1, &v, 2);
     } else {
-        out.append(char(255));
+        to[0] = char(255);
         const std::uint32_t v = std::uint32_t(size);
-        writeRaw(out, &v, 4);
+        std::memcpy(to + 1, &v, 4);
     }
 }
 
-void writeAlignment(QByteArray &out, int alignment)
+void writeSize(Writer &out, qsizetype size)
 {
-    const qsizetype pad = (alignment - out.size() % alignment) % alignment;
-    if (pad > 0)
-        out.append(pad, '\0');
+    const int width = sizeWidth(size);
+    putSize(out.reserve(width), size, width);
+    out.setPos(out.pos() + width);
+}
+
+void writeText(Writer &out, const QString &text)
+{
+    // UTF-8 straight into the message: room for the longest form first,
+    // then the size prefix is fitted to the actual length.
+    const qsizetype longest = text.size() * 3;
+    const int reserved = sizeWidth(longest);
+    const qsizetype prefixAt = out.pos();
+    char *start = out.reserve(reserved + longest) + reserved;
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype length = encoder.appendToBuffer(start, text) - start;
+    const int width = sizeWidth(length);
+    if (width < reserved)
+        std::memmove(out.at(prefixAt) + width, start, size_t(length));
+    putSize(out.at(prefixAt), length, width);
+    out.setPos(prefixAt + width + length);
 }
 
 template <typename List>
-void writeTypedList(QByteArray &out, Type type, const List &list)
+void writeTypedList(Writer &out, Type type, const List &list)
 {
     using Item = typename List::value_type;
-    out.append(char(type));
+    out.byte(type);
     writeSize(out, qsizetype(list.size()));
-    writeAlignment(out, int(sizeof(Item)));
-    writeRaw(out, list.data(), qsizetype(list.size() * sizeof(Item)));
+    out.align(int(sizeof(Item)));
+    out.raw(list.data(), qsizetype(list.size() * sizeof(Item)));
+}
+
+void writeValueTo(Writer &out, const EncodableValue &value)
+{
+    std::visit(
+        [&out](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                out.byte(kNull);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                out.byte(v ? kTrue : kFalse);
+            } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                out.byte(kInt32);
+                out.raw(&v, 4);
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                out.byte(kInt64);
+                out.raw(&v, 8);
+            } else if constexpr (std::is_same_v<T, double>) {
+                out.byte(kFloat64);
+                out.align(8);
+                out.raw(&v, 8);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                out.byte(kString);
+                writeText(out, v);
+            } else if constexpr (std::is_same_v<T, QByteArray>) {
+                out.byte(kUInt8List);
+                writeSize(out, v.size());
+                out.raw(v.constData(), v.size());
+            } else if constexpr (std::is_same_v<T, Int32List>) {
+                writeTypedList(out, kInt32List, v);
+            } else if constexpr (std::is_same_v<T, Int64List>) {
+                writeTypedList(out, kInt64List, v);
+            } else if constexpr (std::is_same_v<T, Float32List>) {
+                writeTypedList(out, kFloat32List, v);
+            } else if constexpr (std::is_same_v<T, Float64List>) {
+                writeTypedList(out, kFloat64List, v);
+            } else if constexpr (std::is_same_v<T, EncodableList>) {
+                out.byte(kList);
+                writeSize(out, qsizetype(v.size()));
+                for (const auto &item : v)
+                    writeValueTo(out, item);
+            } else if constexpr (std::is_same_v<T, EncodableMap>) {
+                out.byte(kMap);
+                writeSize(out, qsizetype(v.size()));
+                for (const auto &[key, item] : v) {
+                    writeValueTo(out, key);
+                    writeValueTo(out, item);
+                }
+            }
+        },
+        value.storage());
 }
 
 template <typename List>
@@ -169,7 +284,8 @@ bool readValueOfType(CodecReader &in, std::uint8_t type, EncodableValue &out)
             EncodableValue item;
             if (!StandardMessageCodec::readValue(in, key) || !StandardMessageCodec::readValue(in, item))
                 return false;
-            map.insert_or_assign(std::move(key), std::move(item));
+            // Maps are written in key order, so the end is the usual place.
+            map.insert_or_assign(map.end(), std::move(key), std::move(item));
         }
         out = EncodableValue(std::move(map));
         return true;
@@ -185,55 +301,8 @@ bool readValueOfType(CodecReader &in, std::uint8_t type, EncodableValue &out)
 
 void StandardMessageCodec::writeValue(QByteArray &out, const EncodableValue &value)
 {
-    std::visit(
-        [&out](const auto &v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) {
-                out.append(char(kNull));
-            } else if constexpr (std::is_same_v<T, bool>) {
-                out.append(char(v ? kTrue : kFalse));
-            } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                out.append(char(kInt32));
-                writeRaw(out, &v, 4);
-            } else if constexpr (std::is_same_v<T, std::int64_t>) {
-                out.append(char(kInt64));
-                writeRaw(out, &v, 8);
-            } else if constexpr (std::is_same_v<T, double>) {
-                out.append(char(kFloat64));
-                writeAlignment(out, 8);
-                writeRaw(out, &v, 8);
-            } else if constexpr (std::is_same_v<T, QString>) {
-                const QByteArray utf8 = v.toUtf8();
-                out.append(char(kString));
-                writeSize(out, utf8.size());
-                out.append(utf8);
-            } else if constexpr (std::is_same_v<T, QByteArray>) {
-                out.append(char(kUInt8List));
-                writeSize(out, v.size());
-                out.append(v);
-            } else if constexpr (std::is_same_v<T, Int32List>) {
-                writeTypedList(out, kInt32List, v);
-            } else if constexpr (std::is_same_v<T, Int64List>) {
-                writeTypedList(out, kInt64List, v);
-            } else if constexpr (std::is_same_v<T, Float32List>) {
-                writeTypedList(out, kFloat32List, v);
-            } else if constexpr (std::is_same_v<T, Float64List>) {
-                writeTypedList(out, kFloat64List, v);
-            } else if constexpr (std::is_same_v<T, EncodableList>) {
-                out.append(char(kList));
-                writeSize(out, qsizetype(v.size()));
-                for (const auto &item : v)
-                    writeValue(out, item);
-            } else if constexpr (std::is_same_v<T, EncodableMap>) {
-                out.append(char(kMap));
-                writeSize(out, qsizetype(v.size()));
-                for (const auto &[key, item] : v) {
-                    writeValue(out, key);
-                    writeValue(out, item);
-                }
-            }
-        },
-        value.storage());
+    Writer writer(out);
+    writeValueTo(writer, value);
 }
 
 bool StandardMessageCodec::readValue(CodecReader &in, EncodableValue &out)
