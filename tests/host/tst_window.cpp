@@ -180,7 +180,8 @@ private Q_SLOTS:
         windows.refuseActivation = refused;
         EngineHostWindow host(testProject(), windows);
         host.forceWindowToFront(7);
-        QTest::qWait(400);
+        QTRY_COMPARE(windows.log, expected);
+        QTest::qWait(350); // nothing more follows
         QCOMPARE(windows.log, expected);
         QCOMPARE(windows.windows[7].wantsAttention, refused);
         QVERIFY(windows.windows[7].visible && !windows.windows[7].minimised);
