@@ -45,5 +45,7 @@ function(tlm_add_bench name)
   set(target bench_${name})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
+  # All benchmarks side by side, where scripts/bench looks for them.
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   tlm_warnings(${target})
 endfunction()
