@@ -11,6 +11,7 @@ namespace {
 // callers) with it.
 QCoro::Task<CredentialStore::Result> runJob(QKeychain::Job *job)
 {
+    job->setInsecureFallback(false); // never a plain file
     QPointer<QKeychain::Job> guard(job);
     auto finished = qCoro(job, &QKeychain::Job::finished);
     job->start();

@@ -14,7 +14,9 @@ class QJsonObject;
 // The identity client over the identity service's published REST protocol.
 // The sign-in (tokens and the account record) is kept in the OS credential
 // store; where that store does not answer, the sign-in lasts for the running
-// program only and credentialStoreUnavailable is emitted once.
+// program only and credentialStoreUnavailable is emitted once. Requests,
+// store jobs and timers belong to the client: destroying it abandons the
+// calls in flight (their tasks never finish and touch nothing).
 class RestIdentityClient final : public IdentityClient
 {
     Q_OBJECT

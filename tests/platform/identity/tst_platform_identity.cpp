@@ -4,6 +4,7 @@
 #include "platform/identity/credential_store.h"
 #include "platform/identity/identity_error.h"
 #include "platform/identity/rest_identity_client.h"
+#include "tests/support/identity/fake_identity_client.h"
 #include "tests/support/identity/identity_emulator.h"
 
 #include <QCoreApplication>
@@ -136,6 +137,7 @@ private Q_SLOTS:
     void accountDeletion();
     void secretsNeverLogged();
     void credentialStoreUnavailable();
+    void fakeClientAnswersLikeTheService();
 
 private:
     void requireCredentialStore();
@@ -167,6 +169,10 @@ void TestPlatformIdentity::initTestCase()
 
 void TestPlatformIdentity::cleanupTestCase()
 {
+    QVERIFY(m_emulator.clearAccounts());
+    RestIdentityClient client(optionsFor(QStringLiteral("cleanup")));
+    QCOMPARE(failureCode(client.signInWithEmailAndPassword(m_knownEmail, kPassword)),
+             QStringLiteral("user-not-found"));
     m_emulator.stop();
 }
 
@@ -568,6 +574,37 @@ void TestPlatformIdentity::credentialStoreUnavailable()
     const QByteArray output = child.readAll();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("PASS   : StoreUnavailableChild::signInLastsForTheSession"), output.constData());
+}
+
+void TestPlatformIdentity::fakeClientAnswersLikeTheService()
+{
+    FakeIdentityClient fake;
+    const IdentityUser parent = fake.addAccount(QStringLiteral("parent@example.com"), kPassword);
+    fake.setStoredSignIn(parent.uid);
+    QSignalSpy users(&fake, &IdentityClient::signedInUserChanged);
+    auto restoring = fake.restoreSignIn();
+    QCOMPARE(fake.phase(), IdentityClient::Phase::loading); // answers on the event loop
+    await(std::move(restoring));
+    QCOMPARE(fake.currentUser(), parent);
+    QCOMPARE(users.count(), 1);
+
+    await(fake.signOut());
+    QCOMPARE(failureCode(fake.signInWithEmailAndPassword(QStringLiteral("parent@example.com"), QStringLiteral("nope"))),
+             QStringLiteral("wrong-password"));
+    QCOMPARE(failureCode(fake.createUserWithEmailAndPassword(QStringLiteral("parent@example.com"), kPassword)),
+             QStringLiteral("email-already-in-use"));
+    fake.failNextWith(QStringLiteral("too-many-requests"));
+    QCOMPARE(failureCode(fake.sendPasswordResetEmail(QStringLiteral("parent@example.com"))),
+             QStringLiteral("too-many-requests"));
+    fake.setCredentialStoreAvailable(false);
+    QSignalSpy flagged(&fake, &IdentityClient::credentialStoreUnavailable);
+    await(fake.signInWithEmailAndPassword(QStringLiteral("parent@example.com"), kPassword));
+    QCOMPARE(flagged.count(), 1);
+    fake.setEmailVerified(parent.uid, true);
+    QCOMPARE(await(fake.idTokenResult(true)).claims.value(QLatin1String("email_verified")).toBool(), true);
+    QCOMPARE(fake.requests(),
+             (QStringList{"restore", "signOut", "signIn parent@example.com", "signUp parent@example.com",
+                          "reset parent@example.com", "signIn parent@example.com", "refresh " + parent.uid}));
 }
 
 // Runs in the child process of credentialStoreUnavailable, without any

@@ -106,6 +106,9 @@ bool IdentityEmulator::start(QString *error, int timeoutMs)
     });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NO_UPDATE_NOTIFIER"), QStringLiteral("1"));
+    // The emulator notes its hub in $TMPDIR/hub-<project>.json: a folder of
+    // its own keeps emulators of parallel test runs apart.
+    env.insert(QStringLiteral("TMPDIR"), m_dir->path());
     m_process->setProcessEnvironment(env);
     m_process->start(firebase, {QStringLiteral("emulators:start"), QStringLiteral("--only"),
                                 QStringLiteral("auth"), QStringLiteral("--project"),
@@ -136,12 +139,6 @@ bool IdentityEmulator::start(QString *error, int timeoutMs)
     *error = QStringLiteral("the emulator did not answer within %1 ms:\n").arg(timeoutMs) + logTail();
     stop();
     return false;
-}
-
-void IdentityEmulator::attach(const QString &rootUrl)
-{
-    stop();
-    m_rootUrl = rootUrl;
 }
 
 void IdentityEmulator::stop()

@@ -37,8 +37,6 @@ public:
     // Starts the emulator and waits until it answers (at most timeoutMs).
     // On failure returns false with the reason and the end of its log.
     bool start(QString *error, int timeoutMs = 40000);
-    // Uses an emulator that another process started (root "http://127.0.0.1:port").
-    void attach(const QString &rootUrl);
     void stop();
 
     QString rootUrl() const { return m_rootUrl; }
