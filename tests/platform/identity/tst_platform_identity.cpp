@@ -169,6 +169,8 @@ void TestPlatformIdentity::initTestCase()
 
 void TestPlatformIdentity::cleanupTestCase()
 {
+    if (m_emulator.rootUrl().isEmpty())
+        return; // never started
     QVERIFY(m_emulator.clearAccounts());
     RestIdentityClient client(optionsFor(QStringLiteral("cleanup")));
     QCOMPARE(failureCode(client.signInWithEmailAndPassword(m_knownEmail, kPassword)),
@@ -381,7 +383,9 @@ void TestPlatformIdentity::googleCredentialSignsIn()
                                   {QLatin1String("email"), email},
                                   {QLatin1String("email_verified"), true}})
             .toJson(QJsonDocument::Compact));
-    const IdentityUser user = await(client.signInWithCredential(IdpCredential::google(idToken, {})));
+    // The browser flow hands over both of Google's tokens.
+    const IdentityUser user =
+        await(client.signInWithCredential(IdpCredential::google(idToken, QStringLiteral("ya29.test-access+token/="))));
     QCOMPARE(user.email, email);
     QVERIFY(user.providerIds.contains(QStringLiteral("google.com")));
     QCOMPARE(await(client.idTokenResult(false)).signInProvider, QStringLiteral("google.com"));

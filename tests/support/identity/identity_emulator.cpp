@@ -152,6 +152,7 @@ void IdentityEmulator::stop()
         }
     }
     m_process.reset();
+    m_rootUrl.clear();
 }
 
 QString IdentityEmulator::identityBaseUrl() const

@@ -39,7 +39,7 @@ public:
     bool start(QString *error, int timeoutMs = 40000);
     void stop();
 
-    QString rootUrl() const { return m_rootUrl; }
+    QString rootUrl() const { return m_rootUrl; } // empty unless running
     QString identityBaseUrl() const;    // <root>/identitytoolkit.googleapis.com/v1
     QString secureTokenBaseUrl() const; // <root>/securetoken.googleapis.com/v1
 
