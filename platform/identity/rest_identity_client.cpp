@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("network-request-failed");
-
 IdentityError noCurrentUser()
 {
     return {QStringLiteral("no-current-user"), QStringLiteral("Nobody is signed in.")};
@@ -176,20 +174,21 @@ QCoro::Task<> RestIdentityClient::restoreSignIn()
         co_return;
 
     if (failure) {
+        QString code;
         try {
             std::rethrow_exception(failure);
         } catch (const IdentityError &error) {
-            if (error.code() == kNetworkFailed && m_session) {
-                // Offline start: keep the stored account; the token is
-                // refreshed when the service can be reached.
-                qCInfo(lcIdentity) << "stored sign-in restored without reaching the service";
-                setPhase(Phase::signedIn, storedUser);
-                co_return;
-            }
-            qCInfo(lcIdentity) << "stored sign-in refused:" << error.code();
-        } catch (const std::exception &error) {
-            qCWarning(lcIdentity) << "stored sign-in could not be restored:" << error.what();
+            code = error.code();
+        } catch (...) {
         }
+        if (!endsSignIn(code) && m_session) {
+            // Offline start or a passing fault of the service: keep the stored
+            // account; its token is refreshed once the service answers.
+            qCInfo(lcIdentity) << "stored sign-in kept without the service's confirmation:" << code;
+            setPhase(Phase::signedIn, storedUser);
+            co_return;
+        }
+        qCInfo(lcIdentity) << "stored sign-in refused:" << code;
         forgetSession();
         co_await persist();
         co_return;

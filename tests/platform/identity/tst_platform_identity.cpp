@@ -496,6 +496,12 @@ void TestPlatformIdentity::accountDeletion()
     RestIdentityClient other(optionsFor(key, &shift));
     await(other.restoreSignIn());
     QCOMPARE(other.phase(), IdentityClient::Phase::signedIn);
+    // And a sign-in kept under another key, found again only after deletion.
+    const QString keptKey = QStringLiteral("deletion-kept");
+    {
+        RestIdentityClient keeper(optionsFor(keptKey));
+        await(keeper.signInWithEmailAndPassword(email, kPassword));
+    }
 
     await(owner.deleteUser());
     QCOMPARE(owner.phase(), IdentityClient::Phase::signedOut);
@@ -513,6 +519,13 @@ void TestPlatformIdentity::accountDeletion()
     RestIdentityClient restarted(optionsFor(key));
     await(restarted.restoreSignIn());
     QCOMPARE(restarted.phase(), IdentityClient::Phase::signedOut);
+
+    // The service refuses the kept sign-in: it is dropped from the store.
+    RestIdentityClient revived(optionsFor(keptKey));
+    await(revived.restoreSignIn());
+    QCOMPARE(revived.phase(), IdentityClient::Phase::signedOut);
+    CredentialStore kept(kCredentialService, keptKey);
+    QCOMPARE(await(kept.read()).status, CredentialStore::Status::notFound);
 }
 
 void TestPlatformIdentity::secretsNeverLogged()
