@@ -36,7 +36,7 @@ public:
 
     // Starts the emulator and waits until it answers (at most timeoutMs).
     // On failure returns false with the reason and the end of its log.
-    bool start(QString *error, int timeoutMs = 40000);
+    bool start(QString *error, int timeoutMs = 60000);
     void stop();
 
     QString rootUrl() const { return m_rootUrl; } // empty unless running
