@@ -1,6 +1,7 @@
 #include "app/service/config.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -51,5 +52,67 @@ QDateTime pinningCutoff()
 {
     return QDateTime(QDate(2029, 1, 1), QTime(0, 0), Qt::LocalTime);
 }
+
+// --- Cloud identity and desktop sign-in -----------------------------------
+
+namespace {
+
+QString settingOr(const char *env, const char *key, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(env);
+    if (!value.isEmpty())
+        return value;
+    const QString stored = QSettings().value(QLatin1String(key)).toString();
+    return stored.isEmpty() ? fallback : stored;
+}
+
+QString baseUrlOr(const char *env, const QString &fallback)
+{
+    QString url = envOr(env, fallback);
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    return url;
+}
+
+} // namespace
+
+QString identityApiKey()
+{
+    return settingOr("TLM_IDENTITY_API_KEY", "tlm.identity.apiKey",
+                     QStringLiteral("tlm-placeholder-identity-api-key"));
+}
+
+QString identityBaseUrl()
+{
+    return baseUrlOr("TLM_IDENTITY_URL", QStringLiteral("https://identitytoolkit.googleapis.com/v1"));
+}
+
+QString secureTokenBaseUrl()
+{
+    return baseUrlOr("TLM_SECURETOKEN_URL", QStringLiteral("https://securetoken.googleapis.com/v1"));
+}
+
+QString oauthClientId()
+{
+    return settingOr("TLM_OAUTH_CLIENT_ID", "tlm.oauth.clientId",
+                     QStringLiteral("5862140377058-p4w9tq2zrx7hm3kd8jc6vn1bgs5fy0ae.apps.googleusercontent.com"));
+}
+
+QString oauthClientSecret()
+{
+    return settingOr("TLM_OAUTH_CLIENT_SECRET", "tlm.oauth.clientSecret",
+                     QStringLiteral("Vb3Mq8Ze1Ty6Kc4Np9Hd2Lx7Rf5Ws0Ja3Gn"));
+}
+
+QString oauthAuthorizationUrl()
+{
+    return envOr("TLM_OAUTH_AUTH_URL", QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"));
+}
+
+QString oauthTokenUrl()
+{
+    return envOr("TLM_OAUTH_TOKEN_URL", QStringLiteral("https://oauth2.googleapis.com/token"));
+}
+// --- end of cloud identity and desktop sign-in ----------------------------
 
 } // namespace config

@@ -27,4 +27,32 @@ QByteArray pinnedRootPem();
 // Pinning applies only before this local moment.
 QDateTime pinningCutoff();
 
+// --- Cloud identity and desktop sign-in -----------------------------------
+// A "setting" below is read from the preferences store (QSettings key named
+// in its comment) when its environment variable is not set.
+
+// Web API key of the identity service (TLM_IDENTITY_API_KEY, setting
+// "tlm.identity.apiKey"). The default is a placeholder; the local emulator
+// accepts any key.
+QString identityApiKey();
+
+// Identity Toolkit v1 base (TLM_IDENTITY_URL), no trailing "/".
+QString identityBaseUrl();
+
+// Secure Token v1 base (TLM_SECURETOKEN_URL), no trailing "/".
+QString secureTokenBaseUrl();
+
+// OAuth client of the desktop Google sign-in (TLM_OAUTH_CLIENT_ID /
+// TLM_OAUTH_CLIENT_SECRET, settings "tlm.oauth.clientId" /
+// "tlm.oauth.clientSecret"). An installed-app client secret is not
+// confidential, but it is still never logged.
+QString oauthClientId();
+QString oauthClientSecret();
+
+// Google's OAuth endpoints for installed applications
+// (TLM_OAUTH_AUTH_URL / TLM_OAUTH_TOKEN_URL), so tests can use a double.
+QString oauthAuthorizationUrl();
+QString oauthTokenUrl();
+// --- end of cloud identity and desktop sign-in ----------------------------
+
 } // namespace config

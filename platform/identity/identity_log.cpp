@@ -1,0 +1,3 @@
+#include "platform/identity/identity_log.h"
+
+Q_LOGGING_CATEGORY(lcIdentity, "tlm.identity")

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QProcess;
+
+// The identity service's local emulator (npm firebase-tools) for tests: runs
+// `firebase emulators:start --only auth` for the project "demo-tlm" from its
+// own firebase.json in a temporary folder, on free loopback ports, and stops
+// the whole process group again. Also offers the emulator's helper endpoints.
+class IdentityEmulator
+{
+public:
+    static constexpr const char *kProjectId = "demo-tlm";
+
+    struct OobCode
+    {
+        QString email;
+        QString requestType; // "VERIFY_EMAIL", "PASSWORD_RESET", ...
+        QString oobCode;
+    };
+
+    IdentityEmulator();
+    ~IdentityEmulator();
+    IdentityEmulator(const IdentityEmulator &) = delete;
+    IdentityEmulator &operator=(const IdentityEmulator &) = delete;
+
+    // The firebase command: TLM_FIREBASE_TOOLS_DIR, else the folder
+    // scripts/bootstrap installs into, else PATH. Empty when none is found.
+    static QString firebaseExecutable();
+
+    // Starts the emulator and waits until it answers (at most timeoutMs).
+    // On failure returns false with the reason and the end of its log.
+    bool start(QString *error, int timeoutMs = 60000);
+    void stop();
+
+    QString rootUrl() const { return m_rootUrl; } // empty unless running
+    QString identityBaseUrl() const;    // <root>/identitytoolkit.googleapis.com/v1
+    QString secureTokenBaseUrl() const; // <root>/securetoken.googleapis.com/v1
+
+    // Out-of-band codes the emulator "sent", optionally only those for email.
+    QList<OobCode> oobCodes(const QString &email = {}) const;
+    // Removes every account of the project.
+    bool clearAccounts() const;
+    // Turns the e-mail enumeration protection on or off (on: wrong password
+    // and unknown e-mail both give INVALID_LOGIN_CREDENTIALS).
+    bool setImprovedEmailPrivacy(bool on) const;
+    // POST <identity base>/<method> as an application would (any API key);
+    // the reply object, or an object holding "error".
+    QJsonObject callIdentity(const QString &method, const QJsonObject &body) const;
+
+private:
+    QJsonObject request(const QByteArray &verb, const QString &url, const QJsonObject &body) const;
+    QString logTail() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QString m_rootUrl;
+};
