@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/webrtc/data_channel.h"
+
+#include <gst/webrtc/webrtc.h>
+
+namespace webrtc {
+
+// Reached from the connection's posted callbacks; `wrapper` is touched on
+// the UI thread only.
+struct ChannelBridge {
+    DataChannel *wrapper = nullptr;
+};
+
+class DataChannelPrivate {
+public:
+    DataChannel *q = nullptr;
+    GstWebRTCDataChannel *channel = nullptr; // own reference
+    std::shared_ptr<ChannelBridge> bridge;
+    DataChannelState state = DataChannelState::Connecting;
+    QString label;
+
+    void setState(DataChannelState s);
+    // The connection closed: no more traffic or signals.
+    void release();
+};
+
+DataChannelPrivate &channelPrivate(DataChannel &channel);
+
+} // namespace webrtc

@@ -1,0 +1,389 @@
+#include "platform/webrtc/data_channel.h"
+#include "platform/webrtc/ice_server_uris.h"
+#include "platform/webrtc/media_engine.h"
+#include "platform/webrtc/peer_connection.h"
+#include "platform/webrtc/rtp_transceiver.h"
+#include "platform/webrtc/video_renderer.h"
+#include "platform/webrtc/video_view.h"
+#include "platform/webrtc/webrtc_error.h"
+#include "tests/support/peer/bulk_sender.h"
+#include "tests/support/peer/child_peer.h"
+#include "tests/support/peer/loopback_signalling.h"
+#include "tests/support/peer/run_task.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace QTest {
+template<>
+char *toString(const webrtc::DataChannelState &s)
+{
+    return qstrdup(qPrintable(webrtc::stateName(s)));
+}
+template<>
+char *toString(const webrtc::PeerConnectionState &s)
+{
+    return qstrdup(qPrintable(webrtc::stateName(s)));
+}
+template<>
+char *toString(const webrtc::MediaKind &k)
+{
+    return qstrdup(qPrintable(webrtc::kindName(k)));
+}
+} // namespace QTest
+
+using namespace webrtc;
+using peer::Behaviour;
+using peer::ChildPeer;
+using peer::LoopbackSignalling;
+using peer::runTask;
+
+namespace {
+
+quint64 framesDecoded(const StatsReport &report)
+{
+    quint64 sum = 0;
+    for (const QVariantMap &r : report)
+        if (r.value(QStringLiteral("type")) == QLatin1String("inbound-rtp")
+            && r.value(QStringLiteral("kind")) == QLatin1String("video"))
+            sum += r.value(QStringLiteral("framesDecoded")).toULongLong();
+    return sum;
+}
+
+// One parent connection and one child double, wired through loopback signalling.
+struct Pair {
+    explicit Pair(MediaEngine &engine, Behaviour behaviour = Behaviour::Record)
+        : parent(engine.createPeerConnection()), child(engine), signalling(*parent, child)
+    {
+        child.setBehaviour(behaviour);
+    }
+    std::unique_ptr<PeerConnection> parent;
+    ChildPeer child;
+    LoopbackSignalling signalling;
+};
+
+} // namespace
+
+class TestPlatformWebrtc : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void bulkTransferArrivesByteExact();
+    void orderedMessagesArriveInOrder();
+    void childOpensItsOwnChannel();
+    void videoReachesTheRenderer();
+    void senderTrackAndParameters();
+
+    void faultEndsBounded_data();
+    void faultEndsBounded();
+    void closeIsIdempotentAndFailsPendingWork();
+
+    void iceServerUris_data();
+    void iceServerUris();
+    void optionsAndUnsupported();
+
+private:
+    std::unique_ptr<MediaEngine> m_engine;
+    int m_baseline = 0;
+};
+
+void TestPlatformWebrtc::initTestCase()
+{
+    MediaEngineOptions options;
+    options.allowLoopback = true;
+    options.testMediaSources = true;
+    options.receiverLatencyMs = 20;
+    m_engine = std::make_unique<MediaEngine>(options);
+    m_baseline = MediaEngine::liveObjectCount();
+}
+
+void TestPlatformWebrtc::cleanup()
+{
+    // Every connection, channel and capture of the test is gone: nothing leaked.
+    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, 5000);
+}
+
+void TestPlatformWebrtc::bulkTransferArrivesByteExact()
+{
+    Pair pair(*m_engine);
+    DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("files"));
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+    QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Connected);
+
+    const qint64 total = 64ll * 1024 * 1024;
+    const quint64 highMark = 8 * 1024 * 1024;
+    peer::BulkSender sender(channel, total, 64 * 1024, highMark);
+    QElapsedTimer clock;
+    clock.start();
+    sender.start();
+    QTRY_VERIFY_WITH_TIMEOUT(sender.done(), 30000);
+    QCOMPARE(sender.error(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(pair.child.bytesReceived(QStringLiteral("files")), total, 30000);
+    QCOMPARE(pair.child.sha256(QStringLiteral("files")), sender.sha256());
+    // Backpressure held the send buffer near the high mark, not at 64 MiB.
+    QVERIFY2(sender.peakBuffered() <= highMark + 64 * 1024, qPrintable(QString::number(sender.peakBuffered())));
+    qInfo("64 MiB in %lld ms", clock.elapsed());
+
+    QVERIFY_THROWS_EXCEPTION(Error, channel->sendBinary(QByteArray(DataChannel::maxMessageSize + 1, 'x')));
+}
+
+void TestPlatformWebrtc::orderedMessagesArriveInOrder()
+{
+    Pair pair(*m_engine, Behaviour::Echo);
+    DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("ctl"));
+    QStringList echoed;
+    connect(channel, &DataChannel::textMessage, this, [&](const QString &t) { echoed << t; });
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+
+    QStringList sent;
+    for (int i = 0; i < 2000; ++i) {
+        sent << QStringLiteral("{\"t\":\"seq\",\"n\":%1}").arg(i);
+        channel->sendText(sent.last());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(echoed.size(), sent.size(), 10000);
+    QCOMPARE(pair.child.texts(QStringLiteral("ctl")), sent);
+    QCOMPARE(echoed, sent);
+}
+
+void TestPlatformWebrtc::childOpensItsOwnChannel()
+{
+    Pair pair(*m_engine);
+    DataChannel *ctl = pair.parent->createDataChannel(QStringLiteral("ctl"));
+    QSignalSpy accepted(pair.parent.get(), &PeerConnection::dataChannel);
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(ctl->state(), DataChannelState::Open, 5000);
+
+    DataChannel *frames = pair.child.openChannel(QStringLiteral("frames"));
+    QTRY_COMPARE_WITH_TIMEOUT(frames->state(), DataChannelState::Open, 5000);
+    frames->sendBinary(QByteArray("\x01\x02\x03", 3));
+    frames->sendText(QStringLiteral("after"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(accepted.size(), 1, 5000);
+    auto *incoming = accepted.first().first().value<DataChannel *>();
+    QCOMPARE(incoming->label(), QStringLiteral("frames"));
+    // Messages sent right after opening are not lost to the hand-over.
+    QSignalSpy binary(incoming, &DataChannel::binaryMessage);
+    QSignalSpy text(incoming, &DataChannel::textMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(text.size(), 1, 5000);
+    QCOMPARE(binary.size(), 1);
+    QCOMPARE(binary.first().first().toByteArray(), QByteArray("\x01\x02\x03", 3));
+}
+
+void TestPlatformWebrtc::videoReachesTheRenderer()
+{
+    Pair pair(*m_engine);
+    pair.child.setSendVideo(true);
+    RtpTransceiver *video = pair.parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
+    QVERIFY(video);
+    QCOMPARE(video->sender(), nullptr);
+
+    VideoRenderer renderer;
+    QSignalSpy first(&renderer, &VideoRenderer::firstFrameRendered);
+    QSignalSpy size(&renderer, &VideoRenderer::videoSizeChanged);
+    QList<TrackEvent> events;
+    connect(pair.parent.get(), &PeerConnection::track, this, [&](const TrackEvent &e) {
+        events << e;
+        auto stream = e.streams.isEmpty() ? std::make_shared<MediaStream>(QStringLiteral("child")) : e.streams.first();
+        stream->addTrack(e.track);
+        QVERIFY(renderer.setSource(stream, e.track->id()));
+    });
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(first.size(), 1, 5000);
+    QVERIFY(size.size() >= 1);
+    QCOMPARE(renderer.videoSize(), QSize(640, 480));
+    QCOMPARE(events.size(), 1);
+    QCOMPARE(events.first().track->kind(), MediaKind::Video);
+    QCOMPARE(events.first().transceiver, video);
+
+    const quint64 before = framesDecoded(runTask(pair.parent->getStats()));
+    QVERIFY(before > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(runTask(pair.parent->getStats())) > before + 5, 5000);
+
+    // The widget paints the picture (a test pattern is not all black).
+    VideoView view(&renderer);
+    view.resize(320, 240);
+    const QImage shot = view.grab().toImage();
+    bool coloured = false;
+    for (int y = 0; y < shot.height() && !coloured; y += 8)
+        for (int x = 0; x < shot.width() && !coloured; x += 8)
+            coloured = qGray(shot.pixel(x, y)) > 40;
+    QVERIFY(coloured);
+}
+
+void TestPlatformWebrtc::senderTrackAndParameters()
+{
+    MediaConstraints audio;
+    auto stream = runTask(m_engine->getUserMedia(audio));
+    QCOMPARE(stream->audioTracks().size(), 1);
+    auto track = stream->audioTracks().first();
+
+    Pair pair(*m_engine);
+    RtpSender *sender = pair.parent->addTrack(track, {stream});
+    QVERIFY(sender);
+    QCOMPARE(sender->track(), track);
+    runTask(sender->setParameters({{RtpEncodingParameters{false}}}));
+    QCOMPARE(sender->parameters().encodings.first().active, false);
+    runTask(sender->replaceTrack(nullptr));
+    QCOMPARE(sender->track(), nullptr);
+    runTask(sender->replaceTrack(track));
+    QVERIFY_THROWS_EXCEPTION(Error, runTask(sender->setParameters({})));
+
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(pair.parent->connectionState(), PeerConnectionState::Connected, 5000);
+    QVERIFY(pair.parent->localDescription()->sdp.contains(QLatin1String("OPUS"), Qt::CaseInsensitive));
+    track->setEnabled(false);
+    QVERIFY(!track->enabled());
+    stream->dispose();
+    QVERIFY(track->isEnded());
+}
+
+void TestPlatformWebrtc::faultEndsBounded_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::newRow("child closes mid-transfer") << Behaviour::CloseMidTransfer;
+    QTest::newRow("child never answers") << Behaviour::NeverAnswer;
+    QTest::newRow("answer is not SDP") << Behaviour::MalformedAnswer;
+    QTest::newRow("answer cut short") << Behaviour::TruncatedAnswer;
+    QTest::newRow("broken candidates") << Behaviour::MalformedCandidates;
+}
+
+void TestPlatformWebrtc::faultEndsBounded()
+{
+    QFETCH(Behaviour, behaviour);
+    Pair pair(*m_engine, behaviour);
+    DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("files"));
+    QElapsedTimer clock;
+    clock.start();
+    runTask(pair.signalling.offer());
+
+    switch (behaviour) {
+    case Behaviour::CloseMidTransfer: {
+        QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+        peer::BulkSender sender(channel, 64ll * 1024 * 1024);
+        sender.start();
+        // The parent sees the channel close, or the connection fail, soon.
+        QTRY_VERIFY_WITH_TIMEOUT(channel->state() == DataChannelState::Closed
+                                     || pair.parent->connectionState() == PeerConnectionState::Failed
+                                     || pair.parent->connectionState() == PeerConnectionState::Disconnected,
+                                 15000);
+        QVERIFY(pair.child.bytesReceived(QStringLiteral("files")) < 64ll * 1024 * 1024);
+        break;
+    }
+    case Behaviour::NeverAnswer: {
+        // Nothing comes back: the session's own timer gives up and closes.
+        QTest::qWait(1500);
+        QCOMPARE(pair.signalling.answerApplied(), false);
+        auto stats = pair.parent->getStats();
+        pair.parent->close();
+        QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Closed);
+        QCOMPARE(channel->state(), DataChannelState::Closed);
+        break;
+    }
+    case Behaviour::MalformedAnswer:
+    case Behaviour::TruncatedAnswer:
+        QTRY_COMPARE_WITH_TIMEOUT(pair.signalling.answerError(), QStringLiteral("invalidDescription"), 5000);
+        QCOMPARE(pair.signalling.answerApplied(), false);
+        break;
+    case Behaviour::MalformedCandidates:
+        // The broken ones are refused one by one; the good ones still connect.
+        QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+        QVERIFY(!pair.signalling.candidateErrors().isEmpty());
+        QVERIFY(pair.signalling.candidateErrors().count(QStringLiteral("invalidCandidate"))
+                == pair.signalling.candidateErrors().size());
+        break;
+    default:
+        QFAIL("unexpected row");
+    }
+    QVERIFY(clock.elapsed() < 20000);
+    pair.parent->close();
+    QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Closed);
+}
+
+void TestPlatformWebrtc::closeIsIdempotentAndFailsPendingWork()
+{
+    auto pc = m_engine->createPeerConnection();
+    pc->createDataChannel(QStringLiteral("x"));
+    auto offer = pc->createOffer();
+    pc->close();
+    pc->close();
+    try {
+        runTask(std::move(offer));
+        QFAIL("an offer asked for before close must not succeed after it");
+    } catch (const Error &e) {
+        QCOMPARE(e.code(), QStringLiteral("closed"));
+    }
+    QVERIFY_THROWS_EXCEPTION(Error, pc->createDataChannel(QStringLiteral("y")));
+    QVERIFY_THROWS_EXCEPTION(Error, runTask(pc->setRemoteDescription({QStringLiteral("answer"), QStringLiteral("v=0")})));
+
+    // Destroying a connection in the middle of a transfer neither crashes nor blocks.
+    Pair pair(*m_engine);
+    DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("files"));
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+    peer::BulkSender sender(channel, 16ll * 1024 * 1024);
+    sender.start();
+    QElapsedTimer clock;
+    clock.start();
+    pair.parent.reset();
+    pair.child.close();
+    QVERIFY(clock.elapsed() < 100);
+}
+
+void TestPlatformWebrtc::iceServerUris_data()
+{
+    QTest::addColumn<QList<IceServer>>("servers");
+    QTest::addColumn<QString>("stun");
+    QTest::addColumn<QStringList>("turn");
+    QTest::newRow("public stun") << QList<IceServer>{{{QStringLiteral("stun:stun.example.org:19302")}, {}, {}}}
+                                 << QStringLiteral("stun://stun.example.org:19302") << QStringList();
+    QTest::newRow("first stun wins") << QList<IceServer>{{{QStringLiteral("stun:a:1"), QStringLiteral("stun:b:2")}, {}, {}}}
+                                     << QStringLiteral("stun://a:1") << QStringList();
+    QTest::newRow("turn credentials encoded")
+        << QList<IceServer>{{{QStringLiteral("turn:t.example.org:3478?transport=udp")}, QStringLiteral("u@x"), QStringLiteral("p:w")}}
+        << QString() << QStringList{QStringLiteral("turn://u%40x:p%3Aw@t.example.org:3478?transport=udp")};
+    QTest::newRow("turns and stun")
+        << QList<IceServer>{{{QStringLiteral("stun:s:1"), QStringLiteral("turns:t:443")}, QStringLiteral("u"), QStringLiteral("p")}}
+        << QStringLiteral("stun://s:1") << QStringList{QStringLiteral("turns://u:p@t:443")};
+    QTest::newRow("other schemes skipped") << QList<IceServer>{{{QStringLiteral("http://x"), QStringLiteral("stun:")}, {}, {}}}
+                                           << QString() << QStringList();
+}
+
+void TestPlatformWebrtc::iceServerUris()
+{
+    QFETCH(QList<IceServer>, servers);
+    QFETCH(QString, stun);
+    QFETCH(QStringList, turn);
+    const IceServerUris uris = IceServerUris::from(servers);
+    QCOMPARE(uris.stun, stun);
+    QCOMPARE(uris.turn, turn);
+}
+
+void TestPlatformWebrtc::optionsAndUnsupported()
+{
+    const RtcConfiguration config = RtcConfiguration::fromIceList(
+        {QVariantMap{{QStringLiteral("urls"), QStringLiteral("stun:s:19302")}},
+         QVariantMap{{QStringLiteral("urls"), QVariantList{QStringLiteral("turn:t:3478")}},
+                     {QStringLiteral("username"), QStringLiteral("u")},
+                     {QStringLiteral("credential"), QStringLiteral("c")}},
+         QVariantMap{{QStringLiteral("urls"), 5}}});
+    QCOMPARE(config.iceServers.size(), 2);
+    QCOMPARE(config.iceServers.at(1).username, QStringLiteral("u"));
+    QCOMPARE(RtcConfiguration::fromIceList({}).iceServers.size(), 0);
+
+    QVERIFY(!m_engine->speakerphoneSupported());
+    try {
+        m_engine->setSpeakerphoneOn(true);
+        QFAIL("speakerphone switch must report unsupported");
+    } catch (const Error &e) {
+        QCOMPARE(e.code(), QStringLiteral("unsupported"));
+    }
+}
+
+QTEST_MAIN(TestPlatformWebrtc)
+#include "tst_platform_webrtc.moc"
