@@ -30,6 +30,14 @@ void DataChannelPrivate::setState(DataChannelState s)
     Q_EMIT q->stateChanged(s);
 }
 
+void DataChannelPrivate::onClosing()
+{
+    if (closeRequested)
+        setState(DataChannelState::Closing);
+    else
+        setState(DataChannelState::Closed);
+}
+
 void DataChannelPrivate::release()
 {
     state = DataChannelState::Closed;
@@ -117,6 +125,7 @@ void DataChannel::setBufferedAmountLowThreshold(quint64 bytes)
 void DataChannel::close()
 {
     if (d->channel && d->state != DataChannelState::Closed) {
+        d->closeRequested = true;
         d->setState(DataChannelState::Closing);
         gst_webrtc_data_channel_close(d->channel);
     }

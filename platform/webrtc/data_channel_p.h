@@ -20,7 +20,13 @@ public:
     DataChannelState state = DataChannelState::Connecting;
     QString label;
 
+    bool closeRequested = false;
+
     void setState(DataChannelState s);
+    // The other peer reset the channel. webrtcbin would wait for our send
+    // buffer to drain first, which never happens once the peer is gone, so
+    // the channel counts as closed now and sends stop.
+    void onClosing();
     // The connection closed: no more traffic or signals.
     void release();
 };

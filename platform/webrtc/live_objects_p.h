@@ -11,7 +11,8 @@ int liveObjectCount();
 
 // Sets a pipeline to NULL and releases it on a worker thread, so closing
 // never waits on GStreamer's streaming threads from the UI thread.
-void teardownPipelineLater(GstElement *pipeline);
+// `lingerMs` first gives closing data channels time to tell the other side.
+void teardownPipelineLater(GstElement *pipeline, int lingerMs = 0);
 // Waits (bounded) until every teardown started so far has finished.
 void waitForTeardowns(int timeoutMs);
 

@@ -134,17 +134,6 @@ bool isWellFormedCandidate(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
-GstWebRTCRTPTransceiverDirection gstDirection(TransceiverDirection d)
-{
-    switch (d) {
-    case TransceiverDirection::SendRecv: return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV;
-    case TransceiverDirection::SendOnly: return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY;
-    case TransceiverDirection::RecvOnly: return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY;
-    case TransceiverDirection::Inactive: return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_INACTIVE;
-    }
-    return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV;
-}
-
 } // namespace
 
 PeerConnection::PeerConnection(const MediaEngineOptions &options, const RtcConfiguration &configuration)
@@ -531,15 +520,26 @@ void PeerConnection::close()
         branch->detach();
     for (const auto &source : d->remoteSources)
         source->stop();
-    for (const auto &channel : std::as_const(d->channels))
-        if (channel)
-            channelPrivate(*channel).release();
+    // Closing each open channel resets its SCTP stream, which the other peer
+    // sees at once as the channel closing; the pipeline lingers briefly so
+    // the reset goes out before the transport stops.
+    bool lingering = false;
+    for (const auto &channel : std::as_const(d->channels)) {
+        if (!channel)
+            continue;
+        DataChannelPrivate &p = channelPrivate(*channel);
+        if (p.channel && p.state == DataChannelState::Open) {
+            gst_webrtc_data_channel_close(p.channel);
+            lingering = true;
+        }
+        p.release();
+    }
     for (const auto &pending : d->pendings)
         if (!pending->done)
             PendingStateBase::rejectLater(pending, QStringLiteral("closed"));
     d->pendings.clear();
     d->webrtc = nullptr;
-    teardownPipelineLater(std::exchange(d->pipeline, nullptr));
+    teardownPipelineLater(std::exchange(d->pipeline, nullptr), lingering ? 200 : 0);
 }
 
 } // namespace webrtc

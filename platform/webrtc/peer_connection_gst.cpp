@@ -55,6 +55,14 @@ void onChannelClose(GstWebRTCDataChannel *, gpointer data)
     postToChannel(data, [](DataChannel *w) { channelPrivate(*w).setState(DataChannelState::Closed); });
 }
 
+void onChannelReadyState(GObject *object, GParamSpec *, gpointer data)
+{
+    GstWebRTCDataChannelState state = GST_WEBRTC_DATA_CHANNEL_STATE_CONNECTING;
+    g_object_get(object, "ready-state", &state, nullptr);
+    if (state == GST_WEBRTC_DATA_CHANNEL_STATE_CLOSING)
+        postToChannel(data, [](DataChannel *w) { channelPrivate(*w).onClosing(); });
+}
+
 void onChannelError(GstWebRTCDataChannel *, GError *error, gpointer data)
 {
     const QString message = error ? QString::fromUtf8(error->message) : QString();
@@ -248,6 +256,7 @@ void wireDataChannel(const CtxPtr &ctx, GstWebRTCDataChannel *channel, const std
     connectWith(channel, "on-open", G_CALLBACK(onChannelOpen), data);
     connectWith(channel, "on-close", G_CALLBACK(onChannelClose), data);
     connectWith(channel, "on-error", G_CALLBACK(onChannelError), data);
+    connectWith(channel, "notify::ready-state", G_CALLBACK(onChannelReadyState), data);
     connectWith(channel, "on-message-string", G_CALLBACK(onChannelString), data);
     connectWith(channel, "on-message-data", G_CALLBACK(onChannelData), data);
     connectWith(channel, "on-buffered-amount-low", G_CALLBACK(onChannelLow), data);

@@ -89,6 +89,7 @@ void connectWebrtcSignals(const std::shared_ptr<GstContext> &ctx, GstElement *we
 std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
                                          GstWebRTCRTPTransceiver **transceiver);
 GstCaps *codecCaps(MediaKind kind);
+GstWebRTCRTPTransceiverDirection gstDirection(TransceiverDirection direction);
 StatsReport statsFromStructure(const GstStructure *stats, ReceiveCounters &counters);
 
 } // namespace webrtc

@@ -1,11 +1,12 @@
 #include "platform/webrtc/rtp_transceiver.h"
 
+#include "platform/webrtc/peer_connection_p.h"
+
 #include <gst/webrtc/webrtc.h>
 
 namespace webrtc {
 
-namespace {
-GstWebRTCRTPTransceiverDirection toGst(TransceiverDirection d)
+GstWebRTCRTPTransceiverDirection gstDirection(TransceiverDirection d)
 {
     switch (d) {
     case TransceiverDirection::SendRecv: return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV;
@@ -15,7 +16,6 @@ GstWebRTCRTPTransceiverDirection toGst(TransceiverDirection d)
     }
     return GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV;
 }
-} // namespace
 
 RtpTransceiver::RtpTransceiver(GstWebRTCRTPTransceiver *transceiver, MediaKind kind, std::shared_ptr<SendBranch> branch)
     : m_transceiver(GST_WEBRTC_RTP_TRANSCEIVER(gst_object_ref(transceiver)))
@@ -52,7 +52,7 @@ TransceiverDirection RtpTransceiver::direction() const
 
 void RtpTransceiver::setDirection(TransceiverDirection direction)
 {
-    g_object_set(m_transceiver, "direction", toGst(direction), nullptr);
+    g_object_set(m_transceiver, "direction", gstDirection(direction), nullptr);
 }
 
 } // namespace webrtc
