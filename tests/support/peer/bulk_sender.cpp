@@ -47,7 +47,8 @@ void BulkSender::pump()
             finish(e.code());
             return;
         }
-        m_hash.addData(block);
+        if (m_hashing)
+            m_hash.addData(block);
         m_sent += n;
     }
     finish({});

@@ -19,6 +19,8 @@ public:
                quint64 highMark = 8 * 1024 * 1024, QObject *parent = nullptr);
 
     void start();
+    // Hashing costs time a throughput measurement should not count.
+    void setHashing(bool on) { m_hashing = on; }
     qint64 sent() const { return m_sent; }
     QByteArray sha256() const { return m_hash.result(); }
     quint64 peakBuffered() const { return m_peak; }
@@ -41,6 +43,7 @@ private:
     quint32 m_seed = 0x12345678;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     bool m_done = false;
+    bool m_hashing = true;
     QString m_error;
 };
 

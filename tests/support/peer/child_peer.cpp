@@ -121,7 +121,7 @@ void ChildPeer::onMessage(DataChannel *channel, const QByteArray &data, bool bin
 {
     const QString label = channel->label();
     m_bytes[label] += data.size();
-    if (binary)
+    if (binary && m_hashing)
         m_hashes.value(label)->addData(data);
     else
         m_texts[label] << QString::fromUtf8(data);

@@ -38,6 +38,8 @@ public:
     void setCloseAfterBytes(qint64 bytes) { m_closeAfter = bytes; }
     // Adds a test video track (moving picture) to the answer.
     void setSendVideo(bool on) { m_sendVideo = on; }
+    // Counting only, without hashing (throughput measurements).
+    void setHashing(bool on) { m_hashing = on; }
 
     // Signalling in: the parent's offer and candidates.
     void takeOffer(const webrtc::SessionDescription &offer);
@@ -70,6 +72,7 @@ private:
     Behaviour m_behaviour = Behaviour::Record;
     qint64 m_closeAfter = 1 << 20;
     bool m_sendVideo = false;
+    bool m_hashing = true;
     bool m_remoteSet = false;
     QList<webrtc::IceCandidate> m_pendingCandidates;
     QHash<QString, webrtc::DataChannel *> m_channels;
