@@ -1,9 +1,9 @@
 #include "bench/webrtc/bare_webrtcbin_pair.h"
+#include "platform/webrtc/loopback_ice_p.h"
 
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
-#include <nice/agent.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -44,16 +44,7 @@ void makePeer(Peer &p)
     p.webrtc = gst_element_factory_make("webrtcbin", nullptr);
     g_object_set(p.webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
     gst_bin_add(GST_BIN(p.pipeline), p.webrtc);
-    GObject *ice = nullptr;
-    g_object_get(p.webrtc, "ice-agent", &ice, nullptr);
-    NiceAgent *agent = nullptr;
-    g_object_get(ice, "agent", &agent, nullptr);
-    NiceAddress address;
-    nice_address_init(&address);
-    nice_address_set_from_string(&address, "127.0.0.1");
-    nice_agent_add_local_address(agent, &address);
-    g_object_unref(agent);
-    g_object_unref(ice);
+    webrtc::addLoopbackAddress(p.webrtc);
     gst_element_set_state(p.pipeline, GST_STATE_PLAYING);
 }
 

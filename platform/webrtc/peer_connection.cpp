@@ -3,6 +3,7 @@
 #include "platform/webrtc/data_channel_p.h"
 #include "platform/webrtc/ice_server_uris.h"
 #include "platform/webrtc/live_objects_p.h"
+#include "platform/webrtc/loopback_ice_p.h"
 #include "platform/webrtc/peer_connection_p.h"
 #include "platform/webrtc/rtc_configuration.h"
 #include "platform/webrtc/rtp_transceiver.h"
@@ -11,31 +12,12 @@
 #include "platform/webrtc/webrtc_error.h"
 
 #include <gst/sdp/sdp.h>
-#include <nice/agent.h>
 
 #include <QRegularExpression>
 
 namespace webrtc {
 
 namespace {
-
-void addLoopbackAddress(GstElement *webrtc)
-{
-    GObject *ice = nullptr;
-    g_object_get(webrtc, "ice-agent", &ice, nullptr);
-    if (!ice)
-        return;
-    NiceAgent *agent = nullptr;
-    g_object_get(ice, "agent", &agent, nullptr);
-    if (agent) {
-        NiceAddress address;
-        nice_address_init(&address);
-        nice_address_set_from_string(&address, "127.0.0.1");
-        nice_agent_add_local_address(agent, &address);
-        g_object_unref(agent);
-    }
-    g_object_unref(ice);
-}
 
 QString replyError(const GstStructure *reply)
 {

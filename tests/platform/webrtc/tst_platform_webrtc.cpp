@@ -155,7 +155,15 @@ void TestPlatformWebrtc::childOpensItsOwnChannel()
 {
     Pair pair(*m_engine);
     DataChannel *ctl = pair.parent->createDataChannel(QStringLiteral("ctl"));
-    QSignalSpy accepted(pair.parent.get(), &PeerConnection::dataChannel);
+    // Connected as the channel is announced, like a session does: messages
+    // sent right after opening are not lost to the hand-over.
+    DataChannel *incoming = nullptr;
+    QList<QByteArray> received;
+    connect(pair.parent.get(), &PeerConnection::dataChannel, this, [&](DataChannel *channel) {
+        incoming = channel;
+        connect(channel, &DataChannel::binaryMessage, this, [&](const QByteArray &b) { received << b; });
+        connect(channel, &DataChannel::textMessage, this, [&](const QString &t) { received << t.toUtf8(); });
+    });
     runTask(pair.signalling.offer());
     QTRY_COMPARE_WITH_TIMEOUT(ctl->state(), DataChannelState::Open, 5000);
 
@@ -164,15 +172,11 @@ void TestPlatformWebrtc::childOpensItsOwnChannel()
     frames->sendBinary(QByteArray("\x01\x02\x03", 3));
     frames->sendText(QStringLiteral("after"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(accepted.size(), 1, 5000);
-    auto *incoming = accepted.first().first().value<DataChannel *>();
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 5000);
+    QVERIFY(incoming);
     QCOMPARE(incoming->label(), QStringLiteral("frames"));
-    // Messages sent right after opening are not lost to the hand-over.
-    QSignalSpy binary(incoming, &DataChannel::binaryMessage);
-    QSignalSpy text(incoming, &DataChannel::textMessage);
-    QTRY_COMPARE_WITH_TIMEOUT(text.size(), 1, 5000);
-    QCOMPARE(binary.size(), 1);
-    QCOMPARE(binary.first().first().toByteArray(), QByteArray("\x01\x02\x03", 3));
+    QCOMPARE(received.at(0), QByteArray("\x01\x02\x03", 3));
+    QCOMPARE(received.at(1), QByteArray("after"));
 }
 
 void TestPlatformWebrtc::videoReachesTheRenderer()
