@@ -190,11 +190,11 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
     gst_element_set_name(bin, name.constData());
     auto source = std::make_shared<TrackSource>(kind, QUuid::createUuid().toString(QUuid::WithoutBraces),
                                                 QStringLiteral("remote ") + kindName(kind));
+    {
+        std::lock_guard lock(ctx->counters->mutex);
+        ctx->counters->bySsrc[ssrc].kind = kind;
+    }
     if (GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "sink")) {
-        {
-            std::lock_guard lock(ctx->counters->mutex);
-            ctx->counters->bySsrc[ssrc].kind = kind;
-        }
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = onDecodedSample;
         gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new SinkData{source, ctx->counters, ssrc},

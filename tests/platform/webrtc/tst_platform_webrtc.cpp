@@ -73,8 +73,10 @@ private Q_SLOTS:
     void cleanup();
 
     void bulkTransferArrivesByteExact();
+    void orderedMessagesArriveInOrder_data();
     void orderedMessagesArriveInOrder();
     void childOpensItsOwnChannel();
+    void negotiatedChannelAndOptions();
     void videoReachesTheRenderer();
     void senderTrackAndParameters();
 
@@ -132,9 +134,19 @@ void TestPlatformWebrtc::bulkTransferArrivesByteExact()
     QVERIFY_THROWS_EXCEPTION(Error, channel->sendBinary(QByteArray(DataChannel::maxMessageSize + 1, 'x')));
 }
 
+void TestPlatformWebrtc::orderedMessagesArriveInOrder_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<int>("count");
+    QTest::newRow("echo at once") << Behaviour::Echo << 2000;
+    QTest::newRow("slow reader") << Behaviour::SlowReader << 100;
+}
+
 void TestPlatformWebrtc::orderedMessagesArriveInOrder()
 {
-    Pair pair(*m_engine, Behaviour::Echo);
+    QFETCH(Behaviour, behaviour);
+    QFETCH(int, count);
+    Pair pair(*m_engine, behaviour);
     DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("ctl"));
     QStringList echoed;
     connect(channel, &DataChannel::textMessage, this, [&](const QString &t) { echoed << t; });
@@ -142,7 +154,7 @@ void TestPlatformWebrtc::orderedMessagesArriveInOrder()
     QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
 
     QStringList sent;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < count; ++i) {
         sent << QStringLiteral("{\"t\":\"seq\",\"n\":%1}").arg(i);
         channel->sendText(sent.last());
     }
@@ -177,6 +189,37 @@ void TestPlatformWebrtc::childOpensItsOwnChannel()
     QCOMPARE(incoming->label(), QStringLiteral("frames"));
     QCOMPARE(received.at(0), QByteArray("\x01\x02\x03", 3));
     QCOMPARE(received.at(1), QByteArray("after"));
+}
+
+void TestPlatformWebrtc::negotiatedChannelAndOptions()
+{
+    Pair pair(*m_engine);
+    DataChannelInit negotiated;
+    negotiated.negotiated = true;
+    negotiated.id = 7;
+    DataChannel *mine = pair.parent->createDataChannel(QStringLiteral("neg"), negotiated);
+    DataChannel *theirs = pair.child.openChannel(QStringLiteral("neg"), negotiated);
+    DataChannelInit lossy;
+    lossy.ordered = false;
+    lossy.maxRetransmits = 2;
+    DataChannel *move = pair.parent->createDataChannel(QStringLiteral("move"), lossy);
+    QSignalSpy announced(pair.parent.get(), &PeerConnection::dataChannel);
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(theirs->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(move->state(), DataChannelState::Open, 5000);
+    QCOMPARE(mine->id(), 7);
+
+    QSignalSpy got(mine, &DataChannel::textMessage);
+    theirs->sendText(QStringLiteral("hello"));
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 5000);
+    QCOMPARE(got.first().first().toString(), QStringLiteral("hello"));
+    // A negotiated channel is not announced as a new one.
+    QCOMPARE(announced.size(), 0);
+
+    mine->close();
+    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Closed, 5000);
+    QVERIFY_THROWS_EXCEPTION(Error, mine->sendText(QStringLiteral("late")));
 }
 
 void TestPlatformWebrtc::videoReachesTheRenderer()
@@ -220,6 +263,16 @@ void TestPlatformWebrtc::videoReachesTheRenderer()
     QVERIFY(coloured);
 }
 
+quint64 audioPacketsReceived(const StatsReport &report)
+{
+    quint64 sum = 0;
+    for (const QVariantMap &r : report)
+        if (r.value(QStringLiteral("type")) == QLatin1String("inbound-rtp")
+            && r.value(QStringLiteral("kind")) == QLatin1String("audio"))
+            sum += r.value(QStringLiteral("packetsReceived")).toULongLong();
+    return sum;
+}
+
 void TestPlatformWebrtc::senderTrackAndParameters()
 {
     MediaConstraints audio;
@@ -228,21 +281,35 @@ void TestPlatformWebrtc::senderTrackAndParameters()
     auto track = stream->audioTracks().first();
 
     Pair pair(*m_engine);
-    RtpSender *sender = pair.parent->addTrack(track, {stream});
+    // Sent only while speaking: the one encoding starts inactive.
+    RtpTransceiver *audioTransceiver = pair.parent->addTransceiver(
+        MediaKind::Audio, {TransceiverDirection::SendRecv, track, {stream}, {RtpEncodingParameters{false}}});
+    RtpSender *sender = audioTransceiver->sender();
     QVERIFY(sender);
     QCOMPARE(sender->track(), track);
-    runTask(sender->setParameters({{RtpEncodingParameters{false}}}));
     QCOMPARE(sender->parameters().encodings.first().active, false);
-    runTask(sender->replaceTrack(nullptr));
-    QCOMPARE(sender->track(), nullptr);
-    runTask(sender->replaceTrack(track));
     QVERIFY_THROWS_EXCEPTION(Error, runTask(sender->setParameters({})));
 
+    QList<TrackEvent> childTracks;
+    connect(pair.child.connection(), &PeerConnection::track, this, [&](const TrackEvent &e) { childTracks << e; });
     runTask(pair.signalling.offer());
     QTRY_COMPARE_WITH_TIMEOUT(pair.parent->connectionState(), PeerConnectionState::Connected, 5000);
     QVERIFY(pair.parent->localDescription()->sdp.contains(QLatin1String("OPUS"), Qt::CaseInsensitive));
+    QTest::qWait(300);
+    QCOMPARE(audioPacketsReceived(runTask(pair.child.connection()->getStats())), 0u);
+
+    runTask(sender->setParameters({{RtpEncodingParameters{true}}}));
+    QTRY_COMPARE_WITH_TIMEOUT(childTracks.size(), 1, 5000);
+    QCOMPARE(childTracks.first().track->kind(), MediaKind::Audio);
+    QTRY_VERIFY_WITH_TIMEOUT(audioPacketsReceived(runTask(pair.child.connection()->getStats())) > 10, 5000);
+
+    // Without a track the sender goes quiet; a disabled track sends silence.
+    runTask(sender->replaceTrack(nullptr));
+    QCOMPARE(sender->track(), nullptr);
+    runTask(sender->replaceTrack(track));
     track->setEnabled(false);
     QVERIFY(!track->enabled());
+    childTracks.first().track->setEnabled(false); // mutes the child's playback
     stream->dispose();
     QVERIFY(track->isEnded());
 }

@@ -84,9 +84,9 @@ void ChildPeer::takeCandidate(const IceCandidate &candidate)
     }(m_pc.get(), candidate);
 }
 
-DataChannel *ChildPeer::openChannel(const QString &label)
+DataChannel *ChildPeer::openChannel(const QString &label, const DataChannelInit &init)
 {
-    DataChannel *channel = m_pc->createDataChannel(label);
+    DataChannel *channel = m_pc->createDataChannel(label, init);
     accept(channel);
     return channel;
 }

@@ -45,7 +45,7 @@ public:
     void takeOffer(const webrtc::SessionDescription &offer);
     void takeCandidate(const webrtc::IceCandidate &candidate);
 
-    webrtc::DataChannel *openChannel(const QString &label);
+    webrtc::DataChannel *openChannel(const QString &label, const webrtc::DataChannelInit &init = {});
     webrtc::DataChannel *channel(const QString &label) const { return m_channels.value(label); }
     webrtc::PeerConnection *connection() const { return m_pc.get(); }
     void close();
