@@ -41,14 +41,25 @@ using peer::runTask;
 
 namespace {
 
-quint64 framesDecoded(const StatsReport &report)
+// Sums one field over the inbound RTP reports of one kind.
+quint64 inboundSum(const StatsReport &report, const char *kind, const char *field)
 {
     quint64 sum = 0;
     for (const QVariantMap &r : report)
         if (r.value(QStringLiteral("type")) == QLatin1String("inbound-rtp")
-            && r.value(QStringLiteral("kind")) == QLatin1String("video"))
-            sum += r.value(QStringLiteral("framesDecoded")).toULongLong();
+            && r.value(QStringLiteral("kind")) == QLatin1String(kind))
+            sum += r.value(QLatin1String(field)).toULongLong();
     return sum;
+}
+
+quint64 framesDecoded(const StatsReport &report)
+{
+    return inboundSum(report, "video", "framesDecoded");
+}
+
+quint64 audioPacketsReceived(const StatsReport &report)
+{
+    return inboundSum(report, "audio", "packetsReceived");
 }
 
 // One parent connection and one child double, wired through loopback signalling.
@@ -261,16 +272,6 @@ void TestPlatformWebrtc::videoReachesTheRenderer()
         for (int x = 0; x < shot.width() && !coloured; x += 8)
             coloured = qGray(shot.pixel(x, y)) > 40;
     QVERIFY(coloured);
-}
-
-quint64 audioPacketsReceived(const StatsReport &report)
-{
-    quint64 sum = 0;
-    for (const QVariantMap &r : report)
-        if (r.value(QStringLiteral("type")) == QLatin1String("inbound-rtp")
-            && r.value(QStringLiteral("kind")) == QLatin1String("audio"))
-            sum += r.value(QStringLiteral("packetsReceived")).toULongLong();
-    return sum;
 }
 
 void TestPlatformWebrtc::senderTrackAndParameters()
