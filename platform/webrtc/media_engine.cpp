@@ -57,6 +57,21 @@ GstFlowReturn onCaptured(GstAppSink *sink, gpointer user)
     return GST_FLOW_OK;
 }
 
+// Noise suppression and gain control of the microphone, when asked for and
+// the voice-processing element is installed. Echo cancellation would need a
+// probe in the playback path and is left off.
+QByteArray voiceProcessing(const AudioConstraints &a)
+{
+    if (!a.noiseSuppression && !a.autoGainControl)
+        return {};
+    GstElementFactory *factory = gst_element_factory_find("webrtcdsp");
+    if (!factory)
+        return {};
+    gst_object_unref(factory);
+    return QByteArray(" ! webrtcdsp echo-cancel=false noise-suppression=") + (a.noiseSuppression ? "true" : "false")
+           + " gain-control=" + (a.autoGainControl ? "true" : "false") + " ! audioconvert";
+}
+
 QByteArray captureDescription(MediaKind kind, const MediaConstraints &c, bool test)
 {
     const QByteArray sink = " ! appsink name=sink sync=false max-buffers=2 drop=true";
@@ -64,7 +79,7 @@ QByteArray captureDescription(MediaKind kind, const MediaConstraints &c, bool te
         const QByteArray caps = " ! audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=48000,channels=1";
         return (test ? QByteArray("audiotestsrc is-live=true wave=sine freq=440 volume=0.2 samplesperbuffer=480")
                      : QByteArray("autoaudiosrc"))
-               + caps + sink;
+               + caps + voiceProcessing(c.audioConstraints) + sink;
     }
     const VideoConstraints &v = c.videoConstraints;
     const QByteArray caps = QByteArray(" ! video/x-raw,format=I420,width=") + QByteArray::number(v.width)
