@@ -7,7 +7,7 @@
 QString preferVp8InSdp(const QString &sdp)
 {
     const QString separator = sdp.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = sdp.split(separator); // empty pieces are lines too
+    QStringList lines = sdp.split(separator); // empty strings between separators are lines too
 
     static const QRegularExpression rtpmap(QStringLiteral("^a=rtpmap:(\\d+) ([^/]+)/"));
     static const QRegularExpression aptFmtp(QStringLiteral("^a=fmtp:(\\d+) apt=(\\d+)"));
