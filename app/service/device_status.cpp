@@ -3,6 +3,8 @@
 #include "app/service/record_json.h"
 #include "app/service/string_int_map.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QJsonArray>
 
 using namespace recordjson;
@@ -75,7 +77,23 @@ std::optional<int> iosAllApps(const QJsonObject &o)
 
 ProcessEntry ProcessEntry::fromJson(const QJsonObject &json)
 {
-    return ProcessEntry{textOr(json, L1("id")), textOr(json, L1("name")), textOr(json, L1("process"))};
+    // Installed-app lists run to hundreds of entries per device: walk each
+    // entry's members once instead of looking up every key.
+    static const QCborValue idKey(L1("id")), nameKey(L1("name")), processKey(L1("process"));
+    ProcessEntry e;
+    const QCborMap members = QCborMap::fromJsonObject(json);
+    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+        const QCborValue k = it.key();
+        QString *field = k == idKey ? &e.id : k == nameKey ? &e.name : k == processKey ? &e.process : nullptr;
+        if (!field)
+            continue;
+        const QCborValueConstRef v = it.value();
+        if (v.isString())
+            *field = v.toString();
+        else if (!v.isNull() && !v.isUndefined())
+            throwType(k == idKey ? L1("id") : k == nameKey ? L1("name") : L1("process"), "a text");
+    }
+    return e;
 }
 
 QJsonObject ProcessEntry::toJson() const
