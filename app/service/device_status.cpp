@@ -7,6 +7,8 @@
 #include <QCborValue>
 #include <QJsonArray>
 
+#include <array>
+
 using namespace recordjson;
 using L1 = QLatin1StringView;
 
@@ -78,20 +80,28 @@ std::optional<int> iosAllApps(const QJsonObject &o)
 ProcessEntry ProcessEntry::fromJson(const QJsonObject &json)
 {
     // Installed-app lists run to hundreds of entries per device: walk each
-    // entry's members once instead of looking up every key.
-    static const QCborValue idKey(L1("id")), nameKey(L1("name")), processKey(L1("process"));
+    // entry's members once instead of looking up every key. Members come in
+    // key order, so the next expected key is tried first.
+    static const std::array<QCborValue, 3> keys{QCborValue(L1("id")), QCborValue(L1("name")),
+                                                QCborValue(L1("process"))};
+    static constexpr std::array<Key, 3> names{L1("id"), L1("name"), L1("process")};
     ProcessEntry e;
+    const std::array<QString *, 3> fields{&e.id, &e.name, &e.process};
     const QCborMap members = QCborMap::fromJsonObject(json);
+    std::size_t next = 0;
     for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
-        const QCborValue k = it.key();
-        QString *field = k == idKey ? &e.id : k == nameKey ? &e.name : k == processKey ? &e.process : nullptr;
-        if (!field)
+        const QCborValue key = it.key();
+        std::size_t i = next < keys.size() && key == keys[next] ? next : keys.size();
+        for (std::size_t k = 0; i == keys.size() && k < keys.size(); ++k)
+            i = key == keys[k] ? k : i;
+        if (i == keys.size())
             continue;
+        next = i + 1;
         const QCborValueConstRef v = it.value();
         if (v.isString())
-            *field = v.toString();
+            *fields[i] = v.toString();
         else if (!v.isNull() && !v.isUndefined())
-            throwType(k == idKey ? L1("id") : k == nameKey ? L1("name") : L1("process"), "a text");
+            throwType(names[i], "a text");
     }
     return e;
 }
