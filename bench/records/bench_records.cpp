@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -188,7 +190,10 @@ void BM_JsonDecodeAndRecords(benchmark::State &state)
 }
 
 // Both in turn within each iteration, so that both see the same machine
-// load; the counter is the median of the per-iteration ratios.
+// load. Each phase ends with malloc_trim(), which makes glibc consolidate the
+// chunks that phase freed; otherwise that deferred cost of the records' frees
+// would fall on the next decode. The counter is the median of the
+// per-iteration ratios.
 void BM_RecordsToDecodeRatio(benchmark::State &state)
 {
     using Clock = std::chrono::steady_clock;
@@ -196,8 +201,10 @@ void BM_RecordsToDecodeRatio(benchmark::State &state)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         decodeOnly();
+        malloc_trim(0);
         const auto t1 = Clock::now();
         decodeAndRead();
+        malloc_trim(0);
         const auto t2 = Clock::now();
         ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
     }
@@ -225,7 +232,7 @@ public:
     {
         ConsoleReporter::Finalize();
         if (m_ratio > 0)
-            std::printf("ratio (decode + records) / decode: %.2f (median of 21 paired runs; snapshot %lld bytes, %d devices)\n",
+            std::printf("ratio (decode + records) / decode: %.2f (median of 21 paired runs; %lld bytes, %d devices)\n",
                         m_ratio, static_cast<long long>(bytes().size()), deviceCount);
     }
 
