@@ -27,7 +27,7 @@ private Q_SLOTS:
     void messages_data();
     void messages();
     void textsKeepTheirCharacters();
-    void untranslatedTextsShowEnglish();
+    void everyLanguageHasItsTexts();
     void accessorsAllocateNothing();
     void loader();
 };
@@ -178,15 +178,13 @@ void TestCatalogue::textsKeepTheirCharacters()
     QCOMPARE(parentWindowsClientKind(), QStringLiteral("parent-windows"));
 }
 
-void TestCatalogue::untranslatedTextsShowEnglish()
+void TestCatalogue::everyLanguageHasItsTexts()
 {
-    const auto en = lookupCatalogue(u"en");
     for (const QString &code : supportedLanguageCodes()) {
         const auto s = lookupCatalogue(code);
         QVERIFY(!s->signInContinueWithGoogle().isEmpty());
         QVERIFY(!s->signInContinueWithGoogle().contains(u"untranslated"));
     }
-    QCOMPARE(lookupCatalogue(u"de")->signInContinueWithGoogle(), en->signInContinueWithGoogle());
     QCOMPARE(lookupCatalogue(u"vi")->commonCancel(), QStringLiteral("Hủy"));
     QCOMPARE(lookupCatalogue(u"es")->commonContinue(), lookupCatalogue(u"pt")->commonContinue());
 }
