@@ -34,7 +34,11 @@ std::unique_ptr<AppStateStore> RealtimeFixture::makeStore(double scale)
 
 bool RealtimeFixture::connectStore(AppStateStore &store)
 {
+    const int before = notifications;
     QCoro::waitFor(loadFamily(store));
+    // The family load notifies, then the invitations load it starts.
+    if (!QTest::qWaitFor([&] { return notifications >= before + 2; }, 5000))
+        return false;
     return QTest::qWaitFor([&] {
         return store.ownFamilySocket && store.ownFamilySocket->state() == QAbstractSocket::ConnectedState
             && service->realtime().connectedCount(std::nullopt) > 0;

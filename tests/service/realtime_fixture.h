@@ -24,7 +24,8 @@ public:
     // A store with one observer (counted in `notifications`) and a clock
     // that tests can move forward with `clockOffsetMs`.
     std::unique_ptr<AppStateStore> makeStore(double scale = 0.01);
-    // loadFamily, then waits until the own socket is connected at the double.
+    // loadFamily, then waits for the invitations load it starts and for the
+    // own socket to be connected at the double.
     bool connectStore(AppStateStore &store);
 
     // Pushes `frame` on the own family's socket (or the shared family's), then
