@@ -96,9 +96,10 @@ QCoro::Task<QWebSocket *> openFamilySocket(const ServiceClient &client, std::opt
     auto *socket = new QWebSocket;
     createServiceHttpClient(url)->configureSocket(*socket);
     limitRealtimeSocket(socket);
-    // Opened on the next turn of the loop, once the caller listens, so that
-    // not even an immediate failure goes unseen.
-    QTimer::singleShot(0, socket, [socket, url] { socket->open(url); });
+    // A failure Qt reports before the caller listens (only for an address
+    // it cannot use) leaves the socket unconnected: the first keep-alive
+    // "ping" then fails and schedules the retry.
+    socket->open(url);
     co_return socket;
 }
 
@@ -129,15 +130,20 @@ QCoro::Task<> connectFamilyRealtime(AppStateStore &store)
     store.ownFamilySocket = socket;
     store.lastOwnMessageAt = store.realtimeTimings.now();
 
+    // Errors and the end are handled on the next turn of the loop: the
+    // handlers close sockets, which Qt does not allow from inside its own
+    // error and disconnect signals.
     RealtimeSubscription subscription;
     subscription.add(QObject::connect(socket, &QWebSocket::textMessageReceived, &store, [&store](const QString &frame) {
         store.lastOwnMessageAt = store.realtimeTimings.now();
         dispatchFamilyEvent(store, frame);
     }));
     subscription.add(QObject::connect(socket, kSocketError, &store,
-                                      [&store, socket] { scheduleRealtimeRetry(store, socket); }));
+                                      [&store, socket] { scheduleRealtimeRetry(store, socket); },
+                                      Qt::QueuedConnection));
     subscription.add(QObject::connect(socket, &QWebSocket::disconnected, &store,
-                                      [&store, socket] { scheduleRealtimeRetry(store, socket); }));
+                                      [&store, socket] { scheduleRealtimeRetry(store, socket); },
+                                      Qt::QueuedConnection));
     // Ready: the back-off starts again from its first step.
     subscription.add(QObject::connect(socket, &QWebSocket::connected, &store,
                                       [&store] { store.retryDelaySeconds = RealtimeTimings::firstRetrySeconds; }));
@@ -255,9 +261,11 @@ QCoro::Task<> openSharedFamilySocket(AppStateStore &store, QString familyId)
                                           dispatchFamilyEvent(store, frame, familyId);
                                       }));
     subscription.add(QObject::connect(socket, kSocketError, &store,
-                                      [&store, familyId, socket] { scheduleSharedFamilyRetry(store, familyId, socket); }));
+                                      [&store, familyId, socket] { scheduleSharedFamilyRetry(store, familyId, socket); },
+                                      Qt::QueuedConnection));
     subscription.add(QObject::connect(socket, &QWebSocket::disconnected, &store,
-                                      [&store, familyId, socket] { scheduleSharedFamilyRetry(store, familyId, socket); }));
+                                      [&store, familyId, socket] { scheduleSharedFamilyRetry(store, familyId, socket); },
+                                      Qt::QueuedConnection));
     store.sharedFamilySubscriptions.insert_or_assign(familyId, std::move(subscription));
 }
 

@@ -88,7 +88,8 @@ void closeSocketQuietly(QWebSocket *socket)
     // Released once the close handshake ends, or after a short grace.
     QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(std::chrono::seconds(2), socket, &QObject::deleteLater);
-    socket->close();
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->close();
 }
 
 #include "realtime_socket.moc"
