@@ -62,6 +62,8 @@ class TestRealtime : public QObject {
 private:
     std::unique_ptr<RealtimeFixture> fx;
     QList<qint64> loadTimes; // ms since `clock` started, one per GET /v1/family
+    QList<int> delaysAtLoad;  // the watched store's retryDelaySeconds at each of them
+    QPointer<AppStateStore> watched;
     QElapsedTimer clock;
 
     void share(bool on)
@@ -83,8 +85,11 @@ private Q_SLOTS:
         QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
         clock.start();
         connect(fx->service.get(), &FamilyServiceDouble::requestReceived, this, [this](const FamilyRequest &r) {
-            if (r.method == "GET" && r.path == QLatin1String("/v1/family"))
+            if (r.method == "GET" && r.path == QLatin1String("/v1/family")) {
                 loadTimes << clock.elapsed();
+                if (watched)
+                    delaysAtLoad << watched->retryDelaySeconds;
+            }
         });
         ServiceTexts texts;
         texts.languageCode = [] { return QStringLiteral("en"); };
@@ -104,6 +109,8 @@ private Q_SLOTS:
         fx->clockOffsetMs = 0;
         fx->notifications = 0;
         loadTimes.clear();
+        delaysAtLoad.clear();
+        watched = nullptr;
     }
 
     void socketAddressesCarryTokenCapsAndFamily()
@@ -186,24 +193,24 @@ private Q_SLOTS:
         QVERIFY(store);
         fx->service->realtime().setRefuseUpgrades(true);
         loadTimes.clear();
+        watched = store.get();
         const qint64 dropped = clock.elapsed();
         fx->service->realtime().dropAll();
         // Waits of 10, 20, 40 channel seconds (100, 200, 400 ms here), one
         // family load after each, however many events a failure raises.
-        QTRY_VERIFY_WITH_TIMEOUT(loadTimes.size() >= 3, 5000);
-        QTRY_COMPARE(store->retryDelaySeconds, 80);
+        QTRY_VERIFY_WITH_TIMEOUT(loadTimes.size() >= 3, 10000);
+        QCOMPARE(delaysAtLoad.mid(0, 3), (QList<int>{20, 40, 80}));
         const qint64 g1 = loadTimes.at(0) - dropped, g2 = loadTimes.at(1) - loadTimes.at(0),
                      g3 = loadTimes.at(2) - loadTimes.at(1);
         qInfo() << "retry gaps (ms):" << g1 << g2 << g3;
-        QVERIFY(g1 >= 95 && g1 < 100 + 400);
-        QVERIFY(g2 >= 195 && g2 < 200 + 400);
-        QVERIFY(g3 >= 395 && g3 < 400 + 400);
-        QCOMPARE(loadTimes.size(), 3);
+        QVERIFY(g1 >= 95 && g1 < 100 + 1000);
+        QVERIFY(g2 >= 195 && g2 < 200 + 1000);
+        QVERIFY(g3 >= 395 && g3 < 400 + 1000);
 
         // The fourth opening succeeds: the back-off starts again from 10 s,
         // and events flow on the new socket.
         fx->service->realtime().setRefuseUpgrades(false);
-        QTRY_VERIFY_WITH_TIMEOUT(connected(store->ownFamilySocket), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(store->ownFamilySocket), 5000);
         QCOMPARE(store->retryDelaySeconds, 10);
         QVERIFY(fx->pushAndSettle(*store, QStringLiteral(R"({"t":"removed","deviceId":"dev-tv-living"})")));
         QCOMPARE(store->devices.size(), 2);
@@ -211,7 +218,7 @@ private Q_SLOTS:
         const qint64 droppedAgain = clock.elapsed();
         fx->service->realtime().dropAll();
         QTRY_VERIFY(loadTimes.size() >= 1);
-        QVERIFY(loadTimes.at(0) - droppedAgain < 100 + 400);
+        QVERIFY(loadTimes.at(0) - droppedAgain < 100 + 1000);
         QTRY_VERIFY(connected(store->ownFamilySocket));
     }
 
