@@ -51,6 +51,13 @@ QCoro::Task<Outcome> capture(QCoro::Task<std::optional<QJsonValue>> task)
     co_return outcome;
 }
 
+QCoro::Task<Outcome> captureAndFlag(QCoro::Task<std::optional<QJsonValue>> task, bool *done)
+{
+    Outcome outcome = co_await capture(std::move(task));
+    *done = true;
+    co_return outcome;
+}
+
 Outcome await(QCoro::Task<std::optional<QJsonValue>> task)
 {
     return QCoro::waitFor(capture(std::move(task)));
@@ -275,6 +282,21 @@ private Q_SLOTS:
         const QMap<QString, QString> headers = QCoro::waitFor(client.buildAuthHeaders());
         QCOMPARE(headers.keys(), (QStringList{"accept-language", "authorization", "content-type"}));
         QCOMPARE(headers.value("authorization"), QStringLiteral("Bearer token-3"));
+    }
+
+    void slowCallDoesNotHoldUpOthers()
+    {
+        mService->route("GET", "/v1/slow", FamilyReply::json(QJsonObject{{"slow", true}}).delayed(400));
+        ServiceClient client(fixedToken("t"));
+        bool slowDone = false;
+        QCoro::Task<Outcome> slow = captureAndFlag(client.serviceCall("GET", "/v1/slow"), &slowDone);
+
+        QVERIFY(!await(client.serviceCall("GET", "/v1/family")).error);
+        QVERIFY(!slowDone);
+        const Outcome outcome = QCoro::waitFor(slow);
+        QVERIFY(slowDone);
+        QVERIFY(outcome.value);
+        QCOMPARE(outcome.value->toObject().value("slow"), QJsonValue(true));
     }
 
     void queryReplacesThePathQuery()

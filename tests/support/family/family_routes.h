@@ -25,7 +25,8 @@ struct FamilyRequest {
     QJsonValue json() const;
 };
 
-// What the double answers, including faults the client must survive.
+// What the double answers, including faults the client must survive. The
+// mid-body faults need a body of at least two bytes.
 struct FamilyReply {
     enum class Fault {
         None,

@@ -207,6 +207,9 @@ FamilyServiceDouble::~FamilyServiceDouble()
     const QList<QObject *> connections = mConnections;
     for (QObject *c : connections)
         static_cast<FamilyHttpConnection *>(c)->close();
+    // The WebSockets go before the TLS server that created their sockets.
+    delete mRealtime;
+    delete mServer;
 }
 
 bool FamilyServiceDouble::listen(quint16 port)
