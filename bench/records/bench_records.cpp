@@ -10,8 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,50 +188,50 @@ void BM_JsonDecodeAndRecords(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes().size());
 }
 
-// Both in turn within each iteration, so that both see the same machine
-// load; the counter is the median of the per-iteration ratios.
-void BM_RecordsToDecodeRatio(benchmark::State &state)
+double fastest(const std::vector<double> &times)
 {
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        decodeOnly();
-        const auto t1 = Clock::now();
-        decodeAndRead();
-        const auto t2 = Clock::now();
-        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
-    }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
 }
 
-BENCHMARK(BM_JsonDecodeOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonDecodeAndRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsToDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(21);
+// Each in its own loop, so that each pays for what it leaves to the allocator
+// (glibc consolidates the records' freed chunks at the next large
+// allocation). Repeated; the fastest repetition of each goes into the ratio,
+// as load from other processes only ever slows a run down.
+BENCHMARK(BM_JsonDecodeOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_JsonDecodeAndRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true);
 
-// Console output plus the ratio as a final line.
+// Console output plus the ratio of the fastest repetitions as a final line.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            const auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end())
-                m_ratio = ratio->second.value;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" && !run.error_occurred)
+                m_fastest[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        if (m_ratio > 0)
-            std::printf("ratio (decode + records) / decode: %.2f (median of 21 paired runs; snapshot %lld bytes, %d devices)\n",
-                        m_ratio, static_cast<long long>(bytes().size()), deviceCount);
+        const auto a = m_fastest.find("BM_JsonDecodeOnly");
+        const auto b = m_fastest.find("BM_JsonDecodeAndRecords");
+        if (a != m_fastest.end() && b != m_fastest.end() && a->second > 0)
+            std::printf("ratio (decode + records) / decode: %.2f (fastest of 9: %.1f ms / %.1f ms; %lld bytes, %d devices)\n",
+                        b->second / a->second, b->second, a->second, static_cast<long long>(bytes().size()),
+                        deviceCount);
     }
 
 private:
-    double m_ratio = 0;
+    std::map<std::string, double> m_fastest;
 };
 
 } // namespace
