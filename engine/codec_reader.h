@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Bounds-checked reading of an encoded message. Every read either succeeds
+// or records an error and leaves the output untouched; nothing is read past
+// the end of the buffer.
+class CodecReader {
+public:
+    explicit CodecReader(const QByteArray &data) : m_data(data) {}
+
+    bool atEnd() const { return m_pos == m_data.size(); }
+    qsizetype remaining() const { return m_data.size() - m_pos; }
+    qsizetype position() const { return m_pos; }
+
+    bool readByte(std::uint8_t &out);
+    bool readUInt16(std::uint16_t &out);
+    bool readUInt32(std::uint32_t &out);
+    // Copies `count` bytes into `out` (which must hold them).
+    bool readRaw(void *out, qsizetype count);
+    // A pointer to the next `count` bytes, which are then skipped.
+    const char *take(qsizetype count);
+    // Skips the zero padding up to a multiple of `alignment`.
+    bool align(int alignment);
+    // A size as the format writes it.
+    bool readSize(std::uint32_t &out);
+
+    bool fail(QString why);
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    int depth = 0;
+
+private:
+    const QByteArray &m_data;
+    qsizetype m_pos = 0;
+    QString m_error;
+};

@@ -1,0 +1,65 @@
+#include "host/host_main.h"
+
+#include "engine/engine_project.h"
+#include "host/command_line_arguments.h"
+#include "host/diagnostics_log.h"
+#include "host/engine_host_window.h"
+#include "host/host_log.h"
+#include "host/initial_window_geometry.h"
+#include "host/single_instance_guard.h"
+#include "platform/window/qt_window_system.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+
+void setApplicationMetadata()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarnevolt"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnevolt Lumenfold"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TLM_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarnevolt Lumenfold"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tlm_parent"));
+}
+
+} // namespace
+
+int hostMain(int argc, char *argv[])
+{
+    // The application gets the command line as it was given, before Qt
+    // takes its own options out of it.
+    const QStringList arguments = commandLineArguments(argc, argv);
+
+    QApplication app(argc, argv);
+    setApplicationMetadata();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstanceGuard instance(SingleInstanceGuard::sessionInstanceName());
+    if (!instance.acquire()) {
+        instance.handOver();
+        return 0;
+    }
+
+    const QString logPath = installDiagnosticsLog();
+    qCInfo(lcHost).noquote() << QCoreApplication::applicationName() << QCoreApplication::applicationVersion()
+                             << "starting; log:" << (logPath.isEmpty() ? QStringLiteral("standard error only") : logPath);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tlm_parent.svg")));
+
+    EngineProject project;
+    project.applicationLibrary = QStringLiteral(TLM_APP_LIBRARY);
+    project.entryPointArguments = arguments;
+
+    QtWindowSystem windows;
+    EngineHostWindow window(project, windows);
+    const QRect geometry = initialWindowGeometry(windows.primaryWorkArea());
+    if (!window.createWindow(QStringLiteral("Tarnevolt Lumenfold"), geometry.topLeft(), geometry.size()))
+        return 1;
+    QObject::connect(&instance, &SingleInstanceGuard::handOverRequested, &window,
+                     [&window] { window.forceWindowToFront(window.windowHandle()); });
+
+    window.setQuitWhenClosed(true);
+    app.exec();
+    qCInfo(lcHost) << "window closed; stopping";
+    return 0;
+}
