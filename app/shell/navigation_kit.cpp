@@ -4,7 +4,7 @@
 #include "app/shell/navigator.h"
 #include "app/shell/screen.h"
 
-#include <QCoro/QCoroSignal>
+#include <coroutine>
 #include <QPointer>
 
 #include <cmath>
@@ -21,11 +21,35 @@ QWidget *hostFor(QWidget *context, bool root)
     return context ? context->window() : nullptr;
 }
 
+// Waits for a screen's result. (QCoro 0.8's signal awaiter, built with
+// GCC 12, never resumes; this one does the same for Screen::finished.)
+class ScreenResult
+{
+public:
+    explicit ScreenResult(Screen *screen)
+        : m_screen(screen)
+    {
+    }
+    bool await_ready() const { return !m_screen || m_screen->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        m_connection = QObject::connect(m_screen, &Screen::finished, m_screen, [this, waiting](const QVariant &v) {
+            QObject::disconnect(m_connection);
+            m_result = v;
+            waiting.resume();
+        });
+    }
+    QVariant await_resume() { return m_result; }
+
+private:
+    QPointer<Screen> m_screen;
+    QMetaObject::Connection m_connection;
+    QVariant m_result;
+};
+
 QCoro::Task<QVariant> resultOf(Screen *screen)
 {
-    if (screen->isFinished())
-        co_return QVariant();
-    co_return co_await qCoro(screen, &Screen::finished);
+    co_return co_await ScreenResult(screen);
 }
 
 void showOverlay(QWidget *host, Screen *screen, const ModalOverlay::Options &options)
