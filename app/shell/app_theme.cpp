@@ -1,6 +1,7 @@
 #include "app/shell/app_theme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -135,6 +136,12 @@ AppTheme buildAppTheme(Brightness brightness)
     t.palette = p;
     t.styleSheet = buildStyleSheet(t);
     return t;
+}
+
+Qt::Alignment leadingTextAlignment()
+{
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    return Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 const AppTheme &currentTheme()

@@ -54,6 +54,10 @@ struct AppTheme {
 
 AppTheme buildAppTheme(Brightness brightness);
 
+// Text starts at the layout's leading edge whatever its own script's
+// direction (an Arabic name in an English list, a Latin one in Arabic).
+Qt::Alignment leadingTextAlignment();
+
 // The theme in force (light until the root application applies one).
 const AppTheme &currentTheme();
 

@@ -44,12 +44,14 @@ public:
         titleFont.setPixelSize(19);
         titleFont.setWeight(QFont::DemiBold);
         titleLabel->setFont(titleFont);
+        titleLabel->setAlignment(leadingTextAlignment());
         texts->addWidget(titleLabel);
         if (!subtitle.isEmpty()) {
             auto *subtitleLabel = new QLabel(subtitle, this);
             subtitleLabel->setObjectName(QStringLiteral("rowSubtitle"));
             subtitleLabel->setProperty("kind", "secondary");
             subtitleLabel->setFont(theme.small);
+            subtitleLabel->setAlignment(leadingTextAlignment());
             texts->addWidget(subtitleLabel);
         }
         layout->addLayout(texts, 1);

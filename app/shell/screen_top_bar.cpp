@@ -35,5 +35,6 @@ ScreenTopBar::ScreenTopBar(Screen *screen, const QString &title, QWidget *parent
     auto *label = new QLabel(title, this);
     label->setObjectName(QStringLiteral("topBarTitle"));
     label->setFont(theme.topBarTitle);
+    label->setAlignment(leadingTextAlignment());
     layout->addWidget(label, 1);
 }
