@@ -30,20 +30,23 @@ QVBoxLayout *buildDialogLayout(QWidget *body, const QString &title, const QList<
     return column;
 }
 
-QPushButton *textButton(const QString &label, const QString &objectName, QWidget *parent)
+namespace {
+QPushButton *styledButton(const QString &label, const QString &objectName, const char *kind, QWidget *parent)
 {
     auto *button = new QPushButton(label, parent);
     button->setObjectName(objectName);
-    button->setProperty("kind", "text");
+    button->setProperty("kind", kind);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+} // namespace
+
+QPushButton *textButton(const QString &label, const QString &objectName, QWidget *parent)
+{
+    return styledButton(label, objectName, "text", parent);
 }
 
 QPushButton *filledButton(const QString &label, const QString &objectName, QWidget *parent)
 {
-    auto *button = new QPushButton(label, parent);
-    button->setObjectName(objectName);
-    button->setProperty("kind", "filled");
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return styledButton(label, objectName, "filled", parent);
 }
