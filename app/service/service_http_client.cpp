@@ -1,0 +1,81 @@
+#include "app/service/service_http_client.h"
+
+#include "app/service/pinned_trust_store.h"
+#include "app/service/service_url.h"
+#include "app/service/transport_error.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QWebSocket>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+
+// Errors QNetworkAccessManager reports for a reply that did arrive in full
+// but carries an unsuccessful HTTP status; every other error means the
+// transport failed.
+bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || code == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= 401 && code <= 499);
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+} // namespace
+
+ServiceHttpClient::ServiceHttpClient(QSslConfiguration ssl, bool pinned)
+    : mSsl(std::move(ssl)), mPinned(pinned), mNetwork(std::make_unique<QNetworkAccessManager>())
+{
+    mNetwork->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+ServiceHttpClient::~ServiceHttpClient() = default;
+
+void ServiceHttpClient::configureSocket(QWebSocket &socket) const
+{
+    socket.setSslConfiguration(mSsl);
+}
+
+QCoro::Task<HttpReply> ServiceHttpClient::send(QByteArray method, QUrl url,
+                                               QList<QPair<QByteArray, QByteArray>> headers, QByteArray body)
+{
+    // Keeps the network manager alive while the reply is awaited.
+    const auto self = shared_from_this();
+
+    QNetworkRequest request(url);
+    request.setSslConfiguration(mSsl);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(mNetwork->sendCustomRequest(request, method, body));
+    co_await qCoro(reply.get()).waitForFinished();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!status.isValid() || (error != QNetworkReply::NoError && !isHttpStatusError(error)))
+        throw TransportError(error, reply->errorString());
+
+    HttpReply result;
+    result.status = status.toInt();
+    result.headers = reply->rawHeaderPairs();
+    result.body = reply->readAll();
+    co_return result;
+}
+
+std::shared_ptr<ServiceHttpClient> createServiceHttpClient(const QUrl &url)
+{
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    const bool pinned = isPinnedServiceUrl(url);
+    if (pinned) {
+        // Replacing the CA list also turns off Qt's on-demand loading of
+        // the system roots, so only the pinned root is trusted.
+        ssl.setCaCertificates(pinnedTrustStore());
+    }
+    return std::make_shared<ServiceHttpClient>(std::move(ssl), pinned);
+}

@@ -1,0 +1,88 @@
+#include "tests/support/family/family_routes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QJsonValue FamilyRequest::json() const
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);
+    if (body.isEmpty() || error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return QJsonValue(QJsonValue::Undefined);
+    return doc.array().at(0);
+}
+
+FamilyReply FamilyReply::json(const QJsonValue &value, int status)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return raw(status, wrapped.mid(1, wrapped.size() - 2), "application/json");
+}
+
+FamilyReply FamilyReply::raw(int status, QByteArray body, QByteArray contentType)
+{
+    FamilyReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    if (!contentType.isEmpty())
+        reply.headers.append({"Content-Type", std::move(contentType)});
+    return reply;
+}
+
+FamilyReply FamilyReply::empty(int status)
+{
+    FamilyReply reply;
+    reply.status = status;
+    return reply;
+}
+
+FamilyReply FamilyReply::error(int status, const QString &message)
+{
+    return json(QJsonObject{{QStringLiteral("error"), message}}, status);
+}
+
+FamilyReply &FamilyReply::delayed(int ms)
+{
+    delayMs = ms;
+    return *this;
+}
+
+FamilyReply &FamilyReply::withFault(Fault f)
+{
+    fault = f;
+    return *this;
+}
+
+FamilyReply &FamilyReply::withHeader(QByteArray name, QByteArray value)
+{
+    headers.append({std::move(name), std::move(value)});
+    return *this;
+}
+
+void FamilyRoutes::add(const QByteArray &method, const QString &path, FamilyHandler handler)
+{
+    mRoutes.insert({method.toUpper(), path}, std::move(handler));
+}
+
+void FamilyRoutes::add(const QByteArray &method, const QString &path, FamilyReply reply)
+{
+    add(method, path, [reply](const FamilyRequest &) { return reply; });
+}
+
+void FamilyRoutes::remove(const QByteArray &method, const QString &path)
+{
+    mRoutes.remove({method.toUpper(), path});
+}
+
+void FamilyRoutes::clear()
+{
+    mRoutes.clear();
+}
+
+std::optional<FamilyReply> FamilyRoutes::answer(const FamilyRequest &request) const
+{
+    const auto it = mRoutes.constFind({request.method.toUpper(), request.path});
+    if (it == mRoutes.cend())
+        return std::nullopt;
+    return (*it)(request);
+}

@@ -1,0 +1,121 @@
+// Local stand-in of the family service: serves the seeded demo family over
+// TLS on 127.0.0.1 with a CA made in the state folder, and writes
+// <state-dir>/env for scripts/run once it is listening.
+#include "tests/support/family/family_service_double.h"
+#include "tests/support/family/family_tls_fixture.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Single-quoted for the shell, so any folder name survives `source`.
+QString shellQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+int gSignalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+// A shell starts background jobs with SIGINT ignored; the stand-in takes
+// SIGINT and SIGTERM back so Ctrl+C in the terminal or a kill stops it
+// cleanly through the event loop.
+void quitOnStopSignals(QCoreApplication &app)
+{
+    if (::pipe(gSignalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        std::printf("tlm_standin: stopping\n");
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "tlm_standin: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tlm_standin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in of the family service with a demo family."));
+    parser.addHelpOption();
+    const QCommandLineOption stateDir(QStringLiteral("state-dir"),
+                                      QStringLiteral("Folder for the test CA and the env file."), QStringLiteral("DIR"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default: a free one)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(stateDir);
+    parser.addOption(portOption);
+    parser.process(app);
+
+    if (!parser.isSet(stateDir))
+        return fail(QStringLiteral("--state-dir DIR is required"));
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535)
+        return fail(QStringLiteral("--port must be a number from 0 to 65535"));
+
+    const QString dir = QDir(parser.value(stateDir)).absolutePath();
+    const FamilyTlsFixture tls(dir);
+    if (!tls.isValid())
+        return fail(tls.errorText());
+
+    FamilyServiceDouble service(tls.serverConfiguration());
+    if (!service.listen(quint16(port)))
+        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+
+    QObject::connect(&service, &FamilyServiceDouble::requestReceived, [](const FamilyRequest &request) {
+        std::printf("tlm_standin: %s %s\n", request.method.constData(), qPrintable(request.path));
+        std::fflush(stdout);
+    });
+    QObject::connect(&service.realtime(), &FamilyRealtimeDouble::socketConnected, [](const QUrlQuery &query) {
+        const QString family = query.queryItemValue(QStringLiteral("family"));
+        std::printf("tlm_standin: realtime socket connected%s\n",
+                    family.isEmpty() ? "" : qPrintable(QStringLiteral(" (family %1)").arg(family)));
+        std::fflush(stdout);
+    });
+
+    QSaveFile env(QDir(dir).filePath(QStringLiteral("env")));
+    if (!env.open(QIODevice::WriteOnly | QIODevice::Text))
+        return fail(QStringLiteral("cannot write %1").arg(env.fileName()));
+    QTextStream out(&env);
+    out << "export TLM_SERVICE_URL=" << service.baseUrl() << '\n'
+        << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n';
+    out.flush();
+    if (!env.commit())
+        return fail(QStringLiteral("cannot write %1").arg(env.fileName()));
+
+    quitOnStopSignals(app);
+    std::printf("tlm_standin: family service at %s (CA %s)\n", qPrintable(service.baseUrl()), qPrintable(tls.caPemPath()));
+    std::fflush(stdout);
+    return app.exec();
+}
