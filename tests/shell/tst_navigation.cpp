@@ -1,3 +1,5 @@
+#include "app/service/child_device.h"
+#include "app/shell/add_or_replace_sheet.h"
 #include "app/shell/modal_overlay.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/navigator.h"
@@ -205,6 +207,45 @@ private Q_SLOTS:
         QTest::keyClicks(sheet->findChild<QLineEdit *>(QStringLiteral("field")), QStringLiteral("x"));
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("done")), Qt::LeftButton);
         QCOMPARE(outcome.value.toString(), QStringLiteral("x"));
+    }
+
+    void addOrReplaceSheet_data()
+    {
+        QTest::addColumn<QString>("action");  // "" dismisses by the barrier
+        QTest::addColumn<int>("answer");      // -1 none, 0 add, 1 replace
+        QTest::newRow("add") << "addEntry" << 0;
+        QTest::newRow("replace") << "swapEntry" << 1;
+        QTest::newRow("dismissed") << "" << -1;
+    }
+    void addOrReplaceSheet()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, answer);
+        resizeRoot(800);
+        ChildDevice device;
+        device.name = QStringLiteral("Laptop");
+        device.childName = QStringLiteral("  An  ");
+        QCOMPARE(addOrReplaceChildLabel(device), QStringLiteral("An"));
+        std::optional<bool> result = true;
+        bool done = false;
+        [](QWidget *context, ChildDevice d, std::optional<bool> *r, bool *flag) -> QCoro::Task<void> {
+            *r = co_await askAddOrReplaceDevice(context, d);
+            *flag = true;
+        }(m_root.get(), device, &result, &done);
+        auto *sheet = m_root->findChild<ModalOverlay *>(QStringLiteral("modalSheet"));
+        QVERIFY(sheet);
+        QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("addEntry"))->accessibleName().contains(u"An"));
+        QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("swapEntry"))->accessibleName().contains(u"\"Laptop\""));
+        if (action.isEmpty())
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            QTest::mouseClick(sheet->findChild<QPushButton *>(action), Qt::LeftButton);
+        QVERIFY(done);
+        QCOMPARE(result.has_value(), answer >= 0);
+        if (answer >= 0)
+            QCOMPARE(*result, answer == 1);
+        device.childName = QStringLiteral(" ");
+        QCOMPARE(addOrReplaceChildLabel(device), QStringLiteral("Laptop"));
     }
 
     void closingTheWindowEndsWaitingOpeners()
