@@ -86,6 +86,7 @@ void OpenSourceNoticesScreen::setupContent()
             auto *text = new QPlainTextEdit(entries[i].text, list);
             text->setObjectName(QStringLiteral("licenseText"));
             text->setReadOnly(true);
+            text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             text->setMinimumHeight(360);
             column->addWidget(text);
         }
@@ -93,6 +94,7 @@ void OpenSourceNoticesScreen::setupContent()
     column->addStretch(1);
     auto *area = new QScrollArea(body());
     area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(list);
     layout->addWidget(area, 1);
 }

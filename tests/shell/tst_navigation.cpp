@@ -6,6 +6,7 @@
 #include "app/shell/root_application.h"
 #include "app/shell/screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,12 +235,12 @@ private Q_SLOTS:
         }(m_root.get(), device, &result, &done);
         auto *sheet = m_root->findChild<ModalOverlay *>(QStringLiteral("modalSheet"));
         QVERIFY(sheet);
-        QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("addEntry"))->accessibleName().contains(u"An"));
-        QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("swapEntry"))->accessibleName().contains(u"\"Laptop\""));
+        QVERIFY(sheet->findChild<QAbstractButton *>(QStringLiteral("addEntry"))->accessibleName().contains(u"An"));
+        QVERIFY(sheet->findChild<QAbstractButton *>(QStringLiteral("swapEntry"))->accessibleName().contains(u"\"Laptop\""));
         if (action.isEmpty())
             QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
         else
-            QTest::mouseClick(sheet->findChild<QPushButton *>(action), Qt::LeftButton);
+            QTest::mouseClick(sheet->findChild<QAbstractButton *>(action), Qt::LeftButton);
         QVERIFY(done);
         QCOMPARE(result.has_value(), answer >= 0);
         if (answer >= 0)
