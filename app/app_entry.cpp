@@ -1,10 +1,14 @@
 #include "app/app_entry.h"
 
+#include "app/shell/first_frame_probe.h"
 #include "app/shell/root_application.h"
 #include "app/shell/start_application.h"
 #include "engine/view/application_context.h"
 
 void startApplication(ApplicationContext *context)
 {
-    context->setRootWidget(startShell());
+    RootApplication *root = startShell();
+    if (context->arguments().contains(QLatin1String(FirstFrameProbe::kArgument)))
+        new FirstFrameProbe(root);
+    context->setRootWidget(root);
 }
