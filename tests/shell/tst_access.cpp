@@ -3,6 +3,10 @@
 #include "app/shell/access_rules.h"
 #include "app/shell/controller_teardown.h"
 #include "app/shell/current_device.h"
+#include "app/shell/quick_block_banner_frame.h"
+
+#include <QApplication>
+#include <QLabel>
 
 #include <QTest>
 
@@ -115,6 +119,28 @@ private Q_SLOTS:
         QCOMPARE(currentDevice(store)->id, QStringLiteral("a"));
     }
 
+    void bannerFrameRebuildsOnEveryNotification()
+    {
+        AppStateStore store(m_client);
+        store.devices = {device(QStringLiteral("d1"))};
+        QStringList seen;
+        QuickBlockBannerFrame frame(store, QStringLiteral("d1"), true, false,
+                                    [&seen](AppStateStore &s, const QString &id, bool games, bool internet,
+                                            QWidget *parent) -> QWidget * {
+                                        const bool present = std::any_of(s.devices.cbegin(), s.devices.cend(),
+                                                                         [&](const ChildDevice &d) { return d.id == id; });
+                                        seen.append(QStringLiteral("%1:%2:%3").arg(present).arg(games).arg(internet));
+                                        return present ? new QLabel(QStringLiteral("banner"), parent) : nullptr;
+                                    });
+        frame.ensureBuilt();
+        QVERIFY(frame.findChild<QLabel *>());
+        store.notify();
+        store.devices.clear();
+        store.notify();
+        QCOMPARE(seen, (QStringList{"1:1:0", "1:1:0", "0:1:0"}));
+        QVERIFY(!frame.findChild<QLabel *>());
+    }
+
     void storeTeardownTwiceIsSafe()
     {
         AppStateStore store(m_client);
@@ -131,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccess)
+QTEST_MAIN(TestAccess)
 #include "tst_access.moc"

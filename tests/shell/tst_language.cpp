@@ -1,7 +1,10 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "app/l10n/s.h"
+#include "app/shell/language_button.h"
 #include "app/shell/language_choice.h"
+#include "app/shell/modal_overlay.h"
+#include "app/shell/small_components.h"
 #include "app/shell/language_screen.h"
 #include "app/shell/language_setting.h"
 #include "app/shell/navigator.h"
@@ -135,6 +138,29 @@ private Q_SLOTS:
         auto restarted = startRoot();
         QCOMPARE(restarted->languageInForce(), QStringLiteral("fr"));
         QCOMPARE(currentLanguageCode(), QStringLiteral("fr"));
+    }
+
+    void languageButtonOpensTheSheet()
+    {
+        auto root = startRoot();
+        root->resize(1000, 800);
+        auto *frame = new SheetFrame(new QLabel(QStringLiteral("content")), true, root.get());
+        frame->show();
+        auto *button = frame->findChild<LanguageButton *>(QStringLiteral("languageButton"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Deutsch"));  // follows the system: German
+        QVERIFY(button->width() >= 48 && button->height() >= 44);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *sheet = root->findChild<ModalOverlay *>(QStringLiteral("modalSheet"));
+        QVERIFY(sheet);
+        QVERIFY(sheet->card()->height() <= int(root->height() * 0.85) + 1);
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("languageRow_ko")), Qt::LeftButton);
+        QTRY_VERIFY(!root->findChild<ModalOverlay *>(QStringLiteral("modalSheet")));
+        QCOMPARE(button->text(), QStringLiteral("한국어"));
+        // Without the flag the frame adds nothing around its content.
+        SheetFrame plain(new QLabel(QStringLiteral("content")), false);
+        QVERIFY(!plain.findChild<LanguageButton *>());
+        QCOMPARE(plain.findChildren<QWidget *>().size(), 1);
     }
 
     void arabicLaysOutRightToLeft()
