@@ -95,8 +95,10 @@ QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool on
                           run->run(closeKey, [client, id, app]() { return closeRunningApp(*client, id, app.id); },
                                    currentCatalogue().deviceCloseAppSent(app.name));
                       });
-            if (!blocked.count(app.id)) {
-                const QString blockKey = QStringLiteral("block:") + device.id + QLatin1Char(':') + app.id;
+            const QString blockKey = QStringLiteral("block:") + device.id + QLatin1Char(':') + app.id;
+            // A block on its way stays shown with its progress, though the
+            // state already holds the app as blocked.
+            if (!blocked.count(app.id) || runner.isRunning(blockKey)) {
                 AppStateStore *st = &state;
                 const QString deviceName = device.name;
                 QPointer<QWidget> context = runner.context();
