@@ -24,31 +24,35 @@ QString encode(const PreferenceValue &value)
     return QStringLiteral("String:") + std::get<QString>(value);
 }
 
-std::optional<PreferenceValue> decode(const QVariant &stored)
+// Reads a tagged value; false for anything without a valid tag and body.
+bool decode(const QVariant &stored, PreferenceValue *value)
 {
     if (stored.typeId() != QMetaType::QString)
-        return std::nullopt;
+        return false;
     const QString text = stored.toString();
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon < 0)
-        return std::nullopt;
+        return false;
     const QStringView tag = QStringView(text).left(colon);
     const QString body = text.mid(colon + 1);
     if (tag == u"Bool") {
-        if (body == u"true")
-            return PreferenceValue(true);
-        if (body == u"false")
-            return PreferenceValue(false);
-        return std::nullopt;
+        if (body != u"true" && body != u"false")
+            return false;
+        *value = body == u"true";
+        return true;
     }
     if (tag == u"Int") {
         bool ok = false;
         const qint64 n = body.toLongLong(&ok);
-        return ok ? std::optional<PreferenceValue>(n) : std::nullopt;
+        if (ok)
+            *value = n;
+        return ok;
     }
-    if (tag == u"String")
-        return PreferenceValue(body);
-    return std::nullopt;
+    if (tag == u"String") {
+        *value = body;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -77,8 +81,9 @@ QHash<QString, PreferenceValue> loadAllPreferences(const QString &path, bool *ok
     for (const QString &key : keys) {
         if (key.size() <= prefixLength)
             continue;
-        if (const auto value = decode(settings.value(key)))
-            values.insert(key.mid(prefixLength), *value);
+        PreferenceValue value;
+        if (decode(settings.value(key), &value))
+            values.insert(key.mid(prefixLength), value);
     }
     *ok = true;
     return values;
