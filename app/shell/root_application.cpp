@@ -85,8 +85,8 @@ void RootApplication::applyLanguage()
     const QString code = resolvedLanguage();
     // The catalogue follows the root's locale (installLanguageSync), and
     // every open screen is re-texted once after this event.
-    if (languageInForce() != code || !property("languageApplied").toBool()) {
-        setProperty("languageApplied", true);
+    if (!m_languageApplied || languageInForce() != code) {
+        m_languageApplied = true;
         setLocale(QLocale(code));
         syncLanguageFromContext(this);
     }

@@ -45,6 +45,7 @@ private:
     SystemColorScheme *m_colorScheme = nullptr;
     std::optional<Brightness> m_brightnessOverride;
     Brightness m_brightness = Brightness::light;
+    bool m_languageApplied = false;
 };
 
 // The first screen until the sign-in gate is wired in: the gate's loading
