@@ -12,19 +12,19 @@
 
 namespace {
 
-// The catalogue the widgets' locale loaded, kept while the language stays.
-struct LoadedCatalogue {
+// The catalogue the widgets' locale loaded, kept while the language stays,
+// and whether a re-texting is already scheduled. UI thread only.
+struct LanguageScope {
     QString languageCode;
     std::shared_ptr<const S> catalogue;
+    bool rebuildPending = false;
 };
 
-LoadedCatalogue &loaded()
+LanguageScope &scope()
 {
-    static LoadedCatalogue instance;
+    static LanguageScope instance;
     return instance;
 }
-
-bool rebuildPending = false;
 
 QString supportedLanguageOf(const QLocale &locale)
 {
@@ -42,7 +42,7 @@ QString supportedLanguageOf(const QLocale &locale)
 
 void rebuildAfterLanguageChange(const QPointer<QWidget> &root)
 {
-    rebuildPending = false;
+    scope().rebuildPending = false;
     if (root)
         markSubtreeForRebuild(root);
 }
@@ -67,7 +67,7 @@ private:
 const S &catalogueOf(const QWidget *context)
 {
     Q_ASSERT(context);
-    LoadedCatalogue &cache = loaded();
+    LanguageScope &cache = scope();
     const QString code = supportedLanguageOf(context->locale());
     if (!cache.catalogue || cache.languageCode != code) {
         cache.catalogue = S::delegate.loadCatalogue(QLocale(code)).result();
@@ -79,9 +79,10 @@ const S &catalogueOf(const QWidget *context)
 void syncLanguageFromContext(QWidget *root)
 {
     catalogueOf(root);
-    if (!publishCatalogue(loaded().catalogue) || rebuildPending)
+    LanguageScope &s = scope();
+    if (!publishCatalogue(s.catalogue) || s.rebuildPending)
         return;
-    rebuildPending = true;
+    s.rebuildPending = true;
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [root = QPointer<QWidget>(root)] { rebuildAfterLanguageChange(root); });
 }
