@@ -8,5 +8,5 @@ enum class AlertKind { limitReached, offline, paused, protection, request };
 template <>
 struct EnumNames<AlertKind> {
     static constexpr const char *typeName = "AlertKind";
-    static constexpr std::array<const char *, 5> values = {"limitReached", "offline", "paused", "protection", "request"};
+    static constexpr std::array<const char *, 5> valueNames = {"limitReached", "offline", "paused", "protection", "request"};
 };

@@ -8,5 +8,5 @@ enum class CallPhase { idle, ringing, connected, ended, failed };
 template <>
 struct EnumNames<CallPhase> {
     static constexpr const char *typeName = "CallPhase";
-    static constexpr std::array<const char *, 5> values = {"idle", "ringing", "connected", "ended", "failed"};
+    static constexpr std::array<const char *, 5> valueNames = {"idle", "ringing", "connected", "ended", "failed"};
 };

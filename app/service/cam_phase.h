@@ -8,5 +8,5 @@ enum class CamPhase { idle, starting, connected, ended, failed };
 template <>
 struct EnumNames<CamPhase> {
     static constexpr const char *typeName = "CamPhase";
-    static constexpr std::array<const char *, 5> values = {"idle", "starting", "connected", "ended", "failed"};
+    static constexpr std::array<const char *, 5> valueNames = {"idle", "starting", "connected", "ended", "failed"};
 };

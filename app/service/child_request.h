@@ -20,3 +20,5 @@ struct ChildRequest {
 };
 
 ChildRequest parseChildRequest(const QJsonObject &json);
+// The same reader under the name the call screens use for time requests.
+inline ChildRequest parseExtraTimeRequest(const QJsonObject &json) { return parseChildRequest(json); }

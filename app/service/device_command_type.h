@@ -8,7 +8,7 @@ enum class DeviceCommandType { shutdown, restart, signOut, closeApp, powerOn };
 template <>
 struct EnumNames<DeviceCommandType> {
     static constexpr const char *typeName = "DeviceCommandType";
-    static constexpr std::array<const char *, 5> values = {"shutdown", "restart", "signOut", "closeApp", "powerOn"};
+    static constexpr std::array<const char *, 5> valueNames = {"shutdown", "restart", "signOut", "closeApp", "powerOn"};
 };
 
 // The value a JSON reader takes for a missing or unknown name.

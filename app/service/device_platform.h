@@ -8,7 +8,7 @@ enum class DevicePlatform { windows, android, ios, macos, samsungTv };
 template <>
 struct EnumNames<DevicePlatform> {
     static constexpr const char *typeName = "DevicePlatform";
-    static constexpr std::array<const char *, 5> values = {"windows", "android", "ios", "macos", "samsungTv"};
+    static constexpr std::array<const char *, 5> valueNames = {"windows", "android", "ios", "macos", "samsungTv"};
 };
 
 // The value a JSON reader takes for a missing or unknown name.

@@ -17,16 +17,21 @@ T partOr(const QJsonObject &o, Key key)
 }
 
 // Weekday limits: the keys are decimal weekday numbers; a key that is not a
-// number counts as 0, and weekday 0 is dropped.
+// number counts as 0, and weekday 0 is dropped. Values must be numbers.
 QMap<int, int> weekdayMinutes(const QJsonValue &v)
 {
     QMap<int, int> out;
-    const QMap<QString, int> byText = parseStringIntMap(v);
-    for (auto it = byText.constBegin(); it != byText.constEnd(); ++it) {
+    if (!v.isObject())
+        return out;
+    const QJsonObject o = v.toObject();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        const QJsonValue minutes = it.value();
+        if (!minutes.isDouble())
+            throwType(L1("weeklyLimitsMin"), "numbers");
         bool ok = false;
         const int day = it.key().toInt(&ok, 10);
         if (ok && day != 0)
-            out.insert(day, it.value());
+            out.insert(day, wholeInt(minutes.toDouble()));
     }
     return out;
 }

@@ -29,7 +29,7 @@ std::set<int> daySet(const QJsonValue &v, bool weekdaysOnly)
             continue;
         const int day = wholeInt(item.toDouble());
         if (!weekdaysOnly || (day >= 1 && day <= 7))
-            out.insert(day);
+            out.insert(out.end(), day); // days usually come sorted: the hint makes that cheap
     }
     return out;
 }

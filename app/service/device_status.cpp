@@ -3,7 +3,11 @@
 #include "app/service/record_json.h"
 #include "app/service/string_int_map.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QJsonArray>
+
+#include <array>
 
 using namespace recordjson;
 using L1 = QLatin1StringView;
@@ -75,7 +79,31 @@ std::optional<int> iosAllApps(const QJsonObject &o)
 
 ProcessEntry ProcessEntry::fromJson(const QJsonObject &json)
 {
-    return ProcessEntry{textOr(json, L1("id")), textOr(json, L1("name")), textOr(json, L1("process"))};
+    // Installed-app lists run to hundreds of entries per device: walk each
+    // entry's members once instead of looking up every key. Members come in
+    // key order, so the next expected key is tried first.
+    static const std::array<QCborValue, 3> keys{QCborValue(L1("id")), QCborValue(L1("name")),
+                                                QCborValue(L1("process"))};
+    static constexpr std::array<Key, 3> names{L1("id"), L1("name"), L1("process")};
+    ProcessEntry e;
+    const std::array<QString *, 3> fields{&e.id, &e.name, &e.process};
+    const QCborMap members = QCborMap::fromJsonObject(json);
+    std::size_t next = 0;
+    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+        const QCborValue key = it.key();
+        std::size_t i = next < keys.size() && key == keys[next] ? next : keys.size();
+        for (std::size_t k = 0; i == keys.size() && k < keys.size(); ++k)
+            i = key == keys[k] ? k : i;
+        if (i == keys.size())
+            continue;
+        next = i + 1;
+        const QCborValueConstRef v = it.value();
+        if (v.isString())
+            *fields[i] = v.toString();
+        else if (!v.isNull() && !v.isUndefined())
+            throwType(names[i], "a text");
+    }
+    return e;
 }
 
 QJsonObject ProcessEntry::toJson() const

@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 
 // Names of the application's enumerations. Each enumeration specialises
-// EnumNames with its type name and the names of its values in declaration
-// order (the enumerators are 0, 1, 2, ... in that order); the functions
+// EnumNames with its type name and `valueNames`, the names of its values in
+// declaration order (the enumerators are 0, 1, 2, ... in that order); the functions
 // below then give its wire name ("samsungTv"), its text form
 // ("DevicePlatform.samsungTv") and the reader by name.
 template <typename E>
@@ -19,13 +21,13 @@ struct EnumNames;
 template <typename E>
 concept NamedEnum = std::is_enum_v<E> && requires {
     { EnumNames<E>::typeName } -> std::convertible_to<const char *>;
-    EnumNames<E>::values.size();
+    EnumNames<E>::valueNames.size();
 };
 
 template <NamedEnum E>
 constexpr std::size_t enumCount()
 {
-    return EnumNames<E>::values.size();
+    return EnumNames<E>::valueNames.size();
 }
 
 // Every value in declaration order.
@@ -43,7 +45,7 @@ template <NamedEnum E>
 QLatin1StringView enumName(E value)
 {
     const auto i = std::size_t(value);
-    return i < enumCount<E>() ? QLatin1StringView(EnumNames<E>::values[i]) : QLatin1StringView();
+    return i < enumCount<E>() ? QLatin1StringView(EnumNames<E>::valueNames[i]) : QLatin1StringView();
 }
 
 // The text form: the enumeration's name, a point and the value's name.
@@ -58,7 +60,7 @@ template <NamedEnum E>
 std::optional<E> enumFromName(QStringView text)
 {
     for (std::size_t i = 0; i < enumCount<E>(); ++i) {
-        if (text == QLatin1StringView(EnumNames<E>::values[i]))
+        if (text == QLatin1StringView(EnumNames<E>::valueNames[i]))
             return E(i);
     }
     return std::nullopt;

@@ -8,5 +8,5 @@ enum class FilesPhase { starting, connected, ended, failed };
 template <>
 struct EnumNames<FilesPhase> {
     static constexpr const char *typeName = "FilesPhase";
-    static constexpr std::array<const char *, 4> values = {"starting", "connected", "ended", "failed"};
+    static constexpr std::array<const char *, 4> valueNames = {"starting", "connected", "ended", "failed"};
 };

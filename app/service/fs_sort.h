@@ -8,5 +8,5 @@ enum class FsSort { name, newest, largest };
 template <>
 struct EnumNames<FsSort> {
     static constexpr const char *typeName = "FsSort";
-    static constexpr std::array<const char *, 3> values = {"name", "newest", "largest"};
+    static constexpr std::array<const char *, 3> valueNames = {"name", "newest", "largest"};
 };

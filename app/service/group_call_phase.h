@@ -8,5 +8,5 @@ enum class GroupCallPhase { idle, calling, live, ended, failed };
 template <>
 struct EnumNames<GroupCallPhase> {
     static constexpr const char *typeName = "GroupCallPhase";
-    static constexpr std::array<const char *, 5> values = {"idle", "calling", "live", "ended", "failed"};
+    static constexpr std::array<const char *, 5> valueNames = {"idle", "calling", "live", "ended", "failed"};
 };

@@ -8,7 +8,7 @@ enum class MemberRole { owner, full, view };
 template <>
 struct EnumNames<MemberRole> {
     static constexpr const char *typeName = "MemberRole";
-    static constexpr std::array<const char *, 3> values = {"owner", "full", "view"};
+    static constexpr std::array<const char *, 3> valueNames = {"owner", "full", "view"};
 };
 
 // The access level of a membership or an invitation: the text "view" gives

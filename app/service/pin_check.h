@@ -8,5 +8,5 @@ enum class PinCheck { ok, wrong, locked };
 template <>
 struct EnumNames<PinCheck> {
     static constexpr const char *typeName = "PinCheck";
-    static constexpr std::array<const char *, 3> values = {"ok", "wrong", "locked"};
+    static constexpr std::array<const char *, 3> valueNames = {"ok", "wrong", "locked"};
 };

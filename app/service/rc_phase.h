@@ -8,5 +8,5 @@ enum class RcPhase { starting, waiting, connected, ended, failed };
 template <>
 struct EnumNames<RcPhase> {
     static constexpr const char *typeName = "RcPhase";
-    static constexpr std::array<const char *, 5> values = {"starting", "waiting", "connected", "ended", "failed"};
+    static constexpr std::array<const char *, 5> valueNames = {"starting", "waiting", "connected", "ended", "failed"};
 };

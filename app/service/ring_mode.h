@@ -8,5 +8,5 @@ enum class RingMode { normal };
 template <>
 struct EnumNames<RingMode> {
     static constexpr const char *typeName = "RingMode";
-    static constexpr std::array<const char *, 1> values = {"normal"};
+    static constexpr std::array<const char *, 1> valueNames = {"normal"};
 };

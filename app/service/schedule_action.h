@@ -8,7 +8,7 @@ enum class ScheduleAction { lock, noInternet, noGames };
 template <>
 struct EnumNames<ScheduleAction> {
     static constexpr const char *typeName = "ScheduleAction";
-    static constexpr std::array<const char *, 3> values = {"lock", "noInternet", "noGames"};
+    static constexpr std::array<const char *, 3> valueNames = {"lock", "noInternet", "noGames"};
 };
 
 // The value a JSON reader takes for a missing or unknown name.

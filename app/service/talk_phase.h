@@ -8,5 +8,5 @@ enum class TalkPhase { idle, starting, connected, ended, failed };
 template <>
 struct EnumNames<TalkPhase> {
     static constexpr const char *typeName = "TalkPhase";
-    static constexpr std::array<const char *, 5> values = {"idle", "starting", "connected", "ended", "failed"};
+    static constexpr std::array<const char *, 5> valueNames = {"idle", "starting", "connected", "ended", "failed"};
 };

@@ -11,6 +11,17 @@ namespace {
 
 int decimalPart(QStringView part)
 {
+    // One or two plain digits, the usual form, read directly.
+    if (!part.isEmpty() && part.size() <= 2) {
+        int value = 0;
+        bool digits = true;
+        for (QChar c : part) {
+            digits = digits && c >= u'0' && c <= u'9';
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return value;
+    }
     bool ok = false;
     const int value = part.toInt(&ok, 10);
     if (!ok)

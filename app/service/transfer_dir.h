@@ -8,5 +8,5 @@ enum class TransferDir { incoming, outgoing };
 template <>
 struct EnumNames<TransferDir> {
     static constexpr const char *typeName = "TransferDir";
-    static constexpr std::array<const char *, 2> values = {"incoming", "outgoing"};
+    static constexpr std::array<const char *, 2> valueNames = {"incoming", "outgoing"};
 };

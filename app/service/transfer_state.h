@@ -8,5 +8,5 @@ enum class TransferState { running, done, cancelled, failed };
 template <>
 struct EnumNames<TransferState> {
     static constexpr const char *typeName = "TransferState";
-    static constexpr std::array<const char *, 4> values = {"running", "done", "cancelled", "failed"};
+    static constexpr std::array<const char *, 4> valueNames = {"running", "done", "cancelled", "failed"};
 };

@@ -8,5 +8,5 @@ enum class UpdateCheck { available, upToDate, failed, store, web };
 template <>
 struct EnumNames<UpdateCheck> {
     static constexpr const char *typeName = "UpdateCheck";
-    static constexpr std::array<const char *, 5> values = {"available", "upToDate", "failed", "store", "web"};
+    static constexpr std::array<const char *, 5> valueNames = {"available", "upToDate", "failed", "store", "web"};
 };

@@ -8,7 +8,7 @@ enum class WebFilterLevel { light, moderate, strict, custom };
 template <>
 struct EnumNames<WebFilterLevel> {
     static constexpr const char *typeName = "WebFilterLevel";
-    static constexpr std::array<const char *, 4> values = {"light", "moderate", "strict", "custom"};
+    static constexpr std::array<const char *, 4> valueNames = {"light", "moderate", "strict", "custom"};
 };
 
 // The value a JSON reader takes for a missing or unknown name.
