@@ -1,38 +1,10 @@
 #include "engine/codec_reader.h"
 
-#include <cstring>
-
 bool CodecReader::fail(QString why)
 {
     if (m_error.isEmpty())
         m_error = QStringLiteral("%1 at byte %2").arg(why).arg(m_pos);
     return false;
-}
-
-const char *CodecReader::take(qsizetype count)
-{
-    if (count < 0 || count > remaining()) {
-        fail(QStringLiteral("message ends early"));
-        return nullptr;
-    }
-    const char *at = m_data.constData() + m_pos;
-    m_pos += count;
-    return at;
-}
-
-bool CodecReader::readRaw(void *out, qsizetype count)
-{
-    const char *at = take(count);
-    if (!at)
-        return false;
-    if (count > 0)
-        std::memcpy(out, at, size_t(count));
-    return true;
-}
-
-bool CodecReader::readByte(std::uint8_t &out)
-{
-    return readRaw(&out, 1);
 }
 
 bool CodecReader::readUInt16(std::uint16_t &out)

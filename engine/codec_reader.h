@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 
 // Bounds-checked reading of an encoded message. Every read either succeeds
 // or records an error and leaves the output untouched; nothing is read past
@@ -16,13 +17,30 @@ public:
     qsizetype remaining() const { return m_data.size() - m_pos; }
     qsizetype position() const { return m_pos; }
 
-    bool readByte(std::uint8_t &out);
+    bool readByte(std::uint8_t &out) { return readRaw(&out, 1); }
     bool readUInt16(std::uint16_t &out);
     bool readUInt32(std::uint32_t &out);
     // Copies `count` bytes into `out` (which must hold them).
-    bool readRaw(void *out, qsizetype count);
+    bool readRaw(void *out, qsizetype count)
+    {
+        const char *at = take(count);
+        if (!at)
+            return false;
+        if (count > 0)
+            std::memcpy(out, at, size_t(count));
+        return true;
+    }
     // A pointer to the next `count` bytes, which are then skipped.
-    const char *take(qsizetype count);
+    const char *take(qsizetype count)
+    {
+        if (count < 0 || count > remaining()) {
+            fail(QStringLiteral("message ends early"));
+            return nullptr;
+        }
+        const char *at = m_data.constData() + m_pos;
+        m_pos += count;
+        return at;
+    }
     // Skips the zero padding up to a multiple of `alignment`.
     bool align(int alignment);
     // A size as the format writes it.

@@ -66,6 +66,7 @@ QString installDiagnosticsLog()
     std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "a");
     if (!file)
         return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     {
         std::lock_guard lock(logMutex);
         logFile = file;

@@ -124,12 +124,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double baseline = reporter.times["BM_Memcpy"];
+    // With --benchmark_repetitions the medians are compared.
+    const bool medians = reporter.times.count("BM_Memcpy_median") > 0;
+    const std::string suffix = medians ? "_median" : "";
+    const double baseline = reporter.times["BM_Memcpy" + suffix];
     std::cout << "message: " << encoded().size() << " bytes (small records: " << encoded(kSmallRecordPayload).size()
-              << " bytes); baseline: memcpy of the message's bytes\n";
+              << " bytes); baseline: memcpy of the message's bytes" << (medians ? ", medians" : "") << "\n";
     if (baseline > 0) {
         for (const auto &[name, time] : reporter.times) {
-            if (name != "BM_Memcpy")
+            const bool wanted = !medians || name.ends_with("_median");
+            if (wanted && name.rfind("BM_Memcpy", 0) != 0)
                 std::cout << name << " / memcpy: " << time / baseline << "x\n";
         }
     }

@@ -11,7 +11,7 @@ namespace {
 // tlm_parent started offscreen in a private runtime and data folder.
 class HostProcess {
 public:
-    explicit HostProcess(const QString &home)
+    explicit HostProcess(const QString &home, const QString &program = QStringLiteral(TLM_PARENT))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -20,7 +20,7 @@ public:
         env.remove(QStringLiteral("XDG_SESSION_ID"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(TLM_PARENT), {});
+        m_process.start(program, {});
     }
 
     ~HostProcess()
@@ -105,7 +105,39 @@ private Q_SLOTS:
         QVERIFY2(next.waitForOutput(QStringLiteral("another start asked for the window")), qPrintable(next.output()));
     }
 
+    // A copy in a folder without the application library: the engine
+    // cannot start, so there is no window and the exit code is 1.
+    void missingApplicationExitsOne()
+    {
+        const QString copy = copyProgram(QStringLiteral("tlm_parent"));
+        HostProcess host(m_home->path(), copy);
+        QVERIFY(host.process().waitForFinished(10000));
+        QCOMPARE(host.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.process().exitCode(), 1);
+        QVERIFY2(host.output().contains(QLatin1String("could not be started")), qPrintable(host.output()));
+        QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("run/WrenhollowParent.lock"))));
+    }
+
+    void copyUnderAnotherNameCountsAsRunningInstance()
+    {
+        HostProcess first(m_home->path());
+        QVERIFY2(first.waitForOutput(QStringLiteral("window shown")), qPrintable(first.output()));
+        HostProcess copy(m_home->path(), copyProgram(QStringLiteral("other_name")));
+        QVERIFY(copy.process().waitForFinished(10000));
+        QCOMPARE(copy.process().exitCode(), 0);
+        QVERIFY(!copy.output().contains(QLatin1String("window shown")));
+    }
+
 private:
+    QString copyProgram(const QString &name)
+    {
+        QDir().mkpath(m_home->filePath(QStringLiteral("bin")));
+        const QString path = m_home->filePath(QStringLiteral("bin/") + name);
+        if (!QFile::exists(path))
+            QFile::copy(QStringLiteral(TLM_PARENT), path);
+        return path;
+    }
+
     std::unique_ptr<QTemporaryDir> m_home;
 };
 

@@ -1,6 +1,12 @@
 #include "host/command_line_arguments.h"
+#include "host/diagnostics_log.h"
 #include "host/initial_window_geometry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -54,6 +60,30 @@ private Q_SLOTS:
         for (const QByteArray &a : argv)
             pointers.push_back(a.constData());
         QCOMPARE(commandLineArguments(int(pointers.size()), pointers.data()), expected);
+    }
+
+    void diagnosticsGoToTheLogFile()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(folder.startsWith(data.path()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("tlm_parent.log"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(1024 * 1024 + 1, 'x'));
+        }
+        QCOMPARE(installDiagnosticsLog(), path);
+        qInfo("started for the log test");
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY2(text.contains(" info default: started for the log test\n"), text.constData());
+        QVERIFY(text.size() < 1024);
+        QCOMPARE(QFileInfo(path + QLatin1String(".1")).size(), 1024 * 1024 + 1);
+        QCOMPARE(log.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     }
 };
 

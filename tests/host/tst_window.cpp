@@ -50,6 +50,8 @@ private Q_SLOTS:
         auto *root = host.window()->findChild<QWidget *>(QStringLiteral("testRoot"));
         QVERIFY(root);
         QTRY_COMPARE(root->size(), host.clientArea().size());
+        host.window()->resize(900, 650);
+        QTRY_COMPARE(root->size(), QSize(900, 650));
     }
 
     void staysHiddenWhileThereIsNothingToDraw()
@@ -107,6 +109,7 @@ private Q_SLOTS:
         QCOMPARE(result->kind, MethodResult::Kind::Success);
         QVERIFY(result->value.isNull());
         QTRY_COMPARE(QApplication::activeWindow(), host.window());
+        QTRY_VERIFY(host.viewController()->view()->hasFocus());
     }
 
     void otherMethodsAreNotImplemented_data()
@@ -180,7 +183,8 @@ private Q_SLOTS:
         windows.refuseActivation = refused;
         EngineHostWindow host(testProject(), windows);
         host.forceWindowToFront(7);
-        QTest::qWait(400);
+        QTRY_COMPARE(windows.log, expected);
+        QTest::qWait(350); // nothing more follows
         QCOMPARE(windows.log, expected);
         QCOMPARE(windows.windows[7].wantsAttention, refused);
         QVERIFY(windows.windows[7].visible && !windows.windows[7].minimised);
