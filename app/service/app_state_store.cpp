@@ -9,7 +9,7 @@
 AppStateStore::AppStateStore(ServiceClient &serviceClient, QObject *parent)
     : QObject(parent)
     , client(serviceClient)
-    , lastOwnMessageAt(QDateTime::currentDateTime())
+    , lastOwnMessageAt(QDateTime::currentDateTimeUtc())
 {
 }
 

@@ -124,9 +124,10 @@ void onStatus(AppStateStore &store, const QJsonObject &frame)
         if (sig.isString() && old.status.installedSig && sig.toString() == *old.status.installedSig)
             status.installedApps = old.status.installedApps;
     }
-    ChildDevice updated = old;
-    updated.status = std::move(status);
-    store.upsertDeviceInState(updated);
+    // The upsert of the held device with its new status, done in place:
+    // `held` is the first device with this id.
+    store.devices[held].status = std::move(status);
+    store.notify();
 }
 
 void onLiveSession(AppStateStore &store, const QJsonObject &frame, const std::optional<QString> &familyId)

@@ -11,7 +11,9 @@
 // milliseconds; `clock` replaces the wall clock for the age checks.
 struct RealtimeTimings {
     double scale = 1.0;
-    std::function<QDateTime()> clock; // empty: QDateTime::currentDateTime
+    // Empty: the system clock. Arrival times are held as UTC instants (the
+    // same moments as local times, without a time-zone lookup per frame).
+    std::function<QDateTime()> clock;
 
     static constexpr int keepAliveSeconds = 25;
     static constexpr int stalledTickSeconds = 60;
@@ -22,7 +24,7 @@ struct RealtimeTimings {
     static constexpr int sharedRetrySeconds = 15;
     static constexpr int readyWaitSeconds = 8;
 
-    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
 
     // A wait of `seconds` channel seconds on the real timer.
     std::chrono::milliseconds wait(int seconds) const

@@ -27,7 +27,7 @@ std::unique_ptr<AppStateStore> RealtimeFixture::makeStore(double scale)
 {
     auto store = std::make_unique<AppStateStore>(*client);
     store->realtimeTimings.scale = scale;
-    store->realtimeTimings.clock = [this] { return QDateTime::currentDateTime().addMSecs(clockOffsetMs); };
+    store->realtimeTimings.clock = [this] { return QDateTime::currentDateTimeUtc().addMSecs(clockOffsetMs); };
     store->addObserver([this] { ++notifications; });
     return store;
 }

@@ -131,13 +131,15 @@ private Q_SLOTS:
         QVERIFY(messagesOf(fx->service->realtime()).isEmpty()); // no greeting frame
     }
 
+    // The counting tests tick every 500 ms, so that a busy machine does not
+    // hold the timer up long enough to look like a stall.
     void keepAlivePingsOncePerTick()
     {
-        auto store = connectedStore();
+        auto store = connectedStore(0.02);
         QVERIFY(store);
         const QDateTime opened = store->lastOwnMessageAt;
         fx->notifications = 0;
-        QTest::qWait(1100); // about four 250 ms ticks
+        QTest::qWait(2200); // about four 500 ms ticks
         const int ticksNotified = fx->notifications; // every second tick notifies
         const int own = pings(fx->service->realtime());
         QVERIFY2(ticksNotified >= 1, "the keep-alive notified nobody");
@@ -150,11 +152,11 @@ private Q_SLOTS:
     void keepAlivePingsSharedSocketsTwice()
     {
         share(true);
-        auto store = connectedStore();
+        auto store = connectedStore(0.02);
         QVERIFY(store);
         QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
         fx->service->realtime().clearRecords();
-        QTest::qWait(800);
+        QTest::qWait(1600);
         const int own = pings(fx->service->realtime());
         const int shared = pings(fx->service->realtime(), kSharedFamily);
         QVERIFY(own >= 2);

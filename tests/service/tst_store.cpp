@@ -137,6 +137,18 @@ private Q_SLOTS:
         QVERIFY(!store->deviceLocations.contains("dev-phone-lan"));
     }
 
+    void devicesKeyedById()
+    {
+        // The reply may also key its devices by id instead of listing them.
+        fx->service->state().family.insert(
+            "devices", QJsonObject{{"d1", QJsonObject{{"name", "PC"}}}, {"d2", QJsonObject{{"platform", "android"}}}});
+        auto store = fx->makeStore();
+        QCoro::waitFor(loadFamily(*store));
+        QVERIFY(!store->loadError);
+        QCOMPARE(deviceIds(*store), (QStringList{"d1", "d2"}));
+        QCOMPARE(store->devices.first().name, QStringLiteral("PC"));
+    }
+
     void loadWritesFieldsInOrderUntilAFailure()
     {
         // "devices" holds an entry whose "name" is a number: every field before
