@@ -21,6 +21,7 @@ class RootApplication : public QWidget
     Q_OBJECT
 public:
     static constexpr const char *kWindowTitle = "Tarnevolt Lumenfold";
+    static constexpr int kThemeChangeMs = 200;
 
     // `firstScreen` builds the first screen (the sign-in gate); without one
     // the gate's place shows its loading indicator.
@@ -40,6 +41,7 @@ Q_SIGNALS:
 private:
     void applyLanguage();
     void applyBrightness();
+    void fadeOutSnapshot();
 
     Navigator *m_navigator = nullptr;
     SystemColorScheme *m_colorScheme = nullptr;

@@ -102,6 +102,23 @@ private Q_SLOTS:
         QCOMPARE(root.languageInForce(), QStringLiteral("de"));
     }
 
+    void switchingToDarkFadesAndRestyles()
+    {
+        chooseLanguage(QStringLiteral("en"));
+        RootApplication root;
+        root.setBrightnessOverride(Brightness::light);
+        root.resize(700, 500);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        root.navigator()->push(new LanguageScreen);
+        root.setBrightnessOverride(Brightness::dark);
+        QVERIFY(root.findChild<QLabel *>(QStringLiteral("themeFade")));
+        QVERIFY(root.palette().color(QPalette::Window).lightness() < 128);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.findChild<QLabel *>(QStringLiteral("themeFade")), 2000);
+        QCOMPARE(root.brightness(), Brightness::dark);
+        root.setBrightnessOverride(Brightness::light);
+    }
+
     // Each shared dialog over the first screen, as the parent sees it.
     void sharedDialogs_data()
     {
