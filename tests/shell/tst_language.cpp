@@ -4,7 +4,7 @@
 #include "app/shell/language_button.h"
 #include "app/shell/language_choice.h"
 #include "app/shell/modal_overlay.h"
-#include "app/shell/small_components.h"
+#include "app/shell/sheet_frame.h"
 #include "app/shell/language_screen.h"
 #include "app/shell/language_setting.h"
 #include "app/shell/navigator.h"
