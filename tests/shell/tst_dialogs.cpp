@@ -5,7 +5,7 @@
 #include "app/shell/modal_overlay.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/navigator.h"
-#include "app/shell/replace_dialogs.h"
+#include "app/shell/replace_code_dialog.h"
 #include "app/shell/root_application.h"
 #include "app/shell/busy_action_button.h"
 #include "app/shell/letter_avatar.h"
