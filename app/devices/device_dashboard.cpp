@@ -15,7 +15,7 @@
 #include "app/shell/access_rules.h"
 #include "app/shell/formatting.h"
 #include "app/shell/navigation_kit.h"
-#include "app/shell/small_components.h"
+#include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/shell/confirm_dialog.h"
-#include "app/shell/small_components.h"
+#include "app/shell/letter_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/shell/navigation_kit.h"
-#include "app/shell/small_components.h"
+#include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
 
 #include <QCheckBox>
