@@ -1,11 +1,13 @@
 #include "app/devices/device_dashboard.h"
 
+#include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/missing_permissions_card.h"
+#include "app/devices/power_notify_sheet.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
@@ -36,6 +38,18 @@ QString screenTimeSummary(const DevicePolicy &policy, const QDateTime &now)
         return s.rulesLimitPerDay(daily);
     const auto today = todayLimitMinutes(policy, now);
     return s.rulesTodayWeekdays(today ? formatShortDuration(*today) : s.rulesNoLimitInline(), daily);
+}
+
+QString powerNotifySummary(const DevicePolicy &policy)
+{
+    const S &s = currentCatalogue();
+    if (policy.notifyPowerOn && policy.notifyPowerOff)
+        return s.devicePowerAlertOnAndOff();
+    if (policy.notifyPowerOn)
+        return s.powerAlertWhenOn();
+    if (policy.notifyPowerOff)
+        return s.devicePowerAlertWhenOff();
+    return s.commonOff();
 }
 
 QFrame *issueRow(const DeviceIssue &issue, int index, std::function<void()> onTap, QWidget *parent)
@@ -180,7 +194,9 @@ void DeviceDashboard::setupContent()
                                         policy.dailyLimitMin || !policy.weeklyLimitsMin.isEmpty(), page);
         AppStateStore *state = &m_state;
         const QString id = device.id;
-        connect(screenTime, &RuleCard::tapped, this, [this, state, id] {
+        // Runs a card's action on the newest copy of the device for a
+        // member who may edit; the others get the no-permission text.
+        auto ifAllowed = [this, state, id](std::function<void(const ChildDevice &)> action) {
             const ChildDevice *current = findStateDevice(*state, id);
             if (!current)
                 return;
@@ -188,14 +204,37 @@ void DeviceDashboard::setupContent()
                 showSnackBar(this, featureDeniedText());
                 return;
             }
-            openAdaptiveScreen(new WeeklyLimitEditor(*state, *current), this);
+            action(*current);
+        };
+        auto openIfAllowed = [this, state, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
+            ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
+        };
+        connect(screenTime, &RuleCard::tapped, this, [state, openIfAllowed] {
+            openIfAllowed([state](const ChildDevice &d) { return new WeeklyLimitEditor(*state, d); });
         });
         cards << screenTime;
-        cards << new RuleCard(QStringLiteral("rule.password"), QStringLiteral("🔑"),
-                              device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
-                                  ? s.computerPasswordTitle()
-                                  : s.computerPasswordDeviceLabel(),
-                              policy.pcPassword ? s.commonSet() : s.commonNotSet(), policy.pcPassword.has_value(), page);
+        auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
+                                      isDesktopDevice(device) ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
+                                      policy.pcPassword ? s.commonSet() : s.commonNotSet(), policy.pcPassword.has_value(),
+                                      page);
+        connect(password, &RuleCard::tapped, this, [state, openIfAllowed] {
+            openIfAllowed([state](const ChildDevice &d) { return new ChildDevicePasswordScreen(*state, d); });
+        });
+        cards << password;
+        if (device.platform != DevicePlatform::ios) {
+            auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), s.powerAlertsTitle(),
+                                       powerNotifySummary(policy), policy.notifyPowerOn || policy.notifyPowerOff, page);
+            connect(power, &RuleCard::tapped, this, [this, state, ifAllowed] {
+                ifAllowed([this, state](const ChildDevice &d) {
+                    SheetOptions options;
+                    options.scrollControlled = true;
+                    options.useSafeArea = true;
+                    QCoro::connect(showModalSheet(this, new PowerNotifySheet(*state, d), options), this,
+                                   [](const QVariant &) {});
+                });
+            });
+            cards << power;
+        }
         column->addWidget(new ActionTileGrid(cards, page));
     }
     if (!device.status.todayTopApps.isEmpty())

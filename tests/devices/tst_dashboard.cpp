@@ -1,7 +1,10 @@
 // The dashboard against the family-service double and its child devices.
+#include "app/devices/child_device_password.h"
+#include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
+#include "app/devices/power_notify_sheet.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_operations.h"
@@ -12,7 +15,9 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +28,15 @@ QString labelText(QWidget *root, const QString &name)
 {
     auto *label = root->findChild<QLabel *>(name);
     return label ? label->text() : QString();
+}
+
+QWidget *visibleWidget(const QString &name)
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    }
+    return nullptr;
 }
 
 QString isoAgo(int seconds)
@@ -45,6 +59,12 @@ private Q_SLOTS:
     void weeklyEditorSavesWhatItShows();
     void minutesEditorButtons_data();
     void minutesEditorButtons();
+    void passwordChecks_data();
+    void passwordChecks();
+    void passwordStoredAsSaltedHashOnly();
+    void removalCodeShown();
+    void powerNotifySwitches_data();
+    void powerNotifySwitches();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -347,6 +367,113 @@ void TestDashboard::minutesEditorButtons()
     if (plusEnabled) {
         QTest::mouseClick(editor.findChild<QPushButton *>("limitMinutes.plus"), Qt::LeftButton);
         QCOMPARE(reported, afterPlus);
+    }
+}
+
+void TestDashboard::passwordChecks_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("repeat");
+    QTest::addColumn<QString>("error");
+    const S &s = currentCatalogue();
+    QTest::newRow("five characters, both matching") << "12345" << "12345" << s.signUpPasswordTooShort();
+    QTest::newRow("five characters and a blank count as six") << "12345 " << "12345" << s.pinEntriesDoNotMatch();
+    QTest::newRow("the repeat differs") << "secret1" << "secret2" << s.pinEntriesDoNotMatch();
+}
+
+void TestDashboard::passwordChecks()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, repeat);
+    QFETCH(QString, error);
+    ChildDevicePasswordScreen screen(*store, store->devices.first());
+    screen.resize(500, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QTest::keyClicks(screen.findChild<QLineEdit *>("childPassword.password"), password);
+    QTest::keyClicks(screen.findChild<QLineEdit *>("childPassword.confirm"), repeat);
+    QTest::mouseClick(screen.findChild<QPushButton *>("childPassword.save"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(labelText(&screen, "childPassword.error"), error);
+    QVERIFY(player->policies(kPc).isEmpty());
+}
+
+void TestDashboard::passwordStoredAsSaltedHashOnly()
+{
+    const QString password = QStringLiteral(" Lan 2024 ");
+    auto *screen = new ChildDevicePasswordScreen(*store, store->devices.first(), {}, window.get());
+    screen->resize(500, 600);
+    window->show();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!screen->findChild<QPushButton *>("childPassword.remove"));
+    QCOMPARE(screen->findChild<QPushButton *>("childPassword.save")->text(), currentCatalogue().computerPasswordSet());
+    QTest::keyClicks(screen->findChild<QLineEdit *>("childPassword.password"), password);
+    QTest::keyClicks(screen->findChild<QLineEdit *>("childPassword.confirm"), password);
+    QTest::mouseClick(screen->findChild<QPushButton *>("childPassword.save"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 5000));
+    const QJsonObject sent = player->policies(kPc).first().value("pcPassword").toObject();
+    QCOMPARE(sent.keys(), (QStringList{"hash", "iterations", "salt"}));
+    QCOMPARE(sent.value("iterations").toInt(), 60000);
+    const QByteArray salt = QByteArray::fromBase64(sent.value("salt").toString().toLatin1());
+    QCOMPARE(salt.size(), 16);
+    QCOMPARE(QByteArray::fromBase64(sent.value("hash").toString().toLatin1()),
+             pbkdf2Sha256(password.toUtf8(), salt)); // blanks are part of it
+    for (const FamilyRequest &request : fx->service->requests())
+        QVERIFY(!request.body.contains("Lan 2024"));
+    QVERIFY(store->devices.first().policy.pcPassword.has_value());
+}
+
+void TestDashboard::removalCodeShown()
+{
+    fx->service->route("POST", "/v1/devices/" + kPc + "/uninstall-code", [](const FamilyRequest &) {
+        return FamilyReply::json(QJsonObject{{"code", "48213307"}, {"validUntil", "2026-12-31T14:05:00Z"}});
+    });
+    auto *screen = new ChildDevicePasswordScreen(*store, store->devices.first(), {}, window.get());
+    screen->resize(500, 600);
+    window->show();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(screen->findChild<QPushButton *>("childPassword.removalCode"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("removalCode.code") != nullptr; }, 3000));
+    QCOMPARE(static_cast<QLabel *>(visibleWidget("removalCode.code"))->text(), QStringLiteral("4821 3307"));
+    const QString until = QLocale().toString(QDateTime::fromString("2026-12-31T14:05:00Z", Qt::ISODate).toLocalTime().time(),
+                                             QLocale::ShortFormat);
+    QVERIFY(static_cast<QLabel *>(visibleWidget("removalCode.validity"))->text().contains(until));
+}
+
+void TestDashboard::powerNotifySwitches_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("saved") << false;
+    QTest::newRow("refused puts both back") << true;
+}
+
+void TestDashboard::powerNotifySwitches()
+{
+    QFETCH(bool, refused);
+    if (refused) {
+        player->setMode(ChildDevicePlayer::Mode::refuse);
+        player->setRefusal(403, QStringLiteral("Not allowed"));
+    }
+    auto *sheet = new PowerNotifySheet(*store, store->devices.first(), window.get());
+    sheet->resize(500, 400);
+    window->show();
+    sheet->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *off = sheet->findChild<QCheckBox *>("powerNotify.off");
+    QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2)); // on the box itself
+    QVERIFY(sheet->powerOff());
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    const QJsonObject sent = player->policies(kPc).first();
+    QCOMPARE(sent.value("notify").toObject(), (QJsonObject{{"powerOn", false}, {"powerOff", true}}));
+    if (refused) {
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->powerOff(); }, 3000));
+        QCoreApplication::processEvents();
+        QVERIFY(!sheet->findChild<QCheckBox *>("powerNotify.off")->isChecked());
+    } else {
+        QTest::qWait(100);
+        QVERIFY(sheet->powerOff());
     }
 }
 
