@@ -8,6 +8,7 @@
 #include "app/devices/device_widgets.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
+#include "app/devices/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
@@ -22,7 +23,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -68,30 +68,15 @@ QFrame *issueRow(const DeviceIssue &issue, int index, std::function<void()> onTa
 QWidget *topAppsSection(const ChildDevice &device, QWidget *parent)
 {
     QFrame *card = dashboardCard(QStringLiteral("topAppsCard"), currentCatalogue().deviceMostUsedToday(), parent);
-    auto *column = static_cast<QVBoxLayout *>(card->layout());
     QList<QPair<QString, int>> entries;
     for (auto it = device.status.todayTopApps.cbegin(); it != device.status.todayTopApps.cend(); ++it)
         entries.append({it.key(), it.value()});
-    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-    const int top = entries.isEmpty() ? 1 : qMax(1, entries.first().second);
-    const std::set<QString> blocked = device.policy.apps.enabled ? device.policy.apps.blockedApps : std::set<QString>{};
-    for (int i = 0; i < qMin(5, int(entries.size())); ++i) {
-        auto *row = new QHBoxLayout;
-        QString name = entries.at(i).first;
-        if (blocked.count(name))
-            name += QStringLiteral(" ⛔");
-        auto *label = new QLabel(name, card);
-        label->setMinimumWidth(140);
-        row->addWidget(label);
-        auto *bar = new QProgressBar(card);
-        bar->setRange(0, top);
-        bar->setValue(entries.at(i).second);
-        bar->setTextVisible(false);
-        bar->setFixedHeight(8);
-        row->addWidget(bar, 1);
-        row->addWidget(new QLabel(formatShortDuration(entries.at(i).second), card));
-        column->addLayout(row);
+    QSet<QString> blocked;
+    if (device.policy.apps.enabled) {
+        for (const QString &app : device.policy.apps.blockedApps)
+            blocked.insert(app);
     }
+    card->layout()->addWidget(topEntriesList(QStringLiteral("topApps"), entries, formatShortDuration, 5, blocked, card));
     return card;
 }
 

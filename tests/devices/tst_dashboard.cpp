@@ -5,6 +5,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
+#include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_operations.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void removalCodeShown();
     void powerNotifySwitches_data();
     void powerNotifySwitches();
+    void topEntries_data();
+    void topEntries();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -474,6 +478,45 @@ void TestDashboard::powerNotifySwitches()
     } else {
         QTest::qWait(100);
         QVERIFY(sheet->powerOff());
+    }
+}
+
+void TestDashboard::topEntries_data()
+{
+    using Entries = QList<QPair<QString, int>>;
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("empty") << Entries{} << QStringList{} << QStringList{};
+    QTest::newRow("seven keep the five largest")
+        << Entries{{"a", 5}, {"b", 70}, {"c", 1}, {"d", 30}, {"e", 12}, {"f", 40}, {"g", 9}}
+        << QStringList{"b", "f", "d", "e", "g"}
+        << QStringList{formatShortDuration(70), formatShortDuration(40), formatShortDuration(30), formatShortDuration(12),
+                       formatShortDuration(9)};
+    QTest::newRow("zero shows the no-time text") << Entries{{"Camera", 0}, {"Zalo", 20}} << QStringList{"Zalo", "Camera"}
+                                                 << QStringList{formatShortDuration(20), currentCatalogue().reportUnderOneMinute()};
+    QTest::newRow("a blocked app is marked") << Entries{{"Roblox", 50}} << QStringList{"⛔ Roblox"}
+                                             << QStringList{formatShortDuration(50)};
+}
+
+void TestDashboard::topEntries()
+{
+    using Entries = QList<QPair<QString, int>>;
+    QFETCH(Entries, entries);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, values);
+    std::unique_ptr<QWidget> list(topEntriesList("top", entries, formatShortDuration, 5, {"Roblox"}, nullptr));
+    QStringList names;
+    QStringList amounts;
+    for (int i = 0; auto *label = list->findChild<QLabel *>(QStringLiteral("top.row%1").arg(i)); ++i) {
+        names << label->text();
+        amounts << labelText(list.get(), QStringLiteral("top.row%1.value").arg(i));
+    }
+    QCOMPARE(names, shown);
+    QCOMPARE(amounts, values);
+    if (!entries.isEmpty()) {
+        auto *first = list->findChild<QProgressBar *>("top.row0.bar");
+        QCOMPARE(first->value(), first->maximum()); // the largest bar is full
     }
 }
 
