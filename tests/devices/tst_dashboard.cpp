@@ -5,6 +5,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
+#include "app/devices/text_entry_dialog.h"
 #include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void powerNotifySwitches();
     void topEntries_data();
     void topEntries();
+    void textEntry_data();
+    void textEntry();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -518,6 +521,44 @@ void TestDashboard::topEntries()
         auto *first = list->findChild<QProgressBar *>("top.row0.bar");
         QCOMPARE(first->value(), first->maximum()); // the largest bar is full
     }
+}
+
+enum class Finish { confirm, enter, cancel };
+Q_DECLARE_METATYPE(Finish)
+
+void TestDashboard::textEntry_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Finish>("finish");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("typing replaces the selected text") << "Minh's PC" << "Study PC" << Finish::confirm << QVariant("Study PC");
+    QTest::newRow("no more than the maximum") << "" << "abcdefghijkl" << Finish::enter << QVariant("abcdefghij");
+    QTest::newRow("blanks are kept") << "x" << " Lan " << Finish::confirm << QVariant(" Lan ");
+    QTest::newRow("cancel yields none, not the initial text") << "Minh's PC" << "y" << Finish::cancel << QVariant();
+}
+
+void TestDashboard::textEntry()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, typed);
+    QFETCH(Finish, finish);
+    QFETCH(QVariant, result);
+    TextEntryDialog dialog("Rename", "Name", initial, 10, QStringLiteral("Shown on every device."));
+    dialog.resize(400, 240);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(labelText(&dialog, "textEntry.footnote"), QStringLiteral("Shown on every device."));
+    auto *field = dialog.findChild<QLineEdit *>("textEntry.field");
+    QCOMPARE(field->selectedText(), initial);
+    QVariant closedWith = QStringLiteral("not closed");
+    connect(&dialog, &Screen::finished, this, [&](const QVariant &r) { closedWith = r; });
+    QTest::keyClicks(field, typed);
+    if (finish == Finish::enter)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        dialog.findChild<QPushButton *>(finish == Finish::confirm ? "confirmButton" : "cancelButton")->click();
+    QCOMPARE(closedWith, result);
 }
 
 QTEST_MAIN(TestDashboard)
