@@ -2,6 +2,7 @@
 
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
+#include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_status_card.h"
@@ -20,6 +21,7 @@
 #include "app/shell/navigation_kit.h"
 #include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
+#include "app/shell/vertical_scroll_area.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,19 +52,6 @@ QString powerNotifySummary(const DevicePolicy &policy)
     if (policy.notifyPowerOff)
         return s.devicePowerAlertWhenOff();
     return s.commonOff();
-}
-
-QFrame *issueRow(const DeviceIssue &issue, int index, std::function<void()> onTap, QWidget *parent)
-{
-    auto *row = new RuleCard(QStringLiteral("issue%1").arg(index), issue.kind == DeviceIssueKind::request ? QStringLiteral("✋")
-                                                                                                        : QStringLiteral("⚠"),
-                             issue.title, issue.body, false, parent);
-    row->findChild<QLabel *>(row->objectName() + QStringLiteral(".state"))->hide();
-    if (onTap)
-        QObject::connect(row, &RuleCard::tapped, parent, std::move(onTap));
-    else
-        row->setCursor(Qt::ArrowCursor);
-    return row;
 }
 
 QWidget *topAppsSection(const ChildDevice &device, QWidget *parent)
@@ -107,13 +96,10 @@ void DeviceDashboard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(body());
+    auto *page = new QWidget;
+    QScrollArea *scroll = verticalScrollArea(page, body());
     scroll->setObjectName(QStringLiteral("deviceDashboard.scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
-    auto *page = new QWidget(scroll);
-    scroll->setWidget(page);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
@@ -134,18 +120,10 @@ void DeviceDashboard::setupContent()
         if (issue.kind == DeviceIssueKind::protection)
             protection.append(issue);
     }
-    if (!protection.isEmpty()) {
-        QFrame *card = dashboardCard(QStringLiteral("protectionCard"),
-                                     protection.first().title + QStringLiteral(" (%1)").arg(protection.size()), page);
-        card->setStyleSheet(QStringLiteral("#protectionCard { background: #FDECEA; border: 1px solid #F5C2BC; border-radius: 14px; }"));
-        for (int i = 0; i < protection.size(); ++i) {
-            auto *line = new QLabel(QStringLiteral("• ") + protection.at(i).body, card);
-            line->setObjectName(QStringLiteral("protection%1").arg(i));
-            line->setWordWrap(true);
-            card->layout()->addWidget(line);
-        }
-        column->addWidget(card);
-    }
+    if (device.platform == DevicePlatform::ios && device.status.iosProtection)
+        column->addWidget(new IosProtectionCard(*device.status.iosProtection, page));
+    else if (!protection.isEmpty())
+        column->addWidget(new ProtectionIssuesCard(protection, page));
     int index = 0;
     for (const DeviceIssue &issue : issues) {
         if (issue.kind == DeviceIssueKind::protection)
@@ -153,7 +131,7 @@ void DeviceDashboard::setupContent()
         std::function<void()> tap;
         if (issue.kind == DeviceIssueKind::request)
             tap = m_openRequests;
-        column->addWidget(issueRow(issue, index++, tap, page));
+        column->addWidget(deviceIssueRow(issue, QStringLiteral("issue%1").arg(index++), tap, page));
     }
     if (isInOtherFamily(m_state, device))
         column->addWidget(sharedDeviceNotice(device.sharedBy.value_or(QString()), page));

@@ -2,6 +2,7 @@
 #include "app/devices/child_device_password.h"
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
+#include "app/devices/device_issue_cards.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
@@ -72,6 +73,10 @@ private Q_SLOTS:
     void topEntries();
     void textEntry_data();
     void textEntry();
+    void protectionTitles();
+    void iosProtection_data();
+    void iosProtection();
+    void issueRowTap();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -150,7 +155,10 @@ void TestDashboard::realtimeStatusChangesCard()
     QCOMPARE(labelText(dashboard, "statusCard.statusLine"), s.deviceDowntimeInProgress());
     QVERIFY(labelText(dashboard, "statusCard.warnings").contains(s.permissionUsageAccess()));
     QVERIFY(dashboard->findChild<QWidget *>("protectionCard"));
-    QCOMPARE(labelText(dashboard, "protection0"), QStringLiteral("• ") + s.deviceIssueChildIsAdminDetail());
+    QTest::mouseClick(dashboard->findChild<QWidget *>("protectionCard"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("protectionSheet.detail0") != nullptr; }, 2000));
+    QCOMPARE(static_cast<QLabel *>(visibleWidget("protectionSheet.detail0"))->text(), s.deviceIssueChildIsAdminDetail());
+    static_cast<QPushButton *>(visibleWidget("sheet.close"))->click();
 
     const QJsonObject location{{"lat", 21.0}, {"lon", 105.8}, {"battery", 37}, {"at", isoAgo(10)}};
     QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
@@ -559,6 +567,69 @@ void TestDashboard::textEntry()
     else
         dialog.findChild<QPushButton *>(finish == Finish::confirm ? "confirmButton" : "cancelButton")->click();
     QCOMPARE(closedWith, result);
+}
+
+void TestDashboard::protectionTitles()
+{
+    const DeviceIssue one{DeviceIssueKind::protection, QStringLiteral("Not protected"), QStringLiteral("a")};
+    QCOMPARE(protectionCardTitle({one}), QStringLiteral("Not protected"));
+    QCOMPARE(protectionCardTitle({one, one, one}), QStringLiteral("Not protected (3)"));
+}
+
+void TestDashboard::iosProtection_data()
+{
+    QTest::addColumn<bool>("screenTime");
+    QTest::addColumn<QString>("auth");
+    QTest::addColumn<bool>("removalBlocked");
+    QTest::addColumn<bool>("passcodeDone");
+    QTest::addColumn<bool>("inOrder");
+    QTest::addColumn<bool>("authRow");
+    QTest::addColumn<bool>("steps");
+    QTest::newRow("child account, no passcode: in order, steps still shown") << true << "child" << true << false << true << true << true;
+    QTest::newRow("adult account with the passcode") << true << "adult" << true << true << true << true << false;
+    QTest::newRow("adult account without the passcode") << true << "adult" << true << false << false << true << true;
+    QTest::newRow("screen time off hides the account row") << false << "child" << true << true << false << false << false;
+    QTest::newRow("removal not blocked") << true << "child" << false << true << false << true << false;
+}
+
+void TestDashboard::iosProtection()
+{
+    QFETCH(bool, screenTime);
+    QFETCH(QString, auth);
+    QFETCH(bool, removalBlocked);
+    QFETCH(bool, passcodeDone);
+    QFETCH(bool, inOrder);
+    QFETCH(bool, authRow);
+    QFETCH(bool, steps);
+    IosProtection p;
+    p.screenTime = screenTime;
+    p.auth = auth;
+    p.removalBlocked = removalBlocked;
+    p.passcodeDone = passcodeDone;
+    QCOMPARE(iosProtectionInOrder(p), inOrder);
+    IosProtectionCard card(p);
+    const S &s = currentCatalogue();
+    QCOMPARE(labelText(&card, "iosProtectionCard.status"), inOrder ? s.uninstallBlockedState() : s.uninstallNotProtectedState());
+    IosProtectionSheet sheet(p);
+    sheet.ensureBuilt();
+    QCOMPARE(sheet.findChild<QLabel *>("iosCheck.auth") != nullptr, authRow);
+    QCOMPARE(sheet.findChild<QWidget *>("iosSteps") != nullptr, steps);
+    QCOMPARE(labelText(&sheet, "iosCheck.screenTime"), screenTime ? s.iosOn() : s.iosScreenTimeOffStatus());
+}
+
+void TestDashboard::issueRowTap()
+{
+    const DeviceIssue request{DeviceIssueKind::request, QStringLiteral("Lan asks for 30 min"), QStringLiteral("Homework")};
+    int taps = 0;
+    std::unique_ptr<TappableFrame> tappable(deviceIssueRow(request, "row", [&] { ++taps; }, nullptr));
+    std::unique_ptr<TappableFrame> plain(deviceIssueRow(request, "plain", {}, nullptr));
+    tappable->resize(300, 60);
+    plain->resize(300, 60);
+    QVERIFY(tappable->findChild<QLabel *>("row.chevron"));
+    QVERIFY(!plain->findChild<QLabel *>("plain.chevron"));
+    QTest::mouseClick(tappable.get(), Qt::LeftButton);
+    QTest::mouseClick(plain.get(), Qt::LeftButton);
+    QCOMPARE(taps, 1);
 }
 
 QTEST_MAIN(TestDashboard)
