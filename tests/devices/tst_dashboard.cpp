@@ -3,6 +3,7 @@
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_issue_cards.h"
+#include "app/devices/install_block_card.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
@@ -43,6 +44,14 @@ QWidget *visibleWidget(const QString &name)
     return nullptr;
 }
 
+// Rows for the optimistic switches: a save the service takes and one it refuses.
+void refusedTable(const char *refusedRow)
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("saved") << false;
+    QTest::newRow(refusedRow) << true;
+}
+
 QString isoAgo(int seconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODateWithMs);
@@ -77,9 +86,13 @@ private Q_SLOTS:
     void iosProtection_data();
     void iosProtection();
     void issueRowTap();
+    void installBlockCard_data();
+    void installBlockCard();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
+    // Shows the widget in the window; the device refuses saves when asked.
+    bool showRefusing(QWidget *widget, bool refused);
     std::unique_ptr<RealtimeFixture> fx;
     std::unique_ptr<AppStateStore> store;
     std::unique_ptr<ChildDevicePlayer> player;
@@ -136,6 +149,18 @@ DeviceDashboard *TestDashboard::openDashboard(const QString &deviceId)
     window->show();
     dashboard->show();
     return dashboard;
+}
+
+bool TestDashboard::showRefusing(QWidget *widget, bool refused)
+{
+    if (refused) {
+        player->setMode(ChildDevicePlayer::Mode::refuse);
+        player->setRefusal(403, QStringLiteral("Not allowed"));
+    }
+    widget->resize(600, 400);
+    window->show();
+    widget->show();
+    return QTest::qWaitForWindowExposed(window.get());
 }
 
 void TestDashboard::realtimeStatusChangesCard()
@@ -459,23 +484,14 @@ void TestDashboard::removalCodeShown()
 
 void TestDashboard::powerNotifySwitches_data()
 {
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("saved") << false;
-    QTest::newRow("refused puts both back") << true;
+    refusedTable("refused puts both back");
 }
 
 void TestDashboard::powerNotifySwitches()
 {
     QFETCH(bool, refused);
-    if (refused) {
-        player->setMode(ChildDevicePlayer::Mode::refuse);
-        player->setRefusal(403, QStringLiteral("Not allowed"));
-    }
     auto *sheet = new PowerNotifySheet(*store, store->devices.first(), window.get());
-    sheet->resize(500, 400);
-    window->show();
-    sheet->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(showRefusing(sheet, refused));
     auto *off = sheet->findChild<QCheckBox *>("powerNotify.off");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2)); // on the box itself
     QVERIFY(sheet->powerOff());
@@ -630,6 +646,35 @@ void TestDashboard::issueRowTap()
     QTest::mouseClick(tappable.get(), Qt::LeftButton);
     QTest::mouseClick(plain.get(), Qt::LeftButton);
     QCOMPARE(taps, 1);
+}
+
+void TestDashboard::installBlockCard_data()
+{
+    refusedTable("refused puts the card back");
+}
+
+void TestDashboard::installBlockCard()
+{
+    QFETCH(bool, refused);
+    auto *card = new InstallBlockCard(*store, store->devices.first(), window.get());
+    QVERIFY(showRefusing(card, refused));
+    auto *toggle = card->findChild<QCheckBox *>("installBlock.switch");
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    QVERIFY(card->device().policy.install.block); // shown at once
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    const QJsonObject install = player->policies(kPc).first().value("install").toObject();
+    QCOMPARE(install.value("block").toBool(), true);
+    QVERIFY(install.value("since").isString());
+    if (refused) {
+        QVERIFY(QTest::qWaitFor([&] { return !card->device().policy.install.block; }, 3000));
+        QTest::qWait(20);
+        QVERIFY(!card->findChild<QCheckBox *>("installBlock.switch")->isChecked());
+    } else {
+        QTest::qWait(100);
+        QVERIFY(card->findChild<QPushButton *>("installBlock.allow30"));
+        // The seeded child program does not report "noInstall".
+        QVERIFY(card->findChild<QLabel *>("installBlock.unsupported"));
+    }
 }
 
 QTEST_MAIN(TestDashboard)
