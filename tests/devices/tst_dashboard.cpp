@@ -3,6 +3,7 @@
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_issue_cards.h"
+#include "app/devices/device_rail.h"
 #include "app/devices/install_block_card.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void issueRowTap();
     void installBlockCard_data();
     void installBlockCard();
+    void railGroupsAndSelects_data();
+    void railGroupsAndSelects();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -675,6 +678,49 @@ void TestDashboard::installBlockCard()
         // The seeded child program does not report "noInstall".
         QVERIFY(card->findChild<QLabel *>("installBlock.unsupported"));
     }
+}
+
+void TestDashboard::railGroupsAndSelects_data()
+{
+    QTest::addColumn<MemberRole>("role");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("owner") << MemberRole::owner << true;
+    QTest::newRow("view-only member") << MemberRole::view << false;
+}
+
+void TestDashboard::railGroupsAndSelects()
+{
+    QFETCH(MemberRole, role);
+    QFETCH(bool, editing);
+    // Minh's PC, Lan's phone and Minh's TV, then another device of Minh's.
+    ChildDevice tablet = store->devices.first();
+    tablet.id = QStringLiteral("dev-tab-minh");
+    tablet.name = QStringLiteral("Minh's tablet");
+    store->devices.append(tablet);
+    store->role = role;
+    const auto children = devicesByChild(*store);
+    QCOMPARE(children.size(), 2);
+    QCOMPARE(children.first().first, QStringLiteral("Minh"));
+    QCOMPARE(children.first().second.size(), 3);
+    QCOMPARE(children.first().second.last()->id, tablet.id);
+
+    DeviceRail::Callbacks callbacks;
+    if (editing)
+        callbacks.onAddDevice = [] {};
+    callbacks.onRenameChild = [](const QString &) {};
+    DeviceRail rail(*store, {{2, QStringLiteral("⌂"), QStringLiteral("Home")}}, 0, callbacks, QStringLiteral("1.0.125"));
+    rail.resize(272, 800);
+    rail.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rail));
+    QCOMPARE(labelText(&rail, "rail.nav0.badge"), QStringLiteral("2"));
+    QCOMPARE(rail.findChild<QPushButton *>("rail.child.Minh.rename") != nullptr, editing);
+    QCOMPARE(rail.findChild<QPushButton *>("rail.addDevice") != nullptr, editing);
+    QTest::mouseClick(rail.findChild<QWidget *>("rail.device." + tablet.id), Qt::LeftButton);
+    QCOMPARE(store->selectedDeviceId, std::optional<QString>(tablet.id));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
+        return entry && entry->styleSheet().contains(QStringLiteral("rgba(14, 107, 92"));
+    }, 2000));
 }
 
 QTEST_MAIN(TestDashboard)

@@ -4,11 +4,25 @@
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/install_block_card.h"
+#include "app/l10n/current_catalogue.h"
 #include "app/devices/weekly_limits.h"
 #include "app/service/child_device.h"
 
 #include <QJsonDocument>
 #include <QTest>
+
+namespace {
+// A device of the platform last seen this many minutes before now (never
+// for a negative count).
+ChildDevice deviceSeen(DevicePlatform platform, int minutesAgo, const QDateTime &now)
+{
+    ChildDevice device;
+    device.platform = platform;
+    if (minutesAgo >= 0)
+        device.status.lastSeen = now.addSecs(-60 * minutesAgo);
+    return device;
+}
+} // namespace
 
 class TestLogic : public QObject {
     Q_OBJECT
@@ -24,6 +38,8 @@ private Q_SLOTS:
     void presence();
     void warningTexts();
     void installChanges();
+    void updatedLine_data();
+    void updatedLine();
     void attemptTimes_data();
     void attemptTimes();
 };
@@ -144,9 +160,7 @@ void TestLogic::presence()
     QFETCH(bool, live);
     QFETCH(bool, online);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    ChildDevice device;
-    device.platform = platform;
-    device.status.lastSeen = now.addSecs(-60 * minutesAgo);
+    ChildDevice device = deviceSeen(platform, minutesAgo, now);
     if (connected >= 0)
         device.status.connected = connected == 1;
     QCOMPARE(isDeviceLive(device.status, now), live);
@@ -209,6 +223,30 @@ void TestLogic::attemptTimes()
     QFETCH(QDateTime, now);
     QFETCH(QString, text);
     QCOMPARE(formatAttemptTime(at, now), text);
+}
+
+void TestLogic::updatedLine_data()
+{
+    QTest::addColumn<DevicePlatform>("platform");
+    QTest::addColumn<int>("minutesAgo"); // -1: never seen
+    QTest::addColumn<QString>("text");
+    const S &s = currentCatalogue();
+    QTest::newRow("iphone 59 min") << DevicePlatform::ios << 59 << "Updated 59 min ago";
+    QTest::newRow("iphone 60 min") << DevicePlatform::ios << 60 << "Updated 1 h ago";
+    QTest::newRow("iphone 23 h 59 min") << DevicePlatform::ios << 23 * 60 + 59 << "Updated 23 h ago";
+    QTest::newRow("iphone 24 h") << DevicePlatform::ios << 24 * 60 << "Updated 1 d ago";
+    QTest::newRow("android 90 min") << DevicePlatform::android << 90 << s.deviceOffHoursAgo(1);
+    QTest::newRow("never seen") << DevicePlatform::windows << -1 << s.deviceNotConnected();
+}
+
+void TestLogic::updatedLine()
+{
+    QFETCH(DevicePlatform, platform);
+    QFETCH(int, minutesAgo);
+    QFETCH(QString, text);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ChildDevice device = deviceSeen(platform, minutesAgo, now);
+    QCOMPARE(lastUpdateText(device, now), text);
 }
 
 QTEST_MAIN(TestLogic)
