@@ -1,4 +1,5 @@
 // The dashboard against the family-service double and its child devices.
+#include "app/devices/child_app_update_card.h"
 #include "app/devices/child_device_password.h"
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
@@ -53,6 +54,22 @@ void refusedTable(const char *refusedRow)
     QTest::newRow(refusedRow) << true;
 }
 
+// A manifest that publishes one version for every child program.
+class FixedManifest : public ChildAppManifest {
+public:
+    explicit FixedManifest(QString version) : m_version(std::move(version)) {}
+    std::optional<QString> version(const QString &) const override { return m_version; }
+    QCoro::Task<> refresh() override
+    {
+        ++refreshes;
+        co_return;
+    }
+    int refreshes = 0;
+
+private:
+    QString m_version;
+};
+
 QString isoAgo(int seconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODateWithMs);
@@ -91,6 +108,7 @@ private Q_SLOTS:
     void installBlockCard();
     void railGroupsAndSelects_data();
     void railGroupsAndSelects();
+    void childUpdateCardFollowsTheDevice();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -721,6 +739,35 @@ void TestDashboard::railGroupsAndSelects()
         auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
         return entry && entry->styleSheet().contains(QStringLiteral("rgba(14, 107, 92"));
     }, 2000));
+}
+
+void TestDashboard::childUpdateCardFollowsTheDevice()
+{
+    childUpdateRequests().clear();
+    int updates = 0;
+    fx->service->route("POST", "/v1/devices/" + kPc + "/update", [&](const FamilyRequest &) {
+        ++updates;
+        return FamilyReply::json(QJsonObject{{"online", true}, {"requestedAt", "2026-12-31T02:00:00Z"}});
+    });
+    FixedManifest manifest(QStringLiteral("3.9.0"));
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QVERIFY(!dashboard->findChild<QWidget *>("childUpdateCard"));
+    dashboard->setChildAppManifest(&manifest);
+    const S &s = currentCatalogue();
+    QCOMPARE(labelText(dashboard, "childUpdate.title"), s.childUpdateVersionAvailable("3.8.2", "3.9.0"));
+    QCOMPARE(labelText(dashboard, "childUpdate.hint"), s.childUpdateSilent());
+    QVERIFY(!dashboard->findChild<QLabel *>("childUpdate.line"));
+    QTest::mouseClick(dashboard->findChild<QPushButton *>("childUpdate.button"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childAppUpdateRequested()); }, 3000));
+    QCOMPARE(updates, 1);
+    QCOMPARE(manifest.refreshes, 1);
+    QCOMPARE(dashboard->findChild<QPushButton *>("childUpdate.button")->text(), s.commonSendAgain());
+    // The device answers that request through its status.
+    QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
+    status.insert("upd", QJsonObject{{"state", "downloading"}, {"req", "2026-12-31T02:00:00Z"}, {"version", "3.9.0"}});
+    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
+        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childUpdateDownloading("3.9.0")); }, 3000));
 }
 
 QTEST_MAIN(TestDashboard)

@@ -1,5 +1,6 @@
 // Limit maths, the weekly limit draft, the child-device password hash and
 // the presence readings, without a service.
+#include "app/devices/child_app_update_card.h"
 #include "app/devices/child_device_password.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -40,6 +41,10 @@ private Q_SLOTS:
     void installChanges();
     void updatedLine_data();
     void updatedLine();
+    void childUpdateLines_data();
+    void childUpdateLines();
+    void childUpdateFailures_data();
+    void childUpdateFailures();
     void attemptTimes_data();
     void attemptTimes();
 };
@@ -247,6 +252,78 @@ void TestLogic::updatedLine()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const ChildDevice device = deviceSeen(platform, minutesAgo, now);
     QCOMPARE(lastUpdateText(device, now), text);
+}
+
+Q_DECLARE_METATYPE(std::optional<ChildUpdateRequest>)
+Q_DECLARE_METATYPE(std::optional<UpdateRequestState>)
+Q_DECLARE_METATYPE(std::optional<ChildUpdateLine>)
+
+void TestLogic::childUpdateLines_data()
+{
+    using Request = std::optional<ChildUpdateRequest>;
+    using Report = std::optional<UpdateRequestState>;
+    using Line = std::optional<ChildUpdateLine>;
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<Line>("line");
+    const S &s = currentCatalogue();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ChildUpdateRequest fresh{now.addSecs(-10), true, QStringLiteral("r1")};
+    const ChildUpdateRequest old{now.addSecs(-91), true, QStringLiteral("r1")};
+    const ChildUpdateRequest offline{now.addSecs(-10), false, QStringLiteral("r1")};
+    auto report = [&](const char *state, const char *req, std::optional<QString> err = std::nullopt) {
+        UpdateRequestState r;
+        r.state = QString::fromLatin1(state);
+        r.req = QString::fromLatin1(req);
+        r.version = QStringLiteral("3.9.0");
+        r.err = err;
+        r.at = now.addSecs(-5);
+        return Report(r);
+    };
+    QTest::newRow("nothing asked, nothing reported") << Request() << Report() << Line();
+    QTest::newRow("just asked, device online") << Request(fresh) << Report() << Line({s.childAppUpdateRequested(), false, true});
+    QTest::newRow("91 s without an answer") << Request(old) << Report() << Line({s.childUpdateNoReply(), true, false});
+    QTest::newRow("device offline") << Request(offline) << Report() << Line({s.childUpdateOffline(), false, false});
+    QTest::newRow("a report for another request is ignored")
+        << Request(fresh) << report("checking", "r0") << Line({s.childAppUpdateRequested(), false, true});
+    QTest::newRow("downloading") << Request(fresh) << report("downloading", "r1")
+                                 << Line({s.childUpdateDownloading("3.9.0"), false, true});
+    QTest::newRow("unsigned build") << Request(fresh) << report("failed", "r1", QStringLiteral("unsigned"))
+                                    << Line({s.childUpdateUnsignedBuild(), true, false});
+    QTest::newRow("a fresh report without a request") << Request() << report("upToDate", "zz")
+                                                      << Line({s.childAppAlreadyLatest(), false, false});
+    QTest::newRow("an unknown state reads as requested") << Request(fresh) << report("rebooting", "r1")
+                                                         << Line({s.childAppUpdateRequested(), false, true});
+}
+
+void TestLogic::childUpdateLines()
+{
+    using Request = std::optional<ChildUpdateRequest>;
+    using Report = std::optional<UpdateRequestState>;
+    using Line = std::optional<ChildUpdateLine>;
+    QFETCH(Request, request);
+    QFETCH(Report, report);
+    QFETCH(Line, line);
+    QCOMPARE(childUpdateLine(request, report, QDateTime::currentDateTimeUtc()), line);
+}
+
+void TestLogic::childUpdateFailures_data()
+{
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("text");
+    const S &s = currentCatalogue();
+    QTest::newRow("checksum") << "sha:mismatch" << s.childUpdateReasonSha();
+    QTest::newRow("launch is generic") << "launch:1" << s.commonUnknownError();
+    QTest::newRow("empty is generic") << "" << s.commonUnknownError();
+    QTest::newRow("signer alone") << "signer" << s.childUpdateReasonSigner();
+    QTest::newRow("unknown stage as sent") << "disk full: C:" << "disk full: C:";
+}
+
+void TestLogic::childUpdateFailures()
+{
+    QFETCH(QString, err);
+    QFETCH(QString, text);
+    QCOMPARE(childUpdateFailureText(err), text);
 }
 
 QTEST_MAIN(TestLogic)
