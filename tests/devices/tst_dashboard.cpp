@@ -109,6 +109,7 @@ private Q_SLOTS:
     void railGroupsAndSelects_data();
     void railGroupsAndSelects();
     void childUpdateCardFollowsTheDevice();
+    void extraTimeAndEndPause();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -768,6 +769,32 @@ void TestDashboard::childUpdateCardFollowsTheDevice()
     QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
         {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
     QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childUpdateDownloading("3.9.0")); }, 3000));
+}
+
+void TestDashboard::extraTimeAndEndPause()
+{
+    // A pause entered on the device runs for another half hour.
+    QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
+    status.insert("pausedUntil", QDateTime::currentDateTimeUtc().addSecs(1800).toString(Qt::ISODate));
+    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
+        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.extraTime"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("extraTime.30") != nullptr; }, 2000));
+    static_cast<QPushButton *>(visibleWidget("extraTime.30"))->click();
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    const QJsonObject granted = player->policies(kPc).first();
+    QCOMPARE(granted.value("bonusMin").toInt(), 30);
+    const QDateTime until = QDateTime::fromString(granted.value("unlockUntil").toString(), Qt::ISODateWithMs);
+    QVERIFY(qAbs(QDateTime::currentDateTimeUtc().addSecs(1800).secsTo(until)) < 60);
+
+    QVERIFY(QTest::qWaitFor([&] { return dashboard->findChild<QPushButton *>("statusCard.endPause") != nullptr; }, 2000));
+    dashboard->findChild<QPushButton *>("statusCard.endPause")->click();
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 2; }, 3000));
+    const QDateTime ended = QDateTime::fromString(player->policies(kPc).last().value("pauseEnd").toString(), Qt::ISODateWithMs);
+    QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(ended)) < 60);
+    QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning("endPause:" + kPc); }, 3000));
+    QCOMPARE(dashboard->actions().outcome("endPause:" + kPc).text, currentCatalogue().deviceResumeSent());
 }
 
 QTEST_MAIN(TestDashboard)
