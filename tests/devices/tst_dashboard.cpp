@@ -9,6 +9,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
+#include "app/devices/ring_device.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void railGroupsAndSelects();
     void childUpdateCardFollowsTheDevice();
     void extraTimeAndEndPause();
+    void ringPhone_data();
+    void ringPhone();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -795,6 +798,43 @@ void TestDashboard::extraTimeAndEndPause()
     QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(ended)) < 60);
     QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning("endPause:" + kPc); }, 3000));
     QCOMPARE(dashboard->actions().outcome("endPause:" + kPc).text, currentCatalogue().deviceResumeSent());
+}
+
+void TestDashboard::ringPhone_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("reached at once") << 200 << true << "sent";
+    QTest::newRow("offline: rings when it is back") << 200 << false << "sentOffline";
+    QTest::newRow("service refused") << 500 << false << "fail";
+}
+
+void TestDashboard::ringPhone()
+{
+    QFETCH(int, status);
+    QFETCH(bool, online);
+    QFETCH(QString, key);
+    const QString phone = QStringLiteral("dev-phone-lan");
+    int rings = 0;
+    fx->service->route("POST", "/v1/devices/" + phone + "/ring", [&](const FamilyRequest &) {
+        ++rings;
+        return status == 200 ? FamilyReply::json(QJsonObject{{"online", online}}) : FamilyReply::error(status, "down");
+    });
+    QJsonObject state = fx->service->state().device(phone).value("status").toObject();
+    state.insert("features", QJsonArray{"ring"});
+    state.insert("lastSeen", isoAgo(20));
+    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
+        {"t", "status"}, {"deviceId", phone}, {"status", state}}).toJson(QJsonDocument::Compact))));
+    DeviceDashboard *dashboard = openDashboard(phone);
+    QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.ring"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("confirmButton") != nullptr; }, 2000));
+    static_cast<QPushButton *>(visibleWidget("confirmButton"))->click();
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *text = qobject_cast<QLabel *>(visibleWidget("snackBarText"));
+        return text && text->text() == ringText(key);
+    }, 3000));
+    QCOMPARE(rings, 1);
 }
 
 QTEST_MAIN(TestDashboard)
