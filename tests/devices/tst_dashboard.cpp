@@ -118,6 +118,8 @@ private:
     DeviceDashboard *openDashboard(const QString &deviceId);
     // Shows the widget in the window; the device refuses saves when asked.
     bool showRefusing(QWidget *widget, bool refused);
+    // The device's new status, pushed on the realtime channel.
+    bool pushStatus(const QString &deviceId, const QJsonObject &status);
     std::unique_ptr<RealtimeFixture> fx;
     std::unique_ptr<AppStateStore> store;
     std::unique_ptr<ChildDevicePlayer> player;
@@ -176,6 +178,12 @@ DeviceDashboard *TestDashboard::openDashboard(const QString &deviceId)
     return dashboard;
 }
 
+bool TestDashboard::pushStatus(const QString &deviceId, const QJsonObject &status)
+{
+    const QJsonObject frame{{"t", "status"}, {"deviceId", deviceId}, {"status", status}};
+    return fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
 bool TestDashboard::showRefusing(QWidget *widget, bool refused)
 {
     if (refused) {
@@ -199,8 +207,7 @@ void TestDashboard::realtimeStatusChangesCard()
 
     const QJsonObject status{{"lastSeen", isoAgo(600 * 6)}, {"locked", true}, {"lockReason", "schedule"},
                              {"warnings", QJsonArray{"childIsAdmin", "usageOff"}}};
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(pushStatus(kPc, status));
     QCOMPARE(labelText(dashboard, "statusCard.presence"), s.deviceOffHoursAgo(1));
     QCOMPARE(labelText(dashboard, "statusCard.statusLine"), s.deviceDowntimeInProgress());
     QVERIFY(labelText(dashboard, "statusCard.warnings").contains(s.permissionUsageAccess()));
@@ -769,8 +776,7 @@ void TestDashboard::childUpdateCardFollowsTheDevice()
     // The device answers that request through its status.
     QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
     status.insert("upd", QJsonObject{{"state", "downloading"}, {"req", "2026-12-31T02:00:00Z"}, {"version", "3.9.0"}});
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(pushStatus(kPc, status));
     QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childUpdateDownloading("3.9.0")); }, 3000));
 }
 
@@ -779,8 +785,7 @@ void TestDashboard::extraTimeAndEndPause()
     // A pause entered on the device runs for another half hour.
     QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
     status.insert("pausedUntil", QDateTime::currentDateTimeUtc().addSecs(1800).toString(Qt::ISODate));
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(pushStatus(kPc, status));
     DeviceDashboard *dashboard = openDashboard(kPc);
     QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.extraTime"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([] { return visibleWidget("extraTime.30") != nullptr; }, 2000));
@@ -824,8 +829,7 @@ void TestDashboard::ringPhone()
     QJsonObject state = fx->service->state().device(phone).value("status").toObject();
     state.insert("features", QJsonArray{"ring"});
     state.insert("lastSeen", isoAgo(20));
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"t", "status"}, {"deviceId", phone}, {"status", state}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(pushStatus(phone, state));
     DeviceDashboard *dashboard = openDashboard(phone);
     QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.ring"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([] { return visibleWidget("confirmButton") != nullptr; }, 2000));
