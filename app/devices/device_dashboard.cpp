@@ -8,6 +8,7 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
+#include "app/devices/ios_limits_card.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/top_entries_list.h"
@@ -146,6 +147,8 @@ void DeviceDashboard::setupContent()
         column->addWidget(viewOnlyNotice(page));
 
     column->addWidget(new DeviceStatusCard(m_state, device, *m_runner, page));
+    if (device.platform == DevicePlatform::ios)
+        column->addWidget(new IosLimitsCard(page));
     if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device))
         column->addWidget(new ChildAppUpdateCard(m_state, device, *m_manifest, page));
 

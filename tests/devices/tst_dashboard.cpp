@@ -6,6 +6,7 @@
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_rail.h"
 #include "app/devices/install_block_card.h"
+#include "app/devices/ios_limits_card.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void extraTimeAndEndPause();
     void ringPhone_data();
     void ringPhone();
+    void iosLimitsCard_data();
+    void iosLimitsCard();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -839,6 +842,37 @@ void TestDashboard::ringPhone()
         return text && text->text() == ringText(key);
     }, 3000));
     QCOMPARE(rings, 1);
+}
+
+void TestDashboard::iosLimitsCard_data()
+{
+    QTest::addColumn<DevicePlatform>("platform");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("iphone") << DevicePlatform::ios << true;
+    QTest::newRow("windows") << DevicePlatform::windows << false;
+    QTest::newRow("macos") << DevicePlatform::macos << false;
+    QTest::newRow("android") << DevicePlatform::android << false;
+}
+
+void TestDashboard::iosLimitsCard()
+{
+    QFETCH(DevicePlatform, platform);
+    QFETCH(bool, shown);
+    store->devices.first().platform = platform;
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    auto *card = dashboard->findChild<IosLimitsCard *>("iosLimitsCard");
+    QCOMPARE(card != nullptr, shown);
+    if (!card)
+        return;
+    QVERIFY(!card->isOpen());
+    const qsizetype requests = fx->service->requests().size();
+    QTest::mouseClick(card->findChild<QWidget *>("iosLimits.heading"), Qt::LeftButton);
+    QVERIFY(card->isOpen());
+    QCOMPARE(labelText(card, "iosLimits.no4"), iosLimitsText("no4"));
+    QTest::mouseClick(card->findChild<QWidget *>("iosLimits.heading"), Qt::LeftButton);
+    QVERIFY(!card->isOpen());
+    QCOMPARE(iosLimitsText("missingKey"), QStringLiteral("missingKey"));
+    QCOMPARE(fx->service->requests().size(), requests); // nothing is asked of the service
 }
 
 QTEST_MAIN(TestDashboard)
