@@ -6,6 +6,7 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/extra_time.h"
+#include "app/devices/ios_peek.h"
 #include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
@@ -126,6 +127,7 @@ void DeviceStatusCard::setupContent()
     if (!found)
         return;
     const ChildDevice device = *found;
+    requestIosPeek(m_state, device);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const S &s = currentCatalogue();
     const bool online = isDeviceOnline(device, now);

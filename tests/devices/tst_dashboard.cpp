@@ -116,6 +116,7 @@ private Q_SLOTS:
     void ringPhone();
     void iosLimitsCard_data();
     void iosLimitsCard();
+    void iosPeekAtMostEveryFiveMinutes();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -873,6 +874,26 @@ void TestDashboard::iosLimitsCard()
     QVERIFY(!card->isOpen());
     QCOMPARE(iosLimitsText("missingKey"), QStringLiteral("missingKey"));
     QCOMPARE(fx->service->requests().size(), requests); // nothing is asked of the service
+}
+
+void TestDashboard::iosPeekAtMostEveryFiveMinutes()
+{
+    int peeks = 0;
+    fx->service->route("POST", "/v1/devices/" + kPc + "/peek", [&](const FamilyRequest &) {
+        ++peeks;
+        return FamilyReply::json(QJsonObject{});
+    });
+    // An iPhone that reported 10 minutes ago with its realtime connection
+    // off: online for an hour, not live.
+    store->devices.first().platform = DevicePlatform::ios;
+    store->devices.first().status.lastSeen = QDateTime::currentDateTimeUtc().addSecs(-600);
+    store->devices.first().status.connected = false;
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QCOMPARE(labelText(dashboard, "statusCard.presence"), QStringLiteral("Updated 10 min ago"));
+    store->notify(); // another build
+    QVERIFY(QTest::qWaitFor([&] { return peeks >= 1; }, 3000));
+    QTest::qWait(100);
+    QCOMPARE(peeks, 1);
 }
 
 QTEST_MAIN(TestDashboard)
