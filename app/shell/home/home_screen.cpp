@@ -165,6 +165,11 @@ QCoro::Task<> HomeScreen::showHelpOnce()
 
 void HomeScreen::setupContent()
 {
+    // Out of the old content before it is deleted.
+    for (QWidget *kept : {static_cast<QWidget *>(m_invitationCard), static_cast<QWidget *>(m_requestsTab)}) {
+        kept->hide();
+        kept->setParent(this);
+    }
     m_wide = isWideWindow(this);
     const ChildDevice *device = currentDevice(m_store);
     auto *root = new QHBoxLayout(body());

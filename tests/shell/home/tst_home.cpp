@@ -1,0 +1,382 @@
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/service/family_operations.h"
+#include "app/shell/app_theme.h"
+#include "app/shell/home/home_screen.h"
+#include "app/shell/home/how_to_use_page.h"
+#include "app/shell/home/main_menu.h"
+#include "app/shell/navigator.h"
+#include "app/shell/parts/join_family_screen.h"
+#include "app/shell/parts/pending_invitation_card.h"
+#include "app/shell/preferences_store.h"
+#include "tests/service/realtime_fixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+ChildDevice device(const QString &id, DevicePlatform platform, const QString &child = QStringLiteral("Minh"))
+{
+    ChildDevice d;
+    d.id = id;
+    d.name = id;
+    d.childName = child;
+    d.platform = platform;
+    return d;
+}
+
+QString frame(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+int requestsTo(const FamilyServiceDouble &service, const QByteArray &method, const QString &path)
+{
+    int n = 0;
+    for (const FamilyRequest &r : service.requests())
+        n += r.method == method && r.path == path;
+    return n;
+}
+
+struct MenuRow {
+    MemberRole role;
+    std::optional<std::set<QString>> permissions;
+    std::optional<ChildDevice> device;
+    bool otherFamily = false;
+    QStringList keys;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(MenuRow)
+
+class TestHome : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<RealtimeFixture> fx;
+
+    // A home screen on a navigator, with the store loaded from the double.
+    struct Shown {
+        std::unique_ptr<AppStateStore> store;
+        std::unique_ptr<Navigator> navigator;
+        HomeScreen *home = nullptr;
+    };
+    Shown show(int width = 1200)
+    {
+        Shown s;
+        s.store = fx->makeStore();
+        if (!fx->connectStore(*s.store))
+            qWarning("store did not connect");
+        s.navigator = std::make_unique<Navigator>();
+        s.navigator->resize(width, 800);
+        s.home = new HomeScreen(*s.store);
+        s.navigator->push(s.home);
+        s.navigator->show();
+        QCoreApplication::processEvents();
+        return s;
+    }
+    static void save(QWidget *widget, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("TLM_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    static void markHelpSeen() { openPreferences()->setBool(QStringLiteral("tlm.helpSeen"), true); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        fx = std::make_unique<RealtimeFixture>();
+        QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
+    }
+
+    void init()
+    {
+        forgetOpenedPreferences();
+        QFile::remove(preferencesFilePath());
+        fx->service->state() = FamilyState::seeded();
+        fx->service->routes().clear();
+        fx->service->clearRequests();
+        applyAppTheme(Brightness::light);
+    }
+
+    void menuEntries_data()
+    {
+        QTest::addColumn<MenuRow>("row");
+        const QStringList tail{"members", "join", "language", "security", "about", "privacy", "terms", "oss", "logout", "deleteAccount"};
+        const QStringList viewTail{"members", "language", "security", "about", "privacy", "terms", "oss", "logout", "deleteAccount"};
+        QTest::newRow("view member, no device") << MenuRow{MemberRole::view, {}, {}, false, QStringList{"help"} + viewTail};
+        QTest::newRow("owner, Windows PC")
+            << MenuRow{MemberRole::owner, {}, device("pc", DevicePlatform::windows), false,
+                       QStringList{"help", "add", "linkCode", "uninstallCode", "renameChild", "renameDevice", "move", "remove",
+                                   "members", "rcHistory"}
+                           + tail.mid(1)};
+        QTest::newRow("owner, smart TV")
+            << MenuRow{MemberRole::owner, {}, device("tv", DevicePlatform::samsungTv), false,
+                       QStringList{"help", "add", "renameChild", "renameDevice", "remove"} + tail};
+        QTest::newRow("owner, Android phone: no remote history")
+            << MenuRow{MemberRole::owner, {}, device("ph", DevicePlatform::android), false,
+                       QStringList{"help", "add", "linkCode", "uninstallCode", "renameChild", "renameDevice", "move", "remove"} + tail};
+        QTest::newRow("owner, device of another family")
+            << MenuRow{MemberRole::owner, {}, device("pc", DevicePlatform::windows), true,
+                       QStringList{"help", "add", "uninstallCode", "members", "rcHistory"} + tail.mid(1)};
+        QTest::newRow("full member without the devices feature")
+            << MenuRow{MemberRole::full, std::set<QString>{"lock", "rules"}, device("pc", DevicePlatform::windows), false,
+                       QStringList{"help", "members", "rcHistory"} + viewTail.mid(1)};
+        QTest::newRow("view member with a device")
+            << MenuRow{MemberRole::view, {}, device("pc", DevicePlatform::windows), false,
+                       QStringList{"help", "members", "rcHistory"} + viewTail.mid(1)};
+    }
+    void menuEntries()
+    {
+        QFETCH(MenuRow, row);
+        AppStateStore store(*fx->client);
+        store.role = row.role;
+        store.permissions = row.permissions;
+        store.ownFamilyId = QStringLiteral("fam-own");
+        if (row.device) {
+            ChildDevice d = *row.device;
+            d.familyId = row.otherFamily ? QStringLiteral("fam-other") : QStringLiteral("fam-own");
+            store.devices.append(d);
+        }
+        MainMenuInputs inputs;
+        inputs.store = &store;
+        inputs.device = store.devices.isEmpty() ? nullptr : &store.devices.first();
+        QCOMPARE(mainMenuKeys(buildMainMenu(inputs)), row.keys);
+        // A known version adds the update check last; a newer release the update first.
+        inputs.versionLabel = QStringLiteral("1.0.0");
+        inputs.availableUpdate = QStringLiteral("1.1.0");
+        const QStringList keys = mainMenuKeys(buildMainMenu(inputs));
+        QCOMPARE(keys.first(), QStringLiteral("update"));
+        QCOMPARE(keys.last(), QStringLiteral("checkUpdate"));
+    }
+
+    void menuLeadsToItsScreens()
+    {
+        markHelpSeen();
+        Shown s = show();
+        QVERIFY(!s.store->loading);
+        const ChildDevice *d = &s.store->devices.first();
+        runMenuAction(*s.home, d, QStringLiteral("help"));
+        QTRY_VERIFY(s.navigator->findChild<HowToUsePage *>());
+        QTest::mouseClick(s.navigator->findChild<HowToUsePage *>()->findChild<QAbstractButton *>(QStringLiteral("howToUseClose")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!s.navigator->findChild<HowToUsePage *>());
+        // A narrow window opens the join page as a full page.
+        s.navigator->resize(600, 800);
+        runMenuAction(*s.home, d, QStringLiteral("join"));
+        QTRY_VERIFY(s.navigator->top() && s.navigator->top()->objectName() == QLatin1String("joinFamilyScreen"));
+        // A device action without a device does nothing.
+        const int depth = s.navigator->depth();
+        runMenuAction(*s.home, nullptr, QStringLiteral("linkCode"));
+        QCOMPARE(s.navigator->depth(), depth);
+    }
+
+    void homeFollowsTheStore()
+    {
+        markHelpSeen();
+        Shown s = show(1200);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("device:dev-pc-minh")));
+        QJsonObject added = fx->service->state().device(QStringLiteral("dev-phone-lan"));
+        added.insert(QStringLiteral("id"), QStringLiteral("dev-tablet-an"));
+        added.insert(QStringLiteral("name"), QStringLiteral("An's tablet"));
+        added.insert(QStringLiteral("childName"), QStringLiteral("An"));
+        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "device"}, {"device", added}})));
+        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an")));
+        added.insert(QStringLiteral("name"), QStringLiteral("An's new tablet"));
+        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "device"}, {"device", added}})));
+        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an"))->text().contains("An's new tablet"));
+        QCOMPARE(fx->familyLoads(), 1); // no reload
+        save(s.navigator.get(), QStringLiteral("home-wide-light"));
+        applyAppTheme(Brightness::dark);
+        QCoreApplication::processEvents();
+        save(s.navigator.get(), QStringLiteral("home-wide-dark"));
+    }
+
+    void layoutSwitchesAtTheWideWidth()
+    {
+        markHelpSeen();
+        Shown s = show(1200);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeWide")));
+        QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("deviceSidePanel")));
+        s.home->selectTab(3);
+        s.navigator->resize(899, 800);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNarrow")));
+        QVERIFY(!s.home->findChild<QWidget *>(QStringLiteral("deviceSidePanel")));
+        QVERIFY(s.home->findChild<QComboBox *>(QStringLiteral("deviceSwitcher")));
+        QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNavigationBar")));
+        QCOMPARE(s.home->selectedTab(), 3);
+        save(s.navigator.get(), QStringLiteral("home-narrow-light"));
+        applyAppTheme(Brightness::dark);
+        QCoreApplication::processEvents();
+        save(s.navigator.get(), QStringLiteral("home-narrow-dark"));
+        s.navigator->resize(900, 800);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeWide")));
+    }
+
+    void firstRunHelpOpensOnce()
+    {
+        {
+            Shown s = show();
+            QTRY_VERIFY(s.navigator->findChild<HowToUsePage *>());
+        }
+        // Closed with the program while it was open: never again.
+        forgetOpenedPreferences();
+        Shown again = show();
+        QTest::qWait(100);
+        QVERIFY(!again.navigator->findChild<HowToUsePage *>());
+    }
+
+    void invitationAnswersReachTheService_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("decline") << false;
+        QTest::newRow("accept") << true;
+    }
+    void invitationAnswersReachTheService()
+    {
+        QFETCH(bool, accept);
+        markHelpSeen();
+        fx->service->state().invitations = QJsonArray{
+            QJsonObject{{"id", "inv-1"}, {"role", "full"}, {"fromName", "Hoa"}, {"fromEmail", "hoa@example.com"}, {"partial", true}},
+            QJsonObject{{"id", "inv-2"}, {"role", "view"}, {"fromEmail", "binh@example.com"}},
+        };
+        fx->service->route("POST", "/v1/family/invitations/inv-1/accept", FamilyReply::json(QJsonObject{{"ok", true}}));
+        fx->service->route("POST", "/v1/family/invitations/inv-1/decline", FamilyReply::json(QJsonObject{{"ok", true}}));
+        Shown s = show();
+        QTRY_COMPARE(s.store->invitations.size(), 2);
+        auto *card = s.home->findChild<PendingInvitationCard *>();
+        QTRY_VERIFY(card && card->isVisible());
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("invitationMore"))->text(), QStringLiteral("+1"));
+        const QString message = card->findChild<QLabel *>(QStringLiteral("invitationMessage"))->text();
+        QVERIFY(message.contains(QStringLiteral("Hoa (hoa@example.com)")));
+        QVERIFY(message.contains(currentCatalogue().familyInviteSomeDevices()));
+        save(s.navigator.get(), QStringLiteral("home-invitation"));
+        const int loadsBefore = fx->familyLoads();
+        QTest::mouseClick(card->findChild<QAbstractButton *>(accept ? QStringLiteral("invitationAccept") : QStringLiteral("invitationDecline")),
+                          Qt::LeftButton);
+        const QString path = QStringLiteral("/v1/family/invitations/inv-1/") + (accept ? "accept" : "decline");
+        QTRY_COMPARE(requestsTo(*fx->service, "POST", path), 1);
+        QTRY_VERIFY(!card->isBusy());
+        if (accept)
+            QTRY_VERIFY(fx->familyLoads() > loadsBefore);
+        // The next invitation shows without a counter.
+        QTRY_VERIFY(card->findChild<QLabel *>(QStringLiteral("invitationMessage"))
+                    && card->findChild<QLabel *>(QStringLiteral("invitationMessage"))->text().contains("binh@example.com"));
+        QVERIFY(!card->findChild<QLabel *>(QStringLiteral("invitationMore")));
+    }
+
+    void joinShowsTheServicesMessage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong code") << "ABCD2345" << 404 << "This invite code does not exist.";
+        QTest::newRow("expired code") << "WXYZ9876" << 410 << "This invite code has expired.";
+        QTest::newRow("malformed, lower case kept") << "ab-1" << 400 << "Invalid invite code.";
+    }
+    void joinShowsTheServicesMessage()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        fx->service->route("POST", "/v1/family/join", FamilyReply::error(status, message));
+        auto store = fx->makeStore();
+        Navigator navigator;
+        auto *screen = new JoinFamilyScreen(*store);
+        navigator.push(screen);
+        navigator.show();
+        auto *input = screen->findChild<QLineEdit *>(QStringLiteral("joinCode"));
+        QTest::keyClicks(input, code);
+        QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("joinButton")), Qt::LeftButton);
+        QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("joinError")));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("joinError"))->text(), message);
+        QCOMPARE(fx->service->lastRequest().json().toObject().value("code").toString(), code);
+        QCOMPARE(input->text(), code);
+        QVERIFY(!screen->isBusy());
+        if (QTest::currentDataTag() == QByteArray("wrong code"))
+            save(&navigator, QStringLiteral("join-error"));
+    }
+
+    void joinSucceedsAndCloses()
+    {
+        fx->service->route("POST", "/v1/family/join", FamilyReply::json(QJsonObject{{"ok", true}}));
+        auto store = fx->makeStore();
+        Navigator navigator;
+        navigator.push(new HowToUsePage);
+        QPointer<JoinFamilyScreen> screen = new JoinFamilyScreen(*store);
+        navigator.push(screen);
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("joinCode")), "ABCD2345");
+        QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("joinCode")), Qt::Key_Return);
+        QTRY_VERIFY(!screen);
+        QTRY_VERIFY(!store->loading);
+        QCOMPARE(requestsTo(*fx->service, "POST", "/v1/family/join"), 1);
+    }
+
+    void requestAnsweredOnceEvenOnADoubleClick_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("approve");
+        QTest::newRow("approve") << "requestApprove" << true;
+        QTest::newRow("refuse") << "requestRefuse" << false;
+    }
+    void requestAnsweredOnceEvenOnADoubleClick()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, approve);
+        markHelpSeen();
+        fx->service->route("POST", "/v1/requests/req-1", FamilyReply::json(QJsonObject{{"ok", true}}).delayed(150));
+        fx->service->route("PUT", "/v1/devices/dev-phone-lan/policy", FamilyReply::json(QJsonObject{{"ok", true}}));
+        Shown s = show();
+        s.home->selectTab(3);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+        save(s.navigator.get(), QStringLiteral("home-requests"));
+        auto *b = s.home->findChild<QWidget *>(QStringLiteral("request:req-1"))->findChild<QAbstractButton *>(button);
+        QTest::mouseClick(b, Qt::LeftButton);
+        if (auto *again = s.home->findChild<QWidget *>(QStringLiteral("request:req-1")))
+            if (auto *second = again->findChild<QAbstractButton *>(button))
+                QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_VERIFY(!s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+        QTest::qWait(200);
+        QCOMPARE(requestsTo(*fx->service, "POST", "/v1/requests/req-1"), 1);
+        const QJsonObject sent = [&] {
+            for (const FamilyRequest &r : fx->service->requests())
+                if (r.path == QLatin1String("/v1/requests/req-1"))
+                    return r.json().toObject();
+            return QJsonObject{};
+        }();
+        QCOMPARE(sent.value("approve").toBool(), approve);
+        // An approval grants the time locally first and posts 0 minutes.
+        QCOMPARE(sent.value("minutes").toInt(), approve ? 0 : 30);
+        QCOMPARE(requestsTo(*fx->service, "PUT", "/v1/devices/dev-phone-lan/policy"), approve ? 1 : 0);
+        QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("requestsEmpty")));
+    }
+
+    void requestAnsweredElsewhereDisappears()
+    {
+        markHelpSeen();
+        Shown s = show();
+        s.home->selectTab(3);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+        // Another parent answered it: the family no longer lists it, and the
+        // service's change notice makes the store load again.
+        fx->service->state().family.insert(QStringLiteral("pendingRequests"), QJsonArray{});
+        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "members"}})));
+        QTRY_VERIFY(!s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+    }
+};
+
+QTEST_MAIN(TestHome)
+#include "tst_home.moc"
