@@ -5,6 +5,7 @@
 #include "app/service/detached_task.h"
 #include "app/service/family_operations.h"
 #include "app/shell/access_rules.h"
+#include "app/shell/app_icon.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/controller_teardown.h"
 #include "app/shell/current_device.h"
@@ -250,7 +251,9 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
         });
         row->addWidget(groupsButton);
     }
-    auto *language = toolButton(QStringLiteral("🌐"), s.homeLanguage(), "homeLanguageButton", bar);
+    auto *language = toolButton(QString(), s.homeLanguage(), "homeLanguageButton", bar);
+    language->setIcon(appIcon(AppIconName::language, currentTheme().text));
+    language->setIconSize(QSize(22, 22));
     connect(language, &QToolButton::clicked, this, [this] { startDetached(openLanguagePicker(this)); });
     row->addWidget(language);
 
