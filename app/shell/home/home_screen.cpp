@@ -15,6 +15,7 @@
 #include "app/shell/home/how_to_use_page.h"
 #include "app/shell/home/main_menu.h"
 #include "app/shell/language_screen.h"
+#include "app/shell/language_sheet.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/open_source_notices.h"
 #include "app/shell/parts/child_requests_tab.h"
@@ -23,7 +24,8 @@
 #include "app/shell/preferences_store.h"
 #include "app/shell/screen_texts.h"
 #include "app/shell/service_pages.h"
-#include "app/shell/small_components.h"
+#include "app/shell/retry_message.h"
+#include "app/shell/section_header.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -457,11 +459,11 @@ QCoro::Task<> runMenuAction(HomeScreen &home, const ChildDevice *device, QString
     if (menuKeyNeedsDevice(key) && !device)
         co_return;
     if (key == QLatin1String("help")) {
-        co_await pushAdaptiveScreen(new HowToUsePage, &home);
+        co_await openScreenFromHome(&home, new HowToUsePage);
     } else if (key == QLatin1String("join")) {
-        co_await pushAdaptiveScreen(new JoinFamilyScreen(home.store()), &home);
+        co_await openScreenFromHome(&home, new JoinFamilyScreen(home.store()));
     } else if (key == QLatin1String("language")) {
-        co_await pushAdaptiveScreen(new LanguageScreen, &home);
+        co_await openScreenFromHome(&home, new LanguageScreen);
     } else if (key == QLatin1String("about") || key == QLatin1String("privacy") || key == QLatin1String("terms")) {
         openServicePage(key);
     } else if (key == QLatin1String("oss")) {

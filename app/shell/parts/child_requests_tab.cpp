@@ -8,7 +8,7 @@
 #include "app/shell/parts/child_request_answer.h"
 #include "app/shell/parts/extra_minutes_sheet.h"
 #include "app/shell/screen_texts.h"
-#include "app/shell/small_components.h"
+#include "app/shell/letter_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -253,8 +253,15 @@ private Q_SLOTS:
             QJsonObject{{"id", "inv-1"}, {"role", "full"}, {"fromName", "Hoa"}, {"fromEmail", "hoa@example.com"}, {"partial", true}},
             QJsonObject{{"id", "inv-2"}, {"role", "view"}, {"fromEmail", "binh@example.com"}},
         };
-        fx->service->route("POST", "/v1/family/invitations/inv-1/accept", FamilyReply::json(QJsonObject{{"ok", true}}));
-        fx->service->route("POST", "/v1/family/invitations/inv-1/decline", FamilyReply::json(QJsonObject{{"ok", true}}));
+        // As the service does: an answered invitation is no longer listed.
+        for (const char *answer : {"accept", "decline"}) {
+            fx->service->route("POST", QStringLiteral("/v1/family/invitations/inv-1/") + QLatin1String(answer),
+                               [this](const FamilyRequest &) {
+                                   QJsonArray &list = fx->service->state().invitations;
+                                   list.removeFirst();
+                                   return FamilyReply::json(QJsonObject{{"ok", true}});
+                               });
+        }
         Shown s = show();
         QTRY_COMPARE(s.store->invitations.size(), 2);
         auto *card = s.home->findChild<PendingInvitationCard *>();
