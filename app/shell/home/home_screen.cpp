@@ -139,6 +139,17 @@ void HomeScreen::resizeEvent(QResizeEvent *event)
         scheduleRebuild();
 }
 
+void HomeScreen::changeEvent(QEvent *event)
+{
+    Screen::changeEvent(event);
+    // Icons and marks are drawn in the theme's colours: a change between
+    // light and dark draws them anew.
+    if (event->type() == QEvent::PaletteChange) {
+        m_requestsTab->scheduleRebuild();
+        scheduleRebuild();
+    }
+}
+
 void HomeScreen::showEvent(QShowEvent *event)
 {
     Screen::showEvent(event);
@@ -261,6 +272,7 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
 
     auto *menuButton = toolButton(QStringLiteral("⋮"), QString(), "mainMenuButton", bar);
     menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto *menu = new QMenu(menuButton);
     menu->setObjectName(QStringLiteral("mainMenu"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -359,8 +371,16 @@ QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
         row->setProperty("kind", "text");
         row->setCheckable(true);
         row->setChecked(device && device->id == d.id);
-        row->setStyleSheet(row->isChecked() ? QStringLiteral("text-align: left; font-weight: 700; color: #0E6B5C;")
-                                            : QStringLiteral("text-align: left;"));
+        const QColor accent = currentTheme().accent;
+        row->setStyleSheet(row->isChecked()
+                               ? QStringLiteral("QPushButton { text-align: left; font-weight: 700; color: %1;"
+                                                " background: rgba(%2,%3,%4,36); border-radius: 12px; }")
+                                     .arg(accent.name())
+                                     .arg(accent.red())
+                                     .arg(accent.green())
+                                     .arg(accent.blue())
+                               : QStringLiteral("QPushButton { text-align: left; font-weight: 500; color: %1; }")
+                                     .arg(currentTheme().text.name()));
         const QString id = d.id;
         connect(row, &QPushButton::clicked, this, [this, id] {
             m_store.selectedDeviceId = id;

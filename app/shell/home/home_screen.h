@@ -34,6 +34,7 @@ protected:
     void setupContent() override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *buildTopBar(const ChildDevice *device, QWidget *parent);

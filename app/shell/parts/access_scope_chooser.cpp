@@ -23,11 +23,11 @@ QString platformGlyph(DevicePlatform platform)
     switch (platform) {
     case DevicePlatform::windows:
     case DevicePlatform::macos:
-        return QStringLiteral("💻");
+        return QStringLiteral("🖥");
     case DevicePlatform::samsungTv:
-        return QStringLiteral("📺");
+        return QStringLiteral("▭");
     default:
-        return QStringLiteral("📱");
+        return QStringLiteral("▯");
     }
 }
 
@@ -77,8 +77,8 @@ AccessScopeChooser::AccessScopeChooser(QList<ChildDevice> devices, std::optional
         return;
     QWidget *panel = choicePanel(QStringLiteral("scopePanel"), showError, this);
     auto *rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(8, 6, 12, 6);
-    rows->setSpacing(2);
+    rows->setContentsMargins(10, 8, 12, 8);
+    rows->setSpacing(6);
     QFont bold = theme.body;
     bold.setBold(true);
     for (const ChildDeviceGroup &group : groupDevicesByChild(devices)) {

@@ -15,10 +15,10 @@ QString featureGlyph(const QString &key)
 {
     static const QHash<QString, QString> glyphs{
         {QStringLiteral("lock"), QStringLiteral("🔒")},    {QStringLiteral("rules"), QStringLiteral("⏱")},
-        {QStringLiteral("location"), QStringLiteral("📍")}, {QStringLiteral("chat"), QStringLiteral("💬")},
-        {QStringLiteral("call"), QStringLiteral("📞")},     {QStringLiteral("remote"), QStringLiteral("🖥")},
+        {QStringLiteral("location"), QStringLiteral("⌖")}, {QStringLiteral("chat"), QStringLiteral("✉")},
+        {QStringLiteral("call"), QStringLiteral("☎")},     {QStringLiteral("remote"), QStringLiteral("🖥")},
         {QStringLiteral("shots"), QStringLiteral("🖼")},    {QStringLiteral("power"), QStringLiteral("⏻")},
-        {QStringLiteral("devices"), QStringLiteral("📱")},
+        {QStringLiteral("devices"), QStringLiteral("✚")},
     };
     return glyphs.value(key);
 }
