@@ -48,11 +48,20 @@ int requestsTo(const FamilyServiceDouble &service, const QByteArray &method, con
 }
 
 struct MenuRow {
-    MemberRole role;
+    MenuRow() = default;
+    MenuRow(MemberRole r, std::optional<std::set<QString>> p, std::optional<ChildDevice> d, bool other, QStringList k,
+            bool readOnly = false, std::optional<std::set<QString>> sharedPerms = std::nullopt)
+        : role(r), permissions(std::move(p)), device(std::move(d)), otherFamily(other), keys(std::move(k)),
+          readOnlyShare(readOnly), sharedPermissions(std::move(sharedPerms))
+    {
+    }
+    MemberRole role = MemberRole::owner;
     std::optional<std::set<QString>> permissions;
     std::optional<ChildDevice> device;
     bool otherFamily = false;
     QStringList keys;
+    bool readOnlyShare = false;                          // the other family shares it read-only
+    std::optional<std::set<QString>> sharedPermissions;  // the other family's scope for the member
 };
 
 } // namespace
@@ -132,6 +141,16 @@ private Q_SLOTS:
         QTest::newRow("owner, device of another family")
             << MenuRow{MemberRole::owner, {}, device("pc", DevicePlatform::windows), true,
                        QStringList{"help", "add", "uninstallCode", "members", "rcHistory"} + tail.mid(1)};
+        QTest::newRow("owner, read-only shared device")
+            << MenuRow{MemberRole::owner, {}, device("pc", DevicePlatform::windows), true,
+                       QStringList{"help", "add", "members", "rcHistory"} + tail.mid(1), true};
+        QTest::newRow("owner, shared device whose family withholds the devices feature")
+            << MenuRow{MemberRole::owner, {}, device("pc", DevicePlatform::windows), true,
+                       QStringList{"help", "add", "members", "rcHistory"} + tail.mid(1), false, std::set<QString>{"lock"}};
+        QTest::newRow("full member with the devices feature")
+            << MenuRow{MemberRole::full, std::set<QString>{"devices"}, device("ph", DevicePlatform::android), false,
+                       QStringList{"help", "add", "linkCode", "uninstallCode", "renameChild", "renameDevice", "move", "remove"}
+                           + viewTail};
         QTest::newRow("full member without the devices feature")
             << MenuRow{MemberRole::full, std::set<QString>{"lock", "rules"}, device("pc", DevicePlatform::windows), false,
                        QStringList{"help", "members", "rcHistory"} + viewTail.mid(1)};
@@ -149,7 +168,12 @@ private Q_SLOTS:
         if (row.device) {
             ChildDevice d = *row.device;
             d.familyId = row.otherFamily ? QStringLiteral("fam-other") : QStringLiteral("fam-own");
+            d.viewOnly = row.readOnlyShare;
             store.devices.append(d);
+            FamilyMembership shared;
+            shared.familyId = QStringLiteral("fam-other");
+            shared.permissions = row.sharedPermissions;
+            store.memberships.append(shared);
         }
         MainMenuInputs inputs;
         inputs.store = &store;
@@ -369,6 +393,19 @@ private Q_SLOTS:
         QCOMPARE(sent.value("minutes").toInt(), approve ? 0 : 30);
         QCOMPARE(requestsTo(*fx->service, "PUT", "/v1/devices/dev-phone-lan/policy"), approve ? 1 : 0);
         QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("requestsEmpty")));
+    }
+
+    void pushedRequestShowsAtOnceWithItsCount()
+    {
+        markHelpSeen();
+        Shown s = show(600);
+        s.home->selectTab(3);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+        const QJsonObject request{{"kind", "internet"}, {"id", "req-2"}, {"device_id", "dev-pc-minh"}, {"minutes", 45}};
+        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "request"}, {"request", request}})));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-2")));
+        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("tab:3"))->text().contains(QLatin1String("2")));
+        QCOMPARE(fx->familyLoads(), 1);
     }
 
     void requestAnsweredElsewhereDisappears()
