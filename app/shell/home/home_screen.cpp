@@ -17,6 +17,7 @@
 #include "app/shell/language_screen.h"
 #include "app/shell/language_sheet.h"
 #include "app/shell/navigation_kit.h"
+#include "app/shell/navigator.h"
 #include "app/shell/open_source_notices.h"
 #include "app/shell/parts/child_requests_tab.h"
 #include "app/shell/parts/join_family_screen.h"
@@ -27,6 +28,7 @@
 #include "app/shell/retry_message.h"
 #include "app/shell/section_header.h"
 
+#include <QCoroSignal>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,11 +172,16 @@ QCoro::Task<> HomeScreen::showHelpOnce()
     if (!prefs || prefs->getBool(QStringLiteral("tlm.helpSeen")).value_or(false))
         co_return;
     // Stored first: the page never opens twice, even when the program ends
-    // while it is open.
-    prefs->setBool(QStringLiteral("tlm.helpSeen"), true);
-    if (!isVisible())
+    // while it is open. A store that refuses the write shows nothing.
+    if (!prefs->setBool(QStringLiteral("tlm.helpSeen"), true) || !isVisible())
         co_return;
-    co_await pushAdaptiveScreen(new HowToUsePage, this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    // A full page whatever the window width.
+    auto *page = new HowToUsePage;
+    navigator->push(page);
+    co_await qCoro(page, &Screen::finished);
 }
 
 void HomeScreen::setupContent()
@@ -221,7 +228,18 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
     bar->setObjectName(QStringLiteral("homeTopBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, m_wide ? 8 : 4, 8);
-    if (m_wide) {
+    if (m_wide && device && canEditDeviceFromHome(m_store, *device) && hasHomeDestination(QStringLiteral("renameChild"))) {
+        // The title offers renaming the child.
+        auto *title = new QPushButton(deviceTitle(*device) + QStringLiteral("  ✎"), bar);
+        title->setObjectName(QStringLiteral("homeTitle"));
+        title->setProperty("kind", "text");
+        title->setFont(currentTheme().topBarTitle);
+        title->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; }").arg(currentTheme().text.name()));
+        connect(title, &QPushButton::clicked, this,
+                [this] { startDetached(runMenuAction(*this, currentDevice(m_store), QStringLiteral("renameChild"))); });
+        row->addWidget(title);
+        row->addStretch(1);
+    } else if (m_wide) {
         auto *title = new QLabel(device ? deviceTitle(*device) : s.reportOverview(), bar);
         title->setObjectName(QStringLiteral("homeTitle"));
         title->setFont(currentTheme().topBarTitle);

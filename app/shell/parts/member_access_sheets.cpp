@@ -7,9 +7,11 @@
 #include "app/shell/navigation_kit.h"
 #include "app/shell/parts/access_scope_chooser.h"
 #include "app/shell/screen_texts.h"
+#include "app/shell/vertical_scroll_area.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,28 +20,32 @@ namespace {
 void buildAccessSheet(QWidget *body, const QString &title, const QString &subtitle, QWidget *chooser,
                       std::function<void()> onSave)
 {
-    auto *column = new QVBoxLayout(body);
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(10);
-    auto *heading = new QLabel(title, body);
+    auto *heading = new QLabel(title, content);
     heading->setObjectName(QStringLiteral("sheetTitle"));
     heading->setFont(currentTheme().heading3);
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!subtitle.isEmpty()) {
-        auto *sub = new QLabel(subtitle, body);
+        auto *sub = new QLabel(subtitle, content);
         sub->setObjectName(QStringLiteral("sheetSubtitle"));
         sub->setProperty("kind", "secondary");
         column->addWidget(sub);
     }
     column->addWidget(chooser);
-    auto *save = new QPushButton(currentCatalogue().commonSave(), body);
+    auto *save = new QPushButton(currentCatalogue().commonSave(), content);
     save->setObjectName(QStringLiteral("sheetSave"));
     save->setProperty("kind", "filled");
     save->setMinimumHeight(50);
-    QObject::connect(save, &QPushButton::clicked, body, [onSave = std::move(onSave)] { onSave(); });
+    QObject::connect(save, &QPushButton::clicked, content, [onSave = std::move(onSave)] { onSave(); });
     column->addWidget(save);
     column->addStretch(1);
+    outer->addWidget(verticalScrollArea(content, body));
 }
 
 SheetOptions accessSheetOptions()

@@ -2,6 +2,7 @@
 #include "app/service/app_state_store.h"
 #include "app/service/family_operations.h"
 #include "app/shell/app_theme.h"
+#include "app/shell/home/home_destinations.h"
 #include "app/shell/home/home_screen.h"
 #include "app/shell/home/how_to_use_page.h"
 #include "app/shell/home/main_menu.h"
@@ -229,6 +230,32 @@ private Q_SLOTS:
         save(s.navigator.get(), QStringLiteral("home-wide-dark"));
     }
 
+    void wideTitleOffersRenamingTheChild_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("owner") << "owner" << true;
+        QTest::newRow("view member") << "view" << false;
+    }
+    void wideTitleOffersRenamingTheChild()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, offered);
+        markHelpSeen();
+        fx->service->state().family.insert(QStringLiteral("role"), role);
+        QStringList renamed;
+        setHomeDestination(QStringLiteral("renameChild"), [&](const HomeContext &c) { renamed.append(c.device->childName); });
+        Shown s = show(1200);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeTitle")));
+        auto *button = s.home->findChild<QAbstractButton *>(QStringLiteral("homeTitle"));
+        QCOMPARE(button != nullptr, offered);
+        if (button) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_COMPARE(renamed, QStringList{"Minh"});
+        }
+        setHomeDestination(QStringLiteral("renameChild"), nullptr);
+    }
+
     void layoutSwitchesAtTheWideWidth()
     {
         markHelpSeen();
@@ -254,7 +281,8 @@ private Q_SLOTS:
     {
         {
             Shown s = show();
-            QTRY_VERIFY(s.navigator->findChild<HowToUsePage *>());
+            // A full page, on a wide window too.
+            QTRY_VERIFY(qobject_cast<HowToUsePage *>(s.navigator->top()));
         }
         // Closed with the program while it was open: never again.
         forgetOpenedPreferences();
