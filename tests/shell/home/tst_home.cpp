@@ -1,4 +1,5 @@
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/lookup_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/family_operations.h"
 #include "app/shell/app_theme.h"
@@ -109,6 +110,9 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         fx = std::make_unique<RealtimeFixture>();
+        // Screenshots in another language than the catalogue's first one.
+        if (const QString language = qEnvironmentVariable("TLM_SCREENSHOT_LANG"); !language.isEmpty())
+            publishCatalogue(lookupCatalogue(language));
         QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
     }
 

@@ -1,4 +1,5 @@
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/lookup_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/navigator.h"
@@ -98,6 +99,9 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         applyAppTheme(Brightness::light);
+        // Screenshots in another language than the catalogue's first one.
+        if (const QString language = qEnvironmentVariable("TLM_SCREENSHOT_LANG"); !language.isEmpty())
+            publishCatalogue(lookupCatalogue(language));
         fx = std::make_unique<RealtimeFixture>();
         QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
         fx->service->route("PUT", "/v1/family/members/parent-2", FamilyReply::json(QJsonObject{{"ok", true}}));
