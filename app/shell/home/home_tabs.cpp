@@ -18,7 +18,10 @@ QHash<int, HomeTabContentFactory> &registry()
 
 void setHomeTabContent(HomeTab tab, HomeTabContentFactory factory)
 {
-    registry().insert(int(tab), std::move(factory));
+    if (factory)
+        registry().insert(int(tab), std::move(factory));
+    else
+        registry().remove(int(tab));
 }
 
 HomeTabContentFactory homeTabContent(HomeTab tab)

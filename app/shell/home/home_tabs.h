@@ -14,7 +14,7 @@ enum class HomeTab { overview = 0, live = 1, screenshots = 2, requests = 3 };
 
 // What fills a tab: built for the store and the current device. The
 // features that own the overview, live and screenshot content register it
-// here; until one has, its tab is not shown.
+// here; until one has, its tab is not shown. An empty factory removes it.
 using HomeTabContentFactory = std::function<QWidget *(AppStateStore &store, const ChildDevice &device, QWidget *parent)>;
 void setHomeTabContent(HomeTab tab, HomeTabContentFactory factory);
 HomeTabContentFactory homeTabContent(HomeTab tab);

@@ -5,6 +5,8 @@
 #include "app/shell/app_theme.h"
 #include "app/shell/home/home_destinations.h"
 #include "app/shell/home/home_screen.h"
+#include "app/shell/home/home_tabs.h"
+#include "app/shell/screen_texts.h"
 #include "app/shell/home/how_to_use_page.h"
 #include "app/shell/home/main_menu.h"
 #include "app/shell/navigator.h"
@@ -258,6 +260,81 @@ private Q_SLOTS:
             QTRY_COMPARE(renamed, QStringList{"Minh"});
         }
         setHomeDestination(QStringLiteral("renameChild"), nullptr);
+    }
+
+    void tabsFollowTheDevicesPlatformAndTheMembersScope()
+    {
+        markHelpSeen();
+        auto label = [](const char *name) {
+            return [name](AppStateStore &, const ChildDevice &, QWidget *parent) {
+                auto *content = new QLabel(QString::fromLatin1(name), parent);
+                content->setObjectName(QString::fromLatin1(name));
+                return static_cast<QWidget *>(content);
+            };
+        };
+        setHomeTabContent(HomeTab::overview, label("overviewContent"));
+        setHomeTabContent(HomeTab::screenshots, label("shotsContent"));
+        QJsonObject phone = fx->service->state().device(QStringLiteral("dev-phone-lan"));
+        phone.insert(QStringLiteral("platform"), QStringLiteral("ios"));
+        fx->service->state().setDevice(phone);
+        Shown s = show(1200);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("overviewContent")));
+        s.home->selectTab(2);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("shotsContent")));
+        QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("tab:2"))->property("kind").toString(), QStringLiteral("filled"));
+        // An iPhone has no screenshots tab: the overview shows, highlighted.
+        QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-phone-lan")), Qt::LeftButton);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("overviewContent")));
+        QVERIFY(!s.home->findChild<QWidget *>(QStringLiteral("tab:2")));
+        QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("tab:0"))->property("kind").toString(), QStringLiteral("filled"));
+        QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-pc-minh")), Qt::LeftButton);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("shotsContent")));
+        // A member whose scope lacks screenshots sees why instead.
+        s.store->permissions = std::set<QString>{QStringLiteral("lock")};
+        s.store->notify();
+        QTRY_VERIFY(s.home->findChild<QLabel *>(QStringLiteral("screenshotsDenied")));
+        QCOMPARE(s.home->findChild<QLabel *>(QStringLiteral("screenshotsDenied"))->text(), memberScopeText(QStringLiteral("denied")));
+        setHomeTabContent(HomeTab::overview, nullptr);
+        setHomeTabContent(HomeTab::screenshots, nullptr);
+    }
+
+    void addDeviceAndJoinFollowTheRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("withDevices");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("owner, no devices") << "owner" << false << QStringList{"noDevicesAdd", "noDevicesJoin"} << QStringList{};
+        QTest::newRow("full member, no devices") << "full" << false << QStringList{"noDevicesAdd"} << QStringList{"noDevicesJoin"};
+        QTest::newRow("view member, no devices") << "view" << false << QStringList{} << QStringList{"noDevicesAdd", "noDevicesJoin"};
+        QTest::newRow("owner, side panel") << "owner" << true << QStringList{"sideAddDevice"} << QStringList{};
+        QTest::newRow("view member, side panel") << "view" << true << QStringList{} << QStringList{"sideAddDevice"};
+    }
+    void addDeviceAndJoinFollowTheRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, withDevices);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        markHelpSeen();
+        fx->service->state().family.insert(QStringLiteral("role"), role);
+        if (!withDevices)
+            fx->service->state().family.insert(QStringLiteral("devices"), QJsonArray{});
+        int adds = 0;
+        setHomeDestination(QStringLiteral("add"), [&](const HomeContext &) { ++adds; });
+        Shown s = show(1200);
+        QTRY_VERIFY(s.home->findChild<QWidget *>(withDevices ? QStringLiteral("deviceSidePanel") : QStringLiteral("noDevicesView")));
+        for (const QString &name : shown)
+            QVERIFY2(s.home->findChild<QWidget *>(name), qPrintable(name));
+        for (const QString &name : hidden)
+            QVERIFY2(!s.home->findChild<QWidget *>(name), qPrintable(name));
+        if (!shown.isEmpty()) {
+            QTest::mouseClick(s.home->findChild<QAbstractButton *>(shown.first()), Qt::LeftButton);
+            QCOMPARE(adds, 1);
+        }
+        if (QTest::currentDataTag() == QByteArray("owner, no devices"))
+            save(s.navigator.get(), QStringLiteral("home-no-devices"));
+        setHomeDestination(QStringLiteral("add"), nullptr);
     }
 
     void layoutSwitchesAtTheWideWidth()
