@@ -28,7 +28,6 @@
 #include "app/shell/retry_message.h"
 #include "app/shell/section_header.h"
 
-#include <QCoroSignal>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,10 +177,9 @@ QCoro::Task<> HomeScreen::showHelpOnce()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    // A full page whatever the window width.
-    auto *page = new HowToUsePage;
-    navigator->push(page);
-    co_await qCoro(page, &Screen::finished);
+    // A full page whatever the window width; it closes itself, and
+    // nothing here follows its closing.
+    navigator->push(new HowToUsePage);
 }
 
 void HomeScreen::setupContent()
