@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -213,6 +214,40 @@ private Q_SLOTS:
         const int depth = s.navigator->depth();
         runMenuAction(*s.home, nullptr, QStringLiteral("linkCode"));
         QCOMPARE(s.navigator->depth(), depth);
+    }
+
+    void menuEntriesLeadToTheirOpeners_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("needsDevice");
+        for (const char *key : {"add", "members", "security", "deleteAccount", "logout"})
+            QTest::newRow(key) << QString::fromLatin1(key) << false;
+        for (const char *key : {"linkCode", "uninstallCode", "renameChild", "renameDevice", "move", "remove", "rcHistory"})
+            QTest::newRow(key) << QString::fromLatin1(key) << true;
+    }
+    void menuEntriesLeadToTheirOpeners()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, needsDevice);
+        markHelpSeen();
+        QStringList opened;
+        setHomeDestination(key, [&](const HomeContext &c) { opened.append(c.device ? c.device->id : QStringLiteral("-")); });
+        Shown s = show();
+        QTRY_VERIFY(!s.store->loading);
+        // The menu offers the entry once its opener is registered.
+        auto *menu = s.home->findChild<QMenu *>(QStringLiteral("mainMenu"));
+        QVERIFY(menu);
+        Q_EMIT menu->aboutToShow();
+        QAction *action = menu->findChild<QAction *>(QStringLiteral("menu:") + key);
+        QVERIFY(action);
+        action->trigger();
+        QTRY_COMPARE(opened, QStringList{QStringLiteral("dev-pc-minh")});
+        runMenuAction(*s.home, nullptr, key);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened.size(), needsDevice ? 1 : 2);
+        setHomeDestination(key, nullptr);
+        Q_EMIT menu->aboutToShow();
+        QVERIFY(!menu->findChild<QAction *>(QStringLiteral("menu:") + key));
     }
 
     void homeFollowsTheStore()
