@@ -408,6 +408,7 @@ QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
         auto *add = new QPushButton(QStringLiteral("+ ") + s.deviceAdd(), panel);
         add->setObjectName(QStringLiteral("sideAddDevice"));
         add->setProperty("kind", "text");
+        add->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
         connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_store, this, nullptr}); });
         column->addWidget(add);
     }
@@ -463,6 +464,7 @@ QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
     column->addWidget(productLogo(88, view), 0, Qt::AlignCenter);
+    column->addSpacing(16);
     auto *title = new QLabel(s.deviceNoDevices(), view);
     title->setFont(currentTheme().heading2);
     title->setAlignment(Qt::AlignCenter);
@@ -472,6 +474,7 @@ QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)
     text->setAlignment(Qt::AlignCenter);
     text->setProperty("kind", "secondary");
     column->addWidget(text);
+    column->addSpacing(12);
     if (m_store.role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
         auto *add = new QPushButton(s.deviceAdd(), view);
         add->setObjectName(QStringLiteral("noDevicesAdd"));
