@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -248,6 +249,42 @@ private Q_SLOTS:
         setHomeDestination(key, nullptr);
         Q_EMIT menu->aboutToShow();
         QVERIFY(!menu->findChild<QAction *>(QStringLiteral("menu:") + key));
+    }
+
+    void howToUseFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("Vietnamese") << "vi" << QStringLiteral("Hướng dẫn sử dụng") << QStringLiteral("Đóng");
+        QTest::newRow("Japanese reads English") << "ja" << "How to use" << "Close";
+        QTest::newRow("English") << "en" << "How to use" << "Close";
+    }
+    void howToUseFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, close);
+        const QString before = currentLanguageCode();
+        publishCatalogue(lookupCatalogue(language));
+        Navigator navigator;
+        auto *page = new HowToUsePage;
+        navigator.push(page);
+        navigator.show();
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("howToUseTitle"))->text(), title);
+        QCOMPARE(page->findChild<QAbstractButton *>(QStringLiteral("howToUseClose"))->text(), close);
+        // Steps are numbered from 1 in every card.
+        const QList<QWidget *> cards = page->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^helpSection\\d+$")));
+        QVERIFY(cards.size() >= 5);
+        for (QWidget *card : cards) {
+            const QList<QLabel *> numbers = card->findChildren<QLabel *>(QStringLiteral("stepNumber"));
+            QVERIFY(!numbers.isEmpty());
+            QCOMPARE(numbers.first()->text(), QStringLiteral("1."));
+        }
+        QPointer<HowToUsePage> alive(page);
+        QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("howToUseClose")), Qt::LeftButton);
+        QTRY_VERIFY(!alive);
+        publishCatalogue(lookupCatalogue(before));
     }
 
     void homeFollowsTheStore()
