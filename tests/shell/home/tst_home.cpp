@@ -287,6 +287,28 @@ private Q_SLOTS:
         publishCatalogue(lookupCatalogue(before));
     }
 
+    void groupsButtonCountsUnreadMessages()
+    {
+        markHelpSeen();
+        int opened = 0;
+        setHomeDestination(QStringLiteral("groups"), [&](const HomeContext &) { ++opened; });
+        Shown s = show();
+        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("groupsButton")));
+        QVERIFY(!s.home->findChild<QLabel *>(QStringLiteral("groupsBadge")));
+        for (const char *group : {"g1", "g2"}) {
+            const QJsonObject message{{"id", QStringLiteral("m-") + group}, {"groupId", group}, {"text", "hi"}};
+            QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "gchat"}, {"message", message}})));
+        }
+        auto badge = [&] {
+            auto *label = s.home->findChild<QLabel *>(QStringLiteral("groupsBadge"));
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE(badge(), QStringLiteral("2"));
+        QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("groupsButton")), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        setHomeDestination(QStringLiteral("groups"), nullptr);
+    }
+
     void homeFollowsTheStore()
     {
         markHelpSeen();
