@@ -50,6 +50,7 @@ void JoinFamilyScreen::setupContent()
     iconFont.setPixelSize(64);
     icon->setFont(iconFont);
     icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(theme.brand.name()));
     column->addWidget(icon);
     column->addSpacing(12);
     auto *heading = new QLabel(s.familyInviteCodeEnter(), content);

@@ -531,6 +531,7 @@ private Q_SLOTS:
         Navigator navigator;
         auto *screen = new JoinFamilyScreen(*store);
         navigator.push(screen);
+        navigator.resize(600, 700);
         navigator.show();
         auto *input = screen->findChild<QLineEdit *>(QStringLiteral("joinCode"));
         QTest::keyClicks(input, code);
