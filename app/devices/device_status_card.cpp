@@ -256,7 +256,7 @@ void DeviceStatusCard::setupContent()
                      [childName, runner, state, id](QPointer<QWidget> context, QString key) {
                          whenAnswered(promptExtraTime(context, childName), runner, [runner, state, id, key](std::optional<int> m) {
                              if (m)
-                                 runner->run(key, [state, id, m]() { return grantExtraTime(*state, id, *m); },
+                                 runner->run(key, [state, id, m]() { return grantExtraTimeTo(*state, id, *m); },
                                              currentCatalogue().commonSavedDeviceUpdates());
                          });
                      });

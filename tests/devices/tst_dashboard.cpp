@@ -17,6 +17,8 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_operations.h"
 #include "app/shell/formatting.h"
+#include "app/shell/home/home_screen.h"
+#include "app/shell/home/home_tabs.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/family/child_device_player.h"
 
@@ -117,6 +119,7 @@ private Q_SLOTS:
     void iosLimitsCard_data();
     void iosLimitsCard();
     void iosPeekAtMostEveryFiveMinutes();
+    void homeOverviewHostsTheDashboard();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -894,6 +897,33 @@ void TestDashboard::iosPeekAtMostEveryFiveMinutes()
     QVERIFY(QTest::qWaitFor([&] { return peeks >= 1; }, 3000));
     QTest::qWait(100);
     QCOMPARE(peeks, 1);
+}
+
+void TestDashboard::homeOverviewHostsTheDashboard()
+{
+    registerDeviceDashboard();
+    const QString phone = QStringLiteral("dev-phone-lan");
+    store->selectedDeviceId = phone;
+    auto *home = new HomeScreen(*store, window.get());
+    home->resize(window->size());
+    window->show();
+    home->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *dashboard = home->findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    QCOMPARE(dashboard->deviceId(), phone);
+    // Actions outlive the page that the home screen builds anew.
+    QCOMPARE(&dashboard->actions(), &deviceActionsOf(*store));
+    // Lan's pending request: its row opens the requests tab.
+    QWidget *requestRow = nullptr;
+    for (auto *chevron : dashboard->findChildren<QLabel *>()) {
+        if (chevron->objectName().endsWith(QLatin1String(".chevron")))
+            requestRow = chevron->parentWidget();
+    }
+    QVERIFY(requestRow);
+    QTest::mouseClick(requestRow, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return home->selectedTab() == int(HomeTab::requests); }, 2000));
+    setHomeTabContent(HomeTab::overview, {});
 }
 
 QTEST_MAIN(TestDashboard)
