@@ -20,6 +20,7 @@
 #include "app/service/live_frame_sender.h"
 #include "app/shell/access_rules.h"
 #include "app/shell/formatting.h"
+#include "app/shell/home/home_destinations.h"
 #include "app/shell/home/home_screen.h"
 #include "app/shell/home/home_tabs.h"
 #include "app/shell/navigation_kit.h"
@@ -246,5 +247,10 @@ void registerDeviceDashboard()
             }
         });
         return dashboard;
+    });
+    // The main menu's uninstall-code entry: the device password screen.
+    setHomeDestination(QStringLiteral("uninstallCode"), [](const HomeContext &home) {
+        if (home.device)
+            openAdaptiveScreen(new ChildDevicePasswordScreen(home.store, *home.device), home.context);
     });
 }

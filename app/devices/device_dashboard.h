@@ -49,6 +49,8 @@ private:
 // they live as long as the store.
 DeviceActionRunner &deviceActionsOf(AppStateStore &state);
 
-// Makes the dashboard the content of the home screen's overview tab; a
-// request row switches the home screen to its requests tab.
+// Makes the dashboard the content of the home screen's overview tab (a
+// request row switches the home screen to its requests tab) and the device
+// password screen the main menu's uninstall-code destination. Called once
+// at start-up.
 void registerDeviceDashboard();

@@ -17,6 +17,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_operations.h"
 #include "app/shell/formatting.h"
+#include "app/shell/home/home_destinations.h"
 #include "app/shell/home/home_screen.h"
 #include "app/shell/home/home_tabs.h"
 #include "tests/service/realtime_fixture.h"
@@ -923,7 +924,11 @@ void TestDashboard::homeOverviewHostsTheDashboard()
     QVERIFY(requestRow);
     QTest::mouseClick(requestRow, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return home->selectedTab() == int(HomeTab::requests); }, 2000));
+    QVERIFY(hasHomeDestination(QStringLiteral("uninstallCode")));
+    homeDestination(QStringLiteral("uninstallCode"))({*store, home, &store->devices.first()});
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("childPasswordScreen") != nullptr; }, 2000));
     setHomeTabContent(HomeTab::overview, {});
+    setHomeDestination(QStringLiteral("uninstallCode"), {});
 }
 
 QTEST_MAIN(TestDashboard)
