@@ -263,7 +263,7 @@ void DeviceStatusCard::setupContent()
     }
     if (supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const bool ios = device.platform == DevicePlatform::ios;
-        actionButton(QStringLiteral("ring"), QStringLiteral("🔔"), ringText(QStringLiteral("action")),
+        actionButton(QStringLiteral("ring"), QStringLiteral("☎"), ringText(QStringLiteral("action")),
                      QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
                          whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
                              if (yes)
