@@ -121,6 +121,7 @@ private Q_SLOTS:
     void iosLimitsCard();
     void iosPeekAtMostEveryFiveMinutes();
     void homeOverviewHostsTheDashboard();
+    void lockAllOfTheChild();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -929,6 +930,30 @@ void TestDashboard::homeOverviewHostsTheDashboard()
     QVERIFY(QTest::qWaitFor([] { return visibleWidget("childPasswordScreen") != nullptr; }, 2000));
     setHomeTabContent(HomeTab::overview, {});
     setHomeDestination(QStringLiteral("uninstallCode"), {});
+}
+
+void TestDashboard::lockAllOfTheChild()
+{
+    // Minh's PC and TV; the TV is already locked, the PC is not.
+    const QString tv = QStringLiteral("dev-tv-living");
+    player->play(tv);
+    for (ChildDevice &d : store->devices) {
+        if (d.id == tv)
+            d.policy.lockedNow = true;
+    }
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    const S &s = currentCatalogue();
+    QCOMPARE(labelText(dashboard, "lockAll.text"), s.familyChildDeviceCount("Minh", 2));
+    auto *button = dashboard->findChild<QPushButton *>("lockAll.button");
+    QCOMPARE(button->text(), s.lockAllDevices());
+    button->click();
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1 && player->policies(tv).size() == 1; }, 3000));
+    QVERIFY(player->policies(kPc).first().value("lockedNow").toBool());
+    QVERIFY(player->policies(tv).first().value("lockedNow").toBool());
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *b = dashboard->findChild<QPushButton *>("lockAll.button");
+        return b && b->text() == s.unlockAllDevices();
+    }, 3000));
 }
 
 QTEST_MAIN(TestDashboard)
