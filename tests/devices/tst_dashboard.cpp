@@ -11,6 +11,7 @@
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/ring_device.h"
+#include "app/devices/screenshot_settings_edit.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
@@ -21,6 +22,7 @@
 #include "app/shell/home/home_screen.h"
 #include "app/shell/home/home_tabs.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/support/run_task.h"
 #include "tests/support/family/child_device_player.h"
 
 #include <QApplication>
@@ -122,6 +124,8 @@ private Q_SLOTS:
     void iosPeekAtMostEveryFiveMinutes();
     void homeOverviewHostsTheDashboard();
     void lockAllOfTheChild();
+    void screenshotSettingsSaved_data();
+    void screenshotSettingsSaved();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -954,6 +958,31 @@ void TestDashboard::lockAllOfTheChild()
         auto *b = dashboard->findChild<QPushButton *>("lockAll.button");
         return b && b->text() == s.unlockAllDevices();
     }, 3000));
+}
+
+void TestDashboard::screenshotSettingsSaved_data()
+{
+    QTest::addColumn<double>("slider");
+    QTest::addColumn<int>("days");
+    for (int day = 1; day <= 7; ++day)
+        QTest::addRow("slider at %d", day) << double(day) << day;
+    QTest::newRow("a half rounds up") << 2.5 << 3;
+    QTest::newRow("just under a half rounds down") << 4.49 << 4;
+}
+
+void TestDashboard::screenshotSettingsSaved()
+{
+    QFETCH(double, slider);
+    QFETCH(int, days);
+    ScreenshotSettingsEdit edit(store->devices.first());
+    edit.setScreenshotsEnabled(true);
+    edit.setScreenshotInterval(600);
+    edit.setScreenshotRetention(slider);
+    QCOMPARE(edit.working(), (ScreenshotSettings{true, 600, days})); // both edits kept
+    QVERIFY(tlmtest::runTask(edit.saveScreenshotSettings(*store, window.get())));
+    QCOMPARE(player->policies(kPc).size(), 1);
+    QCOMPARE(player->policies(kPc).first().value("screenshots").toObject(),
+             (QJsonObject{{"enabled", true}, {"intervalSec", 600}, {"retentionDays", days}}));
 }
 
 QTEST_MAIN(TestDashboard)
