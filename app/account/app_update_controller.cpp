@@ -186,3 +186,11 @@ QStringList AppUpdateController::installerArguments()
     return {QStringLiteral("/SILENT"), QStringLiteral("/SUPPRESSMSGBOXES"), QStringLiteral("/NORESTART"),
             QStringLiteral("/CLOSEAPPLICATIONS"), QStringLiteral("/RELAUNCH=1")};
 }
+
+AppUpdateController &appUpdateController()
+{
+    static QPointer<AppUpdateController> controller;
+    if (!controller)
+        controller = new AppUpdateController(AppUpdateController::defaultOptions(), QCoreApplication::instance());
+    return *controller;
+}

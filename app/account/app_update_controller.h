@@ -94,3 +94,7 @@ private:
     bool mInstalling = false;
     std::optional<QDateTime> mLastCheck;
 };
+
+// The process's update controller with the default options, created at
+// first use and owned by the application object. UI thread only.
+AppUpdateController &appUpdateController();

@@ -1,6 +1,7 @@
 // The lock gate's rules: start, idle lock, background time, system
 // authentication, forgotten PIN. Time moves through an injected clock and
 // the idle timer's ticks are fired by the test.
+#include "app/account/confirm_with_local_lock.h"
 #include "app/account/local_lock_controller.h"
 #include "app/account/lock_gate_state.h"
 #include "app/account/parent_pin_hash.h"
@@ -262,6 +263,48 @@ private Q_SLOTS:
         mAuth->result = false;
         QVERIFY(await(mController->setLocalLockEnabled(false)));
         QVERIFY(!mController->state().useBio);
+    }
+
+    void confirmBeforeSensitiveAction_data()
+    {
+        QTest::addColumn<bool>("pin");
+        QTest::addColumn<bool>("confirmSensitive");
+        QTest::addColumn<bool>("useBio");
+        QTest::addColumn<bool>("systemAuthPasses");
+        QTest::addColumn<bool>("dialogAnswer");
+        QTest::addColumn<bool>("dialogShown");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("no PIN") << false << true << true << false << false << false << true;
+        QTest::newRow("confirmation off") << true << false << false << false << false << false << true;
+        QTest::newRow("system authentication passes") << true << true << true << true << false << false << true;
+        QTest::newRow("failed prompt falls back to PIN") << true << true << true << false << true << true << true;
+        QTest::newRow("PIN dialog cancelled") << true << true << false << false << false << true << false;
+    }
+    void confirmBeforeSensitiveAction()
+    {
+        QFETCH(bool, pin);
+        QFETCH(bool, confirmSensitive);
+        QFETCH(bool, useBio);
+        QFETCH(bool, systemAuthPasses);
+        QFETCH(bool, dialogAnswer);
+        QFETCH(bool, dialogShown);
+        QFETCH(bool, result);
+        if (pin)
+            storePin("1234");
+        mPrefs->setBool("tlm.confirmSensitive." + kAccount, confirmSensitive);
+        mPrefs->setBool("tlm.useBio." + kAccount, useBio);
+        await(mController->loadLocalLockSettings(kAccount));
+        mAuth->result = systemAuthPasses;
+        QStringList dialogs;
+        auto open = [&](QString reason) -> QCoro::Task<bool> {
+            dialogs.append(reason);
+            co_return dialogAnswer;
+        };
+        QCOMPARE(await(confirmWithLocalLock(*mController, QStringLiteral("Remove device"), open)), result);
+        QCOMPARE(dialogs, dialogShown ? QStringList{"Remove device"} : QStringList{});
+        // Where the dialog is needed but no screen can show it, the action is refused.
+        if (dialogShown)
+            QVERIFY(!await(confirmWithLocalLock(*mController, QStringLiteral("x"), nullptr)));
     }
 
     void forgottenPinRemovesAndSignsOut()

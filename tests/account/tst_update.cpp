@@ -331,6 +331,38 @@ private Q_SLOTS:
         QCOMPARE(installerRequests(), 0);
     }
 
+    void secondInstallWhileOneRunsDoesNothing()
+    {
+        publish("127.0.0.1", sha256Hex(mInstaller));
+        mSite->route("GET", "/files/setup.exe",
+                     FamilyReply::raw(200, mInstaller, "application/octet-stream").delayed(200));
+        AppUpdateController controller(options());
+        QVERIFY(await(controller.checkForUpdate()));
+        auto first = controller.installUpdate();
+        QVERIFY(controller.installing());
+        QVERIFY(!await(controller.installUpdate()));
+        QTRY_VERIFY(!controller.installing());
+        QCOMPARE(mExitCodes, QList<int>{0});
+        QCOMPARE(installerRequests(), 1);
+        QTRY_VERIFY(QFile::exists(mArgsFile));
+    }
+
+    void configurationFromEnvironment()
+    {
+        qputenv("TLM_UPDATE_MANIFEST_URL", "https://127.0.0.1:9/x/latest.json");
+        qputenv("TLM_UPDATE_ALLOWED_HOSTS", " Example.TEST, ,dl.example.test");
+        const AppUpdateController::Options o = AppUpdateController::defaultOptions();
+        qunsetenv("TLM_UPDATE_MANIFEST_URL");
+        qunsetenv("TLM_UPDATE_ALLOWED_HOSTS");
+        QCOMPARE(o.manifestUrl, QStringLiteral("https://127.0.0.1:9/x/latest.json"));
+        QCOMPARE(o.allowedHosts, (QStringList{"example.test", "dl.example.test"}));
+        const AppUpdateController::Options builtIn = AppUpdateController::defaultOptions();
+        QVERIFY(builtIn.manifestUrl.startsWith(u"https://") && builtIn.manifestUrl.endsWith(u"/latest.json"));
+        QCOMPARE(builtIn.allowedHosts.size(), 4);
+        for (const QString &host : builtIn.allowedHosts)
+            QVERIFY(host.endsWith(QUrl(builtIn.manifestUrl).host()));
+    }
+
     void abandonedDownloadLeavesNothing()
     {
         mSite->route("GET", "/files/setup.exe",
