@@ -27,7 +27,7 @@ private Q_SLOTS:
     void messages_data();
     void messages();
     void textsKeepTheirCharacters();
-    void untranslatedTextsShowEnglish();
+    void everyLanguageHasItsTexts();
     void accessorsAllocateNothing();
     void loader();
 };
@@ -143,8 +143,6 @@ void TestCatalogue::messages_data()
     QTest::newRow("per cent with space fr") << "fr"
         << Message([](const S &s) { return s.reportChangeVsLastWeek(QStringLiteral("↑"), 12); })
         << "↑ 12 % par rapport à la semaine dernière";
-    QTest::newRow("untranslated message shows English") << "th"
-        << Message([](const S &s) { return s.familyChildCount(2); }) << "2 children";
 }
 
 void TestCatalogue::messages()
@@ -178,15 +176,13 @@ void TestCatalogue::textsKeepTheirCharacters()
     QCOMPARE(parentWindowsClientKind(), QStringLiteral("parent-windows"));
 }
 
-void TestCatalogue::untranslatedTextsShowEnglish()
+void TestCatalogue::everyLanguageHasItsTexts()
 {
-    const auto en = lookupCatalogue(u"en");
     for (const QString &code : supportedLanguageCodes()) {
         const auto s = lookupCatalogue(code);
         QVERIFY(!s->signInContinueWithGoogle().isEmpty());
         QVERIFY(!s->signInContinueWithGoogle().contains(u"untranslated"));
     }
-    QCOMPARE(lookupCatalogue(u"de")->signInContinueWithGoogle(), en->signInContinueWithGoogle());
     QCOMPARE(lookupCatalogue(u"vi")->commonCancel(), QStringLiteral("Hủy"));
     QCOMPARE(lookupCatalogue(u"es")->commonContinue(), lookupCatalogue(u"pt")->commonContinue());
 }

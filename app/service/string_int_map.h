@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
+#include <QString>
+
+// A map of text to whole minutes (or counts) as several records carry it:
+// empty when the value is not an object; otherwise every member, whose
+// value must be a number (else RecordTypeError), with its fraction dropped.
+QMap<QString, int> parseStringIntMap(const QJsonValue &value);
+QJsonObject stringIntMapToJson(const QMap<QString, int> &map);

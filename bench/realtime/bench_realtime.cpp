@@ -1,0 +1,185 @@
+// Throughput of pushed status events: the family-service double sends small
+// "status" frames over TLS on 127.0.0.1; the store's own-family socket takes
+// them through dispatchFamilyEvent into the device list, with one observer.
+// Printed: events per second, its ratio to the 100,000 events/s target, and
+// its ratio to the bare transport (the same frames into a plain WebSocket
+// that only counts them), measured in the same run.
+
+#include "app/service/app_state_store.h"
+#include "app/service/family_operations.h"
+#include "app/service/service_client.h"
+#include "tests/support/family/family_service_double.h"
+#include "tests/support/family/family_tls_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kBatch = 2000;
+constexpr double kTarget = 100'000.0;
+
+struct Loopback {
+    FamilyTlsFixture tls;
+    std::unique_ptr<FamilyServiceDouble> service;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AppStateStore> store;
+    qint64 notified = 0;
+    QStringList frames;
+    bool ok = false;
+
+    Loopback()
+    {
+        if (!tls.isValid())
+            return;
+        service = std::make_unique<FamilyServiceDouble>(tls.serverConfiguration());
+        if (!service->listen())
+            return;
+        qputenv("TLM_SERVICE_URL", service->baseUrl().toUtf8());
+        qputenv("TLM_SERVICE_CA", tls.caPemPath().toUtf8());
+        client = std::make_unique<ServiceClient>([]() -> QCoro::Task<std::optional<QString>> {
+            co_return QStringLiteral("bench");
+        });
+        store = std::make_unique<AppStateStore>(*client);
+        store->addObserver([this] { ++notified; });
+        QCoro::waitFor(loadFamily(*store));
+        ok = waitUntil([&] {
+            return store->ownFamilySocket && store->ownFamilySocket->state() == QAbstractSocket::ConnectedState
+                && service->realtime().connectedCount(std::nullopt) == 1;
+        });
+        for (int i = 0; i < 64; ++i) {
+            const QJsonObject status{{"installedSig", "sig-pc-1"}, {"locked", false}, {"todayMin", i},
+                                     {"remainingMin", 90 - i}, {"lastSeen", "2026-12-31T01:00:00Z"}};
+            frames << QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", status}})
+                    .toJson(QJsonDocument::Compact));
+        }
+    }
+
+    template <typename F>
+    static bool waitUntil(F done, int ms = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+
+    // Pushes one batch and waits until every frame went through `counter`.
+    template <typename Counter>
+    bool pushBatch(Counter counter)
+    {
+        const qint64 target = counter() + kBatch;
+        for (int i = 0; i < kBatch; ++i)
+            service->realtime().pushText(frames.at(i % frames.size()));
+        return waitUntil([&] { return counter() >= target; });
+    }
+};
+
+std::unique_ptr<Loopback> g_loopback; // released before the application object
+
+Loopback &loopback()
+{
+    if (!g_loopback)
+        g_loopback = std::make_unique<Loopback>();
+    return *g_loopback;
+}
+
+double g_storeRate = 0;
+double g_transportRate = 0;
+
+// Runs the benchmark loop: one pushed batch per iteration, timed until
+// `counter` has seen all of it. Returns the rate in events per second.
+template <typename Counter>
+double measureBatches(benchmark::State &state, Loopback &lb, Counter counter)
+{
+    QElapsedTimer wall;
+    qint64 events = 0;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        wall.start();
+        if (!lb.pushBatch(counter)) {
+            state.SkipWithError("events were lost");
+            return 0;
+        }
+        ns += wall.nsecsElapsed();
+        events += kBatch;
+    }
+    state.SetItemsProcessed(events);
+    const double rate = ns ? events * 1e9 / double(ns) : 0;
+    state.counters["events_per_s"] = rate;
+    return rate;
+}
+
+void statusEventsIntoStore(benchmark::State &state)
+{
+    Loopback &lb = loopback();
+    if (!lb.ok) {
+        state.SkipWithError("the family-service double did not come up");
+        return;
+    }
+    g_storeRate = measureBatches(state, lb, [&] { return lb.notified; });
+    state.counters["ratio_to_100k"] = g_storeRate / kTarget;
+}
+
+// The same frames into a bare WebSocket of the same client trust: the cost
+// of the double, TLS and Qt's WebSocket framing without the channel.
+void transportOnly(benchmark::State &state)
+{
+    Loopback &lb = loopback();
+    if (!lb.ok) {
+        state.SkipWithError("the family-service double did not come up");
+        return;
+    }
+    // Park the store's socket: only the bare socket receives.
+    lb.store->dispose();
+    Loopback::waitUntil([&] { return lb.service->realtime().connectedCount(std::nullopt) == 0; });
+    QWebSocket bare;
+    lb.client->transport()->configureSocket(bare);
+    qint64 received = 0;
+    QObject::connect(&bare, &QWebSocket::textMessageReceived, &bare, [&](const QString &) { ++received; });
+    QUrl url(lb.service->baseUrl() + QStringLiteral("/v1/family/ws?token=bench&caps=installedSig"));
+    url.setScheme(QStringLiteral("wss"));
+    bare.open(url);
+    if (!Loopback::waitUntil([&] { return lb.service->realtime().connectedCount(std::nullopt) == 1; })) {
+        state.SkipWithError("bare socket did not connect");
+        return;
+    }
+    g_transportRate = measureBatches(state, lb, [&] { return received; });
+}
+
+} // namespace
+
+BENCHMARK(statusEventsIntoStore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(transportOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_loopback.reset();
+    if (g_storeRate > 0) {
+        std::printf("status events into the store: %.0f events/s, ratio to 100,000/s: %.2f\n", g_storeRate,
+                    g_storeRate / kTarget);
+        if (g_transportRate > 0)
+            std::printf("bare transport: %.0f frames/s; store path / transport: %.2f\n", g_transportRate,
+                        g_storeRate / g_transportRate);
+    }
+    return 0;
+}

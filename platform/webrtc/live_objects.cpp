@@ -1,0 +1,84 @@
+#include "platform/webrtc/live_objects_p.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace webrtc {
+
+namespace {
+std::atomic<int> g_live{0};
+std::mutex g_teardownMutex;
+std::condition_variable g_teardownDone;
+int g_teardowns = 0;
+
+void onFinalised(gpointer, GObject *)
+{
+    --g_live;
+}
+
+// An SCTP encoder whose peer is gone blocks its data-channel sources in
+// "wait for send space" for good, and state changes then wait on them.
+// Flushing its inputs first wakes them.
+void flushSctpInputs(GstElement *pipeline)
+{
+    GstIterator *it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto *element = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory *factory = gst_element_get_factory(element);
+        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "sctpenc") == 0) {
+            GstIterator *pads = gst_element_iterate_sink_pads(element);
+            GValue pad = G_VALUE_INIT;
+            while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {
+                gst_pad_send_event(GST_PAD(g_value_get_object(&pad)), gst_event_new_flush_start());
+                g_value_reset(&pad);
+            }
+            g_value_unset(&pad);
+            gst_iterator_free(pads);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+}
+} // namespace
+
+void trackLiveObject(gpointer object)
+{
+    ++g_live;
+    g_object_weak_ref(G_OBJECT(object), onFinalised, nullptr);
+}
+
+int liveObjectCount()
+{
+    return g_live.load();
+}
+
+void teardownPipelineLater(GstElement *pipeline, int lingerMs)
+{
+    {
+        std::lock_guard lock(g_teardownMutex);
+        ++g_teardowns;
+    }
+    std::thread([pipeline, lingerMs] {
+        if (lingerMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(lingerMs));
+        flushSctpInputs(pipeline);
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        std::lock_guard lock(g_teardownMutex);
+        --g_teardowns;
+        g_teardownDone.notify_all();
+    }).detach();
+}
+
+void waitForTeardowns(int timeoutMs)
+{
+    std::unique_lock lock(g_teardownMutex);
+    g_teardownDone.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_teardowns == 0; });
+}
+
+} // namespace webrtc

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace webrtc {
+
+struct MediaEngineOptions {
+    // Tests only: ICE uses 127.0.0.1 as its one host address (ICE skips the
+    // loopback interface otherwise), so two peers in one process connect
+    // without any network.
+    bool allowLoopback = false;
+    // Tests only: getUserMedia opens test sources (moving picture, tone)
+    // instead of the camera and microphone, and received audio is not played.
+    bool testMediaSources = false;
+    // Receive jitter-buffer latency; lower shows the first picture sooner.
+    int receiverLatencyMs = 50;
+};
+
+} // namespace webrtc

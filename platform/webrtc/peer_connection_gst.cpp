@@ -1,0 +1,319 @@
+// GStreamer side of a peer connection: signal handlers (which only post to
+// the UI thread), the receive branches built when the other peer's media
+// arrives, and the encoder chains of senders.
+#include "platform/webrtc/data_channel_p.h"
+#include "platform/webrtc/peer_connection_p.h"
+#include "platform/webrtc/send_branch_p.h"
+#include "platform/webrtc/track_source_p.h"
+
+#include <gst/app/gstappsink.h>
+
+#include <QUuid>
+#include <atomic>
+
+namespace webrtc {
+
+namespace {
+
+using CtxPtr = std::shared_ptr<GstContext>;
+
+template<typename T>
+void deleteBox(gpointer data, GClosure *)
+{
+    delete static_cast<T *>(data);
+}
+
+// Connects `callback` with its own heap copy of `data`, freed with the handler.
+template<typename T>
+void connectWith(gpointer instance, const char *signal, GCallback callback, const T &data)
+{
+    g_signal_connect_data(instance, signal, callback, new T(data), deleteBox<T>, GConnectFlags(0));
+}
+
+struct ChannelData {
+    CtxPtr ctx;
+    std::shared_ptr<ChannelBridge> bridge;
+};
+
+template<typename Fn>
+void postToChannel(gpointer data, Fn fn)
+{
+    auto *c = static_cast<ChannelData *>(data);
+    c->ctx->post->post([bridge = c->bridge, fn = std::move(fn)] {
+        if (DataChannel *w = bridge->wrapper)
+            fn(w);
+    });
+}
+
+void onChannelOpen(GstWebRTCDataChannel *, gpointer data)
+{
+    postToChannel(data, [](DataChannel *w) { channelPrivate(*w).setState(DataChannelState::Open); });
+}
+
+void onChannelClose(GstWebRTCDataChannel *, gpointer data)
+{
+    postToChannel(data, [](DataChannel *w) { channelPrivate(*w).setState(DataChannelState::Closed); });
+}
+
+void onChannelReadyState(GObject *object, GParamSpec *, gpointer data)
+{
+    GstWebRTCDataChannelState state = GST_WEBRTC_DATA_CHANNEL_STATE_CONNECTING;
+    g_object_get(object, "ready-state", &state, nullptr);
+    if (state == GST_WEBRTC_DATA_CHANNEL_STATE_CLOSING)
+        postToChannel(data, [](DataChannel *w) { channelPrivate(*w).onClosing(); });
+}
+
+void onChannelError(GstWebRTCDataChannel *, GError *error, gpointer data)
+{
+    const QString message = error ? QString::fromUtf8(error->message) : QString();
+    postToChannel(data, [message](DataChannel *w) { Q_EMIT w->errorOccurred(message); });
+}
+
+void onChannelString(GstWebRTCDataChannel *, gchar *text, gpointer data)
+{
+    const QString message = QString::fromUtf8(text ? text : "");
+    postToChannel(data, [message](DataChannel *w) { Q_EMIT w->textMessage(message); });
+}
+
+void onChannelData(GstWebRTCDataChannel *, GBytes *bytes, gpointer data)
+{
+    gsize size = 0;
+    const auto *raw = bytes ? static_cast<const char *>(g_bytes_get_data(bytes, &size)) : nullptr;
+    const QByteArray message(raw, qsizetype(size));
+    postToChannel(data, [message](DataChannel *w) { Q_EMIT w->binaryMessage(message); });
+}
+
+void onChannelLow(GstWebRTCDataChannel *, gpointer data)
+{
+    postToChannel(data, [](DataChannel *w) { Q_EMIT w->bufferedAmountLow(); });
+}
+
+const CtxPtr &ctxOf(gpointer data)
+{
+    return *static_cast<CtxPtr *>(data);
+}
+
+void onIceCandidate(GstElement *, guint mline, gchar *candidate, gpointer data)
+{
+    const CtxPtr &ctx = ctxOf(data);
+    const QString text = QString::fromUtf8(candidate ? candidate : "");
+    ctx->post->post([d = ctx->d, mline, text] { d->onIceCandidate(mline, text); });
+}
+
+void onStateNotify(GObject *, GParamSpec *, gpointer data)
+{
+    const CtxPtr &ctx = ctxOf(data);
+    ctx->post->post([d = ctx->d] { d->onStateNotify(); });
+}
+
+void onNegotiationNeeded(GstElement *, gpointer data)
+{
+    const CtxPtr &ctx = ctxOf(data);
+    ctx->post->post([d = ctx->d] {
+        if (!d->closed)
+            Q_EMIT d->q->negotiationNeeded();
+    });
+}
+
+void onIncomingChannel(GstElement *, GstWebRTCDataChannel *channel, gpointer data)
+{
+    const CtxPtr &ctx = ctxOf(data);
+    auto bridge = std::make_shared<ChannelBridge>();
+    // Wired here, on the thread that announced it, so no early message is lost.
+    wireDataChannel(ctx, channel, bridge);
+    gst_object_ref(channel);
+    ctx->post->post([d = ctx->d, channel, bridge] {
+        d->onDataChannel(channel, bridge);
+        gst_object_unref(channel);
+    });
+}
+
+struct SinkData {
+    std::shared_ptr<TrackSource> source;
+    std::shared_ptr<ReceiveCounters> counters;
+    guint ssrc;
+};
+
+GstFlowReturn onDecodedSample(GstAppSink *sink, gpointer data)
+{
+    auto *s = static_cast<SinkData *>(data);
+    GstSample *sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_EOS;
+    {
+        std::lock_guard lock(s->counters->mutex);
+        ++s->counters->bySsrc[s->ssrc].framesDecoded;
+    }
+    s->source->push(sample);
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+std::atomic<int> g_branchSerial{0};
+
+void onPadAdded(GstElement *, GstPad *pad, gpointer data)
+{
+    if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+        return;
+    const CtxPtr &ctx = ctxOf(data);
+    GstCaps *caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    const GstStructure *s = gst_caps_get_structure(caps, 0);
+    const QString media = QString::fromUtf8(gst_structure_get_string(s, "media"));
+    const QString encoding = QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper();
+    guint ssrc = 0;
+    gst_structure_get_uint(s, "ssrc", &ssrc);
+    gst_caps_unref(caps);
+
+    const MediaKind kind = media == QLatin1String("audio") ? MediaKind::Audio : MediaKind::Video;
+    const char *appsink = " ! videoconvert ! video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true";
+    QByteArray description;
+    if (kind == MediaKind::Video && encoding == QLatin1String("VP8"))
+        description = QByteArray("queue ! rtpvp8depay ! vp8dec") + appsink;
+    else if (kind == MediaKind::Video && encoding == QLatin1String("H264"))
+        description = QByteArray("queue ! rtph264depay ! avdec_h264") + appsink;
+    else if (kind == MediaKind::Audio && encoding == QLatin1String("OPUS"))
+        description = QByteArray("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! volume name=vol ! ")
+                      + (ctx->testMedia ? "fakesink sync=false async=false" : "autoaudiosink");
+    else
+        description = "fakesink sync=false async=false";
+
+    GError *error = nullptr;
+    GstElement *bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
+    if (!bin) {
+        g_clear_error(&error);
+        return;
+    }
+    const QByteArray name = (kind == MediaKind::Audio ? "recv_audio_" : "recv_video_")
+                            + QByteArray::number(++g_branchSerial);
+    gst_element_set_name(bin, name.constData());
+    auto source = std::make_shared<TrackSource>(kind, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                QStringLiteral("remote ") + kindName(kind));
+    {
+        std::lock_guard lock(ctx->counters->mutex);
+        ctx->counters->bySsrc[ssrc].kind = kind;
+    }
+    if (GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "sink")) {
+        GstAppSinkCallbacks callbacks{};
+        callbacks.new_sample = onDecodedSample;
+        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new SinkData{source, ctx->counters, ssrc},
+                                   [](gpointer p) { delete static_cast<SinkData *>(p); });
+        gst_object_unref(sink);
+    }
+    if (GstElement *volume = gst_bin_get_by_name(GST_BIN(bin), "vol")) {
+        source->setMuteElement(volume);
+        gst_object_unref(volume);
+    }
+    gst_bin_add(GST_BIN(ctx->pipeline), bin);
+    gst_element_sync_state_with_parent(bin);
+    GstPad *sinkPad = gst_element_get_static_pad(bin, "sink");
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+
+    GstWebRTCRTPTransceiver *transceiver = nullptr;
+    g_object_get(pad, "transceiver", &transceiver, nullptr);
+    if (!transceiver)
+        return;
+    ctx->post->post([d = ctx->d, transceiver, source] {
+        d->onRemoteTrack(transceiver, source);
+        gst_object_unref(transceiver);
+    });
+}
+
+bool insideAudioPlayback(GstObject *object)
+{
+    for (GstObject *o = object; o; o = GST_OBJECT_PARENT(o))
+        if (g_str_has_prefix(GST_OBJECT_NAME(o), "recv_audio_"))
+            return true;
+    return false;
+}
+
+GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError *error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const QString text = QString::fromUtf8(error ? error->message : "pipeline error");
+        g_clear_error(&error);
+        // No sound device is not a broken connection: the picture and data go on.
+        if (insideAudioPlayback(GST_MESSAGE_SRC(message))) {
+            qWarning("webrtc: audio playback: %s", qPrintable(text));
+        } else {
+            const CtxPtr &ctx = ctxOf(data);
+            ctx->post->post([d = ctx->d, text] { d->onPipelineError(text); });
+        }
+    }
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+} // namespace
+
+void wireDataChannel(const CtxPtr &ctx, GstWebRTCDataChannel *channel, const std::shared_ptr<ChannelBridge> &bridge)
+{
+    const ChannelData data{ctx, bridge};
+    connectWith(channel, "on-open", G_CALLBACK(onChannelOpen), data);
+    connectWith(channel, "on-close", G_CALLBACK(onChannelClose), data);
+    connectWith(channel, "on-error", G_CALLBACK(onChannelError), data);
+    connectWith(channel, "notify::ready-state", G_CALLBACK(onChannelReadyState), data);
+    connectWith(channel, "on-message-string", G_CALLBACK(onChannelString), data);
+    connectWith(channel, "on-message-data", G_CALLBACK(onChannelData), data);
+    connectWith(channel, "on-buffered-amount-low", G_CALLBACK(onChannelLow), data);
+}
+
+void connectWebrtcSignals(const CtxPtr &ctx, GstElement *webrtc)
+{
+    connectWith(webrtc, "on-ice-candidate", G_CALLBACK(onIceCandidate), ctx);
+    connectWith(webrtc, "notify::connection-state", G_CALLBACK(onStateNotify), ctx);
+    connectWith(webrtc, "on-negotiation-needed", G_CALLBACK(onNegotiationNeeded), ctx);
+    connectWith(webrtc, "on-data-channel", G_CALLBACK(onIncomingChannel), ctx);
+    connectWith(webrtc, "pad-added", G_CALLBACK(onPadAdded), ctx);
+    GstBus *bus = gst_element_get_bus(ctx->pipeline);
+    gst_bus_set_sync_handler(bus, onBusMessage, new CtxPtr(ctx), [](gpointer p) { delete static_cast<CtxPtr *>(p); });
+    gst_object_unref(bus);
+}
+
+GstCaps *codecCaps(MediaKind kind)
+{
+    return gst_caps_from_string(kind == MediaKind::Video
+                                    ? "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000"
+                                    : "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
+}
+
+std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
+                                         GstWebRTCRTPTransceiver **transceiver)
+{
+    const char *src = "appsrc name=src is-live=true format=time do-timestamp=true max-buffers=3 leaky-type=downstream";
+    const QByteArray description
+        = kind == MediaKind::Video
+              ? QByteArray(src)
+                    + " ! videoconvert ! queue max-size-buffers=1 leaky=downstream"
+                      " ! vp8enc deadline=1 cpu-used=8 threads=2 end-usage=cbr target-bitrate=1500000"
+                      " keyframe-max-dist=120 lag-in-frames=0 error-resilient=partitions"
+                      " ! rtpvp8pay pt=96 mtu=1200 picture-id-mode=15-bit"
+              : QByteArray(src) + " ! audioconvert ! audioresample ! opusenc ! rtpopuspay pt=111";
+    GError *error = nullptr;
+    GstElement *bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
+    if (!bin) {
+        g_clear_error(&error);
+        return {};
+    }
+    gst_bin_add(GST_BIN(pipeline), bin);
+    GstPad *sinkPad = gst_element_request_pad_simple(webrtc, "sink_%u");
+    GstPad *srcPad = gst_element_get_static_pad(bin, "src");
+    gst_pad_link(srcPad, sinkPad);
+    gst_object_unref(srcPad);
+    g_object_get(sinkPad, "transceiver", transceiver, nullptr);
+    gst_object_unref(sinkPad);
+    GstCaps *caps = codecCaps(kind);
+    g_object_set(*transceiver, "codec-preferences", caps, nullptr);
+    gst_caps_unref(caps);
+    gst_element_sync_state_with_parent(bin);
+    GstElement *appsrc = gst_bin_get_by_name(GST_BIN(bin), "src");
+    auto branch = std::make_shared<SendBranch>(kind, appsrc);
+    gst_object_unref(appsrc);
+    return branch;
+}
+
+} // namespace webrtc

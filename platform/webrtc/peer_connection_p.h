@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/webrtc/media_engine_options.h"
+#include "platform/webrtc/peer_connection.h"
+#include "platform/webrtc/pending_p.h"
+#include "platform/webrtc/sdp_sections_p.h"
+#include "platform/webrtc/ui_post_p.h"
+
+#include <gst/gst.h>
+#include <gst/webrtc/webrtc.h>
+
+#include <QHash>
+#include <QPointer>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace webrtc {
+
+class TrackSource;
+class SendBranch;
+struct ChannelBridge;
+
+// Frames decoded per received SSRC, counted on streaming threads and read
+// by getStats().
+struct ReceiveCounters {
+    struct Entry {
+        MediaKind kind;
+        quint64 framesDecoded = 0;
+    };
+    std::mutex mutex;
+    std::map<guint, Entry> bySsrc;
+};
+
+// What every GStreamer callback of one connection needs. Callbacks run on
+// GStreamer's threads and only post; `d` is dereferenced inside posted
+// functions, on the UI thread, while the connection exists.
+struct GstContext {
+    std::shared_ptr<UiPost> post;
+    PeerConnectionPrivate *d = nullptr;
+    GstElement *pipeline = nullptr;
+    bool testMedia = false;
+    std::shared_ptr<ReceiveCounters> counters = std::make_shared<ReceiveCounters>();
+};
+
+class PeerConnectionPrivate {
+public:
+    PeerConnection *q = nullptr;
+    MediaEngineOptions options;
+    std::shared_ptr<GstContext> ctx;
+    GstElement *pipeline = nullptr;
+    GstElement *webrtc = nullptr; // owned by the pipeline
+    bool closed = false;
+    PeerConnectionState state = PeerConnectionState::New;
+    std::optional<SessionDescription> local, remote, pendingLocal;
+    SdpSections localSections, remoteSections;
+    std::vector<std::unique_ptr<RtpTransceiver>> transceivers;
+    std::vector<std::shared_ptr<SendBranch>> sendBranches;
+    QList<QPointer<DataChannel>> channels;
+    QHash<QString, std::shared_ptr<MediaStream>> remoteStreams;
+    std::vector<std::shared_ptr<TrackSource>> remoteSources;
+    std::vector<std::shared_ptr<PendingStateBase>> pendings;
+
+    void build(const RtcConfiguration &configuration);
+    void connectSignals();
+    void keep(const std::shared_ptr<PendingStateBase> &state);
+
+    // UI-thread handlers of posted GStreamer events.
+    void onIceCandidate(guint mline, const QString &candidate);
+    void onStateNotify();
+    void onDataChannel(GstWebRTCDataChannel *channel, std::shared_ptr<ChannelBridge> bridge);
+    void onRemoteTrack(GstWebRTCRTPTransceiver *transceiver, std::shared_ptr<TrackSource> source);
+    void onPipelineError(const QString &message);
+
+    DataChannel *wrapChannel(GstWebRTCDataChannel *channel, std::shared_ptr<ChannelBridge> bridge);
+    RtpTransceiver *wrapperFor(GstWebRTCRTPTransceiver *transceiver, MediaKind kind);
+    void setState(PeerConnectionState s);
+
+    Pending<SessionDescription> createDescription(bool offer);
+    PendingVoid setDescription(bool localSide, const SessionDescription &description);
+    Pending<StatsReport> stats();
+};
+
+// GStreamer side (peer_connection_gst.cpp).
+void wireDataChannel(const std::shared_ptr<GstContext> &ctx, GstWebRTCDataChannel *channel,
+                     const std::shared_ptr<ChannelBridge> &bridge);
+void connectWebrtcSignals(const std::shared_ptr<GstContext> &ctx, GstElement *webrtc);
+// Builds the encoder chain for a sender; returns its branch and transceiver.
+std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
+                                         GstWebRTCRTPTransceiver **transceiver);
+GstCaps *codecCaps(MediaKind kind);
+GstWebRTCRTPTransceiverDirection gstDirection(TransceiverDirection direction);
+StatsReport statsFromStructure(const GstStructure *stats, ReceiveCounters &counters);
+
+} // namespace webrtc

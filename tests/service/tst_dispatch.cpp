@@ -1,0 +1,389 @@
+#include "app/service/app_state_store.h"
+#include "app/service/family_operations.h"
+#include "app/service/realtime_socket.h"
+#include "tests/service/realtime_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kSharedFamily = QStringLiteral("fam-b");
+
+QString json(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+const ChildDevice *findDevice(const AppStateStore &store, const QString &id)
+{
+    for (const ChildDevice &d : store.devices) {
+        if (d.id == id)
+            return &d;
+    }
+    return nullptr;
+}
+
+// What each event stream published during one case (the marker excluded).
+struct Streams {
+    QList<QJsonObject> liveSessionFrames, groupEvents, dialEvents;
+    QList<DeviceChatMessage> chatMessages;
+    QStringList screenshotEvents;
+
+    explicit Streams(AppStateStore &store)
+    {
+        QObject::connect(&store, &AppStateStore::liveSessionFrames, &store, [this](const QJsonObject &f) { liveSessionFrames << f; });
+        QObject::connect(&store, &AppStateStore::groupEvents, &store, [this](const QJsonObject &f) { groupEvents << f; });
+        QObject::connect(&store, &AppStateStore::dialEvents, &store, [this](const QJsonObject &f) { dialEvents << f; });
+        QObject::connect(&store, &AppStateStore::chatMessages, &store, [this](const DeviceChatMessage &m) { chatMessages << m; });
+        QObject::connect(&store, &AppStateStore::screenshotEvents, &store, [this](const QString &id) {
+            if (id != QLatin1String("marker-device"))
+                screenshotEvents << id;
+        });
+    }
+    qsizetype total() const
+    {
+        return liveSessionFrames.size() + groupEvents.size() + dialEvents.size() + chatMessages.size()
+            + screenshotEvents.size();
+    }
+};
+
+// The parts of the store the dispatch may write.
+struct Snapshot {
+    QList<ChildDevice> devices;
+    QList<ChildRequest> requests;
+    QHash<QString, LocationFix> deviceLocations;
+    QSet<QString> removedDeviceIds;
+    QHash<QString, int> unreadChatCounts;
+    QHash<QString, QString> liveSessionFamilies;
+    std::optional<QString> selectedDeviceId;
+    bool tvLinked, tvLost, tvAvailable;
+    int familyChangeCount;
+
+    explicit Snapshot(const AppStateStore &s)
+        : devices(s.devices), requests(s.requests), deviceLocations(s.deviceLocations),
+          removedDeviceIds(s.removedDeviceIds), unreadChatCounts(s.unreadChatCounts),
+          liveSessionFamilies(s.liveSessionFamilies), selectedDeviceId(s.selectedDeviceId), tvLinked(s.tvLinked),
+          tvLost(s.tvLost), tvAvailable(s.tvAvailable), familyChangeCount(s.familyChangeCount)
+    {
+    }
+    bool operator==(const Snapshot &) const = default;
+};
+
+struct EventCase {
+    QStringList frames;
+    std::optional<QString> family; // shared family socket, or the own one
+    int notifications = 0;
+    std::function<void(AppStateStore &)> before;
+    std::function<void(const AppStateStore &, const Streams &)> check;
+    bool reloads = false; // the event starts a REST load: wait for its notifications
+};
+
+LocationFix fixAt(double lat, double lon)
+{
+    return parseLocationFix(QJsonObject{{"lat", lat}, {"lon", lon}});
+}
+
+QMap<QString, EventCase> eventCases()
+{
+    QMap<QString, EventCase> c;
+    c["pong changes nothing"] = {{"pong"}, {}, 0, {}, [](const AppStateStore &, const Streams &s) {
+        QCOMPARE(s.total(), 0);
+    }};
+    c["removed drops the device, its location and the selection"] = {
+        {json({{"t", "removed"}, {"deviceId", "dev-phone-lan"}})}, {}, 1,
+        [](AppStateStore &s) {
+            s.selectedDeviceId = "dev-phone-lan";
+            s.deviceLocations.insert("dev-phone-lan", fixAt(1, 2));
+        },
+        [](const AppStateStore &s, const Streams &) {
+            QVERIFY(!findDevice(s, "dev-phone-lan"));
+            QVERIFY(s.removedDeviceIds.contains("dev-phone-lan"));
+            QVERIFY(!s.deviceLocations.contains("dev-phone-lan"));
+            QVERIFY(!s.selectedDeviceId);
+            QCOMPARE(s.devices.size(), 2);
+        }};
+    c["removed device never comes back through a push"] = {
+        {json({{"t", "removed"}, {"deviceId", "dev-phone-lan"}}),
+         json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-phone-lan"}, {"name", "Back"}}}})},
+        {}, 1, {}, [](const AppStateStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-phone-lan")); }};
+    c["new own device joins the own family"] = {
+        {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-new"}, {"name", "Tablet"}, {"familyId", "fam-zz"}}}})},
+        {}, 1, {},
+        [](const AppStateStore &s, const Streams &) {
+            QCOMPARE(s.devices.last().id, QStringLiteral("dev-new"));
+            QCOMPARE(s.devices.last().name, QStringLiteral("Tablet"));
+            QCOMPARE(s.devices.last().familyId, std::optional<QString>("fam-nguyen"));
+        }};
+    c["held device keeps its family and sharing"] = {
+        {json({{"t", "device"},
+               {"device", QJsonObject{{"id", "dev-pc-minh"}, {"name", "Renamed"}, {"familyId", "fam-y"}, {"access", "full"}}}})},
+        {}, 1,
+        [](AppStateStore &s) {
+            s.devices[0].familyId = "fam-x";
+            s.devices[0].viewOnly = true;
+            s.devices[0].sharedBy = "Xuan";
+        },
+        [](const AppStateStore &s, const Streams &) {
+            const ChildDevice &d = s.devices.first();
+            QCOMPARE(d.id, QStringLiteral("dev-pc-minh"));
+            QCOMPARE(d.name, QStringLiteral("Renamed"));
+            QCOMPARE(d.familyId, std::optional<QString>("fam-x"));
+            QVERIFY(d.viewOnly);
+            QCOMPARE(d.sharedBy, std::optional<QString>("Xuan"));
+        }};
+    c["new device of a view-only shared family"] = {
+        {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-b1"}, {"name", "Cousin PC"}}}})}, kSharedFamily, 1, {},
+        [](const AppStateStore &s, const Streams &) {
+            const ChildDevice *d = findDevice(s, "dev-b1");
+            QVERIFY(d);
+            QCOMPARE(d->familyId, std::optional<QString>(kSharedFamily));
+            QVERIFY(d->viewOnly);
+            QCOMPARE(d->sharedBy, std::optional<QString>("b@example.test")); // the owner's name is empty
+        }};
+    c["device push with a location records it"] = {
+        {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}, {"location", QJsonObject{{"lat", 10.5}, {"lon", 106.7}}}}}})},
+        {}, 1, {},
+        [](const AppStateStore &s, const Streams &) {
+            QCOMPARE(s.deviceLocations.value("dev-pc-minh").latitude, 10.5);
+        }};
+    c["device push without a location forgets it"] = {
+        {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}}}})}, {}, 1,
+        [](AppStateStore &s) { s.deviceLocations.insert("dev-pc-minh", fixAt(1, 2)); },
+        [](const AppStateStore &s, const Streams &) { QVERIFY(!s.deviceLocations.contains("dev-pc-minh")); }};
+    c["status with the held signature keeps the installed apps"] = {
+        {json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", QJsonObject{{"installedSig", "sig-pc-1"}, {"locked", true}}}})},
+        {}, 1, {},
+        [](const AppStateStore &s, const Streams &) {
+            const ChildDevice &d = s.devices.first();
+            QVERIFY(d.status.locked);
+            QVERIFY(!d.status.installedApps.isEmpty());
+        }};
+    c["status with a new signature and no list empties the apps"] = {
+        {json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", QJsonObject{{"installedSig", "sig-pc-2"}}}})}, {}, 1, {},
+        [](const AppStateStore &s, const Streams &) {
+            QVERIFY(s.devices.first().status.installedApps.isEmpty());
+            QCOMPARE(s.devices.first().status.installedSig, std::optional<QString>("sig-pc-2"));
+        }};
+    c["status of an unknown device is ignored"] = {
+        {json({{"t", "status"}, {"deviceId", "dev-unknown"}, {"status", QJsonObject{{"locked", true}}}})}, {}, 0, {},
+        [](const AppStateStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-unknown")); }};
+    c["smartThings sets the TV flags"] = {
+        {json({{"t", "smartThings"}, {"smartThings", QJsonObject{{"available", true}, {"linked", true}, {"lost", true}}}})}, {}, 1, {},
+        [](const AppStateStore &s, const Streams &) { QVERIFY(s.tvAvailable && s.tvLinked && s.tvLost); }};
+    c["rc started on a shared family records the session"] = {
+        {json({{"t", "rc"}, {"op", "started"}, {"sid", "s1"}, {"deviceId", "dev-b1"}})}, kSharedFamily, 0, {},
+        [](const AppStateStore &s, const Streams &st) {
+            QCOMPARE(s.liveSessionFamilies.value("s1"), kSharedFamily);
+            QCOMPARE(st.liveSessionFrames.size(), 1);
+            QCOMPARE(st.liveSessionFrames.first().value("sid").toString(), QStringLiteral("s1"));
+        }};
+    c["rcLog on the own family is only published"] = {
+        {json({{"t", "rcLog"}, {"op", "started"}, {"sid", "s2"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
+        [](const AppStateStore &s, const Streams &st) {
+            QVERIFY(s.liveSessionFamilies.isEmpty());
+            QCOMPARE(st.liveSessionFrames.size(), 1);
+        }};
+    c["shots publishes the device id"] = {
+        {json({{"t", "shots"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
+        [](const AppStateStore &, const Streams &st) { QCOMPARE(st.screenshotEvents, QStringList{"dev-pc-minh"}); }};
+    c["dial publishes the frame"] = {
+        {json({{"t", "dial"}, {"deviceId", "dev-phone-lan"}, {"op", "ring"}})}, {}, 0, {},
+        [](const AppStateStore &, const Streams &st) {
+            QCOMPARE(st.dialEvents.size(), 1);
+            QCOMPARE(st.dialEvents.first().value("op").toString(), QStringLiteral("ring"));
+        }};
+    c["dial without a device id stops"] = {{json({{"t", "dial"}})}, {}, 0, {},
+        [](const AppStateStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
+    c["location records the fix"] = {
+        {json({{"t", "location"}, {"deviceId", "dev-tv-living"}, {"location", QJsonObject{{"lat", 21.0}, {"lon", 105.8}, {"acc", 12}}}})},
+        {}, 1, {},
+        [](const AppStateStore &s, const Streams &) { QCOMPARE(s.deviceLocations.value("dev-tv-living").accuracyMeters, 12.0); }};
+    c["group frames go to the group stream"] = {
+        {json({{"t", "gchat"}, {"groupId", "g1"}}), json({{"t", "groups"}}), json({{"t", "gcall"}, {"op", "ring"}})}, {}, 0, {},
+        [](const AppStateStore &, const Streams &st) {
+            QCOMPARE(st.groupEvents.size(), 3);
+            QCOMPARE(st.groupEvents.at(2).value("t").toString(), QStringLiteral("gcall"));
+        }};
+    c["chat from the child counts as unread"] = {
+        {json({{"t", "chat"}, {"message", QJsonObject{{"id", 7}, {"deviceId", "dev-phone-lan"}, {"from", "child"}, {"text", "hi"}}}})},
+        {}, 1, {},
+        [](const AppStateStore &s, const Streams &st) {
+            QCOMPARE(st.chatMessages.size(), 1);
+            QCOMPARE(st.chatMessages.first().text, QStringLiteral("hi"));
+            QCOMPARE(s.unreadChatCounts.value("dev-phone-lan"), 1);
+        }};
+    c["chat of the open chat is not counted"] = {
+        {json({{"t", "chat"}, {"message", QJsonObject{{"id", 8}, {"deviceId", "dev-phone-lan"}, {"from", "child"}}}})}, {}, 0,
+        [](AppStateStore &s) { s.openChatDeviceId = "dev-phone-lan"; },
+        [](const AppStateStore &s, const Streams &st) {
+            QCOMPARE(st.chatMessages.size(), 1);
+            QVERIFY(!s.unreadChatCounts.contains("dev-phone-lan"));
+        }};
+    c["chat from a parent is not counted"] = {
+        {json({{"t", "chat"}, {"message", QJsonObject{{"id", 9}, {"deviceId", "dev-phone-lan"}, {"from", "parent"}}}})}, {}, 0, {},
+        [](const AppStateStore &s, const Streams &st) {
+            QCOMPARE(st.chatMessages.size(), 1);
+            QVERIFY(s.unreadChatCounts.isEmpty());
+        }};
+    // The family reload notifies, then the invitations load it starts.
+    for (const char *t : {"members", "scope"}) {
+        c[QStringLiteral("%1 counts and reloads the family").arg(t)] = {
+            {json({{"t", t}})}, {}, 2, {},
+            [](const AppStateStore &s, const Streams &) { QCOMPARE(s.familyChangeCount, 1); }, true};
+    }
+    c["invitation reloads the invitations"] = {
+        {json({{"t", "invitation"}})}, {}, 1, {},
+        [](const AppStateStore &s, const Streams &) { QCOMPARE(s.invitations.size(), 1); }, true};
+    c["request goes first"] = {
+        {json({{"t", "request"}, {"request", QJsonObject{{"id", "req-2"}, {"device_id", "dev-pc-minh"}, {"minutes", 15}}}})}, {}, 1, {},
+        [](const AppStateStore &s, const Streams &) {
+            QCOMPARE(s.requests.size(), 2);
+            QCOMPARE(s.requests.first().id, QStringLiteral("req-2"));
+        }};
+    c["unknown type is ignored"] = {{json({{"t", "weather"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
+        [](const AppStateStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
+    return c;
+}
+
+QString oversizedStatus()
+{
+    QJsonObject status{{"locked", true}, {"pad", QString(int(kRealtimeMessageLimit) + 1, QLatin1Char('x'))}};
+    return json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", status}});
+}
+
+} // namespace
+
+class TestDispatch : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<RealtimeFixture> fx;
+
+    // A store connected to its own and the shared family.
+    std::unique_ptr<AppStateStore> connectedStore(double scale = 1.0)
+    {
+        auto store = fx->makeStore(scale);
+        if (!fx->connectStore(*store))
+            return nullptr;
+        if (!QTest::qWaitFor([&] {
+                const auto s = store->sharedFamilySockets.value(kSharedFamily);
+                return s && s->state() == QAbstractSocket::ConnectedState;
+            }, 5000))
+            return nullptr;
+        return store;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fx = std::make_unique<RealtimeFixture>();
+        QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
+    }
+
+    void init()
+    {
+        fx->service->state() = FamilyState::seeded();
+        fx->service->state().family.insert(
+            "shared", QJsonArray{QJsonObject{{"familyId", kSharedFamily}, {"role", "view"}, {"ownerName", ""}, {"ownerEmail", "b@example.test"}}});
+        fx->service->state().invitations = QJsonArray{QJsonObject{{"id", "inv-1"}}};
+        fx->service->clearRequests();
+    }
+
+    void eventsChangeTheStoreOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        const auto cases = eventCases();
+        for (auto it = cases.cbegin(); it != cases.cend(); ++it)
+            QTest::newRow(qPrintable(it.key())) << it.key();
+    }
+
+    void eventsChangeTheStoreOnce()
+    {
+        QFETCH(QString, name);
+        const EventCase c = eventCases().value(name);
+        auto store = connectedStore();
+        QVERIFY(store);
+        if (c.before)
+            c.before(*store);
+        Streams streams(*store);
+        fx->notifications = 0;
+        for (const QString &frame : c.frames)
+            QVERIFY(fx->service->realtime().pushText(frame, c.family) > 0);
+        QVERIFY(fx->pushAndSettle(*store, QStringLiteral("pong"), c.family));
+        if (c.reloads)
+            QTRY_COMPARE(fx->notifications, c.notifications);
+        QTest::qWait(20); // nothing more may follow
+        QCOMPARE(fx->notifications, c.notifications);
+        c.check(*store, streams);
+    }
+
+    void badFramesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("frame");
+        auto row = [](const char *name, const QString &frame) { QTest::newRow(name) << frame; };
+        row("not JSON", "{not json");
+        row("JSON list", "[1,2]");
+        row("JSON text", "\"status\"");
+        row("no type", json({{"deviceId", "dev-pc-minh"}}));
+        row("type is a number", json({{"t", 5}}));
+        row("unknown type", json({{"t", "weather"}}));
+        row("device is a text", json({{"t", "device"}, {"device", "dev-pc-minh"}}));
+        row("device id is a number", json({{"t", "device"}, {"device", QJsonObject{{"id", 7}}}}));
+        row("device name is a number, with a location",
+            json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}, {"name", 7}, {"location", QJsonObject{{"lat", 1}, {"lon", 2}}}}}}));
+        row("device location without latitude",
+            json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}, {"location", QJsonObject{{"lon", 2}}}}}}));
+        row("status device id is a number", json({{"t", "status"}, {"deviceId", 1}, {"status", QJsonObject{}}}));
+        row("status is a text", json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", "online"}}));
+        row("status lock reason is a number", json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", QJsonObject{{"lockReason", 5}}}}));
+        row("location is a number", json({{"t", "location"}, {"deviceId", "dev-pc-minh"}, {"location", 5}}));
+        row("location without device id", json({{"t", "location"}, {"location", QJsonObject{{"lat", 1}, {"lon", 2}}}}));
+        row("chat message is a list", json({{"t", "chat"}, {"message", QJsonArray{}}}));
+        row("chat message without id", json({{"t", "chat"}, {"message", QJsonObject{{"deviceId", "dev-phone-lan"}, {"from", "child"}}}}));
+        row("request is a text", json({{"t", "request"}, {"request", "req-9"}}));
+        row("request without minutes", json({{"t", "request"}, {"request", QJsonObject{{"id", "req-9"}, {"device_id", "dev-pc-minh"}}}}));
+        row("frame far larger than any event", oversizedStatus());
+    }
+
+    void badFramesChangeNothing()
+    {
+        QFETCH(QString, frame);
+        auto store = connectedStore();
+        QVERIFY(store);
+        QPointer<QWebSocket> socket = store->ownFamilySocket;
+        const Snapshot before(*store);
+        Streams streams(*store);
+        fx->notifications = 0;
+        QVERIFY(fx->pushAndSettle(*store, frame));
+        QCOMPARE(fx->notifications, 0);
+        QCOMPARE(streams.total(), 0);
+        QVERIFY(Snapshot(*store) == before);
+        // The same socket still carries events.
+        QCOMPARE(store->ownFamilySocket, socket);
+        QVERIFY(fx->pushAndSettle(*store, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
+        QCOMPARE(fx->notifications, 1);
+        QVERIFY(!findDevice(*store, "dev-tv-living"));
+    }
+
+    void frameAboveTheProtocolLimitReconnects()
+    {
+        auto store = connectedStore(0.01);
+        QVERIFY(store);
+        QPointer<QWebSocket> socket = store->ownFamilySocket;
+        const QList<ChildDevice> devices = store->devices;
+        QString huge = QString(int(kRealtimeProtocolLimit) + 1024, QLatin1Char('x'));
+        QVERIFY(fx->service->realtime().pushText(json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"pad", huge}})) > 0);
+        huge.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(store->ownFamilySocket && store->ownFamilySocket != socket
+                                     && store->ownFamilySocket->state() == QAbstractSocket::ConnectedState, 10000);
+        QCOMPARE(store->devices, devices);
+        QVERIFY(fx->pushAndSettle(*store, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
+        QVERIFY(!findDevice(*store, "dev-tv-living"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDispatch)
+#include "tst_dispatch.moc"

@@ -1,0 +1,369 @@
+#include "app/service/app_state_store.h"
+#include "app/service/family_operations.h"
+#include "app/service/family_realtime_channel.h"
+#include "app/service/live_frame_sender.h"
+#include "app/service/realtime_socket.h"
+#include "app/service/service_error.h"
+#include "app/service/service_texts.h"
+#include "tests/service/realtime_fixture.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+const QString kSharedFamily = QStringLiteral("fam-b");
+
+int pings(const FamilyRealtimeDouble &realtime, const QString &family = {})
+{
+    int n = 0;
+    for (const auto &f : realtime.receivedFrames()) {
+        if (f.text == QLatin1String("ping") && f.family == family)
+            ++n;
+    }
+    return n;
+}
+
+QStringList messagesOf(const FamilyRealtimeDouble &realtime, const QString &family = {})
+{
+    QStringList out;
+    for (const auto &f : realtime.receivedMessages()) {
+        if (f.family == family)
+            out << f.text;
+    }
+    return out;
+}
+
+// The ServiceError a task fails with, or none (another failure gives
+// status -1). QCoro's waitFor does not pass failures on.
+QCoro::Task<std::optional<ServiceError>> serviceFailureOf(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const ServiceError &e) {
+        co_return e;
+    } catch (const std::exception &e) {
+        co_return ServiceError(-1, QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
+}
+
+bool connected(const QPointer<QWebSocket> &socket)
+{
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+} // namespace
+
+class TestRealtime : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<RealtimeFixture> fx;
+    QList<qint64> loadTimes; // ms since `clock` started, one per GET /v1/family
+    QList<int> delaysAtLoad;  // the watched store's retryDelaySeconds at each of them
+    QPointer<AppStateStore> watched;
+    QElapsedTimer clock;
+
+    void share(bool on)
+    {
+        fx->service->state().family.insert(
+            "shared", on ? QJsonArray{QJsonObject{{"familyId", kSharedFamily}, {"ownerName", "Bao"}}} : QJsonArray{});
+    }
+
+    std::unique_ptr<AppStateStore> connectedStore(double scale = 0.01)
+    {
+        auto store = fx->makeStore(scale);
+        return fx->connectStore(*store) ? std::move(store) : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fx = std::make_unique<RealtimeFixture>();
+        QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
+        clock.start();
+        connect(fx->service.get(), &FamilyServiceDouble::requestReceived, this, [this](const FamilyRequest &r) {
+            if (r.method == "GET" && r.path == QLatin1String("/v1/family")) {
+                loadTimes << clock.elapsed();
+                if (watched)
+                    delaysAtLoad << watched->retryDelaySeconds;
+            }
+        });
+        ServiceTexts texts;
+        texts.languageCode = [] { return QStringLiteral("en"); };
+        texts.serviceUnavailable = [] { return QStringLiteral("unavailable"); };
+        texts.httpError = [](int status) { return QStringLiteral("error %1").arg(status); };
+        texts.realtimeSendFailed = [] { return QStringLiteral("No connection to the family service"); };
+        setServiceTexts(texts);
+    }
+
+    void init()
+    {
+        fx->service->state() = FamilyState::seeded();
+        fx->service->clearRequests();
+        fx->service->realtime().setRefuseUpgrades(false);
+        fx->service->realtime().setAnswerPing(true);
+        fx->service->realtime().clearRecords();
+        fx->clockOffsetMs = 0;
+        fx->notifications = 0;
+        loadTimes.clear();
+        delaysAtLoad.clear();
+        watched = nullptr;
+    }
+
+    void socketAddressesCarryTokenCapsAndFamily()
+    {
+        share(true);
+        auto store = connectedStore(1.0);
+        QVERIFY(store);
+        QTRY_COMPARE(fx->service->realtime().connectedCount(kSharedFamily), 1);
+        const auto queries = fx->service->realtime().socketQueries();
+        QCOMPARE(queries.size(), 2);
+        for (const QUrlQuery &q : queries) {
+            QCOMPARE(q.queryItemValue("token"), QStringLiteral("tok-1"));
+            QCOMPARE(q.queryItemValue("caps"), QStringLiteral("installedSig"));
+        }
+        QStringList families{queries.at(0).queryItemValue("family"), queries.at(1).queryItemValue("family")};
+        families.sort();
+        QCOMPARE(families, (QStringList{"", kSharedFamily}));
+        QVERIFY(messagesOf(fx->service->realtime()).isEmpty()); // no greeting frame
+    }
+
+    // The counting tests tick every 500 ms, so that a busy machine does not
+    // hold the timer up long enough to look like a stall.
+    void keepAlivePingsOncePerTick()
+    {
+        auto store = connectedStore(0.02);
+        QVERIFY(store);
+        const QDateTime opened = store->lastOwnMessageAt;
+        fx->notifications = 0;
+        QTest::qWait(2200); // about four 500 ms ticks
+        const int ticksNotified = fx->notifications; // every second tick notifies
+        const int own = pings(fx->service->realtime());
+        QVERIFY2(ticksNotified >= 1, "the keep-alive notified nobody");
+        QVERIFY2(own >= 2 * ticksNotified && own <= 2 * ticksNotified + 1, qPrintable(QString::number(own)));
+        // Each "pong" counts as a frame of the own socket.
+        QVERIFY(store->lastOwnMessageAt > opened);
+        QCOMPARE(store->ownFamilySocket.isNull(), false);
+    }
+
+    void keepAlivePingsSharedSocketsTwice()
+    {
+        share(true);
+        auto store = connectedStore(0.02);
+        QVERIFY(store);
+        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        fx->service->realtime().clearRecords();
+        QTest::qWait(1600);
+        const int own = pings(fx->service->realtime());
+        const int shared = pings(fx->service->realtime(), kSharedFamily);
+        QVERIFY(own >= 2);
+        QVERIFY2(shared >= 2 * own - 2 && shared <= 2 * own + 2, qPrintable(QStringLiteral("%1 %2").arg(own).arg(shared)));
+    }
+
+    void silentSocketIsReconnected()
+    {
+        share(true);
+        auto store = connectedStore();
+        QVERIFY(store);
+        QPointer<QWebSocket> first = store->ownFamilySocket;
+        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        QPointer<QWebSocket> firstShared = store->sharedFamilySockets.value(kSharedFamily);
+        const int loads = fx->familyLoads();
+        fx->service->realtime().setAnswerPing(false); // nothing arrives any more
+        QTRY_VERIFY_WITH_TIMEOUT(store->ownFamilySocket && store->ownFamilySocket != first, 3000);
+        QVERIFY(fx->familyLoads() > loads);
+        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        QVERIFY(store->sharedFamilySockets.value(kSharedFamily) != firstShared);
+    }
+
+    void heldUpTimerReconnectsAtOnce()
+    {
+        auto store = connectedStore();
+        QVERIFY(store);
+        QPointer<QWebSocket> first = store->ownFamilySocket;
+        fx->clockOffsetMs += 61'000; // the next tick finds more than 60 s since the last one
+        QTRY_VERIFY_WITH_TIMEOUT(store->ownFamilySocket && store->ownFamilySocket != first, 1000);
+        QVERIFY(!store->reconnectBusy || QTest::qWaitFor([&] { return !store->reconnectBusy; }, 2000));
+    }
+
+    void droppedSocketRetriesWithBackOff()
+    {
+        auto store = connectedStore();
+        QVERIFY(store);
+        fx->service->realtime().setRefuseUpgrades(true);
+        loadTimes.clear();
+        watched = store.get();
+        const qint64 dropped = clock.elapsed();
+        fx->service->realtime().dropAll();
+        // Waits of 10, 20, 40 channel seconds (100, 200, 400 ms here), one
+        // family load after each, however many events a failure raises.
+        QTRY_VERIFY_WITH_TIMEOUT(loadTimes.size() >= 3, 10000);
+        QCOMPARE(delaysAtLoad.mid(0, 3), (QList<int>{20, 40, 80}));
+        const qint64 g1 = loadTimes.at(0) - dropped, g2 = loadTimes.at(1) - loadTimes.at(0),
+                     g3 = loadTimes.at(2) - loadTimes.at(1);
+        qInfo() << "retry gaps (ms):" << g1 << g2 << g3;
+        QVERIFY(g1 >= 95 && g1 < 100 + 1000);
+        QVERIFY(g2 >= 195 && g2 < 200 + 1000);
+        QVERIFY(g3 >= 395 && g3 < 400 + 1000);
+
+        // The fourth opening succeeds: the back-off starts again from 10 s,
+        // and events flow on the new socket.
+        fx->service->realtime().setRefuseUpgrades(false);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(store->ownFamilySocket), 5000);
+        QCOMPARE(store->retryDelaySeconds, 10);
+        QVERIFY(fx->pushAndSettle(*store, QStringLiteral(R"({"t":"removed","deviceId":"dev-tv-living"})")));
+        QCOMPARE(store->devices.size(), 2);
+        loadTimes.clear();
+        const qint64 droppedAgain = clock.elapsed();
+        fx->service->realtime().dropAll();
+        QTRY_VERIFY(loadTimes.size() >= 1);
+        QVERIFY(loadTimes.at(0) - droppedAgain < 100 + 1000);
+        QTRY_VERIFY(connected(store->ownFamilySocket));
+    }
+
+    void retryWaitsForAnObserver()
+    {
+        auto store = std::make_unique<AppStateStore>(*fx->client);
+        store->realtimeTimings.scale = 0.01;
+        QCoro::waitFor(loadFamily(*store));
+        QTRY_VERIFY(connected(store->ownFamilySocket));
+        const int loads = fx->familyLoads();
+        fx->service->realtime().dropAll();
+        QTest::qWait(300);
+        QCOMPARE(fx->familyLoads(), loads); // nobody observes: nothing reloads
+        QVERIFY(!store->ownFamilySocket);
+    }
+
+    void sharedSocketsFollowTheMemberships()
+    {
+        auto store = connectedStore(1.0);
+        QVERIFY(store);
+        QVERIFY(store->sharedFamilySockets.isEmpty());
+        share(true);
+        QCoro::waitFor(loadFamily(*store));
+        QTRY_COMPARE(fx->service->realtime().connectedCount(kSharedFamily), 1);
+        QVERIFY(fx->pushAndSettle(*store, QStringLiteral(R"({"t":"device","device":{"id":"dev-b1"}})"), kSharedFamily));
+        QCOMPARE(store->devices.last().sharedBy, std::optional<QString>("Bao"));
+        share(false);
+        QCoro::waitFor(loadFamily(*store));
+        QVERIFY(store->sharedFamilySockets.isEmpty() && store->sharedLastMessageAt.isEmpty());
+        QTRY_COMPARE(fx->service->realtime().connectedCount(kSharedFamily), 0);
+    }
+
+    void endedSharedSocketReopensWhileShared()
+    {
+        share(true);
+        auto store = connectedStore();
+        QVERIFY(store);
+        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        QPointer<QWebSocket> first = store->sharedFamilySockets.value(kSharedFamily);
+        const int loads = fx->familyLoads();
+        first->abort(); // the stream ends
+        QTRY_VERIFY_WITH_TIMEOUT(store->sharedFamilySockets.value(kSharedFamily) != first
+                                     && connected(store->sharedFamilySockets.value(kSharedFamily)), 2000);
+        QCOMPARE(fx->familyLoads(), loads); // reopened by the shared retry, not by a reload
+
+        // Gone from the memberships by the time the retry fires: stays closed.
+        store->memberships.clear();
+        store->sharedFamilySockets.value(kSharedFamily)->abort();
+        QTest::qWait(400); // past the 150 ms retry
+        QVERIFY(!store->sharedFamilySockets.contains(kSharedFamily));
+    }
+
+    void reconnectClosesEverythingOnce()
+    {
+        share(true);
+        auto store = connectedStore(1.0);
+        QVERIFY(store);
+        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        QPointer<QWebSocket> own = store->ownFamilySocket;
+        QPointer<QWebSocket> shared = store->sharedFamilySockets.value(kSharedFamily);
+        store->retryDelaySeconds = 40;
+        const int loads = fx->familyLoads();
+        auto first = reconnectRealtime(*store);
+        auto second = reconnectRealtime(*store); // busy: returns at once
+        QVERIFY(second.isReady());
+        QCoro::waitFor(first);
+        QCOMPARE(fx->familyLoads(), loads + 1);
+        QVERIFY(!store->reconnectBusy);
+        QCOMPARE(store->retryDelaySeconds, 10);
+        QVERIFY(store->ownFamilySocket && store->ownFamilySocket != own);
+        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        QVERIFY(store->sharedFamilySockets.value(kSharedFamily) != shared);
+    }
+
+    void liveFramesTakeTheSocketOfTheirFamily()
+    {
+        share(true);
+        auto store = connectedStore(1.0);
+        QVERIFY(store);
+        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        ChildDevice cousin;
+        cousin.id = "dev-b1";
+        cousin.familyId = kSharedFamily;
+        store->devices.append(cousin);
+        store->liveSessionFamilies.insert("s-shared", kSharedFamily);
+
+        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-pc-minh"}}));
+        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-b1"}}));
+        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "ice"}, {"sid", "s-shared"}}));
+        auto &realtime = fx->service->realtime();
+        QTRY_COMPARE(messagesOf(realtime).size() + messagesOf(realtime, kSharedFamily).size(), 3);
+        QCOMPARE(messagesOf(realtime).size(), 1);
+        QVERIFY(messagesOf(realtime).first().contains("dev-pc-minh"));
+        QCOMPARE(messagesOf(realtime, kSharedFamily).size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(messagesOf(realtime).first().toUtf8()).object().value("op").toString(),
+                 QStringLiteral("offer"));
+    }
+
+    void liveFrameReopensAStaleOwnSocket()
+    {
+        auto store = connectedStore(1.0);
+        QVERIFY(store);
+        QPointer<QWebSocket> stale = store->ownFamilySocket;
+        store->lastOwnMessageAt = store->lastOwnMessageAt.addSecs(-41);
+        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "end"}}));
+        QVERIFY(store->ownFamilySocket && store->ownFamilySocket != stale);
+        QTRY_COMPARE(messagesOf(fx->service->realtime()).size(), 1);
+    }
+
+    void liveFrameWithoutConnectionFails()
+    {
+        share(true);
+        auto store = connectedStore();
+        QVERIFY(store);
+        fx->service->realtime().setRefuseUpgrades(true);
+        resetOwnFamilySocket(*store);
+        closeSharedFamilySocket(*store, kSharedFamily);
+        for (const QJsonObject &frame : {QJsonObject{{"t", "rc"}, {"op", "offer"}},
+                                         QJsonObject{{"t", "rc"}, {"op", "offer"}, {"sid", "s-x"}}}) {
+            store->liveSessionFamilies.insert("s-x", kSharedFamily);
+            const auto failure = QCoro::waitFor(serviceFailureOf(sendLiveFrame(*store, frame)));
+            QVERIFY2(failure, "the frame was sent");
+            QCOMPARE(failure->status, 0);
+            QCOMPARE(failure->message, QStringLiteral("No connection to the family service"));
+        }
+        QVERIFY(messagesOf(fx->service->realtime()).isEmpty());
+    }
+
+    void readinessWait()
+    {
+        auto store = connectedStore(1.0);
+        QVERIFY(store);
+        QVERIFY(QCoro::waitFor(waitSocketReady(store->ownFamilySocket, std::chrono::milliseconds(100))));
+        QVERIFY(!QCoro::waitFor(waitSocketReady(nullptr, std::chrono::milliseconds(100))));
+        fx->service->realtime().setRefuseUpgrades(true);
+        QWebSocket *refused = QCoro::waitFor(openFamilySocket(*fx->client));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!QCoro::waitFor(waitSocketReady(refused, std::chrono::seconds(5))));
+        QVERIFY(t.elapsed() < 4000); // the refusal, not the time-out
+        delete refused;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealtime)
+#include "tst_realtime.moc"
