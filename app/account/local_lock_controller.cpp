@@ -8,6 +8,8 @@
 #include "platform/localauth/local_authenticator.h"
 
 
+#include <QPointer>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -292,6 +294,16 @@ QCoro::Task<QString> LocalLockController::systemAuthLabel()
     if (kinds.contains(LocalAuthKind::strong) || kinds.contains(LocalAuthKind::weak))
         co_return s.lockMethodFingerprintOrFace();
     co_return s.lockMethodBiometrics();
+}
+
+QCoro::Task<LocalLockController::SystemAuthOffer> LocalLockController::systemAuthOffer()
+{
+    QPointer<LocalLockController> self(this);
+    SystemAuthOffer offer;
+    offer.available = co_await canUseSystemAuth();
+    if (self)
+        offer.label = co_await systemAuthLabel();
+    co_return offer;
 }
 
 int lockoutMinutes(std::chrono::milliseconds remaining)

@@ -77,6 +77,12 @@ public:
     QCoro::Task<bool> canUseSystemAuth();
     // The catalogue's name for the kind of system authentication offered.
     QCoro::Task<QString> systemAuthLabel();
+    // Both of the above, as the lock gate and the security page show them.
+    struct SystemAuthOffer {
+        bool available = false;
+        QString label;
+    };
+    QCoro::Task<SystemAuthOffer> systemAuthOffer();
 
 Q_SIGNALS:
     void changed();

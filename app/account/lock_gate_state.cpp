@@ -66,14 +66,11 @@ QCoro::Task<void> LockGateState::startLockGate()
     co_await controller->loadLocalLockSettings(mAccountId);
     if (!self || !controller)
         co_return;
-    const bool available = co_await controller->canUseSystemAuth();
+    const LocalLockController::SystemAuthOffer offer = co_await controller->systemAuthOffer();
     if (!self || !controller)
         co_return;
-    const QString label = co_await controller->systemAuthLabel();
-    if (!self || !controller)
-        co_return;
-    mSystemAuthAvailable = available;
-    mSystemAuthLabel = label;
+    mSystemAuthAvailable = offer.available;
+    mSystemAuthLabel = offer.label;
     mReady = true;
     mLocked = controller->isLockActive();
     Q_EMIT changed();

@@ -15,7 +15,9 @@ QCoro::Task<QList<LocalAuthKind>> FakeLocalAuthenticator::availableKinds()
 {
     if (failWith)
         throw std::runtime_error("authenticator failed");
-    co_return kinds;
+    // A copy: GCC 12 moves out of a member named in co_return.
+    const QList<LocalAuthKind> offered = kinds;
+    co_return offered;
 }
 
 QCoro::Task<bool> FakeLocalAuthenticator::authenticate(QString reason, LocalAuthOptions options)

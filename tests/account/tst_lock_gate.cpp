@@ -9,6 +9,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "platform/localauth/fake_local_authenticator.h"
 #include "tests/account/await_task.h"
+#include "tests/account/manual_timer.h"
 #include "tests/account/memory_lock_preferences.h"
 
 #include <QKeyEvent>
@@ -19,27 +20,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kAccount = QStringLiteral("acct-7");
-
-// The idle timer; the test fires its ticks.
-class ManualTimer : public PeriodicTimer {
-public:
-    void start(std::chrono::milliseconds interval, std::function<void()> tick) override
-    {
-        *mInterval = interval;
-        mTick = std::move(tick);
-    }
-    void stop() override { mTick = nullptr; }
-
-    explicit ManualTimer(std::chrono::milliseconds *interval, std::function<void()> **tick)
-        : mInterval(interval)
-    {
-        *tick = &mTick;
-    }
-
-private:
-    std::chrono::milliseconds *mInterval;
-    std::function<void()> mTick;
-};
 
 } // namespace
 
