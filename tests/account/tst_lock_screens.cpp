@@ -108,6 +108,7 @@ class TestAccountLockScreens : public QObject
     std::chrono::milliseconds mInterval{0};
     std::function<void()> *mTick = nullptr;
     int mSignOuts = 0;
+    QString mResetSentTo;
 
     void storePin(const QString &pin)
     {
@@ -187,6 +188,7 @@ private Q_SLOTS:
         mNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::LocalTime);
         mController->setClock([this] { return mNow; });
         mSignOuts = 0;
+        mResetSentTo.clear();
     }
     void cleanup()
     {
@@ -418,6 +420,92 @@ private Q_SLOTS:
         QTRY_VERIFY(find(QStringLiteral("pinDialog")));
         clickVisible(QStringLiteral("cancelButton"));
         QTRY_COMPARE(answer, std::optional<bool>(false));
+    }
+
+    // The security page over an open lock: what each switch asks first.
+    SecuritySettingsPage *openSecurityPage(std::optional<QString> email = std::nullopt)
+    {
+        await(mController->loadLocalLockSettings(kAccount));
+        makeRoot();
+        SecuritySettingsPage::Account account;
+        account.passwordAccountEmail = [email] { return email; };
+        account.sendPasswordReset = [this](QString address) -> QCoro::Task<void> {
+            mResetSentTo = address;
+            co_return;
+        };
+        auto *page = new SecuritySettingsPage(mController.get(), account);
+        mRoot->navigator()->push(page);
+        QApplication::processEvents();
+        return page;
+    }
+    void clickRow(const QString &name)
+    {
+        auto *row = find<QAbstractButton>(name);
+        QVERIFY2(row, qPrintable(name));
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
+        QApplication::processEvents();
+    }
+
+    void securityPageWithoutPinEnablesOnlyThePinRow()
+    {
+        openSecurityPage();
+        for (const char *name : {"lockRow", "autoLockRow", "lockOnLeaveRow", "systemAuthRow", "confirmSensitiveRow"})
+            QVERIFY2(!find(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(find(QStringLiteral("pinRow"))->isEnabled());
+        QVERIFY(!find(QStringLiteral("passwordResetRow")));
+    }
+    void weakeningAsksForThePin_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("minutes");   // auto-lock choice, or -1 for the switch itself
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("lock off") << "lockRow" << -1 << true;
+        QTest::newRow("lock on leave off") << "lockOnLeaveRow" << -1 << true;
+        QTest::newRow("confirm sensitive off") << "confirmSensitiveRow" << -1 << false;
+        QTest::newRow("auto-lock 5 to 3") << "autoLockRow" << 3 << false;
+        QTest::newRow("auto-lock 5 to 10") << "autoLockRow" << 10 << true;
+        QTest::newRow("auto-lock 5 to off") << "autoLockRow" << 0 << true;
+    }
+    void weakeningAsksForThePin()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, minutes);
+        QFETCH(bool, asks);
+        storePin(QStringLiteral("2468"));
+        openSecurityPage();
+        const LocalLockState before = mController->state();
+        clickRow(row);
+        if (minutes >= 0) {
+            QTRY_VERIFY(find(QStringLiteral("autoLockDialog")));
+            clickVisible(QStringLiteral("autoLock%1").arg(minutes));
+        }
+        if (!asks) {
+            QTRY_VERIFY(mController->state() != before);
+            QVERIFY(!find(QStringLiteral("pinDialog")));
+            return;
+        }
+        // Cancelling the PIN question leaves everything as it was.
+        QTRY_VERIFY(find(QStringLiteral("pinDialog")));
+        clickVisible(QStringLiteral("cancelButton"));
+        QTRY_VERIFY(!find(QStringLiteral("pinDialog")));
+        QCOMPARE(mController->state(), before);
+        // With the PIN the change is made.
+        clickRow(row);
+        if (minutes >= 0) {
+            QTRY_VERIFY(find(QStringLiteral("autoLockDialog")));
+            clickVisible(QStringLiteral("autoLock%1").arg(minutes));
+        }
+        QTRY_VERIFY(find(QStringLiteral("pinDialog")));
+        typePin(pinField(), QStringLiteral("2468"));
+        clickVisible(QStringLiteral("confirmButton"));
+        QTRY_VERIFY(mController->state() != before);
+    }
+    void passwordResetRowSendsTheEmail()
+    {
+        openSecurityPage(QStringLiteral("parent@example.org"));
+        clickRow(QStringLiteral("passwordResetRow"));
+        QTRY_COMPARE(mResetSentTo, QStringLiteral("parent@example.org"));
+        QTRY_VERIFY(find(QStringLiteral("snackBar")));
     }
 
     void screenshots_data()
