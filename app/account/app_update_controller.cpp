@@ -166,6 +166,12 @@ QCoro::Task<bool> AppUpdateController::downloadAndRunInstaller(UpdateEntry entry
     co_return true;
 }
 
+void AppUpdateController::cancelInstall()
+{
+    for (InstallerDownload *download : findChildren<InstallerDownload *>(Qt::FindDirectChildrenOnly))
+        download->cancel();
+}
+
 QUrl AppUpdateController::manifestRefreshUrl() const
 {
     QUrl url(mOptions.manifestUrl);

@@ -68,6 +68,9 @@ public:
     // installed, or any step failed. On success the process ends.
     QCoro::Task<bool> installUpdate();
     QCoro::Task<bool> downloadAndRunInstaller(UpdateEntry entry);
+    // Stops a running installer download: the installation yields false,
+    // nothing is started and no file stays behind.
+    void cancelInstall();
 
     // The manifest address with "t" = now in whole minutes since the epoch,
     // so caches between here and the site answer afresh.

@@ -25,6 +25,8 @@ public:
     ~InstallerDownload() override;
 
     void start();
+    // Stops the download: it finishes false and leaves no file.
+    void cancel() { fail(); }
 
 Q_SIGNALS:
     void progress(qint64 received, qint64 total);

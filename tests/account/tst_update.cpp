@@ -2,8 +2,12 @@
 // installation against an HTTPS double on 127.0.0.1 with a stand-in
 // installer that records its arguments.
 #include "app/account/app_update_controller.h"
+#include "app/account/update_download_dialog.h"
 #include "app/account/update_manifest.h"
 #include "app/account/version_rules.h"
+#include "app/shell/language_choice.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_application.h"
 #include "tests/account/await_task.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
@@ -12,6 +16,9 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -376,7 +383,75 @@ private Q_SLOTS:
         QCOMPARE(leftFiles(), QStringList{});
         QVERIFY(mExitCodes.isEmpty());
     }
+    void cancelledDownloadLeavesNothing()
+    {
+        publish("127.0.0.1", sha256Hex(mInstaller));
+        mSite->route("GET", "/files/setup.exe",
+                     FamilyReply::raw(200, mInstaller, "application/octet-stream").delayed(2000));
+        AppUpdateController controller(options());
+        QVERIFY(await(controller.checkForUpdate()));
+        std::optional<bool> result;
+        auto run = [&]() -> QCoro::Task<void> { result = co_await controller.installUpdate(); };
+        auto running = run();
+        QTRY_COMPARE(installerRequests(), 1);
+        QCOMPARE(leftFiles(), QStringList{"TarnevoltLumen-Parvale-Setup-2.0.0.exe.part"});
+        controller.cancelInstall();
+        QTRY_COMPARE(result, std::optional<bool>(false));
+        QCOMPARE(leftFiles(), QStringList{});
+        QVERIFY(mExitCodes.isEmpty());
+        QVERIFY(!controller.installing());
+    }
+
+    // The download as the parent sees it: a dialog whose bar fills up, or
+    // a cancel button that stops it without a failure message.
+    void downloadOnScreen_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("completes and starts the installer") << false;
+        QTest::newRow("cancel stops it quietly") << true;
+    }
+    void downloadOnScreen()
+    {
+        QFETCH(bool, cancel);
+        QStandardPaths::setTestModeEnabled(true);
+        chooseLanguage(QStringLiteral("en"));
+        // Large enough to arrive in several pieces.
+        mInstaller += "# " + QByteArray(512 * 1024, 'x') + "\n";
+        publish("127.0.0.1", sha256Hex(mInstaller));
+        FamilyReply reply = FamilyReply::raw(200, mInstaller, "application/octet-stream");
+        mSite->route("GET", "/files/setup.exe", cancel ? reply.delayed(2000) : reply);
+        AppUpdateController controller(options());
+        QVERIFY(await(controller.checkForUpdate()));
+        RootApplication root;
+        root.resize(800, 600);
+        root.show();
+        std::optional<bool> result;
+        auto run = [&]() -> QCoro::Task<void> {
+            result = co_await installUpdateWithFeedback(root.navigator(), &controller);
+        };
+        auto running = run();
+        QTRY_VERIFY(root.findChild<QProgressBar *>(QStringLiteral("updateProgress")));
+        auto *bar = root.findChild<QProgressBar *>(QStringLiteral("updateProgress"));
+        int highest = 0;
+        bool full = false;
+        connect(bar, &QProgressBar::valueChanged, this, [&, bar](int value) {
+            highest = std::max(highest, value);
+            full = full || (bar->maximum() > 0 && value == bar->maximum());
+        });
+        if (cancel) {
+            QTRY_COMPARE(installerRequests(), 1);
+            QTest::mouseClick(root.findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        }
+        QTRY_VERIFY(result);
+        QCOMPARE(*result, !cancel);
+        QCOMPARE(full, !cancel);
+        QCOMPARE(mExitCodes.size(), cancel ? 0 : 1);
+        QCOMPARE(leftFiles().size(), cancel ? 0 : 1);
+        QTRY_VERIFY(!root.findChild<QWidget *>(QStringLiteral("updateDownloadDialog")));
+        // A cancelled download is no failure to report.
+        QVERIFY(!root.findChild<QWidget *>(QStringLiteral("snackBar")));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestAccountUpdate)
+QTEST_MAIN(TestAccountUpdate)
 #include "tst_update.moc"
