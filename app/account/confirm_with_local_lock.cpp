@@ -11,5 +11,6 @@ QCoro::Task<bool> confirmWithLocalLock(LocalLockController &controller, QString 
         co_return true;
     if (!openPinDialog)
         co_return false;
-    co_return co_await openPinDialog(reason);
+    const bool confirmed = co_await openPinDialog(reason);
+    co_return confirmed;
 }

@@ -261,7 +261,8 @@ QCoro::Task<bool> LocalLockController::authenticateWithSystem(QString reason)
 {
     const std::shared_ptr<LocalAuthenticator> authenticator = mAuthenticator;
     try {
-        co_return co_await authenticator->authenticate(reason, LocalAuthOptions{});
+        const bool authenticated = co_await authenticator->authenticate(reason, LocalAuthOptions{});
+        co_return authenticated;
     } catch (...) {
         co_return false;
     }
@@ -271,7 +272,8 @@ QCoro::Task<bool> LocalLockController::canUseSystemAuth()
 {
     const std::shared_ptr<LocalAuthenticator> authenticator = mAuthenticator;
     try {
-        co_return co_await authenticator->isDeviceSupported();
+        const bool supported = co_await authenticator->isDeviceSupported();
+        co_return supported;
     } catch (...) {
         co_return false;
     }

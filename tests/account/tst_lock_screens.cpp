@@ -357,6 +357,8 @@ private Q_SLOTS:
         startLock();
         QVERIFY(find(QStringLiteral("pinSetupScreen"))->isVisible());
         QVERIFY(!find(QStringLiteral("backButton")));
+        if (error.isEmpty())
+            save(mRoot.get(), QStringLiteral("pin-setup"));
         QVERIFY(!childNameOnScreen());
         typePin(find<PinField>(QStringLiteral("newPinField")), first);
         typePin(find<PinField>(QStringLiteral("repeatPinField")), second);
@@ -499,6 +501,26 @@ private Q_SLOTS:
         typePin(pinField(), QStringLiteral("2468"));
         clickVisible(QStringLiteral("confirmButton"));
         QTRY_VERIFY(mController->state() != before);
+    }
+    void pinRowAsksThenChangesThePin()
+    {
+        storePin(QStringLiteral("2468"));
+        openSecurityPage();
+        clickRow(QStringLiteral("pinRow"));
+        QTRY_VERIFY(find(QStringLiteral("pinDialog")));
+        typePin(pinField(), QStringLiteral("2468"));
+        clickVisible(QStringLiteral("confirmButton"));
+        QTRY_VERIFY(find(QStringLiteral("pinSetupScreen")));
+        // The change form has its way back and no language button.
+        QVERIFY(find(QStringLiteral("pinSetupScreen"))->findChild<QWidget *>(QStringLiteral("backButton")));
+        QVERIFY(!find(QStringLiteral("pinSetupScreen"))->findChild<QWidget *>(QStringLiteral("languageButton")));
+        typePin(find<PinField>(QStringLiteral("newPinField")), QStringLiteral("135790"));
+        typePin(find<PinField>(QStringLiteral("repeatPinField")), QStringLiteral("135790"));
+        clickVisible(QStringLiteral("savePinButton"));
+        QTRY_VERIFY(!find(QStringLiteral("pinSetupScreen")));
+        QCOMPARE(*mController->state().pinHash, hashParentPin(*mController->state().pinSalt, QStringLiteral("135790")));
+        QTRY_VERIFY(find<QLabel>(QStringLiteral("snackBarText")));
+        QCOMPARE(find<QLabel>(QStringLiteral("snackBarText"))->text(), currentTexts().pinChanged());
     }
     void passwordResetRowSendsTheEmail()
     {
