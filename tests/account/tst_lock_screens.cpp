@@ -574,6 +574,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY(shown());
         QCOMPARE(find(QStringLiteral("systemAuthRow"))->isEnabled(), dark);
+        QTest::qWait(50);
         save(mRoot.get(), QStringLiteral("security-page") + suffix);
     }
 };
