@@ -321,6 +321,15 @@ private Q_SLOTS:
         QVERIFY(!childNameOnScreen());
         QTRY_VERIFY(!find(QStringLiteral("modalDialog")));
     }
+    void languageSheetOpensOverTheLock()
+    {
+        storePin(QStringLiteral("2468"));
+        startLock();
+        clickVisible(QStringLiteral("languageButton"));
+        QTRY_VERIFY(mCover->findChild<QWidget *>(QStringLiteral("modalSheet")));
+        QVERIFY(mCover->findChild<QWidget *>(QStringLiteral("modalSheet"))->isVisible());
+        QVERIFY(!childNameOnScreen());
+    }
     void withSystemAuthTheLockOffersItsButton()
     {
         storePin(QStringLiteral("2468"));
@@ -533,13 +542,18 @@ private Q_SLOTS:
     void screenshots_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << false << "en";
+        QTest::newRow("dark") << true << "en";
+        QTest::newRow("light-ar") << false << "ar";
     }
     void screenshots()
     {
         QFETCH(bool, dark);
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        QFETCH(QString, language);
+        chooseLanguage(language);
+        const QString suffix = (dark ? QStringLiteral("-dark") : QStringLiteral("-light"))
+                               + (language == u"en" ? QString() : QLatin1Char('-') + language);
         storePin(QStringLiteral("2468"));
         mPrefs->setBool("tlm.useBio." + kAccount, true);
         // Dark with system authentication offered, light as on this platform.
