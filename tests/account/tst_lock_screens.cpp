@@ -6,6 +6,7 @@
 #include "app/account/local_lock_cover.h"
 #include "app/account/lock_gate_state.h"
 #include "app/account/parent_pin_hash.h"
+#include "app/account/password_account_email.h"
 #include "app/account/pin_dialog.h"
 #include "app/account/pin_field.h"
 #include "app/account/security_settings_page.h"
@@ -457,6 +458,35 @@ private Q_SLOTS:
         QApplication::processEvents();
     }
 
+    void passwordAccountEmailNeedsAPasswordProvider_data()
+    {
+        QTest::addColumn<QStringList>("providers");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("google only") << QStringList{"google.com"} << "p@example.org" << false << "";
+        QTest::newRow("google and password") << QStringList{"google.com", "password"} << "p@example.org" << false
+                                             << "p@example.org";
+        QTest::newRow("password without e-mail") << QStringList{"password"} << "" << false << "";
+        QTest::newRow("reading the user fails") << QStringList{"password"} << "p@example.org" << true << "";
+    }
+    void passwordAccountEmailNeedsAPasswordProvider()
+    {
+        QFETCH(QStringList, providers);
+        QFETCH(QString, email);
+        QFETCH(bool, throws);
+        QFETCH(QString, expected);
+        const auto result = passwordAccountEmail([&]() -> std::optional<IdentityUser> {
+            if (throws)
+                throw std::runtime_error("no user");
+            IdentityUser user;
+            user.email = email;
+            user.providerIds = providers;
+            return user;
+        });
+        QCOMPARE(result.value_or(QString()), expected);
+        QVERIFY(!passwordAccountEmail({}));
+    }
     void securityPageWithoutPinEnablesOnlyThePinRow()
     {
         openSecurityPage();
