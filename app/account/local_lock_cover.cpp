@@ -101,7 +101,8 @@ void LocalLockCover::showView()
         m_shownView = int(view);
         m_shownLabel.reset();
         hide();
-        // The lock's page goes: nothing of it stays behind the content.
+        // The lock's page and dialogs go: nothing of them stays behind.
+        m_navigator->popToFirst();
         while (Screen *page = m_navigator->top())
             page->close();
         if (content) {
@@ -112,6 +113,10 @@ void LocalLockCover::showView()
     }
     if (content)
         content->hide();
+    // Whatever else floats over the root (a snack bar) goes too.
+    for (QWidget *other : parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (other != this && other != content && other->isVisible())
+            other->hide();
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -161,6 +166,16 @@ bool LocalLockCover::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_root && event->type() == QEvent::Resize) {
         setGeometry(m_root->rect());
+    } else if (event->type() == QEvent::Show && isVisible() && watched != this && watched->isWidgetType()
+               && watched->parent() == m_root && watched != m_content) {
+        // Something shown over the root while it is covered (a snack bar
+        // with family data): it stays hidden.
+        auto *widget = static_cast<QWidget *>(watched);
+        QTimer::singleShot(0, widget, [widget, self = QPointer<LocalLockCover>(this)] {
+            if (self && self->isVisible())
+                widget->hide();
+        });
+        raise();
     } else if (isPointerActivity(event->type()) && isVisible() == false && watched->isWidgetType()) {
         // Activity over the content, which still receives the event.
         auto *widget = static_cast<QWidget *>(watched);

@@ -18,6 +18,7 @@
 #include "app/shell/navigator.h"
 #include "app/shell/preferences_store.h"
 #include "app/shell/root_application.h"
+#include "app/shell/snack_bar.h"
 #include "platform/localauth/fake_local_authenticator.h"
 #include "tests/account/await_task.h"
 #include "tests/account/manual_timer.h"
@@ -315,12 +316,17 @@ private Q_SLOTS:
         mNow = mNow.addSecs(50);
         (*mTick)();
         QVERIFY(!mCover->gate()->locked());
+        showSnackBar(find(QStringLiteral("childName")), kChildName);
         mNow = mNow.addSecs(15);
         (*mTick)();
         QVERIFY(mCover->gate()->locked());
         QApplication::processEvents();
         QVERIFY(!childNameOnScreen());
         QTRY_VERIFY(!find(QStringLiteral("modalDialog")));
+        // A message that arrives while locked stays hidden as well.
+        showSnackBar(mRoot.get(), kChildName);
+        QTest::qWait(10);
+        QVERIFY(!childNameOnScreen());
     }
     void languageSheetOpensOverTheLock()
     {
