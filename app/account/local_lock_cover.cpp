@@ -66,6 +66,9 @@ LocalLockCover::LocalLockCover(RootApplication *root, LocalLockController *contr
 
     LockGateState::Hooks hooks;
     hooks.closeRoutes = [content = m_content] {
+        // Open menus are windows of their own: they close too.
+        for (int open = 0; QApplication::activePopupWidget() && open < 16; ++open)
+            QApplication::activePopupWidget()->close();
         if (content)
             content->popToFirst();
     };

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -74,6 +75,9 @@ QStringList visibleTexts()
                 texts << button->text();
             else if (auto *edit = qobject_cast<QLineEdit *>(w))
                 texts << edit->text();
+            else if (auto *menu = qobject_cast<QMenu *>(w))
+                for (const QAction *action : menu->actions())
+                    texts << action->text();
             texts << w->accessibleName() << w->toolTip() << w->windowTitle();
         }
     }
@@ -317,6 +321,10 @@ private Q_SLOTS:
         (*mTick)();
         QVERIFY(!mCover->gate()->locked());
         showSnackBar(find(QStringLiteral("childName")), kChildName);
+        auto *menu = new QMenu(mRoot.get());
+        menu->addAction(kChildName);
+        menu->popup(mRoot->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
         mNow = mNow.addSecs(15);
         (*mTick)();
         QVERIFY(mCover->gate()->locked());
