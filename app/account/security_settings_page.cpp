@@ -23,7 +23,7 @@
 
 namespace {
 
-struct RowSpec {
+struct RowItem {
     QString objectName;
     QString title;
     QString subtitle;
@@ -32,21 +32,21 @@ struct RowSpec {
     std::optional<bool> switchOn; // a switch row; else a row with a chevron
 };
 
-QAbstractButton *settingRow(const RowSpec &spec, QWidget *parent, std::function<void(bool)> onClick)
+QAbstractButton *settingRow(const RowItem &item, QWidget *parent, std::function<void(bool)> onClick)
 {
     const AppTheme &theme = currentTheme();
     ChoiceRow::Look look;
-    look.leading = lockIcon(spec.icon, spec.enabled ? theme.text : theme.secondaryText);
-    auto *row = new ChoiceRow(spec.title, spec.subtitle, look, parent);
-    row->setObjectName(spec.objectName);
-    row->setEnabled(spec.enabled);
-    if (spec.switchOn) {
-        auto *toggle = new SettingSwitch(*spec.switchOn, row);
-        toggle->setObjectName(spec.objectName + QStringLiteral("Switch"));
-        toggle->setEnabled(spec.enabled);
+    look.leading = lockIcon(item.icon, item.enabled ? theme.text : theme.secondaryText);
+    auto *row = new ChoiceRow(item.title, item.subtitle, look, parent);
+    row->setObjectName(item.objectName);
+    row->setEnabled(item.enabled);
+    if (item.switchOn) {
+        auto *toggle = new SettingSwitch(*item.switchOn, row);
+        toggle->setObjectName(item.objectName + QStringLiteral("Switch"));
+        toggle->setEnabled(item.enabled);
         row->layout()->addWidget(toggle);
         // The switch and the row around it ask for the same change.
-        QObject::connect(toggle, &QAbstractButton::clicked, row, [onClick, on = *spec.switchOn] { onClick(!on); });
+        QObject::connect(toggle, &QAbstractButton::clicked, row, [onClick, on = *item.switchOn] { onClick(!on); });
     } else {
         auto *chevron = new QLabel(row);
         QPixmap pixmap = lockIconPixmap(LockIconName::chevron, 20, theme.secondaryText, row->devicePixelRatioF());
@@ -55,7 +55,7 @@ QAbstractButton *settingRow(const RowSpec &spec, QWidget *parent, std::function<
         chevron->setPixmap(pixmap);
         row->layout()->addWidget(chevron);
     }
-    const bool on = spec.switchOn.value_or(false);
+    const bool on = item.switchOn.value_or(false);
     QObject::connect(row, &QAbstractButton::clicked, row, [onClick, on] { onClick(!on); });
     return row;
 }
@@ -150,10 +150,10 @@ void SecuritySettingsPage::setupContent()
     const QString name = biometricName();
     const bool faceKind = name.contains(QLatin1String("Face")) || name == texts.biometricFaceRecognition();
     QPointer<SecuritySettingsPage> self(this);
-    auto add = [&](const RowSpec &spec, std::function<void(bool)> onClick) {
+    auto add = [&](const RowItem &item, std::function<void(bool)> onClick) {
         if (rows->count() > 0)
             rows->addWidget(divider(card));
-        rows->addWidget(settingRow(spec, card, std::move(onClick)));
+        rows->addWidget(settingRow(item, card, std::move(onClick)));
     };
 
     add({QStringLiteral("pinRow"), texts.pinChange(), texts.pinSharedByAllDevices(), LockIconName::pin, true, {}},
