@@ -12,7 +12,7 @@
 #include "app/service/service_error.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/navigator.h"
-#include "app/shell/small_components.h"
+#include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
 
 #include <QButtonGroup>

@@ -4,8 +4,9 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/formatting.h"
-#include "app/shell/replace_dialogs.h"
-#include "app/shell/small_components.h"
+#include "app/shell/replace_code_dialog.h"
+#include "app/shell/info_card.h"
+#include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
 
 #include <QClipboard>

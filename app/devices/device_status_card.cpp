@@ -1,0 +1,192 @@
+#include "app/devices/device_status_card.h"
+
+#include "app/devices/device_action_runner.h"
+#include "app/devices/device_commands.h"
+#include "app/devices/device_issues.h"
+#include "app/devices/device_presence.h"
+#include "app/devices/device_widgets.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/service/child_device.h"
+#include "app/shell/access_rules.h"
+#include "app/shell/formatting.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+int todaysBonus(const DevicePolicy &policy, const QDateTime &now)
+{
+    return policy.bonusDate == formatIsoDate(now.toLocalTime().date()) ? policy.bonusMin : 0;
+}
+
+std::optional<int> todaysAllowance(const DevicePolicy &policy, const QDateTime &now)
+{
+    const auto limit = todayLimitMinutes(policy, now);
+    if (!limit)
+        return std::nullopt;
+    return *limit + todaysBonus(policy, now);
+}
+
+bool isLocked(const ChildDevice &device, const QDateTime &now)
+{
+    return device.status.locked || isLockedByParent(device.policy, now);
+}
+
+QLabel *cardLabel(const QString &name, const QString &text, int pointSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return label;
+}
+
+} // namespace
+
+QString deviceStatusLine(const ChildDevice &device, const QDateTime &now)
+{
+    const S &s = currentCatalogue();
+    const DevicePolicy &policy = device.policy;
+    if (isLockedByParent(policy, now)) {
+        if (policy.lockedUntil && !policy.lockedNow)
+            return s.deviceLockedUntil(formatClockTime(*policy.lockedUntil));
+        return s.deviceLockedByParent();
+    }
+    if (device.status.locked) {
+        if (device.status.lockReason == QLatin1String("schedule"))
+            return s.deviceDowntimeInProgress();
+        if (device.status.lockReason == QLatin1String("dailyLimit"))
+            return s.deviceTimeUpToday();
+        return s.deviceStateLocked();
+    }
+    if (!device.status.remainingMin)
+        return s.deviceNoLimitToday();
+    return s.deviceAmountLeft(formatShortDuration(*device.status.remainingMin));
+}
+
+std::optional<double> deviceRingValue(const ChildDevice &device, const QDateTime &now)
+{
+    if (isLocked(device, now))
+        return 0.0;
+    const auto allowance = todaysAllowance(device.policy, now);
+    if (!device.status.remainingMin || !allowance || *allowance == 0)
+        return std::nullopt;
+    return std::clamp(double(*device.status.remainingMin) / *allowance, 0.0, 1.0);
+}
+
+DeviceStatusCard::DeviceStatusCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+                                   QWidget *parent)
+    : Component(parent), m_state(state), m_deviceId(device.id), m_runner(runner)
+{
+    setObjectName(QStringLiteral("statusCard"));
+}
+
+void DeviceStatusCard::setupContent()
+{
+    const ChildDevice *found = findStateDevice(m_state, m_deviceId);
+    if (!found)
+        return;
+    const ChildDevice device = *found;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const S &s = currentCatalogue();
+    const bool online = isDeviceOnline(device, now);
+    const bool locked = isLocked(device, now);
+
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QFrame(body());
+    frame->setObjectName(QStringLiteral("statusCard.frame"));
+    frame->setProperty("locked", locked);
+    frame->setStyleSheet(locked ? QStringLiteral("#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
+                                                 "x1:0, y1:0, x2:1, y2:1, stop:0 #6D3B1F, stop:1 #E07A1F); }")
+                                : QStringLiteral("#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
+                                                 "x1:0, y1:0, x2:1, y2:1, stop:0 #0E6B5C, stop:1 #1FA38C); }"));
+    outer->addWidget(frame);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(18, 16, 18, 16);
+    column->setSpacing(8);
+
+    // Header: name and presence.
+    auto *header = new QHBoxLayout;
+    header->addWidget(cardLabel(QStringLiteral("statusCard.name"), device.name, 15, true, frame), 1);
+    header->addWidget(new StatusPill(presenceText(device, now), online ? QColor(0x4C, 0xD9, 0x64) : QColor(0xB0, 0xB0, 0xB0),
+                                     QStringLiteral("statusCard.presence"), frame));
+    header->itemAt(header->count() - 1)->widget()->setProperty("online", online);
+    column->addLayout(header);
+
+    // Main row: ring and texts.
+    auto *main = new QHBoxLayout;
+    const std::optional<int> remaining = device.status.remainingMin;
+    const QString centre = locked ? QStringLiteral("🔒") : remaining ? formatMinutesCompact(*remaining) : QStringLiteral("∞");
+    const QString caption = locked ? QString() : remaining ? s.deviceLeftWord() : s.rulesNoLimitInline();
+    auto *ring = new UsageRing(deviceRingValue(device, now), centre, caption, frame);
+    ring->setObjectName(QStringLiteral("statusCard.ring"));
+    main->addWidget(ring);
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(cardLabel(QStringLiteral("statusCard.statusLine"), deviceStatusLine(device, now), 17, true, frame));
+
+    QStringList usage;
+    if (device.status.todayMin)
+        usage << s.deviceUsedAmount(formatShortDuration(*device.status.todayMin));
+    if (const auto allowance = todaysAllowance(device.policy, now)) {
+        const int bonus = todaysBonus(device.policy, now);
+        const QString suffix = bonus >= 1 ? QStringLiteral(" (+") + formatShortDuration(bonus) + QLatin1Char(')') : QString();
+        usage << s.deviceAllowedAmount(formatShortDuration(*allowance), suffix);
+    }
+    if (!usage.isEmpty())
+        texts->addWidget(cardLabel(QStringLiteral("statusCard.usageLine"), usage.join(QStringLiteral(" · ")), 11, false, frame));
+
+    const auto fix = m_state.deviceLocations.constFind(device.id);
+    if (fix != m_state.deviceLocations.constEnd() && fix->batteryPercent) {
+        const QString battery = (fix->charging == true ? QStringLiteral("🔌 ") : QStringLiteral("🔋 "))
+            + QLocale().toString(*fix->batteryPercent) + QLocale().percent();
+        texts->addWidget(cardLabel(QStringLiteral("statusCard.battery"), battery, 11, false, frame));
+    }
+
+    QStringList warnings;
+    for (const QString &code : device.status.warnings) {
+        if (const auto text = issueText(code))
+            warnings << *text;
+    }
+    if (!warnings.isEmpty()) {
+        texts->addWidget(cardLabel(QStringLiteral("statusCard.warnings"),
+                                   QStringLiteral("⚠ ") + s.deviceFeaturesNotTurnedOn(warnings.join(QStringLiteral(", "))),
+                                   11, false, frame));
+    }
+    if (device.status.pausedUntil && *device.status.pausedUntil > now) {
+        texts->addWidget(cardLabel(QStringLiteral("statusCard.pause"),
+                                   s.deviceManagementPausedUntil(formatClockTime(*device.status.pausedUntil)), 11, false,
+                                   frame));
+    }
+    texts->addStretch(1);
+    main->addLayout(texts, 1);
+    column->addLayout(main);
+
+    // Actions: the lock button.
+    if (canManageDevice(m_state, device) && hasFeatureAccess(m_state, device, QStringLiteral("lock"))) {
+        const bool parentLock = isLockedByParent(device.policy, now);
+        auto *actions = new QHBoxLayout;
+        const QString key = QStringLiteral("lock:") + device.id;
+        const QString label = parentLock ? s.deviceUnlock() : s.deviceLockNow();
+        AppStateStore *state = &m_state;
+        const QString id = device.id;
+        const DevicePolicy next = lockTogglePolicy(device.policy, parentLock);
+        auto *button = new HeaderActionButton(parentLock ? QStringLiteral("🔓") : QStringLiteral("🔒"), label,
+                                              QStringLiteral("statusCard.lock"), m_runner.isRunning(key), frame);
+        DeviceActionRunner *runner = &m_runner;
+        QObject::connect(button, &HeaderActionButton::clicked, frame, [runner, state, id, next, key] {
+            runner->run(key, [state, id, next]() { return putDevicePolicy(*state, id, next); },
+                        currentCatalogue().commonSavedDeviceUpdates());
+        });
+        actions->addWidget(button);
+        actions->addStretch(1);
+        column->addLayout(actions);
+    }
+}

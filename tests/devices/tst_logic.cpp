@@ -1,0 +1,166 @@
+// Limit maths, the weekly limit draft, the child-device password hash and
+// the presence readings, without a service.
+#include "app/devices/child_device_password.h"
+#include "app/devices/device_issues.h"
+#include "app/devices/device_presence.h"
+#include "app/devices/weekly_limits.h"
+#include "app/service/child_device.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+class TestLogic : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void limitSteps_data();
+    void limitSteps();
+    void daySetApply();
+    void draftToPolicy();
+    void passwordHash_data();
+    void passwordHash();
+    void freshSaltsDiffer();
+    void presence_data();
+    void presence();
+    void warningTexts();
+};
+
+void TestLogic::limitSteps_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("plus one step") << 60 << 1 << 75;
+    QTest::newRow("minus one step") << 60 << -1 << 45;
+    QTest::newRow("at 1430 plus reaches the whole day") << 1430 << 1 << 1440;
+    QTest::newRow("at 10 minus stops at zero") << 10 << -1 << 0;
+    QTest::newRow("no step below zero") << 0 << -1 << 0;
+    QTest::newRow("no step above the whole day") << 1440 << 1 << 1440;
+    QTest::newRow("out of range value is clamped first") << 2000 << -1 << 1425;
+    QTest::newRow("negative value is clamped first") << -40 << 1 << 15;
+}
+
+void TestLogic::limitSteps()
+{
+    QFETCH(int, start);
+    QFETCH(int, steps);
+    QFETCH(int, expected);
+    QCOMPARE(stepLimitMinutes(start, steps), expected);
+}
+
+void TestLogic::daySetApply()
+{
+    DevicePolicy policy;
+    policy.dailyLimitMin = 90;
+    policy.weeklyLimitsMin = {{6, 180}};
+    WeeklyLimitDraft draft = WeeklyLimitDraft::fromPolicy(policy);
+    QCOMPARE(draft.initialMinutesFor({6, 7}), 180); // the weekend starts at Saturday's override
+    QCOMPARE(draft.initialMinutesFor({1}), 90);
+    draft.applyDaySet({1, 2}, 120);
+    draft.applyDaySet({6}, 90); // the default itself removes the override
+    draft.applyDaySet({2}, std::nullopt);
+    QCOMPARE(draft.overrides, (QMap<int, int>{{1, 120}}));
+
+    const WeeklyLimitDraft empty = WeeklyLimitDraft::fromPolicy(DevicePolicy{});
+    QVERIFY(!empty.limitOn);
+    QCOMPARE(empty.defaultMinutes, 120);
+}
+
+void TestLogic::draftToPolicy()
+{
+    WeeklyLimitDraft draft;
+    draft.limitOn = false;
+    draft.defaultMinutes = 45;
+    draft.overrides = {{3, 30}};
+    const DevicePolicy off = draft.toPolicy(DevicePolicy{});
+    QVERIFY(!off.dailyLimitMin);
+    QVERIFY(off.weeklyLimitsMin.isEmpty());
+    draft.limitOn = true;
+    const DevicePolicy on = draft.toPolicy(DevicePolicy{});
+    QCOMPARE(on.dailyLimitMin, std::optional<int>(45));
+    QCOMPARE(on.weeklyLimitsMin, (QMap<int, int>{{3, 30}}));
+}
+
+void TestLogic::passwordHash_data()
+{
+    // Computed with Python's hashlib.pbkdf2_hmac("sha256", password, salt, 60000, 32).
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("salt");
+    QTest::addColumn<QString>("hash");
+    QTest::newRow("ascii") << QStringLiteral("secret1") << QStringLiteral("AAECAwQFBgcICQoLDA0ODw==")
+                           << QStringLiteral("4QCmEYYyzj4Z5UQVbsLPsEey/NY/tsTWhLR4TkgIrsg=");
+    QTest::newRow("utf-8 with blanks") << QStringLiteral("Mật khẩu 123") << QStringLiteral("/////////////////////w==")
+                                       << QStringLiteral("os6jXGiIyVpUTyNSBNoBRKUM8tqUPzq2xslh691jX9g=");
+    QTest::newRow("key longer than a block") << QString(80, QLatin1Char('x')) << QStringLiteral("c2FsdHNhbHRzYWx0c2FsdA==")
+                                             << QStringLiteral("QP5H2gecNUMnRoRbF8XHUudevM2R1Idx2P6cBKOFpcs=");
+}
+
+void TestLogic::passwordHash()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, salt);
+    QFETCH(QString, hash);
+    const PcPassword record = hashChildDevicePasswordWithSalt(password, QByteArray::fromBase64(salt.toLatin1()));
+    QCOMPARE(record.salt, salt);
+    QCOMPARE(record.hash, hash);
+    QCOMPARE(record.iterations, 60000);
+    QVERIFY(childDevicePasswordMatches(record, password));
+    QVERIFY(!childDevicePasswordMatches(record, password + QLatin1Char('!')));
+}
+
+void TestLogic::freshSaltsDiffer()
+{
+    const PcPassword a = hashChildDevicePassword(QStringLiteral("secret1"));
+    const PcPassword b = hashChildDevicePassword(QStringLiteral("secret1"));
+    QCOMPARE(QByteArray::fromBase64(a.salt.toLatin1()).size(), 16);
+    QVERIFY(a.salt != b.salt);
+    QVERIFY(a.hash != b.hash);
+    const QByteArray json = QJsonDocument(pcPasswordToJson(a)).toJson();
+    QVERIFY(!json.contains("secret1"));
+}
+
+void TestLogic::presence_data()
+{
+    QTest::addColumn<DevicePlatform>("platform");
+    QTest::addColumn<int>("minutesAgo");
+    QTest::addColumn<int>("connected"); // -1 absent, 0 false, 1 true
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("online");
+    QTest::newRow("iphone 45 min ago is online, not live") << DevicePlatform::ios << 45 << 1 << false << true;
+    QTest::newRow("android 45 min ago is offline") << DevicePlatform::android << 45 << 1 << false << false;
+    QTest::newRow("disconnected a minute ago") << DevicePlatform::windows << 1 << 0 << false << false;
+    QTest::newRow("exactly 12 minutes is not live") << DevicePlatform::windows << 12 << -1 << false << false;
+    QTest::newRow("11 minutes is live") << DevicePlatform::windows << 11 << -1 << true << true;
+}
+
+void TestLogic::presence()
+{
+    QFETCH(DevicePlatform, platform);
+    QFETCH(int, minutesAgo);
+    QFETCH(int, connected);
+    QFETCH(bool, live);
+    QFETCH(bool, online);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ChildDevice device;
+    device.platform = platform;
+    device.status.lastSeen = now.addSecs(-60 * minutesAgo);
+    if (connected >= 0)
+        device.status.connected = connected == 1;
+    QCOMPARE(isDeviceLive(device.status, now), live);
+    QCOMPARE(isDeviceOnline(device, now), online);
+}
+
+void TestLogic::warningTexts()
+{
+    QVERIFY(!hasIssueText(QStringLiteral("screenTimeOff")));
+    QVERIFY(!hasIssueText(QStringLiteral("accessibilityLite")));
+    QVERIFY(!hasIssueText(QStringLiteral("somethingNew")));
+    QCOMPARE(issueText(QStringLiteral("accessibilityOff")), permissionLabel(QStringLiteral("accessibility")));
+    QVERIFY(issueText(QStringLiteral("siteApp:tiktok.com"))->startsWith(QStringLiteral("tiktok.com")) ||
+            issueText(QStringLiteral("siteApp:tiktok.com"))->contains(QStringLiteral("tiktok.com")));
+    DeviceStatus status;
+    status.permissions = {{QStringLiteral("mic"), false}, {QStringLiteral("admin"), false}, {QStringLiteral("usage"), true}};
+    QCOMPARE(missingPermissions(status), (QStringList{QStringLiteral("admin"), QStringLiteral("mic")}));
+}
+
+QTEST_MAIN(TestLogic)
+#include "tst_logic.moc"
