@@ -2,14 +2,13 @@
 
 #include "app/devices/age_preset.h"
 #include "app/devices/age_preset_card.h"
+#include "app/devices/failure_text.h"
 #include "app/devices/pairing_code_panel.h"
 #include "app/devices/pairing_request.h"
 #include "app/devices/tv_screen_text.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
-#include "app/service/reply_format_error.h"
-#include "app/service/service_error.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/navigator.h"
 #include "app/shell/section_header.h"
@@ -38,21 +37,6 @@ QStringList childNamesOf(const AppStateStore &store)
             names.insert(n);
     }
     return QStringList(names.begin(), names.end());
-}
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ServiceError &e) {
-        return e.message;
-    } catch (const ReplyFormatError &e) {
-        return e.text;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return currentTexts().commonUnknownError();
-    }
 }
 
 } // namespace

@@ -27,6 +27,9 @@ DevicesFixture::~DevicesFixture()
 
 QString DevicesFixture::snackText() const
 {
-    auto *label = root->window()->findChild<QLabel *>(QStringLiteral("snackBarText"));
-    return label && label->isVisible() ? label->text() : QString();
+    for (QLabel *label : root->window()->findChildren<QLabel *>(QStringLiteral("snackBarText"))) {
+        if (label->isVisible())
+            return label->text();
+    }
+    return QString();
 }
