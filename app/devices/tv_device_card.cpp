@@ -1,0 +1,159 @@
+#include "app/devices/tv_device_card.h"
+
+#include "app/devices/device_presence.h"
+#include "app/devices/device_widgets.h"
+#include "app/devices/smart_tv_requests.h"
+#include "app/devices/tv_screen_text.h"
+#include "app/service/app_state_store.h"
+#include "app/service/detached_task.h"
+#include "app/service/service_error.h"
+#include "app/shell/app_theme.h"
+#include "app/shell/formatting.h"
+#include "app/shell/snack_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCoro::Task<> powerWithSnack(QPointer<QWidget> context, const ServiceClient &client, QString deviceId, bool on)
+{
+    try {
+        co_await sendTvPower(client, deviceId, on);
+    } catch (const ServiceError &e) {
+        if (context)
+            showSnackBar(context, e.message);
+    }
+}
+
+} // namespace
+
+TvDeviceCard::TvDeviceCard(AppStateStore &store, QString deviceId, QWidget *parent)
+    : Component(parent)
+    , m_store(store)
+    , m_storeGuard(&store)
+    , m_deviceId(std::move(deviceId))
+{
+    setObjectName(QStringLiteral("tvDeviceCard"));
+    m_observer = store.addObserver(this, [this] { scheduleRebuild(); });
+}
+
+TvDeviceCard::~TvDeviceCard()
+{
+    if (m_storeGuard)
+        m_storeGuard->removeObserver(m_observer);
+}
+
+void TvDeviceCard::sendPower(bool on)
+{
+    startDetached(powerWithSnack(this, m_store.client, m_deviceId, on));
+}
+
+void TvDeviceCard::setupContent()
+{
+    const AppTheme &theme = currentTheme();
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    const ChildDevice *tv = nullptr;
+    for (const ChildDevice &d : m_store.devices) {
+        if (d.id == m_deviceId)
+            tv = &d;
+    }
+    if (!tv)
+        return;
+    const DeviceStatus &status = tv->status;
+    const QString power = status.power.value_or(QStringLiteral("unknown"));
+    const bool parentLock = isLockedByParent(tv->policy, QDateTime::currentDateTime());
+    const std::optional<QString> linkError = m_store.tvLost ? std::optional<QString>(QStringLiteral("stAuth")) : status.error;
+    const QString secondary = QStringLiteral("color: %1;").arg(theme.secondaryText.name());
+
+    if (linkError) {
+        auto *error = new QLabel(QStringLiteral("⚠  ") + tvScreenText(QStringLiteral("err.") + *linkError), body());
+        error->setObjectName(QStringLiteral("tvLinkErrorCard"));
+        error->setWordWrap(true);
+        error->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 12px; border-radius: 12px;")
+                                 .arg(theme.error.lighter(185).name(), theme.error.name()));
+        outer->addWidget(error);
+        outer->addSpacing(12);
+    }
+    auto *card = new QFrame(body());
+    card->setFrameShape(QFrame::StyledPanel);
+    auto *c = new QVBoxLayout(card);
+    c->setContentsMargins(16, 16, 16, 16);
+    auto *head = new QHBoxLayout;
+    auto *icon = new QLabel(QStringLiteral("📺"), card);
+    QFont big = icon->font();
+    big.setPixelSize(36);
+    icon->setFont(big);
+    icon->setStyleSheet(power == u"on" ? QStringLiteral("color: #1b9e5a;") : secondary);
+    head->addWidget(icon);
+    auto *names = new QVBoxLayout;
+    auto *name = new QLabel(tv->name, card);
+    name->setFont(theme.heading3);
+    names->addWidget(name);
+    QString sub = tvScreenText(QStringLiteral("samsung"));
+    if (status.model)
+        sub += QStringLiteral(" · ") + *status.model;
+    auto *subLabel = new QLabel(sub, card);
+    subLabel->setStyleSheet(secondary);
+    names->addWidget(subLabel);
+    head->addLayout(names, 1);
+    auto *chip = new QLabel(QStringLiteral("⏻ ") + tvScreenText(power == u"on" || power == u"off" ? power : QStringLiteral("unknown")), card);
+    chip->setObjectName(QStringLiteral("tvPowerChip"));
+    chip->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 10px; padding: 2px 8px;").arg(theme.secondaryText.name()));
+    head->addWidget(chip);
+    c->addLayout(head);
+    c->addSpacing(12);
+    const QString left = status.remainingMin
+                             ? tvScreenText(QStringLiteral("remaining"), {{QStringLiteral("time"), formatShortDuration(*status.remainingMin)}})
+                             : tvScreenText(QStringLiteral("noLimit"));
+    auto *time = new QLabel(tvScreenText(QStringLiteral("watchedToday"), {{QStringLiteral("time"), formatShortDuration(status.todayMin.value_or(0))}})
+                                + QStringLiteral(" · ") + left,
+                            card);
+    time->setObjectName(QStringLiteral("tvTimeLine"));
+    c->addWidget(time);
+    const QString reason = status.lockReason.value_or(QString());
+    if (reason == u"parent" || reason == u"schedule" || reason == u"dailyLimit") {
+        c->addSpacing(8);
+        auto *lock = new QLabel(QStringLiteral("🔒 ") + tvScreenText(QStringLiteral("locked.") + reason), card);
+        lock->setObjectName(QStringLiteral("tvLockLine"));
+        lock->setWordWrap(true);
+        c->addWidget(lock);
+    }
+    if (status.lastAutoOffAt) {
+        c->addSpacing(4);
+        auto *off = new QLabel(tvScreenText(QStringLiteral("autoOff"), {{QStringLiteral("time"), formatClockTime(status.lastAutoOffAt->toLocalTime())}}), card);
+        off->setStyleSheet(secondary);
+        c->addWidget(off);
+    }
+    if (canEdit(m_store)) {
+        c->addSpacing(16);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        const bool off = power == u"off";
+        auto *powerButton = new QPushButton(QStringLiteral("⏻  ") + tvScreenText(off ? QStringLiteral("turnOn") : QStringLiteral("turnOff")), card);
+        powerButton->setObjectName(QStringLiteral("tvPowerButton"));
+        powerButton->setProperty("filled", !off);
+        powerButton->setEnabled(!off || !status.locked);
+        connect(powerButton, &QPushButton::clicked, this, [this, off] { sendPower(off); });
+        row->addWidget(powerButton);
+        auto *lockLabel = new QLabel(tvScreenText(parentLock ? QStringLiteral("unlock") : QStringLiteral("lockNow")), card);
+        lockLabel->setObjectName(QStringLiteral("tvLockAction"));
+        lockLabel->setStyleSheet(secondary);
+        row->addWidget(lockLabel);
+        row->addStretch();
+        c->addLayout(row);
+        if (off) {
+            c->addSpacing(6);
+            auto *note = new QLabel(tvScreenText(QStringLiteral("turnOnNote")), card);
+            note->setObjectName(QStringLiteral("tvTurnOnNote"));
+            note->setWordWrap(true);
+            note->setFont(theme.small);
+            c->addWidget(note);
+        }
+    }
+    outer->addWidget(card);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/service/child_device.h"
+#include "app/shell/component.h"
+
+#include <QPointer>
+
+class AppStateStore;
+
+// A Samsung TV's main card: power state, today's watching time and what is
+// left, why it is locked, the last automatic turn-off, and (for a member
+// who may edit) the power button. A failed power request tells the
+// service's message in a snack bar; the card changes only when the TV's
+// new status arrives.
+class TvDeviceCard : public Component
+{
+    Q_OBJECT
+
+public:
+    TvDeviceCard(AppStateStore &store, QString deviceId, QWidget *parent = nullptr);
+    ~TvDeviceCard() override;
+
+protected:
+    void setupContent() override;
+
+private:
+    void sendPower(bool on);
+
+    AppStateStore &m_store;
+    QPointer<AppStateStore> m_storeGuard;
+    QString m_deviceId;
+    quint64 m_observer = 0;
+};

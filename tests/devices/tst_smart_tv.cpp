@@ -1,0 +1,187 @@
+#include "app/devices/tv_device_card.h"
+#include "app/devices/tv_link_screen.h"
+#include "app/service/family_operations.h"
+#include "app/shell/navigation_kit.h"
+#include "tests/devices/devices_fixture.h"
+#include "tests/support/family/smart_tv_player.h"
+#include "tests/support/run_task.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+const QString kTv = QStringLiteral("dev-tv-living");
+}
+
+class TestSmartTv : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevicesFixture> f;
+    std::unique_ptr<SmartTvPlayer> player;
+    QPointer<TvLinkScreen> screen;
+    QVariant result;
+    bool allowInBrowser = true;
+
+    void click(const QString &name)
+    {
+        QTRY_VERIFY2(f->find<QAbstractButton>(name), qPrintable(name));
+        QVERIFY2(f->find<QAbstractButton>(name)->isEnabled(), qPrintable(name));
+        f->find<QAbstractButton>(name)->click();
+    }
+    QString text(const QString &name) const
+    {
+        auto *l = f->find<QLabel>(name);
+        return l ? l->text() : QString();
+    }
+    void open()
+    {
+        result = QVariant();
+        screen = new TvLinkScreen(*f->store, QStringLiteral("Lan"), f->store->devices.at(1).policy,
+                                  [this](const QUrl &url) { player->consentInBrowser(url.toString(), allowInBrowser); });
+        connect(screen, &Screen::finished, this, [this](const QVariant &r) { result = r; });
+        openAdaptiveScreen(screen, f->root.get());
+    }
+    void unlink()
+    {
+        f->service->state().family.insert("smartThings", QJsonObject{{"available", true}, {"linked", false}});
+        tlmtest::runTask(loadFamily(*f->store), 5000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f = std::make_unique<DevicesFixture>();
+        QVERIFY(f->isValid());
+        player = std::make_unique<SmartTvPlayer>(
+            *f->service, QJsonArray{QJsonObject{{"id", "st-1"}, {"model", "QN55Q60"}},
+                                    QJsonObject{{"id", "st-2"}, {"label", "Bedroom TV"}, {"deviceId", kTv}}});
+    }
+    void cleanupTestCase()
+    {
+        player.reset();
+        f.reset();
+    }
+    void init()
+    {
+        player->clear();
+        allowInBrowser = true;
+        unlink();
+    }
+    void cleanup()
+    {
+        if (screen && !screen->isFinished())
+            screen->close();
+        QTest::qWait(20);
+    }
+
+    // Consent in the browser, back in the app, pick a TV: its record is made
+    // for the child with the rules given, and the screen closes with true.
+    void linkAndPick()
+    {
+        open();
+        QVERIFY(!f->store->tvLinked);
+        click("tvLinkButton");
+        QTRY_COMPARE(player->openedUrls.size(), 1);
+        QVERIFY(player->openedUrls.first().contains("/tv-maker/consent"));
+        click("tvLinkCheck");
+        QTRY_VERIFY(f->find<QWidget>("tvRow:st-1"));
+        QVERIFY(f->store->tvLinked);
+        QCOMPARE(text("tvRow:st-1"), QStringLiteral("📺  <b>TV</b><br>QN55Q60")); // no label reads "TV"
+        QVERIFY(f->find<QWidget>("tvAdded:st-2")); // already added: no button
+        QVERIFY(!f->find<QWidget>("tvAdd:st-2"));
+        click("tvAdd:st-1");
+        QTRY_VERIFY(result.isValid());
+        QCOMPARE(result, QVariant(true));
+        const auto added = std::find_if(f->store->devices.cbegin(), f->store->devices.cend(),
+                                        [](const ChildDevice &d) { return d.id == u"dev-tv-st-1"; });
+        QVERIFY(added != f->store->devices.cend());
+        QCOMPARE(added->childName, QStringLiteral("Lan"));
+        QVERIFY(added->platform == DevicePlatform::samsungTv);
+        QCOMPARE(added->policy, f->store->devices.at(1).policy);
+    }
+
+    void linkRefusals_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("allow");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("service without TV support") << 503 << true << "The server hasn't enabled Samsung TV support yet.";
+        QTest::newRow("other refusal") << 429 << true << "Too many link attempts";
+        QTest::newRow("not allowed in the browser") << 0 << false << "";
+    }
+    void linkRefusals()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, allow);
+        QFETCH(QString, error);
+        if (status)
+            player->refuseStart(status, "Too many link attempts");
+        allowInBrowser = allow;
+        open();
+        click("tvLinkButton");
+        if (status) {
+            QTRY_COMPARE(text("tvLinkError"), error);
+            QVERIFY(!f->find<QWidget>("tvLinkCheck"));
+        } else {
+            click("tvLinkCheck");
+            QTest::qWait(300);
+            QVERIFY(f->find<QWidget>("tvLinkWaiting")); // still waiting for consent
+            QVERIFY(!f->find<QWidget>("tvListCard"));
+        }
+        QTRY_VERIFY(f->find<QAbstractButton>("tvLinkButton")->isEnabled());
+    }
+
+    // Power: on when off, off otherwise; a refusal or the TV not answering
+    // in time is told in a snack bar and the card stays as it was.
+    void power_data()
+    {
+        QTest::addColumn<QString>("power");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("turn off") << "on" << false << 0 << "shutdown" << "";
+        QTest::newRow("unknown power offers off") << "" << false << 0 << "shutdown" << "";
+        QTest::newRow("turn on") << "off" << false << 0 << "powerOn" << "";
+        QTest::newRow("locked TV cannot be turned on") << "off" << true << 0 << "" << "";
+        QTest::newRow("refused") << "on" << false << 409 << "shutdown" << "The TV is not reachable";
+        QTest::newRow("timed out") << "off" << false << 504 << "powerOn" << "The TV did not answer in time";
+    }
+    void power()
+    {
+        QFETCH(QString, power);
+        QFETCH(bool, locked);
+        QFETCH(int, status);
+        QFETCH(QString, sent);
+        QFETCH(QString, snack);
+        if (status)
+            player->refusePower(status, snack, status == 504 ? 400 : 0);
+        for (ChildDevice &d : f->store->devices) {
+            if (d.id == kTv) {
+                d.status.power = power.isEmpty() ? std::nullopt : std::optional<QString>(power);
+                d.status.locked = locked;
+            }
+        }
+        auto *card = new TvDeviceCard(*f->store, kTv, f->root.get());
+        card->resize(600, 300);
+        card->show();
+        QTRY_VERIFY(f->find<QAbstractButton>("tvPowerButton"));
+        auto *button = f->find<QAbstractButton>("tvPowerButton");
+        QCOMPARE(button->text().contains(power == u"off" ? "Turn on TV" : "Turn off TV"), true);
+        QCOMPARE(bool(f->find<QWidget>("tvTurnOnNote")), power == u"off");
+        QCOMPARE(button->isEnabled(), sent.size() > 0);
+        if (button->isEnabled())
+            button->click();
+        QTRY_COMPARE(player->powerCommands, sent.isEmpty() ? QStringList{} : QStringList{sent});
+        if (!snack.isEmpty())
+            QTRY_COMPARE(f->snackText(), snack);
+        QCOMPARE(text("tvPowerChip").endsWith(power == u"on" ? "On" : power == u"off" ? "Off" : "Unknown"), true);
+        delete card;
+    }
+};
+
+QTEST_MAIN(TestSmartTv)
+#include "tst_smart_tv.moc"
