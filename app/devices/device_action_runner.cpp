@@ -57,7 +57,7 @@ void DeviceActionRunner::finish(const QString &key, quint64 generation, Outcome 
     if (m_generations.value(key) != generation || !isRunning(key))
         return;
     m_outcomes.insert(key, outcome);
-    if (m_context)
+    if (m_context && !outcome.text.isEmpty())
         showSnackBar(m_context, outcome.text);
     Q_EMIT changed(key);
 }

@@ -1,11 +1,15 @@
 #include "app/devices/device_dashboard.h"
 
+#include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
+#include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/missing_permissions_card.h"
+#include "app/devices/power_notify_sheet.h"
+#include "app/devices/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
@@ -17,10 +21,10 @@
 #include "app/shell/navigation_kit.h"
 #include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
+#include "app/shell/vertical_scroll_area.h"
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -38,46 +42,30 @@ QString screenTimeSummary(const DevicePolicy &policy, const QDateTime &now)
     return s.rulesTodayWeekdays(today ? formatShortDuration(*today) : s.rulesNoLimitInline(), daily);
 }
 
-QFrame *issueRow(const DeviceIssue &issue, int index, std::function<void()> onTap, QWidget *parent)
+QString powerNotifySummary(const DevicePolicy &policy)
 {
-    auto *row = new RuleCard(QStringLiteral("issue%1").arg(index), issue.kind == DeviceIssueKind::request ? QStringLiteral("✋")
-                                                                                                        : QStringLiteral("⚠"),
-                             issue.title, issue.body, false, parent);
-    row->findChild<QLabel *>(row->objectName() + QStringLiteral(".state"))->hide();
-    if (onTap)
-        QObject::connect(row, &RuleCard::tapped, parent, std::move(onTap));
-    else
-        row->setCursor(Qt::ArrowCursor);
-    return row;
+    const S &s = currentCatalogue();
+    if (policy.notifyPowerOn && policy.notifyPowerOff)
+        return s.devicePowerAlertOnAndOff();
+    if (policy.notifyPowerOn)
+        return s.powerAlertWhenOn();
+    if (policy.notifyPowerOff)
+        return s.devicePowerAlertWhenOff();
+    return s.commonOff();
 }
 
 QWidget *topAppsSection(const ChildDevice &device, QWidget *parent)
 {
     QFrame *card = dashboardCard(QStringLiteral("topAppsCard"), currentCatalogue().deviceMostUsedToday(), parent);
-    auto *column = static_cast<QVBoxLayout *>(card->layout());
     QList<QPair<QString, int>> entries;
     for (auto it = device.status.todayTopApps.cbegin(); it != device.status.todayTopApps.cend(); ++it)
         entries.append({it.key(), it.value()});
-    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-    const int top = entries.isEmpty() ? 1 : qMax(1, entries.first().second);
-    const std::set<QString> blocked = device.policy.apps.enabled ? device.policy.apps.blockedApps : std::set<QString>{};
-    for (int i = 0; i < qMin(5, int(entries.size())); ++i) {
-        auto *row = new QHBoxLayout;
-        QString name = entries.at(i).first;
-        if (blocked.count(name))
-            name += QStringLiteral(" ⛔");
-        auto *label = new QLabel(name, card);
-        label->setMinimumWidth(140);
-        row->addWidget(label);
-        auto *bar = new QProgressBar(card);
-        bar->setRange(0, top);
-        bar->setValue(entries.at(i).second);
-        bar->setTextVisible(false);
-        bar->setFixedHeight(8);
-        row->addWidget(bar, 1);
-        row->addWidget(new QLabel(formatShortDuration(entries.at(i).second), card));
-        column->addLayout(row);
+    QSet<QString> blocked;
+    if (device.policy.apps.enabled) {
+        for (const QString &app : device.policy.apps.blockedApps)
+            blocked.insert(app);
     }
+    card->layout()->addWidget(topEntriesList(QStringLiteral("topApps"), entries, formatShortDuration, 5, blocked, card));
     return card;
 }
 
@@ -108,13 +96,10 @@ void DeviceDashboard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(body());
+    auto *page = new QWidget;
+    QScrollArea *scroll = verticalScrollArea(page, body());
     scroll->setObjectName(QStringLiteral("deviceDashboard.scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
-    auto *page = new QWidget(scroll);
-    scroll->setWidget(page);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
@@ -135,18 +120,10 @@ void DeviceDashboard::setupContent()
         if (issue.kind == DeviceIssueKind::protection)
             protection.append(issue);
     }
-    if (!protection.isEmpty()) {
-        QFrame *card = dashboardCard(QStringLiteral("protectionCard"),
-                                     protection.first().title + QStringLiteral(" (%1)").arg(protection.size()), page);
-        card->setStyleSheet(QStringLiteral("#protectionCard { background: #FDECEA; border: 1px solid #F5C2BC; border-radius: 14px; }"));
-        for (int i = 0; i < protection.size(); ++i) {
-            auto *line = new QLabel(QStringLiteral("• ") + protection.at(i).body, card);
-            line->setObjectName(QStringLiteral("protection%1").arg(i));
-            line->setWordWrap(true);
-            card->layout()->addWidget(line);
-        }
-        column->addWidget(card);
-    }
+    if (device.platform == DevicePlatform::ios && device.status.iosProtection)
+        column->addWidget(new IosProtectionCard(*device.status.iosProtection, page));
+    else if (!protection.isEmpty())
+        column->addWidget(new ProtectionIssuesCard(protection, page));
     int index = 0;
     for (const DeviceIssue &issue : issues) {
         if (issue.kind == DeviceIssueKind::protection)
@@ -154,7 +131,7 @@ void DeviceDashboard::setupContent()
         std::function<void()> tap;
         if (issue.kind == DeviceIssueKind::request)
             tap = m_openRequests;
-        column->addWidget(issueRow(issue, index++, tap, page));
+        column->addWidget(deviceIssueRow(issue, QStringLiteral("issue%1").arg(index++), tap, page));
     }
     if (isInOtherFamily(m_state, device))
         column->addWidget(sharedDeviceNotice(device.sharedBy.value_or(QString()), page));
@@ -180,7 +157,9 @@ void DeviceDashboard::setupContent()
                                         policy.dailyLimitMin || !policy.weeklyLimitsMin.isEmpty(), page);
         AppStateStore *state = &m_state;
         const QString id = device.id;
-        connect(screenTime, &RuleCard::tapped, this, [this, state, id] {
+        // Runs a card's action on the newest copy of the device for a
+        // member who may edit; the others get the no-permission text.
+        auto ifAllowed = [this, state, id](std::function<void(const ChildDevice &)> action) {
             const ChildDevice *current = findStateDevice(*state, id);
             if (!current)
                 return;
@@ -188,14 +167,37 @@ void DeviceDashboard::setupContent()
                 showSnackBar(this, featureDeniedText());
                 return;
             }
-            openAdaptiveScreen(new WeeklyLimitEditor(*state, *current), this);
+            action(*current);
+        };
+        auto openIfAllowed = [this, state, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
+            ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
+        };
+        connect(screenTime, &RuleCard::tapped, this, [state, openIfAllowed] {
+            openIfAllowed([state](const ChildDevice &d) { return new WeeklyLimitEditor(*state, d); });
         });
         cards << screenTime;
-        cards << new RuleCard(QStringLiteral("rule.password"), QStringLiteral("🔑"),
-                              device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
-                                  ? s.computerPasswordTitle()
-                                  : s.computerPasswordDeviceLabel(),
-                              policy.pcPassword ? s.commonSet() : s.commonNotSet(), policy.pcPassword.has_value(), page);
+        auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
+                                      isDesktopDevice(device) ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
+                                      policy.pcPassword ? s.commonSet() : s.commonNotSet(), policy.pcPassword.has_value(),
+                                      page);
+        connect(password, &RuleCard::tapped, this, [state, openIfAllowed] {
+            openIfAllowed([state](const ChildDevice &d) { return new ChildDevicePasswordScreen(*state, d); });
+        });
+        cards << password;
+        if (device.platform != DevicePlatform::ios) {
+            auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), s.powerAlertsTitle(),
+                                       powerNotifySummary(policy), policy.notifyPowerOn || policy.notifyPowerOff, page);
+            connect(power, &RuleCard::tapped, this, [this, state, ifAllowed] {
+                ifAllowed([this, state](const ChildDevice &d) {
+                    SheetOptions options;
+                    options.scrollControlled = true;
+                    options.useSafeArea = true;
+                    QCoro::connect(showModalSheet(this, new PowerNotifySheet(*state, d), options), this,
+                                   [](const QVariant &) {});
+                });
+            });
+            cards << power;
+        }
         column->addWidget(new ActionTileGrid(cards, page));
     }
     if (!device.status.todayTopApps.isEmpty())

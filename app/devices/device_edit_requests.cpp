@@ -196,19 +196,6 @@ QStringList moveTargetChildren(const AppStateStore &store, const ChildDevice &de
     return QStringList(names.begin(), names.end());
 }
 
-QCoro::Task<RemovalCode> requestUninstallCode(const ServiceClient &client, QString deviceId)
-{
-    const auto reply = co_await client.serviceCall(QString::fromLatin1("POST"), devicePath(deviceId, QString::fromLatin1("/uninstall-code")));
-    if (!reply || !reply->isObject())
-        throw ReplyFormatError(QString::fromLatin1("removal code reply is not an object"));
-    const QJsonObject o = reply->toObject();
-    const QJsonValue code = o.value(QLatin1String("code"));
-    const QJsonValue until = o.value(QLatin1String("validUntil"));
-    if (!code.isString() || !until.isString())
-        throw ReplyFormatError(QString::fromLatin1("removal code reply lacks \"code\" or \"validUntil\""));
-    co_return RemovalCode{code.toString(), parseIsoTime(until.toString()).toLocalTime()};
-}
-
 QCoro::Task<DeviceUpdateRequest> requestDeviceUpdate(const ServiceClient &client, QString deviceId)
 {
     const auto reply = co_await client.serviceCall(QString::fromLatin1("POST"), devicePath(deviceId, QString::fromLatin1("/update")));

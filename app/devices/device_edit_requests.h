@@ -43,13 +43,6 @@ bool isSharedFromOtherFamily(const AppStateStore &store, const ChildDevice &devi
 // member's own family, without the device's own child (any case), sorted.
 QStringList moveTargetChildren(const AppStateStore &store, const ChildDevice &device);
 
-struct RemovalCode {
-    QString code;
-    QDateTime validUntil; // local time
-};
-// POST "/v1/devices/<id>/uninstall-code": both "code" and "validUntil" texts.
-QCoro::Task<RemovalCode> requestUninstallCode(const ServiceClient &client, QString deviceId);
-
 struct DeviceUpdateRequest {
     bool online = true; // false only for "online": false
     std::optional<QString> requestedAt;

@@ -140,8 +140,8 @@ QCoro::Task<> DeviceMenuActions::run(const QString &key, ChildDevice device)
 QCoro::Task<> DeviceMenuActions::promptRenameDevice(ChildDevice device)
 {
     const S &texts = currentTexts();
-    TextEntryArgs args{texts.deviceRename(), texts.deviceNameLabel(), device.name, 60, std::nullopt};
-    const std::optional<QString> typed = co_await showTextEntryDialog(m_context, std::move(args));
+    const std::optional<QString> typed =
+        co_await promptTextEntry(m_context, texts.deviceRename(), texts.deviceNameLabel(), device.name, 60);
     if (!typed || !mounted() || !m_store)
         co_return;
     const QString name = typed->trimmed();
@@ -154,8 +154,8 @@ QCoro::Task<> DeviceMenuActions::promptRenameChild(QString childName)
 {
     const S &texts = currentTexts();
     const QString old = childName.trimmed();
-    TextEntryArgs args{texts.childRename(), texts.deviceChildNameLabel(), old, 40, texts.deviceRenameChildHint()};
-    const std::optional<QString> typed = co_await showTextEntryDialog(m_context, std::move(args));
+    const std::optional<QString> typed = co_await promptTextEntry(m_context, texts.childRename(), texts.deviceChildNameLabel(),
+                                                                  old, 40, texts.deviceRenameChildHint());
     if (!typed || !mounted() || !m_store)
         co_return;
     const QString name = typed->trimmed();

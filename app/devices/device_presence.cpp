@@ -114,3 +114,8 @@ QString presenceText(const ChildDevice &device, const QDateTime &now)
         return currentCatalogue().commonOn();
     return lastUpdateText(device, now);
 }
+
+bool isDesktopDevice(const ChildDevice &device)
+{
+    return device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos;
+}

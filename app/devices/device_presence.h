@@ -31,6 +31,8 @@ QStringList missingPermissions(const DeviceStatus &status);
 // True unless the status reports the hardware key as false.
 bool hardwareAllows(const DeviceStatus &status, const QString &key);
 bool supportsLocation(const ChildDevice &device);
+// A Windows or macOS computer.
+bool isDesktopDevice(const ChildDevice &device);
 
 // "Off · 5 min ago"; for an iPhone or iPad a built-in English or
 // Vietnamese "Updated ..." line.

@@ -9,10 +9,12 @@
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/shell/access_rules.h"
+#include "app/shell/confirm_dialog.h"
 #include "app/shell/formatting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -169,24 +171,51 @@ void DeviceStatusCard::setupContent()
     main->addLayout(texts, 1);
     column->addLayout(main);
 
-    // Actions: the lock button.
-    if (canManageDevice(m_state, device) && hasFeatureAccess(m_state, device, QStringLiteral("lock"))) {
+    // Actions: lock or unlock, and power off for a computer.
+    if (!canManageDevice(m_state, device))
+        return;
+    auto *actions = new QHBoxLayout;
+    AppStateStore *state = &m_state;
+    const QString id = device.id;
+    DeviceActionRunner *runner = &m_runner;
+    if (hasFeatureAccess(m_state, device, QStringLiteral("lock"))) {
         const bool parentLock = isLockedByParent(device.policy, now);
-        auto *actions = new QHBoxLayout;
         const QString key = QStringLiteral("lock:") + device.id;
         const QString label = parentLock ? s.deviceUnlock() : s.deviceLockNow();
-        AppStateStore *state = &m_state;
-        const QString id = device.id;
         const DevicePolicy next = lockTogglePolicy(device.policy, parentLock);
         auto *button = new HeaderActionButton(parentLock ? QStringLiteral("🔓") : QStringLiteral("🔒"), label,
                                               QStringLiteral("statusCard.lock"), m_runner.isRunning(key), frame);
-        DeviceActionRunner *runner = &m_runner;
         QObject::connect(button, &HeaderActionButton::clicked, frame, [runner, state, id, next, key] {
             runner->run(key, [state, id, next]() { return putDevicePolicy(*state, id, next); },
                         currentCatalogue().commonSavedDeviceUpdates());
         });
         actions->addWidget(button);
-        actions->addStretch(1);
-        column->addLayout(actions);
     }
+    if (isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
+        const QString key = QStringLiteral("power:") + device.id;
+        auto *button = new HeaderActionButton(QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
+                                              m_runner.isRunning(key), frame);
+        const QString name = device.name;
+        QPointer<QWidget> context(frame);
+        QObject::connect(button, &HeaderActionButton::clicked, frame, [runner, state, id, name, key, context] {
+            QCoro::connect(confirmPowerOff(context, name), runner, [runner, state, id, key](bool confirmed) {
+                if (!confirmed)
+                    return;
+                runner->run(key, [state, id]() { return sendDeviceCommand(state->client, id, DeviceCommandType::shutdown); },
+                            {});
+            });
+        });
+        actions->addWidget(button);
+    }
+    actions->addStretch(1);
+    column->addLayout(actions);
+}
+
+QCoro::Task<bool> confirmPowerOff(QPointer<QWidget> context, QString deviceName)
+{
+    if (!context)
+        co_return false;
+    const S &s = currentCatalogue();
+    const bool confirmed = co_await showConfirmDialog(context, s.deviceShutDownConfirm(deviceName), s.deviceShutDownHint());
+    co_return confirmed && context;
 }

@@ -2,6 +2,8 @@
 
 #include "app/shell/component.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 
 class AppStateStore;
@@ -29,3 +31,6 @@ private:
 QString deviceStatusLine(const ChildDevice &device, const QDateTime &now);
 // The ring's share of today's allowance left: none when unknown.
 std::optional<double> deviceRingValue(const ChildDevice &device, const QDateTime &now);
+// Asks whether to shut the computer down; true when confirmed and the
+// context is still shown.
+QCoro::Task<bool> confirmPowerOff(QPointer<QWidget> context, QString deviceName);

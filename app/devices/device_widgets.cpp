@@ -125,12 +125,23 @@ double actionTileWidth(double width)
     return (width - (columns - 1) * 8) / columns;
 }
 
+TappableFrame::TappableFrame(QWidget *parent) : QFrame(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+    QFrame::mouseReleaseEvent(event);
+}
+
 RuleCard::RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
                    QWidget *parent)
-    : QFrame(parent)
+    : TappableFrame(parent)
 {
     setObjectName(name);
-    setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("#%1 { background: palette(base); border: 1px solid #D9DEE3; border-radius: 14px; }")
                       .arg(name.toHtmlEscaped().replace(QLatin1Char('.'), QStringLiteral("\\."))));
     auto *column = new QVBoxLayout(this);
@@ -155,13 +166,6 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     sub->setWordWrap(true);
     sub->setStyleSheet(QStringLiteral("color: #5F6B73;"));
     column->addWidget(sub);
-}
-
-void RuleCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT tapped();
-    QFrame::mouseReleaseEvent(event);
 }
 
 ActionTileGrid::ActionTileGrid(QList<QWidget *> items, QWidget *parent)

@@ -64,17 +64,24 @@ QWidget *progressMark(const QString &name, QWidget *parent);
 int actionTileColumns(double width);
 double actionTileWidth(double width);
 
-// A rule card: title, subtitle, on/off pill; a tap runs the action.
-class RuleCard : public QFrame {
+// A frame whose whole surface is one tap target.
+class TappableFrame : public QFrame {
     Q_OBJECT
 public:
-    RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
-             QWidget *parent = nullptr);
+    explicit TappableFrame(QWidget *parent = nullptr);
 Q_SIGNALS:
     void tapped();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A rule card: title, subtitle, on/off pill; a tap runs the action.
+class RuleCard : public TappableFrame {
+    Q_OBJECT
+public:
+    RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
+             QWidget *parent = nullptr);
 };
 
 // Lays rule cards out in columns that follow the width.

@@ -2,33 +2,34 @@
 
 #include "app/shell/screen.h"
 
-#include <QCoroTask>
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
-// Asks for one line of text: prefilled and fully selected, limited to
-// `maxLength` characters, with an optional footnote. Closes with the text
-// as typed (not trimmed); cancelled or dismissed, with none.
-struct TextEntryArgs {
-    QString title;
-    QString label;
-    QString initialText;
-    int maxLength = 60;
-    std::optional<QString> footnote;
-};
+class QLineEdit;
 
-class TextEntryDialog : public Screen
-{
+// Asks for one line of text, prefilled with the whole text selected and
+// limited in length, with an optional footnote. Closes with the text as
+// entered (not trimmed), or with none when cancelled or dismissed.
+// Names: "textEntry.field", "textEntry.footnote", "cancelButton",
+// "confirmButton".
+class TextEntryDialog : public Screen {
     Q_OBJECT
-
 public:
-    explicit TextEntryDialog(TextEntryArgs args, QWidget *parent = nullptr);
+    TextEntryDialog(QString title, QString label, QString initial, int maxLength,
+                    std::optional<QString> footnote = std::nullopt, QWidget *parent = nullptr);
 
 protected:
     void setupContent() override;
 
 private:
-    TextEntryArgs m_args;
+    QString m_title;
+    QString m_label;
+    QString m_text;
+    int m_maxLength;
+    std::optional<QString> m_footnote;
 };
 
-QCoro::Task<std::optional<QString>> showTextEntryDialog(QWidget *context, TextEntryArgs args);
+// Opens the dialog over the context; yields the text, or none.
+QCoro::Task<std::optional<QString>> promptTextEntry(QWidget *context, QString title, QString label, QString initial,
+                                                    int maxLength, std::optional<QString> footnote = std::nullopt);

@@ -3,6 +3,7 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/limit_minutes_editor.h"
+#include "app/devices/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
@@ -160,17 +161,7 @@ QCoro::Task<> WeeklyLimitEditor::saveWeeklyLimits()
     DevicePolicy next = m_draft.toPolicy(device->policy);
     m_busy = true;
     rebuild();
-    bool saved = false;
-    QString text;
-    try {
-        co_await putDevicePolicy(state, id, std::move(next));
-        saved = true;
-        text = currentCatalogue().commonSavedDeviceUpdates();
-    } catch (const std::exception &error) {
-        text = currentCatalogue().commonSaveFailed(QString::fromUtf8(error.what()));
-    }
-    if (context)
-        showSnackBar(context, text);
+    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(state, id, std::move(next)));
     if (!self)
         co_return;
     self->m_busy = false;

@@ -1,7 +1,14 @@
 // The dashboard against the family-service double and its child devices.
+#include "app/devices/child_device_password.h"
+#include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
+#include "app/devices/device_issue_cards.h"
+#include "app/devices/install_block_card.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
+#include "app/devices/power_notify_sheet.h"
+#include "app/devices/text_entry_dialog.h"
+#include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_operations.h"
@@ -12,7 +19,10 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +33,23 @@ QString labelText(QWidget *root, const QString &name)
 {
     auto *label = root->findChild<QLabel *>(name);
     return label ? label->text() : QString();
+}
+
+QWidget *visibleWidget(const QString &name)
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// Rows for the optimistic switches: a save the service takes and one it refuses.
+void refusedTable(const char *refusedRow)
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("saved") << false;
+    QTest::newRow(refusedRow) << true;
 }
 
 QString isoAgo(int seconds)
@@ -45,9 +72,27 @@ private Q_SLOTS:
     void weeklyEditorSavesWhatItShows();
     void minutesEditorButtons_data();
     void minutesEditorButtons();
+    void passwordChecks_data();
+    void passwordChecks();
+    void passwordStoredAsSaltedHashOnly();
+    void removalCodeShown();
+    void powerNotifySwitches_data();
+    void powerNotifySwitches();
+    void topEntries_data();
+    void topEntries();
+    void textEntry_data();
+    void textEntry();
+    void protectionTitles();
+    void iosProtection_data();
+    void iosProtection();
+    void issueRowTap();
+    void installBlockCard_data();
+    void installBlockCard();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
+    // Shows the widget in the window; the device refuses saves when asked.
+    bool showRefusing(QWidget *widget, bool refused);
     std::unique_ptr<RealtimeFixture> fx;
     std::unique_ptr<AppStateStore> store;
     std::unique_ptr<ChildDevicePlayer> player;
@@ -106,6 +151,18 @@ DeviceDashboard *TestDashboard::openDashboard(const QString &deviceId)
     return dashboard;
 }
 
+bool TestDashboard::showRefusing(QWidget *widget, bool refused)
+{
+    if (refused) {
+        player->setMode(ChildDevicePlayer::Mode::refuse);
+        player->setRefusal(403, QStringLiteral("Not allowed"));
+    }
+    widget->resize(600, 400);
+    window->show();
+    widget->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
 void TestDashboard::realtimeStatusChangesCard()
 {
     DeviceDashboard *dashboard = openDashboard(kPc);
@@ -123,7 +180,10 @@ void TestDashboard::realtimeStatusChangesCard()
     QCOMPARE(labelText(dashboard, "statusCard.statusLine"), s.deviceDowntimeInProgress());
     QVERIFY(labelText(dashboard, "statusCard.warnings").contains(s.permissionUsageAccess()));
     QVERIFY(dashboard->findChild<QWidget *>("protectionCard"));
-    QCOMPARE(labelText(dashboard, "protection0"), QStringLiteral("• ") + s.deviceIssueChildIsAdminDetail());
+    QTest::mouseClick(dashboard->findChild<QWidget *>("protectionCard"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("protectionSheet.detail0") != nullptr; }, 2000));
+    QCOMPARE(static_cast<QLabel *>(visibleWidget("protectionSheet.detail0"))->text(), s.deviceIssueChildIsAdminDetail());
+    static_cast<QPushButton *>(visibleWidget("sheet.close"))->click();
 
     const QJsonObject location{{"lat", 21.0}, {"lon", 105.8}, {"battery", 37}, {"at", isoAgo(10)}};
     QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
@@ -347,6 +407,273 @@ void TestDashboard::minutesEditorButtons()
     if (plusEnabled) {
         QTest::mouseClick(editor.findChild<QPushButton *>("limitMinutes.plus"), Qt::LeftButton);
         QCOMPARE(reported, afterPlus);
+    }
+}
+
+void TestDashboard::passwordChecks_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("repeat");
+    QTest::addColumn<QString>("error");
+    const S &s = currentCatalogue();
+    QTest::newRow("five characters, both matching") << "12345" << "12345" << s.signUpPasswordTooShort();
+    QTest::newRow("five characters and a blank count as six") << "12345 " << "12345" << s.pinEntriesDoNotMatch();
+    QTest::newRow("the repeat differs") << "secret1" << "secret2" << s.pinEntriesDoNotMatch();
+}
+
+void TestDashboard::passwordChecks()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, repeat);
+    QFETCH(QString, error);
+    ChildDevicePasswordScreen screen(*store, store->devices.first());
+    screen.resize(500, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QTest::keyClicks(screen.findChild<QLineEdit *>("childPassword.password"), password);
+    QTest::keyClicks(screen.findChild<QLineEdit *>("childPassword.confirm"), repeat);
+    QTest::mouseClick(screen.findChild<QPushButton *>("childPassword.save"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(labelText(&screen, "childPassword.error"), error);
+    QVERIFY(player->policies(kPc).isEmpty());
+}
+
+void TestDashboard::passwordStoredAsSaltedHashOnly()
+{
+    const QString password = QStringLiteral(" Lan 2024 ");
+    auto *screen = new ChildDevicePasswordScreen(*store, store->devices.first(), {}, window.get());
+    screen->resize(500, 600);
+    window->show();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!screen->findChild<QPushButton *>("childPassword.remove"));
+    QCOMPARE(screen->findChild<QPushButton *>("childPassword.save")->text(), currentCatalogue().computerPasswordSet());
+    QTest::keyClicks(screen->findChild<QLineEdit *>("childPassword.password"), password);
+    QTest::keyClicks(screen->findChild<QLineEdit *>("childPassword.confirm"), password);
+    QTest::mouseClick(screen->findChild<QPushButton *>("childPassword.save"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 5000));
+    const QJsonObject sent = player->policies(kPc).first().value("pcPassword").toObject();
+    QCOMPARE(sent.keys(), (QStringList{"hash", "iterations", "salt"}));
+    QCOMPARE(sent.value("iterations").toInt(), 60000);
+    const QByteArray salt = QByteArray::fromBase64(sent.value("salt").toString().toLatin1());
+    QCOMPARE(salt.size(), 16);
+    QCOMPARE(QByteArray::fromBase64(sent.value("hash").toString().toLatin1()),
+             pbkdf2Sha256(password.toUtf8(), salt)); // blanks are part of it
+    for (const FamilyRequest &request : fx->service->requests())
+        QVERIFY(!request.body.contains("Lan 2024"));
+    QVERIFY(store->devices.first().policy.pcPassword.has_value());
+}
+
+void TestDashboard::removalCodeShown()
+{
+    fx->service->route("POST", "/v1/devices/" + kPc + "/uninstall-code", [](const FamilyRequest &) {
+        return FamilyReply::json(QJsonObject{{"code", "48213307"}, {"validUntil", "2026-12-31T14:05:00Z"}});
+    });
+    auto *screen = new ChildDevicePasswordScreen(*store, store->devices.first(), {}, window.get());
+    screen->resize(500, 600);
+    window->show();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(screen->findChild<QPushButton *>("childPassword.removalCode"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("removalCode.code") != nullptr; }, 3000));
+    QCOMPARE(static_cast<QLabel *>(visibleWidget("removalCode.code"))->text(), QStringLiteral("4821 3307"));
+    const QString until = QLocale().toString(QDateTime::fromString("2026-12-31T14:05:00Z", Qt::ISODate).toLocalTime().time(),
+                                             QLocale::ShortFormat);
+    QVERIFY(static_cast<QLabel *>(visibleWidget("removalCode.validity"))->text().contains(until));
+}
+
+void TestDashboard::powerNotifySwitches_data()
+{
+    refusedTable("refused puts both back");
+}
+
+void TestDashboard::powerNotifySwitches()
+{
+    QFETCH(bool, refused);
+    auto *sheet = new PowerNotifySheet(*store, store->devices.first(), window.get());
+    QVERIFY(showRefusing(sheet, refused));
+    auto *off = sheet->findChild<QCheckBox *>("powerNotify.off");
+    QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2)); // on the box itself
+    QVERIFY(sheet->powerOff());
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    const QJsonObject sent = player->policies(kPc).first();
+    QCOMPARE(sent.value("notify").toObject(), (QJsonObject{{"powerOn", false}, {"powerOff", true}}));
+    if (refused) {
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->powerOff(); }, 3000));
+        QCoreApplication::processEvents();
+        QVERIFY(!sheet->findChild<QCheckBox *>("powerNotify.off")->isChecked());
+    } else {
+        QTest::qWait(100);
+        QVERIFY(sheet->powerOff());
+    }
+}
+
+void TestDashboard::topEntries_data()
+{
+    using Entries = QList<QPair<QString, int>>;
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("empty") << Entries{} << QStringList{} << QStringList{};
+    QTest::newRow("seven keep the five largest")
+        << Entries{{"a", 5}, {"b", 70}, {"c", 1}, {"d", 30}, {"e", 12}, {"f", 40}, {"g", 9}}
+        << QStringList{"b", "f", "d", "e", "g"}
+        << QStringList{formatShortDuration(70), formatShortDuration(40), formatShortDuration(30), formatShortDuration(12),
+                       formatShortDuration(9)};
+    QTest::newRow("zero shows the no-time text") << Entries{{"Camera", 0}, {"Zalo", 20}} << QStringList{"Zalo", "Camera"}
+                                                 << QStringList{formatShortDuration(20), currentCatalogue().reportUnderOneMinute()};
+    QTest::newRow("a blocked app is marked") << Entries{{"Roblox", 50}} << QStringList{"⛔ Roblox"}
+                                             << QStringList{formatShortDuration(50)};
+}
+
+void TestDashboard::topEntries()
+{
+    using Entries = QList<QPair<QString, int>>;
+    QFETCH(Entries, entries);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, values);
+    std::unique_ptr<QWidget> list(topEntriesList("top", entries, formatShortDuration, 5, {"Roblox"}, nullptr));
+    QStringList names;
+    QStringList amounts;
+    for (int i = 0; auto *label = list->findChild<QLabel *>(QStringLiteral("top.row%1").arg(i)); ++i) {
+        names << label->text();
+        amounts << labelText(list.get(), QStringLiteral("top.row%1.value").arg(i));
+    }
+    QCOMPARE(names, shown);
+    QCOMPARE(amounts, values);
+    if (!entries.isEmpty()) {
+        auto *first = list->findChild<QProgressBar *>("top.row0.bar");
+        QCOMPARE(first->value(), first->maximum()); // the largest bar is full
+    }
+}
+
+enum class Finish { confirm, enter, cancel };
+Q_DECLARE_METATYPE(Finish)
+
+void TestDashboard::textEntry_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Finish>("finish");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("typing replaces the selected text") << "Minh's PC" << "Study PC" << Finish::confirm << QVariant("Study PC");
+    QTest::newRow("no more than the maximum") << "" << "abcdefghijkl" << Finish::enter << QVariant("abcdefghij");
+    QTest::newRow("blanks are kept") << "x" << " Lan " << Finish::confirm << QVariant(" Lan ");
+    QTest::newRow("cancel yields none, not the initial text") << "Minh's PC" << "y" << Finish::cancel << QVariant();
+}
+
+void TestDashboard::textEntry()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, typed);
+    QFETCH(Finish, finish);
+    QFETCH(QVariant, result);
+    TextEntryDialog dialog("Rename", "Name", initial, 10, QStringLiteral("Shown on every device."));
+    dialog.resize(400, 240);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(labelText(&dialog, "textEntry.footnote"), QStringLiteral("Shown on every device."));
+    auto *field = dialog.findChild<QLineEdit *>("textEntry.field");
+    QCOMPARE(field->selectedText(), initial);
+    QVariant closedWith = QStringLiteral("not closed");
+    connect(&dialog, &Screen::finished, this, [&](const QVariant &r) { closedWith = r; });
+    QTest::keyClicks(field, typed);
+    if (finish == Finish::enter)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        dialog.findChild<QPushButton *>(finish == Finish::confirm ? "confirmButton" : "cancelButton")->click();
+    QCOMPARE(closedWith, result);
+}
+
+void TestDashboard::protectionTitles()
+{
+    const DeviceIssue one{DeviceIssueKind::protection, QStringLiteral("Not protected"), QStringLiteral("a")};
+    QCOMPARE(protectionCardTitle({one}), QStringLiteral("Not protected"));
+    QCOMPARE(protectionCardTitle({one, one, one}), QStringLiteral("Not protected (3)"));
+}
+
+void TestDashboard::iosProtection_data()
+{
+    QTest::addColumn<bool>("screenTime");
+    QTest::addColumn<QString>("auth");
+    QTest::addColumn<bool>("removalBlocked");
+    QTest::addColumn<bool>("passcodeDone");
+    QTest::addColumn<bool>("inOrder");
+    QTest::addColumn<bool>("authRow");
+    QTest::addColumn<bool>("steps");
+    QTest::newRow("child account, no passcode: in order, steps still shown") << true << "child" << true << false << true << true << true;
+    QTest::newRow("adult account with the passcode") << true << "adult" << true << true << true << true << false;
+    QTest::newRow("adult account without the passcode") << true << "adult" << true << false << false << true << true;
+    QTest::newRow("screen time off hides the account row") << false << "child" << true << true << false << false << false;
+    QTest::newRow("removal not blocked") << true << "child" << false << true << false << true << false;
+}
+
+void TestDashboard::iosProtection()
+{
+    QFETCH(bool, screenTime);
+    QFETCH(QString, auth);
+    QFETCH(bool, removalBlocked);
+    QFETCH(bool, passcodeDone);
+    QFETCH(bool, inOrder);
+    QFETCH(bool, authRow);
+    QFETCH(bool, steps);
+    IosProtection p;
+    p.screenTime = screenTime;
+    p.auth = auth;
+    p.removalBlocked = removalBlocked;
+    p.passcodeDone = passcodeDone;
+    QCOMPARE(iosProtectionInOrder(p), inOrder);
+    IosProtectionCard card(p);
+    const S &s = currentCatalogue();
+    QCOMPARE(labelText(&card, "iosProtectionCard.status"), inOrder ? s.uninstallBlockedState() : s.uninstallNotProtectedState());
+    IosProtectionSheet sheet(p);
+    sheet.ensureBuilt();
+    QCOMPARE(sheet.findChild<QLabel *>("iosCheck.auth") != nullptr, authRow);
+    QCOMPARE(sheet.findChild<QWidget *>("iosSteps") != nullptr, steps);
+    QCOMPARE(labelText(&sheet, "iosCheck.screenTime"), screenTime ? s.iosOn() : s.iosScreenTimeOffStatus());
+}
+
+void TestDashboard::issueRowTap()
+{
+    const DeviceIssue request{DeviceIssueKind::request, QStringLiteral("Lan asks for 30 min"), QStringLiteral("Homework")};
+    int taps = 0;
+    std::unique_ptr<TappableFrame> tappable(deviceIssueRow(request, "row", [&] { ++taps; }, nullptr));
+    std::unique_ptr<TappableFrame> plain(deviceIssueRow(request, "plain", {}, nullptr));
+    tappable->resize(300, 60);
+    plain->resize(300, 60);
+    QVERIFY(tappable->findChild<QLabel *>("row.chevron"));
+    QVERIFY(!plain->findChild<QLabel *>("plain.chevron"));
+    QTest::mouseClick(tappable.get(), Qt::LeftButton);
+    QTest::mouseClick(plain.get(), Qt::LeftButton);
+    QCOMPARE(taps, 1);
+}
+
+void TestDashboard::installBlockCard_data()
+{
+    refusedTable("refused puts the card back");
+}
+
+void TestDashboard::installBlockCard()
+{
+    QFETCH(bool, refused);
+    auto *card = new InstallBlockCard(*store, store->devices.first(), window.get());
+    QVERIFY(showRefusing(card, refused));
+    auto *toggle = card->findChild<QCheckBox *>("installBlock.switch");
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    QVERIFY(card->device().policy.install.block); // shown at once
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    const QJsonObject install = player->policies(kPc).first().value("install").toObject();
+    QCOMPARE(install.value("block").toBool(), true);
+    QVERIFY(install.value("since").isString());
+    if (refused) {
+        QVERIFY(QTest::qWaitFor([&] { return !card->device().policy.install.block; }, 3000));
+        QTest::qWait(20);
+        QVERIFY(!card->findChild<QCheckBox *>("installBlock.switch")->isChecked());
+    } else {
+        QTest::qWait(100);
+        QVERIFY(card->findChild<QPushButton *>("installBlock.allow30"));
+        // The seeded child program does not report "noInstall".
+        QVERIFY(card->findChild<QLabel *>("installBlock.unsupported"));
     }
 }
 

@@ -51,12 +51,12 @@ private:
     // Types over the text entry dialog's prefilled, selected text.
     void retype(const QString &text)
     {
-        QTRY_VERIFY(f->find<QLineEdit>("textEntryField"));
-        auto *field = f->find<QLineEdit>("textEntryField");
+        QTRY_VERIFY(f->find<QLineEdit>("textEntry.field"));
+        auto *field = f->find<QLineEdit>("textEntry.field");
         QTRY_COMPARE(field->selectedText(), field->text());
         if (text.isEmpty())
             QTest::keyClick(field, Qt::Key_Backspace);
-        type("textEntryField", text);
+        type("textEntry.field", text);
     }
     void type(const QString &field, const QString &text)
     {
@@ -142,10 +142,10 @@ private Q_SLOTS:
         const QString before = device(kPc)->name;
         const int requests = requestsTo("/v1/devices/dev-pc-minh/name");
         auto task = actions->promptRenameDevice(*device(kPc));
-        QTRY_VERIFY(f->find<QLineEdit>("textEntryField"));
-        QTRY_COMPARE(f->find<QLineEdit>("textEntryField")->selectedText(), before); // typing replaces it
+        QTRY_VERIFY(f->find<QLineEdit>("textEntry.field"));
+        QTRY_COMPARE(f->find<QLineEdit>("textEntry.field")->selectedText(), before); // typing replaces it
         retype(typed);
-        click(cancel ? "cancelButton" : "saveButton");
+        click(cancel ? "cancelButton" : "confirmButton");
         QTRY_VERIFY(task.isReady());
         if (sent.isEmpty()) {
             QCOMPARE(requestsTo("/v1/devices/dev-pc-minh/name"), requests);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         // Back to the seeded name for the next row.
         auto undo = actions->promptRenameDevice(*device(kPc));
         retype(before);
-        click("saveButton");
+        click("confirmButton");
         QTRY_VERIFY(undo.isReady());
         QCOMPARE(served(kPc, "name"), before);
     }
@@ -168,7 +168,7 @@ private Q_SLOTS:
         player->refuse("name", 403, "Not allowed to rename");
         auto task = actions->promptRenameDevice(*device(kPc));
         retype("Gaming rig");
-        click("saveButton");
+        click("confirmButton");
         QTRY_VERIFY(task.isReady());
         QTRY_COMPARE(f->snackText(), QStringLiteral("Not allowed to rename"));
         QCOMPARE(device(kPc)->name, QStringLiteral("Minh's PC"));
@@ -180,11 +180,11 @@ private Q_SLOTS:
     void renameChildRenamesAllItsDevices()
     {
         auto task = actions->promptRenameChild(QStringLiteral("Minh"));
-        QTRY_VERIFY(f->find<QLineEdit>("textEntryField"));
-        QCOMPARE(f->find<QLineEdit>("textEntryField")->maxLength(), 40);
-        QVERIFY(f->find<QWidget>("textEntryFootnote"));
+        QTRY_VERIFY(f->find<QLineEdit>("textEntry.field"));
+        QCOMPARE(f->find<QLineEdit>("textEntry.field")->maxLength(), 40);
+        QVERIFY(f->find<QWidget>("textEntry.footnote"));
         retype("Minh Anh");
-        click("saveButton");
+        click("confirmButton");
         QTRY_VERIFY(task.isReady());
         QCOMPARE(device(kPc)->childName, QStringLiteral("Minh Anh"));
         QCOMPARE(device("dev-tv-living")->childName, QStringLiteral("Minh Anh"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
         auto back = actions->promptRenameChild(QStringLiteral("Minh Anh"));
         retype("Minh");
-        click("saveButton");
+        click("confirmButton");
         QTRY_VERIFY(back.isReady());
         QCOMPARE(served(kPc, "childName"), QStringLiteral("Minh"));
     }

@@ -3,6 +3,7 @@
 #include "app/devices/child_device_password.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
+#include "app/devices/install_block_card.h"
 #include "app/devices/weekly_limits.h"
 #include "app/service/child_device.h"
 
@@ -22,6 +23,9 @@ private Q_SLOTS:
     void presence_data();
     void presence();
     void warningTexts();
+    void installChanges();
+    void attemptTimes_data();
+    void attemptTimes();
 };
 
 void TestLogic::limitSteps_data()
@@ -160,6 +164,51 @@ void TestLogic::warningTexts()
     DeviceStatus status;
     status.permissions = {{QStringLiteral("mic"), false}, {QStringLiteral("admin"), false}, {QStringLiteral("usage"), true}};
     QCOMPARE(missingPermissions(status), (QStringList{QStringLiteral("admin"), QStringLiteral("mic")}));
+}
+
+void TestLogic::installChanges()
+{
+    const QDateTime ten = QDateTime(QDate(2026, 3, 3), QTime(10, 0));
+    InstallRules rules;
+    rules.allowApps = {QStringLiteral("zoom")};
+    // Off empties the always-allowed list; on again keeps it empty.
+    const InstallRules off = setInstallBlock(rules, false, ten);
+    QVERIFY(!off.block && off.allowApps.empty() && !off.since);
+    const InstallRules on = setInstallBlock(off, true, ten);
+    QVERIFY(on.block && on.allowApps.empty());
+    QCOMPARE(on.since, std::optional<QDateTime>(ten));
+    // A repeated on keeps the first since.
+    QCOMPARE(setInstallBlock(on, true, ten.addSecs(600)).since, std::optional<QDateTime>(ten));
+    // The 30-minute window opened at 10:00 and ended at 10:10.
+    const InstallRules window = allowInstallsFor30Min(on, ten);
+    QCOMPARE(window.allowUntil, std::optional<QDateTime>(ten.addSecs(1800)));
+    QCOMPARE(endAllowedWindow(window, ten.addSecs(600)).allowUntil, std::optional<QDateTime>(ten.addSecs(600)));
+    QCOMPARE(endAllowedWindow(window, ten.addSecs(3600)), window);
+    // Allowed by id in another letter case; by name when there is no id.
+    BlockedInstall byId{QStringLiteral("Roblox"), QStringLiteral("com.roblox.client"), std::nullopt};
+    InstallRules allowed = on;
+    allowed.allowApps = {QStringLiteral("COM.ROBLOX.CLIENT")};
+    QVERIFY(isAttemptAllowed(allowed, byId));
+    const BlockedInstall byName{QStringLiteral("Steam"), std::nullopt, std::nullopt};
+    QCOMPARE(allowBlockedApp(on, byName).allowApps, (std::set<QString>{QStringLiteral("Steam")}));
+}
+
+void TestLogic::attemptTimes_data()
+{
+    QTest::addColumn<QDateTime>("at");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("text");
+    const QDateTime at(QDate(2026, 3, 3), QTime(9, 5));
+    QTest::newRow("the same day") << at << QDateTime(QDate(2026, 3, 3), QTime(20, 0)) << "09:05";
+    QTest::newRow("another day") << at << QDateTime(QDate(2026, 3, 4), QTime(8, 0)) << "3/3 09:05";
+}
+
+void TestLogic::attemptTimes()
+{
+    QFETCH(QDateTime, at);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, text);
+    QCOMPARE(formatAttemptTime(at, now), text);
 }
 
 QTEST_MAIN(TestLogic)
