@@ -5,11 +5,14 @@
 #include "app/devices/failure_text.h"
 #include "app/devices/pairing_code_panel.h"
 #include "app/devices/pairing_request.h"
+#include "app/devices/tv_guide_screen.h"
+#include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
 #include "app/shell/app_theme.h"
+#include "app/shell/navigation_kit.h"
 #include "app/shell/navigator.h"
 #include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
@@ -359,8 +362,12 @@ void AddDeviceScreen::buildTvCard(QVBoxLayout *column)
         divider->setFrameShape(QFrame::HLine);
         cardColumn->addWidget(divider);
     }
-    row(QStringLiteral("otherTvRow"), tvScreenText(tvShown ? QStringLiteral("otherTv") : QStringLiteral("guideTitle")),
-        tvScreenText(QStringLiteral("otherTvSub")));
+    QPushButton *other = row(QStringLiteral("otherTvRow"),
+                             tvScreenText(tvShown ? QStringLiteral("otherTv") : QStringLiteral("guideTitle")),
+                             tvScreenText(QStringLiteral("otherTvSub")));
+    connect(other, &QPushButton::clicked, this, [this, tvShown] {
+        openAdaptiveScreen(new TvGuideScreen(tvShown ? QStringLiteral("lg") : QStringLiteral("samsung")), this);
+    });
     column->addWidget(card);
 }
 
@@ -371,5 +378,12 @@ void AddDeviceScreen::startSmartTvLinking()
         rebuild();
         return;
     }
-    Q_EMIT smartTvLinkingRequested(pairingChildName(), policyForRequest());
+    startDetached(runTvLinking(this, new TvLinkScreen(m_store, pairingChildName(), policyForRequest(), openInBrowser)));
+}
+
+QCoro::Task<> AddDeviceScreen::runTvLinking(QPointer<AddDeviceScreen> self, Screen *linkScreen)
+{
+    const QVariant added = co_await pushAdaptiveScreen(linkScreen, self);
+    if (resultIsTrue(added) && self && !self->isFinished())
+        self->close();
 }

@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
+
+#include <functional>
 
 #include <optional>
 
@@ -26,6 +29,10 @@ class AddDeviceScreen : public Screen
 public:
     AddDeviceScreen(AppStateStore &store, std::optional<QString> initialChildName = {}, DeviceClock clock = {},
                     QWidget *parent = nullptr);
+
+    // Where the TV link screen sends the parent to allow access (the
+    // external browser unless set).
+    std::function<void(const QUrl &)> openInBrowser;
     ~AddDeviceScreen() override;
 
     // The family's child names: trimmed, non-empty, distinct, sorted.
@@ -40,10 +47,6 @@ public:
     // The create-code action (also the panel's regenerate action).
     void requestPairingCode();
 
-Q_SIGNALS:
-    // The Samsung row was chosen: link a TV for this child with these rules.
-    void smartTvLinkingRequested(const QString &childName, const DevicePolicy &policy);
-
 protected:
     void setupContent() override;
 
@@ -54,6 +57,7 @@ private:
     void checkLinkedDevice();
     void startSmartTvLinking();
     DevicePolicy policyForRequest() const;
+    static QCoro::Task<> runTvLinking(QPointer<AddDeviceScreen> self, Screen *linkScreen);
     static QCoro::Task<> runPairingRequest(QPointer<AddDeviceScreen> self, QPointer<AppStateStore> store, QString name,
                                            DevicePolicy policy);
 

@@ -1,4 +1,6 @@
+#include "app/devices/add_device_screen.h"
 #include "app/devices/tv_device_card.h"
+#include "app/devices/tv_guide_screen.h"
 #include "app/devices/tv_link_screen.h"
 #include "app/service/family_operations.h"
 #include "app/shell/navigation_kit.h"
@@ -7,6 +9,8 @@
 #include "tests/support/run_task.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QTest>
 
@@ -57,7 +61,8 @@ private Q_SLOTS:
         QVERIFY(f->isValid());
         player = std::make_unique<SmartTvPlayer>(
             *f->service, QJsonArray{QJsonObject{{"id", "st-1"}, {"model", "QN55Q60"}},
-                                    QJsonObject{{"id", "st-2"}, {"label", "Bedroom TV"}, {"deviceId", kTv}}});
+                                    QJsonObject{{"id", "st-2"}, {"label", "Bedroom TV"}, {"deviceId", kTv}},
+                                    QJsonObject{{"id", "st-3"}, {"label", "Kitchen TV"}}});
     }
     void cleanupTestCase()
     {
@@ -101,6 +106,43 @@ private Q_SLOTS:
         QCOMPARE(added->childName, QStringLiteral("Lan"));
         QVERIFY(added->platform == DevicePlatform::samsungTv);
         QCOMPARE(added->policy, f->store->devices.at(1).policy);
+    }
+
+    // The add-device screen's Samsung row links a TV for the chosen child
+    // with that child's rules, and closes once the TV is added.
+    void addDeviceScreenLinksATv()
+    {
+        QPointer<AddDeviceScreen> add = new AddDeviceScreen(*f->store, QStringLiteral("Lan"));
+        add->openInBrowser = [this](const QUrl &url) { player->consentInBrowser(url.toString()); };
+        openAdaptiveScreen(add, f->root.get());
+        click("addSamsungRow");
+        click("tvLinkButton");
+        click("tvLinkCheck");
+        click("tvAdd:st-3");
+        QTRY_VERIFY(!add || add->isFinished());
+        const auto added = std::find_if(f->store->devices.cbegin(), f->store->devices.cend(),
+                                        [](const ChildDevice &d) { return d.id == u"dev-tv-st-3"; });
+        QVERIFY(added != f->store->devices.cend());
+        QCOMPARE(added->childName, QStringLiteral("Lan"));
+        QCOMPARE(added->policy, f->store->devices.at(1).policy); // Lan's phone's rules
+    }
+
+    void guide()
+    {
+        auto *guide = new TvGuideScreen(QStringLiteral("samsung"));
+        openAdaptiveScreen(guide, f->root.get());
+        QTRY_VERIFY(f->find<QLabel>("guidePin"));
+        const QString intro = text("g.intro");
+        QVERIFY(text("guidePin").contains("System Manager"));
+        click("maker:lg");
+        QTRY_VERIFY(text("guidePin").contains("Reset Password"));
+        QVERIFY(text("guideLock").startsWith("Settings > All Settings > General > Safety"));
+        QVERIFY(text("guideDns").contains("Advanced Wi-Fi Settings"));
+        QCOMPARE(text("g.intro"), intro);
+        click("dns:185.228.168.168");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("185.228.168.168"));
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Copied: 185.228.168.168"));
+        guide->close();
     }
 
     void linkRefusals_data()
