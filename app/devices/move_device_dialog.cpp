@@ -1,6 +1,7 @@
 #include "app/devices/move_device_dialog.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/shell/choice_row.h"
 #include "app/shell/dialog_layout.h"
 #include "app/shell/navigation_kit.h"
 
@@ -29,11 +30,9 @@ void MoveDeviceDialog::setupContent()
     explain->setWordWrap(true);
     column->addWidget(explain);
     for (const QString &child : std::as_const(m_children)) {
-        auto *row = new QPushButton(QStringLiteral("👤  ") + child, body());
+        auto *row = new ChoiceRow(child, QString(), {}, body());
         row->setObjectName(QStringLiteral("moveTo:") + child);
-        row->setFlat(true);
-        row->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
-        connect(row, &QPushButton::clicked, this, [this, child] { close(child); });
+        connect(row, &ChoiceRow::clicked, this, [this, child] { close(child); });
         column->addWidget(row);
     }
     auto *field = new QLineEdit(body());

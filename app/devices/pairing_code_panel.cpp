@@ -5,7 +5,7 @@
 #include "app/shell/app_theme.h"
 #include "app/shell/formatting.h"
 #include "app/shell/replace_code_dialog.h"
-#include "app/shell/info_card.h"
+#include "app/shell/app_icon.h"
 #include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
 
@@ -123,12 +123,8 @@ void PairingCodePanel::setupContent()
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         row->addStretch();
-        // The catalogue has no plain "Copy" label: an icon button whose
-        // tooltip says what it does.
-        auto *copy = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
-                                     QString(), body());
+        auto *copy = new QPushButton(appIcon(AppIconName::copy, theme.accent), texts.pairingCopyCode(), body());
         copy->setObjectName(QStringLiteral("pairingCopy"));
-        copy->setToolTip(texts.deviceCodeCopiedHint());
         connect(copy, &QPushButton::clicked, this, [this] { copyCode(); });
         auto *share = new QPushButton(QIcon::fromTheme(QStringLiteral("emblem-shared")), texts.deviceCodeSend(), body());
         share->setObjectName(QStringLiteral("pairingShare"));
@@ -152,7 +148,13 @@ void PairingCodePanel::setupContent()
     int n = 0;
     for (const auto &block : howTo) {
         column->addWidget(new SectionHeader(block.heading, body()));
-        QFrame *card = infoCard(QString(), block.text, body());
+        auto *card = new QFrame(body());
+        card->setProperty("kind", "card");
+        auto *cardColumn = new QVBoxLayout(card);
+        cardColumn->setContentsMargins(16, 16, 16, 16);
+        auto *text = new QLabel(block.text, card);
+        text->setWordWrap(true);
+        cardColumn->addWidget(text);
         card->setObjectName(QStringLiteral("pairingHowTo%1").arg(++n));
         column->addWidget(card);
         column->addSpacing(8);

@@ -1,5 +1,6 @@
 #include "app/devices/tv_device_card.h"
 
+#include "app/devices/device_commands.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/smart_tv_requests.h"
@@ -8,6 +9,7 @@
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
 #include "app/shell/app_theme.h"
+#include "app/shell/dialog_layout.h"
 #include "app/shell/formatting.h"
 #include "app/shell/snack_bar.h"
 
@@ -19,10 +21,11 @@
 
 namespace {
 
-QCoro::Task<> powerWithSnack(QPointer<QWidget> context, const ServiceClient &client, QString deviceId, bool on)
+// A service error becomes a snack bar with its message.
+QCoro::Task<> withServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> action)
 {
     try {
-        co_await sendTvPower(client, deviceId, on);
+        co_await std::move(action);
     } catch (const ServiceError &e) {
         if (context)
             showSnackBar(context, e.message);
@@ -49,7 +52,12 @@ TvDeviceCard::~TvDeviceCard()
 
 void TvDeviceCard::sendPower(bool on)
 {
-    startDetached(powerWithSnack(this, m_store.client, m_deviceId, on));
+    startDetached(withServiceErrorSnack(this, sendTvPower(m_store.client, m_deviceId, on)));
+}
+
+void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)
+{
+    startDetached(withServiceErrorSnack(this, putDevicePolicy(m_store, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
 }
 
 void TvDeviceCard::setupContent()
@@ -134,16 +142,17 @@ void TvDeviceCard::setupContent()
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         const bool off = power == u"off";
-        auto *powerButton = new QPushButton(QStringLiteral("⏻  ") + tvScreenText(off ? QStringLiteral("turnOn") : QStringLiteral("turnOff")), card);
-        powerButton->setObjectName(QStringLiteral("tvPowerButton"));
-        powerButton->setProperty("filled", !off);
+        const QString powerLabel = QStringLiteral("⏻  ") + tvScreenText(off ? QStringLiteral("turnOn") : QStringLiteral("turnOff"));
+        QPushButton *powerButton = off ? textButton(powerLabel, QStringLiteral("tvPowerButton"), card)
+                                       : filledButton(powerLabel, QStringLiteral("tvPowerButton"), card);
         powerButton->setEnabled(!off || !status.locked);
         connect(powerButton, &QPushButton::clicked, this, [this, off] { sendPower(off); });
         row->addWidget(powerButton);
-        auto *lockLabel = new QLabel(tvScreenText(parentLock ? QStringLiteral("unlock") : QStringLiteral("lockNow")), card);
-        lockLabel->setObjectName(QStringLiteral("tvLockAction"));
-        lockLabel->setStyleSheet(secondary);
-        row->addWidget(lockLabel);
+        QPushButton *lockButton = textButton(tvScreenText(parentLock ? QStringLiteral("unlock") : QStringLiteral("lockNow")),
+                                             QStringLiteral("tvLockButton"), card);
+        const DevicePolicy policy = tv->policy;
+        connect(lockButton, &QPushButton::clicked, this, [this, policy, parentLock] { toggleLock(policy, parentLock); });
+        row->addWidget(lockButton);
         row->addStretch();
         c->addLayout(row);
         if (off) {

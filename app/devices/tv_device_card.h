@@ -11,7 +11,7 @@ class AppStateStore;
 // left, why it is locked, the last automatic turn-off, and (for a member
 // who may edit) the power button. A failed power request tells the
 // service's message in a snack bar; the card changes only when the TV's
-// new status arrives.
+// new status arrives. The lock button stores the flipped parent lock.
 class TvDeviceCard : public Component
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ protected:
 
 private:
     void sendPower(bool on);
+    void toggleLock(const DevicePolicy &policy, bool lockedByParent);
 
     AppStateStore &m_store;
     QPointer<AppStateStore> m_storeGuard;

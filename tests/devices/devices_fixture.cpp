@@ -3,6 +3,7 @@
 #include "app/shell/language_choice.h"
 
 #include <QStandardPaths>
+#include <QTest>
 
 DevicesFixture::DevicesFixture()
 {
@@ -23,6 +24,14 @@ DevicesFixture::~DevicesFixture()
     if (store)
         store->dispose();
     store.reset();
+}
+
+void DevicesFixture::shoot(const QString &name) const
+{
+    if (!shooting())
+        return;
+    QTest::qWait(400); // fades and the first paint
+    root->window()->grab().save(qEnvironmentVariable("TLM_SCREENSHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 QString DevicesFixture::snackText() const

@@ -322,6 +322,28 @@ private Q_SLOTS:
         QVERIFY(device("dev-phone-lan"));
     }
 
+    void screenshots()
+    {
+        if (!DevicesFixture::shooting())
+            QSKIP("screenshots only with TLM_SCREENSHOTS set");
+        auto sheet = actions->run("linkCode", *device("dev-phone-lan"));
+        QTRY_VERIFY(f->find<QWidget>("swapEntry"));
+        f->shoot("device_menu_add_or_replace");
+        cleanup();
+        auto move = actions->promptMoveDevice(*device("dev-phone-lan"));
+        QTRY_VERIFY(f->find<QWidget>("moveDeviceDialog"));
+        f->shoot("device_menu_move");
+        cleanup();
+        auto remove = actions->promptRemoveDevice(*device("dev-phone-lan"));
+        type("typedField", "xóa");
+        f->shoot("device_menu_remove");
+        cleanup();
+        auto rename = actions->promptRenameChild("Lan");
+        QTRY_VERIFY(f->find<QWidget>("textEntry.field"));
+        f->shoot("device_menu_rename_child");
+        cleanup();
+    }
+
     void addForTheSameChild()
     {
         QString opened;

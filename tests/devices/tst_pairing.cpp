@@ -242,16 +242,21 @@ private Q_SLOTS:
         QVERIFY(f->find<QAbstractButton>("createCodeButton")->isEnabled());
     }
 
-    void screenshot()
+    void screenshots()
     {
-        if (qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen" || qEnvironmentVariableIsEmpty("TLM_SCREENSHOTS"))
-            QSKIP("screenshots only under Xvfb with TLM_SCREENSHOTS set");
-        open("Minh");
-        QTRY_VERIFY(f->find<QAbstractButton>("createCodeButton"));
+        if (!DevicesFixture::shooting())
+            QSKIP("screenshots only with TLM_SCREENSHOTS set");
+        open();
+        QTRY_VERIFY(f->find<QAbstractButton>("newChildRow"));
+        click("newChildRow");
+        QTRY_VERIFY(f->find<QLineEdit>("childNameField"));
+        QTest::keyClicks(f->find<QLineEdit>("childNameField"), "An");
+        f->shoot("add_device_new_child");
         click("createCodeButton");
         QTRY_VERIFY(f->find<QLabel>("pairingCountdown"));
-        QTest::qWait(300);
-        f->root->grab().save(qEnvironmentVariable("TLM_SCREENSHOTS") + "/add_device_code.png");
+        fixedNow = screen->pendingCode()->expiresAt.addSecs(-95);
+        QTRY_VERIFY(text("pairingCountdown").startsWith("01:35"));
+        f->shoot("pairing_code");
     }
 };
 

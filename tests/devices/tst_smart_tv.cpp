@@ -176,6 +176,59 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find<QAbstractButton>("tvLinkButton")->isEnabled());
     }
 
+    // The lock button stores the flipped parent lock; the card follows.
+    void lockButton()
+    {
+        f->service->route("PUT", "/v1/devices/" + kTv + "/policy", FamilyReply::json(QJsonObject{{"ok", true}}));
+        auto *card = new TvDeviceCard(*f->store, kTv, f->root.get());
+        card->show();
+        QTRY_VERIFY(f->find<QAbstractButton>("tvLockButton"));
+        QCOMPARE(f->find<QAbstractButton>("tvLockButton")->text(), QStringLiteral("Lock TV"));
+        f->find<QAbstractButton>("tvLockButton")->click();
+        QTRY_COMPARE(f->find<QAbstractButton>("tvLockButton")->text(), QStringLiteral("Unlock TV"));
+        QTRY_VERIFY(std::any_of(f->service->requests().cbegin(), f->service->requests().cend(), [](const FamilyRequest &r) {
+            return r.method == "PUT" && r.json().toObject().value("lockedNow").toBool();
+        }));
+        f->find<QAbstractButton>("tvLockButton")->click();
+        QTRY_COMPARE(f->find<QAbstractButton>("tvLockButton")->text(), QStringLiteral("Lock TV"));
+        delete card;
+    }
+
+    void screenshots()
+    {
+        if (!DevicesFixture::shooting())
+            QSKIP("screenshots only with TLM_SCREENSHOTS set");
+        for (ChildDevice &d : f->store->devices) {
+            if (d.id == kTv) {
+                d.status.power = QStringLiteral("on");
+                d.status.todayMin = 95;
+                d.status.remainingMin = 25;
+                d.status.lockReason = QStringLiteral("schedule");
+                d.status.model = QStringLiteral("QN55Q60");
+            }
+        }
+        auto *page = new QWidget(f->root.get());
+        page->setObjectName("tvCardPage");
+        page->setAutoFillBackground(true);
+        page->setGeometry(f->root->rect());
+        auto *card = new TvDeviceCard(*f->store, kTv, page);
+        card->setGeometry(24, 24, 560, 260);
+        page->show();
+        f->shoot("tv_card");
+        delete page;
+        f->service->state().family.insert("smartThings", QJsonObject{{"available", true}, {"linked", true}});
+        tlmtest::runTask(loadFamily(*f->store), 5000);
+        open();
+        QTRY_VERIFY(f->find<QWidget>("tvRow:st-2"));
+        f->shoot("tv_pick");
+        screen->close();
+        auto *guide = new TvGuideScreen(QStringLiteral("samsung"));
+        openAdaptiveScreen(guide, f->root.get());
+        QTRY_VERIFY(f->find<QLabel>("guidePin"));
+        f->shoot("tv_guide");
+        guide->close();
+    }
+
     // Power: on when off, off otherwise; a refusal or the TV not answering
     // in time is told in a snack bar and the card stays as it was.
     void power_data()
