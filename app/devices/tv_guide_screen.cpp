@@ -3,12 +3,15 @@
 #include "app/devices/tv_screen_text.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/copy_value_chip.h"
+#include "app/shell/dialog_layout.h"
+#include "app/shell/vertical_scroll_area.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,20 +30,25 @@ TvGuideScreen::TvGuideScreen(QString maker, QWidget *parent)
 void TvGuideScreen::setupContent()
 {
     const AppTheme &theme = currentTheme();
-    auto *outer = new QVBoxLayout(body());
-    outer->setContentsMargins(16, 16, 16, 16);
+    auto *page = new QVBoxLayout(body());
+    page->setContentsMargins(0, 16, 0, 0);
     auto *title = new QLabel(tvScreenText(QStringLiteral("guideTitle")), body());
     title->setObjectName(QStringLiteral("screenTitle"));
     title->setFont(theme.heading2);
-    outer->addWidget(title);
-    outer->addSpacing(8);
+    title->setContentsMargins(16, 0, 16, 0);
+    page->addWidget(title);
+    auto *content = new QWidget;
+    page->addWidget(verticalScrollArea(content, body()), 1);
+    auto *outer = new QVBoxLayout(content);
+    outer->setContentsMargins(16, 8, 16, 16);
 
     auto *segments = new QHBoxLayout;
     segments->setSpacing(0);
-    auto *group = new QButtonGroup(body());
+    auto *group = new QButtonGroup(content);
     for (const QString &m : {QStringLiteral("samsung"), QStringLiteral("lg")}) {
-        auto *segment = new QPushButton(tvScreenText(m), body());
-        segment->setObjectName(QStringLiteral("maker:") + m);
+        const QString label = (m == m_maker ? QStringLiteral("✓  ") : QString()) + tvScreenText(m);
+        QPushButton *segment = m == m_maker ? filledButton(label, QStringLiteral("maker:") + m, content)
+                                            : textButton(label, QStringLiteral("maker:") + m, content);
         segment->setCheckable(true);
         segment->setChecked(m == m_maker);
         group->addButton(segment);
@@ -60,7 +68,7 @@ void TvGuideScreen::setupContent()
         return label;
     };
     auto card = [&](const QString &titleKey) {
-        auto *frame = new QFrame(body());
+        auto *frame = new QFrame(content);
         frame->setFrameShape(QFrame::StyledPanel);
         auto *column = new QVBoxLayout(frame);
         column->setContentsMargins(16, 16, 16, 16);
@@ -71,7 +79,7 @@ void TvGuideScreen::setupContent()
         return std::make_pair(frame, column);
     };
     outer->addSpacing(12);
-    text(body(), outer, QStringLiteral("g.intro"));
+    text(content, outer, QStringLiteral("g.intro"));
     {
         auto [frame, column] = card(QStringLiteral("g.pin"));
         text(frame, column, QStringLiteral("g.pin.") + m_maker, QStringLiteral("guidePin"));
@@ -101,6 +109,6 @@ void TvGuideScreen::setupContent()
         text(frame, column, QStringLiteral("g.router"))->setFont(semi);
     }
     outer->addSpacing(4);
-    text(body(), outer, QStringLiteral("g.note"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+    text(content, outer, QStringLiteral("g.note"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
     outer->addStretch();
 }

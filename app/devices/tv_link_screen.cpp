@@ -8,6 +8,7 @@
 #include "app/service/family_operations.h"
 #include "app/service/service_error.h"
 #include "app/shell/app_theme.h"
+#include "app/shell/dialog_layout.h"
 #include "app/shell/section_header.h"
 
 #include <QDesktopServices>
@@ -27,6 +28,8 @@ TvLinkScreen::TvLinkScreen(AppStateStore &store, QString childName, DevicePolicy
     , m_openInBrowser(openInBrowser ? std::move(openInBrowser) : [](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("tvLinkScreen"));
+    // Room for the TV list that replaces the link card.
+    setMinimumSize(520, 460);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && m_awaitingAuthorisation && !isTvAccountUsable(m_store))
             checkLink();
@@ -169,18 +172,15 @@ void TvLinkScreen::setupContent()
         need->setWordWrap(true);
         need->setStyleSheet(secondary);
         c->addWidget(need);
-        auto *open = new QPushButton(QStringLiteral("↗  ") + tvScreenText(QStringLiteral("linkButton")), card);
-        open->setObjectName(QStringLiteral("tvLinkButton"));
-        open->setProperty("filled", true);
+        QPushButton *open = filledButton(QStringLiteral("↗  ") + tvScreenText(QStringLiteral("linkButton")),
+                                         QStringLiteral("tvLinkButton"), card);
         open->setMinimumHeight(52);
         open->setEnabled(!m_busy);
         connect(open, &QPushButton::clicked, this, [this] { startLink(); });
         c->addWidget(open);
         if (m_awaitingAuthorisation) {
             c->addSpacing(8);
-            auto *check = new QPushButton(tvScreenText(QStringLiteral("linkCheck")), card);
-            check->setObjectName(QStringLiteral("tvLinkCheck"));
-            check->setFlat(true);
+            QPushButton *check = textButton(tvScreenText(QStringLiteral("linkCheck")), QStringLiteral("tvLinkCheck"), card);
             check->setEnabled(!m_busy);
             connect(check, &QPushButton::clicked, this, [this] { checkLink(); });
             c->addWidget(check);
@@ -226,9 +226,7 @@ void TvLinkScreen::setupContent()
                 chip->setObjectName(QStringLiteral("tvAdded:") + tv.id);
                 row->addWidget(chip);
             } else {
-                auto *add = new QPushButton(tvScreenText(QStringLiteral("addThis")), card);
-                add->setObjectName(QStringLiteral("tvAdd:") + tv.id);
-                add->setProperty("filled", true);
+                QPushButton *add = filledButton(tvScreenText(QStringLiteral("addThis")), QStringLiteral("tvAdd:") + tv.id, card);
                 add->setEnabled(!m_busy);
                 connect(add, &QPushButton::clicked, this, [this, tv] { addTv(tv); });
                 row->addWidget(add);
