@@ -68,7 +68,7 @@ void ChildDevicePasswordScreen::setupContent()
     font.setBold(true);
     title->setFont(font);
     column->addWidget(title);
-    auto *explain = new QLabel(s.computerPasswordExplainer(), body());
+    auto *explain = new QLabel(desktop ? s.computerPasswordExplainer() : s.childPasswordExplainer(), body());
     explain->setWordWrap(true);
     explain->setStyleSheet(QStringLiteral("color: #5F6B73;"));
     column->addWidget(explain);

@@ -1,5 +1,6 @@
 #include "app/devices/device_dashboard.h"
 
+#include "app/devices/child_app_update_card.h"
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_issue_cards.h"
@@ -92,6 +93,12 @@ void DeviceDashboard::setDevice(const QString &deviceId)
     rebuild();
 }
 
+void DeviceDashboard::setChildAppManifest(ChildAppManifest *manifest)
+{
+    m_manifest = manifest;
+    rebuild();
+}
+
 void DeviceDashboard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
@@ -139,6 +146,8 @@ void DeviceDashboard::setupContent()
         column->addWidget(viewOnlyNotice(page));
 
     column->addWidget(new DeviceStatusCard(m_state, device, *m_runner, page));
+    if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device))
+        column->addWidget(new ChildAppUpdateCard(m_state, device, *m_manifest, page));
 
     if (!missingPermissions(device.status).isEmpty())
         column->addWidget(missingPermissionsCard(m_state, device, *m_runner, page));

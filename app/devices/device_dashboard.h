@@ -7,6 +7,7 @@
 #include <functional>
 
 class AppStateStore;
+class ChildAppManifest;
 class DeviceActionRunner;
 struct ChildDevice;
 
@@ -25,6 +26,9 @@ public:
     void setDevice(const QString &deviceId);
     QString deviceId() const { return m_deviceId; }
     DeviceActionRunner &actions() { return *m_runner; }
+    // The published child programs: with it the page shows the update
+    // card of a device whose child program is out of date.
+    void setChildAppManifest(ChildAppManifest *manifest);
 
 protected:
     void setupContent() override;
@@ -35,4 +39,5 @@ private:
     std::function<void()> m_openRequests;
     DeviceActionRunner *m_runner;
     quint64 m_observer = 0;
+    ChildAppManifest *m_manifest = nullptr;
 };

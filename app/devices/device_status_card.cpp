@@ -5,17 +5,22 @@
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
+#include "app/devices/extra_time.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/shell/access_rules.h"
 #include "app/shell/confirm_dialog.h"
 #include "app/shell/formatting.h"
+#include "app/shell/navigation_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +53,14 @@ QLabel *cardLabel(const QString &name, const QString &text, int pointSize, bool 
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
+}
+
+// Runs `then` with the answer of a question that the card asked, as long
+// as the owner lives.
+template<typename T, typename Then>
+void whenAnswered(QCoro::Task<T> question, QObject *owner, Then then)
+{
+    QCoro::connect(std::move(question), owner, [then](T answer) { then(std::move(answer)); });
 }
 
 } // namespace
@@ -166,6 +179,26 @@ void DeviceStatusCard::setupContent()
         texts->addWidget(cardLabel(QStringLiteral("statusCard.pause"),
                                    s.deviceManagementPausedUntil(formatClockTime(*device.status.pausedUntil)), 11, false,
                                    frame));
+        if (canEdit(m_state)) {
+            const QString key = QStringLiteral("endPause:") + device.id;
+            auto *end = new QPushButton(s.deviceResumeManagementNow(), frame);
+            end->setObjectName(QStringLiteral("statusCard.endPause"));
+            end->setEnabled(!m_runner.isRunning(key));
+            end->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,0.6); "
+                                              "border-radius: 8px; padding: 4px 10px; background: transparent; }"));
+            AppStateStore *st = &m_state;
+            const QString deviceId = device.id;
+            DeviceActionRunner *run = &m_runner;
+            QObject::connect(end, &QPushButton::clicked, frame, [run, st, deviceId, key] {
+                const ChildDevice *current = findStateDevice(*st, deviceId);
+                if (!current)
+                    return;
+                const DevicePolicy next = endPausePolicy(current->policy, QDateTime::currentDateTimeUtc());
+                run->run(key, [st, deviceId, next]() { return putDevicePolicy(*st, deviceId, next); },
+                         currentCatalogue().deviceResumeSent());
+            });
+            texts->addWidget(end, 0, Qt::AlignLeft);
+        }
     }
     texts->addStretch(1);
     main->addLayout(texts, 1);
@@ -178,6 +211,15 @@ void DeviceStatusCard::setupContent()
     AppStateStore *state = &m_state;
     const QString id = device.id;
     DeviceActionRunner *runner = &m_runner;
+    // A round action whose click hands the card and the action's key on.
+    auto actionButton = [&](const QString &kind, const QString &icon, const QString &label, const QString &name,
+                            std::function<void(QPointer<QWidget>, QString)> onClick) {
+        const QString key = kind + QLatin1Char(':') + device.id;
+        auto *button = new HeaderActionButton(icon, label, name, m_runner.isRunning(key), frame);
+        QPointer<QWidget> context(frame);
+        QObject::connect(button, &HeaderActionButton::clicked, frame, [onClick, context, key] { onClick(context, key); });
+        actions->addWidget(button);
+    };
     if (hasFeatureAccess(m_state, device, QStringLiteral("lock"))) {
         const bool parentLock = isLockedByParent(device.policy, now);
         const QString key = QStringLiteral("lock:") + device.id;
@@ -190,22 +232,27 @@ void DeviceStatusCard::setupContent()
                         currentCatalogue().commonSavedDeviceUpdates());
         });
         actions->addWidget(button);
+        const QString childName = device.childName;
+        actionButton(QStringLiteral("extra"), QStringLiteral("＋"), s.limitAddTime(), QStringLiteral("statusCard.extraTime"),
+                     [childName, runner, state, id](QPointer<QWidget> context, QString key) {
+                         whenAnswered(promptExtraTime(context, childName), runner, [runner, state, id, key](std::optional<int> m) {
+                             if (m)
+                                 runner->run(key, [state, id, m]() { return grantExtraTime(*state, id, *m); },
+                                             currentCatalogue().commonSavedDeviceUpdates());
+                         });
+                     });
     }
     if (isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
-        const QString key = QStringLiteral("power:") + device.id;
-        auto *button = new HeaderActionButton(QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
-                                              m_runner.isRunning(key), frame);
         const QString name = device.name;
-        QPointer<QWidget> context(frame);
-        QObject::connect(button, &HeaderActionButton::clicked, frame, [runner, state, id, name, key, context] {
-            QCoro::connect(confirmPowerOff(context, name), runner, [runner, state, id, key](bool confirmed) {
-                if (!confirmed)
-                    return;
-                runner->run(key, [state, id]() { return sendDeviceCommand(state->client, id, DeviceCommandType::shutdown); },
-                            {});
-            });
-        });
-        actions->addWidget(button);
+        actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
+                     [name, runner, state, id](QPointer<QWidget> context, QString key) {
+                         whenAnswered(confirmPowerOff(context, name), runner, [runner, state, id, key](bool confirmed) {
+                             if (confirmed)
+                                 runner->run(key, [state, id]() {
+                                     return sendDeviceCommand(state->client, id, DeviceCommandType::shutdown);
+                                 }, {});
+                         });
+                     });
     }
     actions->addStretch(1);
     column->addLayout(actions);

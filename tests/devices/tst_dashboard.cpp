@@ -1,8 +1,10 @@
 // The dashboard against the family-service double and its child devices.
+#include "app/devices/child_app_update_card.h"
 #include "app/devices/child_device_password.h"
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_issue_cards.h"
+#include "app/devices/device_rail.h"
 #include "app/devices/install_block_card.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
@@ -52,6 +54,22 @@ void refusedTable(const char *refusedRow)
     QTest::newRow(refusedRow) << true;
 }
 
+// A manifest that publishes one version for every child program.
+class FixedManifest : public ChildAppManifest {
+public:
+    explicit FixedManifest(QString version) : m_version(std::move(version)) {}
+    std::optional<QString> version(const QString &) const override { return m_version; }
+    QCoro::Task<> refresh() override
+    {
+        ++refreshes;
+        co_return;
+    }
+    int refreshes = 0;
+
+private:
+    QString m_version;
+};
+
 QString isoAgo(int seconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODateWithMs);
@@ -88,6 +106,10 @@ private Q_SLOTS:
     void issueRowTap();
     void installBlockCard_data();
     void installBlockCard();
+    void railGroupsAndSelects_data();
+    void railGroupsAndSelects();
+    void childUpdateCardFollowsTheDevice();
+    void extraTimeAndEndPause();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -675,6 +697,104 @@ void TestDashboard::installBlockCard()
         // The seeded child program does not report "noInstall".
         QVERIFY(card->findChild<QLabel *>("installBlock.unsupported"));
     }
+}
+
+void TestDashboard::railGroupsAndSelects_data()
+{
+    QTest::addColumn<MemberRole>("role");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("owner") << MemberRole::owner << true;
+    QTest::newRow("view-only member") << MemberRole::view << false;
+}
+
+void TestDashboard::railGroupsAndSelects()
+{
+    QFETCH(MemberRole, role);
+    QFETCH(bool, editing);
+    // Minh's PC, Lan's phone and Minh's TV, then another device of Minh's.
+    ChildDevice tablet = store->devices.first();
+    tablet.id = QStringLiteral("dev-tab-minh");
+    tablet.name = QStringLiteral("Minh's tablet");
+    store->devices.append(tablet);
+    store->role = role;
+    const auto children = devicesByChild(*store);
+    QCOMPARE(children.size(), 2);
+    QCOMPARE(children.first().first, QStringLiteral("Minh"));
+    QCOMPARE(children.first().second.size(), 3);
+    QCOMPARE(children.first().second.last()->id, tablet.id);
+
+    DeviceRail::Callbacks callbacks;
+    if (editing)
+        callbacks.onAddDevice = [] {};
+    callbacks.onRenameChild = [](const QString &) {};
+    DeviceRail rail(*store, {{2, QStringLiteral("⌂"), QStringLiteral("Home")}}, 0, callbacks, QStringLiteral("1.0.125"));
+    rail.resize(272, 800);
+    rail.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rail));
+    QCOMPARE(labelText(&rail, "rail.nav0.badge"), QStringLiteral("2"));
+    QCOMPARE(rail.findChild<QPushButton *>("rail.child.Minh.rename") != nullptr, editing);
+    QCOMPARE(rail.findChild<QPushButton *>("rail.addDevice") != nullptr, editing);
+    QTest::mouseClick(rail.findChild<QWidget *>("rail.device." + tablet.id), Qt::LeftButton);
+    QCOMPARE(store->selectedDeviceId, std::optional<QString>(tablet.id));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
+        return entry && entry->styleSheet().contains(QStringLiteral("rgba(14, 107, 92"));
+    }, 2000));
+}
+
+void TestDashboard::childUpdateCardFollowsTheDevice()
+{
+    childUpdateRequests().clear();
+    int updates = 0;
+    fx->service->route("POST", "/v1/devices/" + kPc + "/update", [&](const FamilyRequest &) {
+        ++updates;
+        return FamilyReply::json(QJsonObject{{"online", true}, {"requestedAt", "2026-12-31T02:00:00Z"}});
+    });
+    FixedManifest manifest(QStringLiteral("3.9.0"));
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QVERIFY(!dashboard->findChild<QWidget *>("childUpdateCard"));
+    dashboard->setChildAppManifest(&manifest);
+    const S &s = currentCatalogue();
+    QCOMPARE(labelText(dashboard, "childUpdate.title"), s.childUpdateVersionAvailable("3.8.2", "3.9.0"));
+    QCOMPARE(labelText(dashboard, "childUpdate.hint"), s.childUpdateSilent());
+    QVERIFY(!dashboard->findChild<QLabel *>("childUpdate.line"));
+    QTest::mouseClick(dashboard->findChild<QPushButton *>("childUpdate.button"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childAppUpdateRequested()); }, 3000));
+    QCOMPARE(updates, 1);
+    QCOMPARE(manifest.refreshes, 1);
+    QCOMPARE(dashboard->findChild<QPushButton *>("childUpdate.button")->text(), s.commonSendAgain());
+    // The device answers that request through its status.
+    QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
+    status.insert("upd", QJsonObject{{"state", "downloading"}, {"req", "2026-12-31T02:00:00Z"}, {"version", "3.9.0"}});
+    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
+        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childUpdateDownloading("3.9.0")); }, 3000));
+}
+
+void TestDashboard::extraTimeAndEndPause()
+{
+    // A pause entered on the device runs for another half hour.
+    QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
+    status.insert("pausedUntil", QDateTime::currentDateTimeUtc().addSecs(1800).toString(Qt::ISODate));
+    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
+        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.extraTime"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("extraTime.30") != nullptr; }, 2000));
+    static_cast<QPushButton *>(visibleWidget("extraTime.30"))->click();
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    const QJsonObject granted = player->policies(kPc).first();
+    QCOMPARE(granted.value("bonusMin").toInt(), 30);
+    const QDateTime until = QDateTime::fromString(granted.value("unlockUntil").toString(), Qt::ISODateWithMs);
+    QVERIFY(qAbs(QDateTime::currentDateTimeUtc().addSecs(1800).secsTo(until)) < 60);
+
+    QVERIFY(QTest::qWaitFor([&] { return dashboard->findChild<QPushButton *>("statusCard.endPause") != nullptr; }, 2000));
+    dashboard->findChild<QPushButton *>("statusCard.endPause")->click();
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 2; }, 3000));
+    const QDateTime ended = QDateTime::fromString(player->policies(kPc).last().value("pauseEnd").toString(), Qt::ISODateWithMs);
+    QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(ended)) < 60);
+    QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning("endPause:" + kPc); }, 3000));
+    QCOMPARE(dashboard->actions().outcome("endPause:" + kPc).text, currentCatalogue().deviceResumeSent());
 }
 
 QTEST_MAIN(TestDashboard)

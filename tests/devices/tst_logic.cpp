@@ -1,14 +1,31 @@
 // Limit maths, the weekly limit draft, the child-device password hash and
 // the presence readings, without a service.
+#include "app/devices/child_app_update_card.h"
 #include "app/devices/child_device_password.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
+#include "app/devices/extra_time.h"
+#include "app/shell/formatting.h"
 #include "app/devices/install_block_card.h"
+#include "app/l10n/current_catalogue.h"
 #include "app/devices/weekly_limits.h"
 #include "app/service/child_device.h"
 
 #include <QJsonDocument>
 #include <QTest>
+
+namespace {
+// A device of the platform last seen this many minutes before now (never
+// for a negative count).
+ChildDevice deviceSeen(DevicePlatform platform, int minutesAgo, const QDateTime &now)
+{
+    ChildDevice device;
+    device.platform = platform;
+    if (minutesAgo >= 0)
+        device.status.lastSeen = now.addSecs(-60 * minutesAgo);
+    return device;
+}
+} // namespace
 
 class TestLogic : public QObject {
     Q_OBJECT
@@ -24,6 +41,14 @@ private Q_SLOTS:
     void presence();
     void warningTexts();
     void installChanges();
+    void updatedLine_data();
+    void updatedLine();
+    void childUpdateLines_data();
+    void childUpdateLines();
+    void childUpdateFailures_data();
+    void childUpdateFailures();
+    void extraTime_data();
+    void extraTime();
     void attemptTimes_data();
     void attemptTimes();
 };
@@ -144,9 +169,7 @@ void TestLogic::presence()
     QFETCH(bool, live);
     QFETCH(bool, online);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    ChildDevice device;
-    device.platform = platform;
-    device.status.lastSeen = now.addSecs(-60 * minutesAgo);
+    ChildDevice device = deviceSeen(platform, minutesAgo, now);
     if (connected >= 0)
         device.status.connected = connected == 1;
     QCOMPARE(isDeviceLive(device.status, now), live);
@@ -209,6 +232,135 @@ void TestLogic::attemptTimes()
     QFETCH(QDateTime, now);
     QFETCH(QString, text);
     QCOMPARE(formatAttemptTime(at, now), text);
+}
+
+void TestLogic::updatedLine_data()
+{
+    QTest::addColumn<DevicePlatform>("platform");
+    QTest::addColumn<int>("minutesAgo"); // -1: never seen
+    QTest::addColumn<QString>("text");
+    const S &s = currentCatalogue();
+    QTest::newRow("iphone 59 min") << DevicePlatform::ios << 59 << "Updated 59 min ago";
+    QTest::newRow("iphone 60 min") << DevicePlatform::ios << 60 << "Updated 1 h ago";
+    QTest::newRow("iphone 23 h 59 min") << DevicePlatform::ios << 23 * 60 + 59 << "Updated 23 h ago";
+    QTest::newRow("iphone 24 h") << DevicePlatform::ios << 24 * 60 << "Updated 1 d ago";
+    QTest::newRow("android 90 min") << DevicePlatform::android << 90 << s.deviceOffHoursAgo(1);
+    QTest::newRow("never seen") << DevicePlatform::windows << -1 << s.deviceNotConnected();
+}
+
+void TestLogic::updatedLine()
+{
+    QFETCH(DevicePlatform, platform);
+    QFETCH(int, minutesAgo);
+    QFETCH(QString, text);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ChildDevice device = deviceSeen(platform, minutesAgo, now);
+    QCOMPARE(lastUpdateText(device, now), text);
+}
+
+Q_DECLARE_METATYPE(std::optional<ChildUpdateRequest>)
+Q_DECLARE_METATYPE(std::optional<UpdateRequestState>)
+Q_DECLARE_METATYPE(std::optional<ChildUpdateLine>)
+
+void TestLogic::childUpdateLines_data()
+{
+    using Request = std::optional<ChildUpdateRequest>;
+    using Report = std::optional<UpdateRequestState>;
+    using Line = std::optional<ChildUpdateLine>;
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<Line>("line");
+    const S &s = currentCatalogue();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ChildUpdateRequest fresh{now.addSecs(-10), true, QStringLiteral("r1")};
+    const ChildUpdateRequest old{now.addSecs(-91), true, QStringLiteral("r1")};
+    const ChildUpdateRequest offline{now.addSecs(-10), false, QStringLiteral("r1")};
+    auto report = [&](const char *state, const char *req, std::optional<QString> err = std::nullopt) {
+        UpdateRequestState r;
+        r.state = QString::fromLatin1(state);
+        r.req = QString::fromLatin1(req);
+        r.version = QStringLiteral("3.9.0");
+        r.err = err;
+        r.at = now.addSecs(-5);
+        return Report(r);
+    };
+    QTest::newRow("nothing asked, nothing reported") << Request() << Report() << Line();
+    QTest::newRow("just asked, device online") << Request(fresh) << Report() << Line({s.childAppUpdateRequested(), false, true});
+    QTest::newRow("91 s without an answer") << Request(old) << Report() << Line({s.childUpdateNoReply(), true, false});
+    QTest::newRow("device offline") << Request(offline) << Report() << Line({s.childUpdateOffline(), false, false});
+    QTest::newRow("a report for another request is ignored")
+        << Request(fresh) << report("checking", "r0") << Line({s.childAppUpdateRequested(), false, true});
+    QTest::newRow("downloading") << Request(fresh) << report("downloading", "r1")
+                                 << Line({s.childUpdateDownloading("3.9.0"), false, true});
+    QTest::newRow("unsigned build") << Request(fresh) << report("failed", "r1", QStringLiteral("unsigned"))
+                                    << Line({s.childUpdateUnsignedBuild(), true, false});
+    QTest::newRow("a fresh report without a request") << Request() << report("upToDate", "zz")
+                                                      << Line({s.childAppAlreadyLatest(), false, false});
+    QTest::newRow("an unknown state reads as requested") << Request(fresh) << report("rebooting", "r1")
+                                                         << Line({s.childAppUpdateRequested(), false, true});
+}
+
+void TestLogic::childUpdateLines()
+{
+    using Request = std::optional<ChildUpdateRequest>;
+    using Report = std::optional<UpdateRequestState>;
+    using Line = std::optional<ChildUpdateLine>;
+    QFETCH(Request, request);
+    QFETCH(Report, report);
+    QFETCH(Line, line);
+    QCOMPARE(childUpdateLine(request, report, QDateTime::currentDateTimeUtc()), line);
+}
+
+void TestLogic::childUpdateFailures_data()
+{
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("text");
+    const S &s = currentCatalogue();
+    QTest::newRow("checksum") << "sha:mismatch" << s.childUpdateReasonSha();
+    QTest::newRow("launch is generic") << "launch:1" << s.commonUnknownError();
+    QTest::newRow("empty is generic") << "" << s.commonUnknownError();
+    QTest::newRow("signer alone") << "signer" << s.childUpdateReasonSigner();
+    QTest::newRow("unknown stage as sent") << "disk full: C:" << "disk full: C:";
+}
+
+void TestLogic::childUpdateFailures()
+{
+    QFETCH(QString, err);
+    QFETCH(QString, text);
+    QCOMPARE(childUpdateFailureText(err), text);
+}
+
+void TestLogic::extraTime_data()
+{
+    QTest::addColumn<int>("earlierBonus");
+    QTest::addColumn<int>("bonusDaysAgo");
+    QTest::addColumn<int>("unlockedForMinutes"); // 0: not unlocked
+    QTest::addColumn<int>("bonus");
+    QTest::addColumn<int>("unlockMinutesFromNow");
+    QTest::newRow("first extra time today") << 0 << -1 << 0 << 30 << 30;
+    QTest::newRow("adds to what was given today") << 15 << 0 << 0 << 45 << 30;
+    QTest::newRow("yesterday's bonus is not counted") << 15 << 1 << 0 << 30 << 30;
+    QTest::newRow("extends a running unlock") << 30 << 0 << 20 << 60 << 50;
+}
+
+void TestLogic::extraTime()
+{
+    QFETCH(int, earlierBonus);
+    QFETCH(int, bonusDaysAgo);
+    QFETCH(int, unlockedForMinutes);
+    QFETCH(int, bonus);
+    QFETCH(int, unlockMinutesFromNow);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    DevicePolicy policy;
+    policy.bonusMin = earlierBonus;
+    if (bonusDaysAgo >= 0)
+        policy.bonusDate = formatIsoDate(now.toLocalTime().date().addDays(-bonusDaysAgo));
+    if (unlockedForMinutes > 0)
+        policy.unlockUntil = now.addSecs(60 * unlockedForMinutes);
+    const DevicePolicy next = grantExtraTimePolicy(policy, 30, now);
+    QCOMPARE(next.bonusMin, bonus);
+    QCOMPARE(next.bonusDate, std::optional<QString>(formatIsoDate(now.toLocalTime().date())));
+    QCOMPARE(next.unlockUntil, std::optional<QDateTime>(now.addSecs(60 * unlockMinutesFromNow)));
 }
 
 QTEST_MAIN(TestLogic)
