@@ -195,18 +195,3 @@ QStringList moveTargetChildren(const AppStateStore &store, const ChildDevice &de
     }
     return QStringList(names.begin(), names.end());
 }
-
-QCoro::Task<DeviceUpdateRequest> requestDeviceUpdate(const ServiceClient &client, QString deviceId)
-{
-    const auto reply = co_await client.serviceCall(QString::fromLatin1("POST"), devicePath(deviceId, QString::fromLatin1("/update")));
-    DeviceUpdateRequest result;
-    if (reply && reply->isObject()) {
-        const QJsonObject o = reply->toObject();
-        const QJsonValue online = o.value(QLatin1String("online"));
-        result.online = !(online.isBool() && !online.toBool());
-        const QJsonValue at = o.value(QLatin1String("requestedAt"));
-        if (at.isString())
-            result.requestedAt = at.toString();
-    }
-    co_return result;
-}

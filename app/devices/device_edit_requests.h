@@ -43,9 +43,3 @@ bool isSharedFromOtherFamily(const AppStateStore &store, const ChildDevice &devi
 // member's own family, without the device's own child (any case), sorted.
 QStringList moveTargetChildren(const AppStateStore &store, const ChildDevice &device);
 
-struct DeviceUpdateRequest {
-    bool online = true; // false only for "online": false
-    std::optional<QString> requestedAt;
-};
-// POST "/v1/devices/<id>/update"; a reply that is not an object reads as {}.
-QCoro::Task<DeviceUpdateRequest> requestDeviceUpdate(const ServiceClient &client, QString deviceId);
