@@ -95,7 +95,7 @@ QString switchFailureText(std::exception_ptr error)
     }
 }
 
-DeviceMenuActions::DeviceMenuActions(AppStateStore &store, QWidget *context, LocalLockGate localLock)
+DeviceMenuActions::DeviceMenuActions(AppStateStore &store, QWidget *context, LocalLockConfirm localLock)
     : QObject(context)
     , m_store(&store)
     , m_context(context)
@@ -107,7 +107,7 @@ QCoro::Task<bool> DeviceMenuActions::passLocalLock(const QString &reason)
 {
     if (!m_localLock)
         co_return true;
-    const bool passed = co_await m_localLock(reason);
+    const bool passed = co_await m_localLock(m_context, reason);
     co_return passed && mounted();
 }
 
@@ -127,6 +127,8 @@ QCoro::Task<> DeviceMenuActions::run(const QString &key, ChildDevice device)
 {
     if (key == u"linkCode")
         co_await chooseAddOrSwitch(device);
+    else if (key == u"uninstallCode" && m_store && mounted())
+        openAdaptiveScreen(new ChildDevicePasswordScreen(*m_store, device, m_localLock), m_context);
     else if (key == u"renameChild")
         co_await promptRenameChild(device.childName);
     else if (key == u"renameDevice")

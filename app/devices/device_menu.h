@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/devices/child_device_password_screen.h"
 #include "app/service/child_device.h"
 
 #include <QCoroTask>
@@ -12,8 +13,6 @@
 class AppStateStore;
 class QWidget;
 
-// Lets a sensitive action through (true) after the local lock's check.
-using LocalLockGate = std::function<QCoro::Task<bool>(const QString &reason)>;
 
 // The device's own items of the home menu, in menu order: "linkCode",
 // "uninstallCode", "renameChild", "renameDevice", "move", "remove"; each only
@@ -21,7 +20,7 @@ using LocalLockGate = std::function<QCoro::Task<bool>(const QString &reason)>;
 // device allows it (not shared from another family, not a Samsung TV).
 QStringList deviceMenuKeys(const AppStateStore &store, const ChildDevice &device);
 
-// The device menu's actions. Each asks as the action needs (a text entry,
+// The device menu's actions ("uninstallCode" opens the removal screen). Each asks as the action needs (a text entry,
 // a choice, a yes/no or type-to-confirm question, the local lock), sends one
 // request and tells the result in a snack bar or dialog over `context`.
 // After every wait it stops silently when `context` has gone.
@@ -30,7 +29,7 @@ class DeviceMenuActions : public QObject
     Q_OBJECT
 
 public:
-    DeviceMenuActions(AppStateStore &store, QWidget *context, LocalLockGate localLock = {});
+    DeviceMenuActions(AppStateStore &store, QWidget *context, LocalLockConfirm localLock = {});
 
     // The add-device screen for a child (opened by "linkCode" when the
     // parent adds a device rather than replacing this one).
@@ -52,7 +51,7 @@ private:
 
     QPointer<AppStateStore> m_store;
     QPointer<QWidget> m_context;
-    LocalLockGate m_localLock;
+    LocalLockConfirm m_localLock;
 };
 
 // Shown when a switch code cannot be had: the service's message, or the

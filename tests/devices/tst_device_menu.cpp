@@ -72,7 +72,7 @@ private Q_SLOTS:
         f = std::make_unique<DevicesFixture>();
         QVERIFY(f->isValid());
         player = std::make_unique<DeviceEditPlayer>(*f->service);
-        actions = std::make_unique<DeviceMenuActions>(*f->store, f->root.get(), [this](const QString &reason) -> QCoro::Task<bool> {
+        actions = std::make_unique<DeviceMenuActions>(*f->store, f->root.get(), [this](QWidget *, QString reason) -> QCoro::Task<bool> {
             lockReasons << reason;
             co_return true;
         });
@@ -342,6 +342,13 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find<QWidget>("textEntry.field"));
         f->shoot("device_menu_rename_child");
         cleanup();
+    }
+
+    void uninstallCodeOpensTheRemovalScreen()
+    {
+        auto task = actions->run("uninstallCode", *device("dev-phone-lan"));
+        QVERIFY(task.isReady());
+        QTRY_VERIFY(f->find<QWidget>("childPasswordScreen"));
     }
 
     void addForTheSameChild()

@@ -1,6 +1,7 @@
 #include "app/devices/add_device_screen.h"
 #include "app/devices/age_preset.h"
 #include "app/devices/pairing_request.h"
+#include "app/shell/language_choice.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/navigator.h"
 #include "tests/devices/devices_fixture.h"
@@ -220,6 +221,18 @@ private Q_SLOTS:
         fixedNow = QDateTime::currentDateTime().addSecs(3600);
         open("Minh");
         QVERIFY(!screen->pendingCode().has_value());
+    }
+
+    void vietnameseLinkedNotice()
+    {
+        chooseLanguage(QStringLiteral("vi"));
+        open("Lan");
+        QTRY_VERIFY(f->find<QAbstractButton>("createCodeButton"));
+        click("createCodeButton");
+        QTRY_VERIFY(screen->pendingCode().has_value());
+        player->linkNewDevice("dev-lan-2", QStringLiteral("Máy tính Lan"), "Lan");
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Đã liên kết Máy tính Lan cho Lan"));
+        chooseLanguage(QStringLiteral("en"));
     }
 
     void failuresStayOnTheForm()
