@@ -4,6 +4,8 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/smart_tv_requests.h"
+#include "app/devices/tv_guide_screen.h"
+#include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
@@ -11,6 +13,8 @@
 #include "app/shell/app_theme.h"
 #include "app/shell/dialog_layout.h"
 #include "app/shell/formatting.h"
+#include "app/shell/navigation_kit.h"
+#include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
 
 #include <QFrame>
@@ -85,6 +89,15 @@ void TvDeviceCard::setupContent()
         error->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 12px; border-radius: 12px;")
                                  .arg(theme.error.lighter(185).name(), theme.error.name()));
         outer->addWidget(error);
+        if (*linkError == u"stAuth" && canEdit(m_store)) {
+            QPushButton *relink = textButton(tvScreenText(QStringLiteral("relink")), QStringLiteral("tvRelinkButton"), body());
+            const QString child = tv->childName;
+            const DevicePolicy policy = tv->policy;
+            connect(relink, &QPushButton::clicked, this, [this, child, policy] {
+                openAdaptiveScreen(new TvLinkScreen(m_store, child, policy, openInBrowser), this);
+            });
+            outer->addWidget(relink, 0, Qt::AlignLeft);
+        }
         outer->addSpacing(12);
     }
     auto *card = new QFrame(body());
@@ -165,4 +178,19 @@ void TvDeviceCard::setupContent()
         }
     }
     outer->addWidget(card);
+
+    // Apps on the TV are locked with the TV's own app lock: the guide.
+    outer->addSpacing(16);
+    outer->addWidget(new SectionHeader(tvScreenText(QStringLiteral("appsTitle")), body()));
+    auto *apps = new QFrame(body());
+    apps->setFrameShape(QFrame::StyledPanel);
+    auto *a = new QVBoxLayout(apps);
+    a->setContentsMargins(16, 16, 16, 16);
+    auto *appsBody = new QLabel(tvScreenText(QStringLiteral("appsBody")), apps);
+    appsBody->setWordWrap(true);
+    a->addWidget(appsBody);
+    QPushButton *guide = textButton(tvScreenText(QStringLiteral("guide")), QStringLiteral("tvGuideButton"), apps);
+    connect(guide, &QPushButton::clicked, this, [this] { openAdaptiveScreen(new TvGuideScreen(QStringLiteral("samsung")), this); });
+    a->addWidget(guide, 0, Qt::AlignLeft);
+    outer->addWidget(apps);
 }

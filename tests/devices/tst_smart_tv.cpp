@@ -29,6 +29,14 @@ private:
     QVariant result;
     bool allowInBrowser = true;
 
+    ChildDevice &device(const QString &id)
+    {
+        for (ChildDevice &d : f->store->devices) {
+            if (d.id == id)
+                return d;
+        }
+        qFatal("no device %s", qPrintable(id));
+    }
     void click(const QString &name)
     {
         QTRY_VERIFY2(f->find<QAbstractButton>(name), qPrintable(name));
@@ -194,6 +202,46 @@ private Q_SLOTS:
         delete card;
     }
 
+    // A lost link wins over the TV's own error and offers re-linking.
+    void linkError_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("relink");
+        QTest::newRow("none") << false << "" << "" << false;
+        QTest::newRow("TV gone") << false << "stGone" << "This TV is no longer in the SmartThings account (removed or reset)." << false;
+        QTest::newRow("link lost") << true << "stGone" << "Re-link SmartThings to keep managing this TV." << true;
+    }
+    void linkError()
+    {
+        QFETCH(bool, lost);
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        QFETCH(bool, relink);
+        f->store->tvLost = lost;
+        device(kTv).status.error = error.isEmpty() ? std::nullopt : std::optional<QString>(error);
+        auto *card = new TvDeviceCard(*f->store, kTv, f->root.get());
+        card->show();
+        QTRY_VERIFY(f->find<QWidget>("tvPowerButton"));
+        QCOMPARE(text("tvLinkErrorCard").remove(QStringLiteral("⚠  ")), shown);
+        QCOMPARE(bool(f->find<QWidget>("tvRelinkButton")), relink);
+        if (relink) {
+            click("tvRelinkButton");
+            QTRY_VERIFY(f->find<QWidget>("tvLinkScreen"));
+            QVERIFY(f->find<QWidget>("tvLinkButton"));
+            for (auto *s : f->root->findChildren<TvLinkScreen *>())
+                s->close();
+        }
+        click("tvGuideButton");
+        QTRY_VERIFY(f->find<QWidget>("tvGuideScreen"));
+        for (auto *s : f->root->findChildren<TvGuideScreen *>())
+            s->close();
+        f->store->tvLost = false;
+        device(kTv).status.error.reset();
+        delete card;
+    }
+
     void screenshots()
     {
         if (!DevicesFixture::shooting())
@@ -212,7 +260,7 @@ private Q_SLOTS:
         page->setAutoFillBackground(true);
         page->setGeometry(f->root->rect());
         auto *card = new TvDeviceCard(*f->store, kTv, page);
-        card->setGeometry(24, 24, 560, 260);
+        card->setGeometry(24, 24, 560, 460);
         page->show();
         f->shoot("tv_card");
         delete page;
