@@ -126,6 +126,29 @@ private Q_SLOTS:
         QVERIFY(!p.screenshots.enabled);
     }
 
+    // What the preset card shows for the chosen age.
+    void presetCard_data()
+    {
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("limits");
+        QTest::addColumn<bool>("teenNote");
+        QTest::newRow("thirteen") << 13 << "• Weekdays: 2 h, weekends: 3 h" << false;
+        QTest::newRow("fourteen: no weekend part, the teen note") << 14 << "• Weekdays: 3 h" << true;
+    }
+    void presetCard()
+    {
+        QFETCH(int, age);
+        QFETCH(QString, limits);
+        QFETCH(bool, teenNote);
+        open();
+        QTRY_VERIFY(f->find<QAbstractButton>("newChildRow"));
+        click("newChildRow");
+        QTRY_VERIFY(f->find<QSlider>("ageSlider"));
+        f->find<QSlider>("ageSlider")->setValue(age);
+        QTRY_COMPARE(text("presetLimits"), limits);
+        QCOMPARE(bool(f->find<QLabel>("presetTeenNote")), teenNote);
+    }
+
     void countdown_data()
     {
         QTest::addColumn<qint64>("ms");
