@@ -37,6 +37,8 @@ public:
     bool run(const QString &key, std::function<QCoro::Task<>()> action, QString successText);
 
     QWidget *context() const { return m_context; }
+    // Where the result texts show (a page that is built anew hands itself).
+    void setContext(QWidget *context) { m_context = context; }
     bool isRunning(const QString &key) const { return outcome(key).phase == Phase::running; }
     Outcome outcome(const QString &key) const { return m_outcomes.value(key); }
 

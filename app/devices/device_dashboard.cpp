@@ -8,6 +8,7 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
+#include "app/devices/ios_limits_card.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/top_entries_list.h"
@@ -19,12 +20,16 @@
 #include "app/service/live_frame_sender.h"
 #include "app/shell/access_rules.h"
 #include "app/shell/formatting.h"
+#include "app/shell/home/home_destinations.h"
+#include "app/shell/home/home_screen.h"
+#include "app/shell/home/home_tabs.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/section_header.h"
 #include "app/shell/snack_bar.h"
 #include "app/shell/vertical_scroll_area.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -73,11 +78,12 @@ QWidget *topAppsSection(const ChildDevice &device, QWidget *parent)
 } // namespace
 
 DeviceDashboard::DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
-                                 QWidget *parent)
+                                 QWidget *parent, DeviceActionRunner *sharedRunner)
     : Component(parent), m_state(state), m_deviceId(device.id), m_openRequests(std::move(openRequests)),
-      m_runner(new DeviceActionRunner(this, this))
+      m_runner(sharedRunner ? sharedRunner : new DeviceActionRunner(this, this))
 {
     setObjectName(QStringLiteral("deviceDashboard"));
+    m_runner->setContext(this);
     m_observer = m_state.addObserver(this, [this] { rebuild(); });
     connect(m_runner, &DeviceActionRunner::changed, this, [this] { rebuild(); });
 }
@@ -146,6 +152,8 @@ void DeviceDashboard::setupContent()
         column->addWidget(viewOnlyNotice(page));
 
     column->addWidget(new DeviceStatusCard(m_state, device, *m_runner, page));
+    if (device.platform == DevicePlatform::ios)
+        column->addWidget(new IosLimitsCard(page));
     if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device))
         column->addWidget(new ChildAppUpdateCard(m_state, device, *m_manifest, page));
 
@@ -212,4 +220,37 @@ void DeviceDashboard::setupContent()
     if (!device.status.todayTopApps.isEmpty())
         column->addWidget(topAppsSection(device, page));
     column->addStretch(1);
+}
+
+DeviceActionRunner &deviceActionsOf(AppStateStore &state)
+{
+    const QString name = QStringLiteral("deviceActions");
+    auto *runner = state.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
+    if (!runner) {
+        runner = new DeviceActionRunner(nullptr, &state);
+        runner->setObjectName(name);
+    }
+    return *runner;
+}
+
+void registerDeviceDashboard()
+{
+    setHomeTabContent(HomeTab::overview, [](AppStateStore &store, const ChildDevice &device, QWidget *parent) -> QWidget * {
+        auto *dashboard = new DeviceDashboard(store, device, {}, parent, &deviceActionsOf(store));
+        QPointer<DeviceDashboard> page(dashboard);
+        dashboard->setOpenRequests([page] {
+            for (QWidget *w = page; w; w = w->parentWidget()) {
+                if (auto *home = qobject_cast<HomeScreen *>(w)) {
+                    home->selectTab(int(HomeTab::requests));
+                    return;
+                }
+            }
+        });
+        return dashboard;
+    });
+    // The main menu's uninstall-code entry: the device password screen.
+    setHomeDestination(QStringLiteral("uninstallCode"), [](const HomeContext &home) {
+        if (home.device)
+            openAdaptiveScreen(new ChildDevicePasswordScreen(home.store, *home.device), home.context);
+    });
 }

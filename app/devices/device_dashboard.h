@@ -18,12 +18,15 @@ struct ChildDevice;
 class DeviceDashboard : public Component {
     Q_OBJECT
 public:
+    // With a shared runner, actions in progress outlive the page (the home
+    // screen builds its tab content anew on every change of the state).
     DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
-                    QWidget *parent = nullptr);
+                    QWidget *parent = nullptr, DeviceActionRunner *sharedRunner = nullptr);
     ~DeviceDashboard() override;
 
     // Follows another device (the home screen's selection).
     void setDevice(const QString &deviceId);
+    void setOpenRequests(std::function<void()> openRequests) { m_openRequests = std::move(openRequests); }
     QString deviceId() const { return m_deviceId; }
     DeviceActionRunner &actions() { return *m_runner; }
     // The published child programs: with it the page shows the update
@@ -41,3 +44,13 @@ private:
     quint64 m_observer = 0;
     ChildAppManifest *m_manifest = nullptr;
 };
+
+// The device actions of a store, shared by every dashboard built for it;
+// they live as long as the store.
+DeviceActionRunner &deviceActionsOf(AppStateStore &state);
+
+// Makes the dashboard the content of the home screen's overview tab (a
+// request row switches the home screen to its requests tab) and the device
+// password screen the main menu's uninstall-code destination. Called once
+// at start-up.
+void registerDeviceDashboard();

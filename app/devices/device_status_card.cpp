@@ -6,12 +6,16 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/extra_time.h"
+#include "app/devices/ios_peek.h"
+#include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/shell/access_rules.h"
 #include "app/shell/confirm_dialog.h"
 #include "app/shell/formatting.h"
+#include "app/service/service_client.h"
+#include "app/shell/snack_bar.h"
 #include "app/shell/navigation_kit.h"
 
 #include <QHBoxLayout>
@@ -63,6 +67,20 @@ void whenAnswered(QCoro::Task<T> question, QObject *owner, Then then)
     QCoro::connect(std::move(question), owner, [then](T answer) { then(std::move(answer)); });
 }
 
+// Rings the device and tells the parent how it went.
+QCoro::Task<> ringAndTell(const ServiceClient &client, QString id, bool ios, QPointer<QWidget> context)
+{
+    bool sent = false;
+    bool online = false;
+    try {
+        online = co_await ringDevice(client, std::move(id));
+        sent = true;
+    } catch (const std::exception &) {
+    }
+    if (context)
+        showSnackBar(context, ringOutcomeText(sent, online, ios));
+}
+
 } // namespace
 
 QString deviceStatusLine(const ChildDevice &device, const QDateTime &now)
@@ -109,6 +127,7 @@ void DeviceStatusCard::setupContent()
     if (!found)
         return;
     const ChildDevice device = *found;
+    requestIosPeek(m_state, device);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const S &s = currentCatalogue();
     const bool online = isDeviceOnline(device, now);
@@ -237,8 +256,18 @@ void DeviceStatusCard::setupContent()
                      [childName, runner, state, id](QPointer<QWidget> context, QString key) {
                          whenAnswered(promptExtraTime(context, childName), runner, [runner, state, id, key](std::optional<int> m) {
                              if (m)
-                                 runner->run(key, [state, id, m]() { return grantExtraTime(*state, id, *m); },
+                                 runner->run(key, [state, id, m]() { return grantExtraTimeTo(*state, id, *m); },
                                              currentCatalogue().commonSavedDeviceUpdates());
+                         });
+                     });
+    }
+    if (supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
+        const bool ios = device.platform == DevicePlatform::ios;
+        actionButton(QStringLiteral("ring"), QStringLiteral("☎"), ringText(QStringLiteral("action")),
+                     QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
+                         whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
+                             if (yes)
+                                 QCoro::connect(ringAndTell(state->client, id, ios, runner->context()), runner, [] {});
                          });
                      });
     }

@@ -1,13 +1,12 @@
 #include "app/devices/extra_time.h"
 
-#include "app/devices/device_commands.h"
-#include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/shell/formatting.h"
 #include "app/shell/navigation_kit.h"
+#include "app/shell/parts/child_request_answer.h"
 #include "app/shell/time_of_day_picker.h"
 
 #include <QGridLayout>
@@ -22,25 +21,12 @@ const QList<int> &extraTimeAmounts()
     return amounts;
 }
 
-DevicePolicy grantExtraTimePolicy(const DevicePolicy &policy, int minutes, const QDateTime &now)
-{
-    const QString today = formatIsoDate(now.toLocalTime().date());
-    const int earlier = policy.bonusDate == today ? policy.bonusMin : 0;
-    const QDateTime base = isTemporarilyUnlocked(policy, now) ? *policy.unlockUntil : now;
-    DevicePolicy next = policy;
-    next.bonusMin = minutes + earlier;
-    next.bonusDate = today;
-    next.unlockUntil = base.addSecs(qint64(minutes) * 60);
-    return next;
-}
-
-QCoro::Task<> grantExtraTime(AppStateStore &state, QString deviceId, int minutes)
+QCoro::Task<> grantExtraTimeTo(AppStateStore &state, QString deviceId, int minutes)
 {
     const ChildDevice *device = findStateDevice(state, deviceId);
     if (!device)
         co_return;
-    DevicePolicy next = grantExtraTimePolicy(device->policy, minutes, QDateTime::currentDateTimeUtc());
-    co_await putDevicePolicy(state, std::move(deviceId), std::move(next));
+    co_await grantExtraTime(state, *device, minutes);
 }
 
 DevicePolicy endPausePolicy(const DevicePolicy &policy, const QDateTime &now)
@@ -50,13 +36,13 @@ DevicePolicy endPausePolicy(const DevicePolicy &policy, const QDateTime &now)
     return next;
 }
 
-ExtraMinutesSheet::ExtraMinutesSheet(QString childName, QWidget *parent) : Screen(parent), m_childName(std::move(childName))
+ExtraTimeSheet::ExtraTimeSheet(QString childName, QWidget *parent) : Screen(parent), m_childName(std::move(childName))
 {
-    setObjectName(QStringLiteral("extraMinutesSheet"));
+    setObjectName(QStringLiteral("extraTimeSheet"));
     setPresentation(Presentation::sheet);
 }
 
-void ExtraMinutesSheet::setupContent()
+void ExtraTimeSheet::setupContent()
 {
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(20, 16, 20, 16);
@@ -80,9 +66,9 @@ void ExtraMinutesSheet::setupContent()
     column->addLayout(grid);
 }
 
-QCoro::Task<> ExtraMinutesSheet::pickCustomMinutes()
+QCoro::Task<> ExtraTimeSheet::pickCustomMinutes()
 {
-    QPointer<ExtraMinutesSheet> self(this);
+    QPointer<ExtraTimeSheet> self(this);
     const std::optional<TimeOfDay> picked = co_await pickTimeOfDay(this, TimeOfDay{60});
     if (self && picked && !self->isFinished())
         self->close(picked->hour() * 60 + picked->minute());
@@ -96,7 +82,7 @@ QCoro::Task<std::optional<int>> promptExtraTime(QPointer<QWidget> context, QStri
     SheetOptions options;
     options.scrollControlled = true;
     options.useSafeArea = true;
-    const QVariant result = co_await showModalSheet(context, new ExtraMinutesSheet(std::move(childName)), options);
+    const QVariant result = co_await showModalSheet(context, new ExtraTimeSheet(std::move(childName)), options);
     if (result.isValid())
         minutes = result.toInt();
     co_return minutes;

@@ -15,11 +15,9 @@ struct DevicePolicy;
 // The amounts the extra-time sheet offers, in minutes.
 const QList<int> &extraTimeAmounts();
 
-// Extra time raises today's allowance by `minutes` (on top of what was
-// already given today) and opens, or extends, a temporary unlock of as
-// many minutes; a new day starts again from 0.
-DevicePolicy grantExtraTimePolicy(const DevicePolicy &policy, int minutes, const QDateTime &now);
-QCoro::Task<> grantExtraTime(AppStateStore &state, QString deviceId, int minutes);
+// Extra time for the device with this id (the shared grant: today's
+// allowance raised, the temporary unlock opened or extended).
+QCoro::Task<> grantExtraTimeTo(AppStateStore &state, QString deviceId, int minutes);
 
 // The ending of a pause entered on the device: the rules with the pause
 // ended now.
@@ -31,10 +29,10 @@ QCoro::Task<std::optional<int>> promptExtraTime(QPointer<QWidget> context, QStri
 // Asks how much more time the child gets: one choice per amount and an
 // other-amount entry that picks hours and minutes. Closes with the
 // minutes, or none. Names: "extraTime.<minutes>", "extraTime.custom".
-class ExtraMinutesSheet : public Screen {
+class ExtraTimeSheet : public Screen {
     Q_OBJECT
 public:
-    explicit ExtraMinutesSheet(QString childName, QWidget *parent = nullptr);
+    explicit ExtraTimeSheet(QString childName, QWidget *parent = nullptr);
 
 protected:
     void setupContent() override;

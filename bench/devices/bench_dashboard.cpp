@@ -3,7 +3,9 @@
 // page is laid out and painted offscreen. The baseline does the same with a
 // plain scroll page of as many labels as the dashboard holds, so the ratio
 // is the cost of the dashboard's own work over bare widget building.
-// Prints the median of each, the ratio, and the 16 ms frame budget check.
+// Prints the median of each, the ratio, and the 16 ms frame budget check;
+// the counters also show the median of the build alone (before layout,
+// paint and deleting the old page).
 
 #include "app/devices/device_dashboard.h"
 #include "app/service/app_state_store.h"
@@ -54,16 +56,20 @@ void settle()
 double timeIterations(benchmark::State &state, const std::function<void()> &step)
 {
     std::vector<double> samples;
+    std::vector<double> builds;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         step();
+        const double built = double(timer.nsecsElapsed()) / 1e6;
         settle();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        builds.push_back(built);
         state.SetIterationTime(ms / 1000.0);
         samples.push_back(ms);
     }
     state.counters["median_ms"] = median(samples);
+    state.counters["build_ms"] = median(builds);
     return median(samples);
 }
 

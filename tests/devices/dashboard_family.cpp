@@ -100,6 +100,24 @@ QJsonObject deviceWithIssues(const QString &id)
     };
 }
 
+QJsonObject iphone(const QString &id)
+{
+    return {
+        {"id", id},
+        {"name", "An's iPhone"},
+        {"childName", "An"},
+        {"platform", "ios"},
+        {"familyId", "fam-nguyen"},
+        {"policy", policy(90)},
+        {"status", QJsonObject{{"lastSeen", ago(25 * 60)}, {"connected", false}, {"locked", false}, {"remainingMin", 35},
+                               {"todayMin", 55}, {"appVersion", "1.4.0"},
+                               {"iosProtect", QJsonObject{{"screenTime", true}, {"auth", "adult"}, {"removalBlocked", true},
+                                                          {"passcodeDone", false}}},
+                               {"todayTopApps", QJsonObject{{"TikTok", 30}, {"Safari", 25}}},
+                               {"features", QJsonArray{"ring", "call"}}}},
+    };
+}
+
 QList<QJsonObject> family(int size)
 {
     QList<QJsonObject> devices;

@@ -14,6 +14,7 @@ namespace dashboardfamily {
 QJsonObject computer(const QString &id = QStringLiteral("dev-pc"));
 QJsonObject phone(const QString &id = QStringLiteral("dev-phone"));
 QJsonObject deviceWithIssues(const QString &id = QStringLiteral("dev-issues"));
+QJsonObject iphone(const QString &id = QStringLiteral("dev-iphone"));
 QList<QJsonObject> family(int size);
 
 // Replaces the store's devices with these records (read as the family load

@@ -6,15 +6,20 @@
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_rail.h"
 #include "app/devices/install_block_card.h"
+#include "app/devices/ios_limits_card.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
+#include "app/devices/ring_device.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_operations.h"
 #include "app/shell/formatting.h"
+#include "app/shell/home/home_destinations.h"
+#include "app/shell/home/home_screen.h"
+#include "app/shell/home/home_tabs.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/family/child_device_player.h"
 
@@ -110,11 +115,19 @@ private Q_SLOTS:
     void railGroupsAndSelects();
     void childUpdateCardFollowsTheDevice();
     void extraTimeAndEndPause();
+    void ringPhone_data();
+    void ringPhone();
+    void iosLimitsCard_data();
+    void iosLimitsCard();
+    void iosPeekAtMostEveryFiveMinutes();
+    void homeOverviewHostsTheDashboard();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
     // Shows the widget in the window; the device refuses saves when asked.
     bool showRefusing(QWidget *widget, bool refused);
+    // The device's new status, pushed on the realtime channel.
+    bool pushStatus(const QString &deviceId, const QJsonObject &status);
     std::unique_ptr<RealtimeFixture> fx;
     std::unique_ptr<AppStateStore> store;
     std::unique_ptr<ChildDevicePlayer> player;
@@ -173,6 +186,12 @@ DeviceDashboard *TestDashboard::openDashboard(const QString &deviceId)
     return dashboard;
 }
 
+bool TestDashboard::pushStatus(const QString &deviceId, const QJsonObject &status)
+{
+    const QJsonObject frame{{"t", "status"}, {"deviceId", deviceId}, {"status", status}};
+    return fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
 bool TestDashboard::showRefusing(QWidget *widget, bool refused)
 {
     if (refused) {
@@ -196,8 +215,7 @@ void TestDashboard::realtimeStatusChangesCard()
 
     const QJsonObject status{{"lastSeen", isoAgo(600 * 6)}, {"locked", true}, {"lockReason", "schedule"},
                              {"warnings", QJsonArray{"childIsAdmin", "usageOff"}}};
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(pushStatus(kPc, status));
     QCOMPARE(labelText(dashboard, "statusCard.presence"), s.deviceOffHoursAgo(1));
     QCOMPARE(labelText(dashboard, "statusCard.statusLine"), s.deviceDowntimeInProgress());
     QVERIFY(labelText(dashboard, "statusCard.warnings").contains(s.permissionUsageAccess()));
@@ -766,8 +784,7 @@ void TestDashboard::childUpdateCardFollowsTheDevice()
     // The device answers that request through its status.
     QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
     status.insert("upd", QJsonObject{{"state", "downloading"}, {"req", "2026-12-31T02:00:00Z"}, {"version", "3.9.0"}});
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(pushStatus(kPc, status));
     QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childUpdateDownloading("3.9.0")); }, 3000));
 }
 
@@ -776,8 +793,7 @@ void TestDashboard::extraTimeAndEndPause()
     // A pause entered on the device runs for another half hour.
     QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
     status.insert("pausedUntil", QDateTime::currentDateTimeUtc().addSecs(1800).toString(Qt::ISODate));
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"t", "status"}, {"deviceId", kPc}, {"status", status}}).toJson(QJsonDocument::Compact))));
+    QVERIFY(pushStatus(kPc, status));
     DeviceDashboard *dashboard = openDashboard(kPc);
     QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.extraTime"), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([] { return visibleWidget("extraTime.30") != nullptr; }, 2000));
@@ -795,6 +811,124 @@ void TestDashboard::extraTimeAndEndPause()
     QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(ended)) < 60);
     QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning("endPause:" + kPc); }, 3000));
     QCOMPARE(dashboard->actions().outcome("endPause:" + kPc).text, currentCatalogue().deviceResumeSent());
+}
+
+void TestDashboard::ringPhone_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("reached at once") << 200 << true << "sent";
+    QTest::newRow("offline: rings when it is back") << 200 << false << "sentOffline";
+    QTest::newRow("service refused") << 500 << false << "fail";
+}
+
+void TestDashboard::ringPhone()
+{
+    QFETCH(int, status);
+    QFETCH(bool, online);
+    QFETCH(QString, key);
+    const QString phone = QStringLiteral("dev-phone-lan");
+    int rings = 0;
+    fx->service->route("POST", "/v1/devices/" + phone + "/ring", [&](const FamilyRequest &) {
+        ++rings;
+        return status == 200 ? FamilyReply::json(QJsonObject{{"online", online}}) : FamilyReply::error(status, "down");
+    });
+    QJsonObject state = fx->service->state().device(phone).value("status").toObject();
+    state.insert("features", QJsonArray{"ring"});
+    state.insert("lastSeen", isoAgo(20));
+    QVERIFY(pushStatus(phone, state));
+    DeviceDashboard *dashboard = openDashboard(phone);
+    QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.ring"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("confirmButton") != nullptr; }, 2000));
+    static_cast<QPushButton *>(visibleWidget("confirmButton"))->click();
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *text = qobject_cast<QLabel *>(visibleWidget("snackBarText"));
+        return text && text->text() == ringText(key);
+    }, 3000));
+    QCOMPARE(rings, 1);
+}
+
+void TestDashboard::iosLimitsCard_data()
+{
+    QTest::addColumn<DevicePlatform>("platform");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("iphone") << DevicePlatform::ios << true;
+    QTest::newRow("windows") << DevicePlatform::windows << false;
+    QTest::newRow("macos") << DevicePlatform::macos << false;
+    QTest::newRow("android") << DevicePlatform::android << false;
+}
+
+void TestDashboard::iosLimitsCard()
+{
+    QFETCH(DevicePlatform, platform);
+    QFETCH(bool, shown);
+    store->devices.first().platform = platform;
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    auto *card = dashboard->findChild<IosLimitsCard *>("iosLimitsCard");
+    QCOMPARE(card != nullptr, shown);
+    if (!card)
+        return;
+    QVERIFY(!card->isOpen());
+    const qsizetype requests = fx->service->requests().size();
+    QTest::mouseClick(card->findChild<QWidget *>("iosLimits.heading"), Qt::LeftButton);
+    QVERIFY(card->isOpen());
+    QCOMPARE(labelText(card, "iosLimits.no4"), iosLimitsText("no4"));
+    QTest::mouseClick(card->findChild<QWidget *>("iosLimits.heading"), Qt::LeftButton);
+    QVERIFY(!card->isOpen());
+    QCOMPARE(iosLimitsText("missingKey"), QStringLiteral("missingKey"));
+    QCOMPARE(fx->service->requests().size(), requests); // nothing is asked of the service
+}
+
+void TestDashboard::iosPeekAtMostEveryFiveMinutes()
+{
+    int peeks = 0;
+    fx->service->route("POST", "/v1/devices/" + kPc + "/peek", [&](const FamilyRequest &) {
+        ++peeks;
+        return FamilyReply::json(QJsonObject{});
+    });
+    // An iPhone that reported 10 minutes ago with its realtime connection
+    // off: online for an hour, not live.
+    store->devices.first().platform = DevicePlatform::ios;
+    store->devices.first().status.lastSeen = QDateTime::currentDateTimeUtc().addSecs(-600);
+    store->devices.first().status.connected = false;
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QCOMPARE(labelText(dashboard, "statusCard.presence"), QStringLiteral("Updated 10 min ago"));
+    store->notify(); // another build
+    QVERIFY(QTest::qWaitFor([&] { return peeks >= 1; }, 3000));
+    QTest::qWait(100);
+    QCOMPARE(peeks, 1);
+}
+
+void TestDashboard::homeOverviewHostsTheDashboard()
+{
+    registerDeviceDashboard();
+    const QString phone = QStringLiteral("dev-phone-lan");
+    store->selectedDeviceId = phone;
+    auto *home = new HomeScreen(*store, window.get());
+    home->resize(window->size());
+    window->show();
+    home->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *dashboard = home->findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    QCOMPARE(dashboard->deviceId(), phone);
+    // Actions outlive the page that the home screen builds anew.
+    QCOMPARE(&dashboard->actions(), &deviceActionsOf(*store));
+    // Lan's pending request: its row opens the requests tab.
+    QWidget *requestRow = nullptr;
+    for (auto *chevron : dashboard->findChildren<QLabel *>()) {
+        if (chevron->objectName().endsWith(QLatin1String(".chevron")))
+            requestRow = chevron->parentWidget();
+    }
+    QVERIFY(requestRow);
+    QTest::mouseClick(requestRow, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return home->selectedTab() == int(HomeTab::requests); }, 2000));
+    QVERIFY(hasHomeDestination(QStringLiteral("uninstallCode")));
+    homeDestination(QStringLiteral("uninstallCode"))({*store, home, &store->devices.first()});
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("childPasswordScreen") != nullptr; }, 2000));
+    setHomeTabContent(HomeTab::overview, {});
+    setHomeDestination(QStringLiteral("uninstallCode"), {});
 }
 
 QTEST_MAIN(TestDashboard)

@@ -4,7 +4,6 @@
 #include "app/devices/child_device_password.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
-#include "app/devices/extra_time.h"
 #include "app/shell/formatting.h"
 #include "app/devices/install_block_card.h"
 #include "app/l10n/current_catalogue.h"
@@ -47,8 +46,6 @@ private Q_SLOTS:
     void childUpdateLines();
     void childUpdateFailures_data();
     void childUpdateFailures();
-    void extraTime_data();
-    void extraTime();
     void attemptTimes_data();
     void attemptTimes();
 };
@@ -328,39 +325,6 @@ void TestLogic::childUpdateFailures()
     QFETCH(QString, err);
     QFETCH(QString, text);
     QCOMPARE(childUpdateFailureText(err), text);
-}
-
-void TestLogic::extraTime_data()
-{
-    QTest::addColumn<int>("earlierBonus");
-    QTest::addColumn<int>("bonusDaysAgo");
-    QTest::addColumn<int>("unlockedForMinutes"); // 0: not unlocked
-    QTest::addColumn<int>("bonus");
-    QTest::addColumn<int>("unlockMinutesFromNow");
-    QTest::newRow("first extra time today") << 0 << -1 << 0 << 30 << 30;
-    QTest::newRow("adds to what was given today") << 15 << 0 << 0 << 45 << 30;
-    QTest::newRow("yesterday's bonus is not counted") << 15 << 1 << 0 << 30 << 30;
-    QTest::newRow("extends a running unlock") << 30 << 0 << 20 << 60 << 50;
-}
-
-void TestLogic::extraTime()
-{
-    QFETCH(int, earlierBonus);
-    QFETCH(int, bonusDaysAgo);
-    QFETCH(int, unlockedForMinutes);
-    QFETCH(int, bonus);
-    QFETCH(int, unlockMinutesFromNow);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    DevicePolicy policy;
-    policy.bonusMin = earlierBonus;
-    if (bonusDaysAgo >= 0)
-        policy.bonusDate = formatIsoDate(now.toLocalTime().date().addDays(-bonusDaysAgo));
-    if (unlockedForMinutes > 0)
-        policy.unlockUntil = now.addSecs(60 * unlockedForMinutes);
-    const DevicePolicy next = grantExtraTimePolicy(policy, 30, now);
-    QCOMPARE(next.bonusMin, bonus);
-    QCOMPARE(next.bonusDate, std::optional<QString>(formatIsoDate(now.toLocalTime().date())));
-    QCOMPARE(next.unlockUntil, std::optional<QDateTime>(now.addSecs(60 * unlockMinutesFromNow)));
 }
 
 QTEST_MAIN(TestLogic)
