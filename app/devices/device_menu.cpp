@@ -1,16 +1,19 @@
 #include "app/devices/device_menu.h"
 
+#include "app/devices/add_device_screen.h"
 #include "app/devices/device_edit_requests.h"
 #include "app/devices/failure_text.h"
 #include "app/devices/move_device_dialog.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
+#include "app/service/detached_task.h"
 #include "app/service/service_error.h"
 #include "app/shell/access_rules.h"
 #include "app/shell/add_or_replace_sheet.h"
 #include "app/shell/confirm_dialog.h"
 #include "app/shell/dialog_layout.h"
+#include "app/shell/home/home_destinations.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/replace_code_dialog.h"
 #include "app/shell/replace_failed_dialog.h"
@@ -241,4 +244,43 @@ QCoro::Task<> DeviceMenuActions::startDeviceSwitch(ChildDevice device)
         co_return;
     }
     co_await showAppDialog(m_context, new ReplaceCodeDialog(*code, shownSwitchCode(*code)));
+}
+
+namespace {
+
+// One menu action with its own actions object, gone when the action ends.
+QCoro::Task<> runMenuItem(DeviceMenuActions *actions, QString key, ChildDevice device)
+{
+    QPointer<DeviceMenuActions> guard(actions);
+    co_await actions->run(key, std::move(device));
+    if (guard)
+        guard->deleteLater();
+}
+
+void openAddDeviceScreen(AppStateStore &store, QWidget *context, std::optional<QString> child)
+{
+    openAdaptiveScreen(new AddDeviceScreen(store, std::move(child)), context);
+}
+
+} // namespace
+
+void registerDeviceMenu()
+{
+    setHomeDestination(QStringLiteral("add"),
+                       [](const HomeContext &home) { openAddDeviceScreen(home.store, home.context, std::nullopt); });
+    for (const QString &key : {QStringLiteral("linkCode"), QStringLiteral("renameChild"), QStringLiteral("renameDevice"),
+                               QStringLiteral("move"), QStringLiteral("remove")}) {
+        setHomeDestination(key, [key](const HomeContext &home) {
+            if (!home.device)
+                return;
+            auto *actions = new DeviceMenuActions(home.store, home.context);
+            AppStateStore *store = &home.store;
+            QPointer<QWidget> context(home.context);
+            actions->openAddDevice = [store, context](const QString &child) {
+                if (context)
+                    openAddDeviceScreen(*store, context, child);
+            };
+            startDetached(runMenuItem(actions, key, *home.device));
+        });
+    }
 }

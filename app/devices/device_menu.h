@@ -58,3 +58,7 @@ private:
 // notice that the service does not offer switching yet (a 404 naming a
 // missing path).
 QString switchFailureText(std::exception_ptr error);
+
+// Puts the device menu's items and the add-device screen ("add") among the
+// home screen's destinations.
+void registerDeviceMenu();

@@ -1,5 +1,6 @@
 #include "app/devices/device_menu.h"
 #include "app/service/app_state_store.h"
+#include "app/shell/home/home_destinations.h"
 #include "app/shell/screen.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/device_edit_player.h"
@@ -349,6 +350,30 @@ private Q_SLOTS:
         auto task = actions->run("uninstallCode", *device("dev-phone-lan"));
         QVERIFY(task.isReady());
         QTRY_VERIFY(f->find<QWidget>("childPasswordScreen"));
+    }
+
+    // The home screen reaches these actions by their menu keys.
+    void homeDestinations()
+    {
+        registerDeviceMenu();
+        const ChildDevice phone = *device("dev-phone-lan"); // Minh's PC was removed above
+        homeDestination("renameDevice")({*f->store, f->root.get(), &phone});
+        QTRY_VERIFY(f->find<QLineEdit>("textEntry.field"));
+        QCOMPARE(f->find<QLineEdit>("textEntry.field")->text(), QStringLiteral("Lan's phone"));
+        click("cancelButton");
+        homeDestination("linkCode")({*f->store, f->root.get(), &phone});
+        click("addEntry");
+        QTRY_VERIFY(f->find<QWidget>("addDeviceScreen"));
+        QVERIFY(f->find<QAbstractButton>("childRow:Lan")->property("checked").toBool());
+        cleanup();
+        for (auto *s : f->root->findChildren<Screen *>("addDeviceScreen"))
+            s->close();
+        homeDestination("add")({*f->store, f->root.get(), nullptr});
+        QTRY_VERIFY(f->find<QWidget>("addDeviceScreen"));
+        for (auto *s : f->root->findChildren<Screen *>("addDeviceScreen"))
+            s->close();
+        for (const char *key : {"add", "linkCode", "renameChild", "renameDevice", "move", "remove"})
+            setHomeDestination(key, nullptr);
     }
 
     void addForTheSameChild()
