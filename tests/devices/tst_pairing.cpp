@@ -149,6 +149,16 @@ private Q_SLOTS:
         QCOMPARE(bool(f->find<QLabel>("presetTeenNote")), teenNote);
     }
 
+    // The schedule labels sent are those of the language in force then.
+    void presetLabelsFollowTheLanguage()
+    {
+        chooseLanguage(QStringLiteral("vi"));
+        const QString vi = presetPolicyForAge(9).schedules.first().label;
+        chooseLanguage(QStringLiteral("en"));
+        QCOMPARE(vi, QStringLiteral("Giờ đi ngủ"));
+        QCOMPARE(presetPolicyForAge(9).schedules.first().label, QStringLiteral("Bedtime"));
+    }
+
     void countdown_data()
     {
         QTest::addColumn<qint64>("ms");
