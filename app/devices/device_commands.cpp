@@ -7,6 +7,9 @@
 
 #include <QJsonObject>
 
+#include <exception>
+#include <vector>
+
 namespace {
 
 QCoro::Task<> postCommand(const ServiceClient &client, QString deviceId, QJsonObject body)
@@ -97,4 +100,28 @@ QCoro::Task<> addAppToDeviceRules(AppStateStore &state, QString deviceId, Proces
         co_return;
     DevicePolicy next = policyWithAppBlocked(held->policy, app);
     co_await putDevicePolicy(state, std::move(deviceId), std::move(next));
+}
+
+QCoro::Task<> setLockedNowForAll(AppStateStore &state, QStringList deviceIds, bool locked)
+{
+    std::vector<QCoro::Task<>> stores;
+    for (const QString &id : deviceIds) {
+        const ChildDevice *held = findDevice(state, id);
+        if (!held)
+            continue;
+        DevicePolicy next = lockTogglePolicy(held->policy, !locked);
+        stores.push_back(putDevicePolicy(state, id, std::move(next)));
+    }
+    // Started above; each failure reaches the caller once all have ended.
+    std::exception_ptr failure;
+    for (QCoro::Task<> &task : stores) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }

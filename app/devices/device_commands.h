@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 class AppStateStore;
 class ServiceClient;
@@ -29,3 +30,7 @@ DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent);
 // catalogue does not know, told by its id being its process name).
 DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry &app);
 QCoro::Task<> addAppToDeviceRules(AppStateStore &state, QString deviceId, ProcessEntry app);
+
+// Locks (or unlocks) every device given: lockedNow set, the timed lock and
+// the temporary unlock cleared; all stores run together.
+QCoro::Task<> setLockedNowForAll(AppStateStore &state, QStringList deviceIds, bool locked);

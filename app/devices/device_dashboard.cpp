@@ -3,6 +3,7 @@
 #include "app/devices/child_app_update_card.h"
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
+#include "app/devices/device_commands.h"
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -22,6 +23,7 @@
 #include "app/shell/formatting.h"
 #include "app/shell/home/home_destinations.h"
 #include "app/shell/home/home_screen.h"
+#include "app/shell/access_rules.h"
 #include "app/shell/home/home_tabs.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/section_header.h"
@@ -29,6 +31,7 @@
 #include "app/shell/vertical_scroll_area.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -105,6 +108,34 @@ void DeviceDashboard::setChildAppManifest(ChildAppManifest *manifest)
     rebuild();
 }
 
+QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent)
+{
+    const S &s = currentCatalogue();
+    auto *row = new QFrame(parent);
+    row->setObjectName(QStringLiteral("lockAll"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(4, 0, 4, 0);
+    auto *text = new QLabel(s.familyChildDeviceCount(childName, int(devices.size())), row);
+    text->setObjectName(QStringLiteral("lockAll.text"));
+    line->addWidget(text, 1);
+    const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });
+    QStringList ids;
+    for (const ChildDevice &d : devices)
+        ids << d.id;
+    const QString key = QStringLiteral("lockAll:") + childName;
+    auto *button = new QPushButton(allLocked ? s.unlockAllDevices() : s.lockAllDevices(), row);
+    button->setObjectName(QStringLiteral("lockAll.button"));
+    button->setEnabled(!m_runner->isRunning(key));
+    AppStateStore *state = &m_state;
+    DeviceActionRunner *runner = m_runner;
+    connect(button, &QPushButton::clicked, this, [runner, state, ids, allLocked, key] {
+        runner->run(key, [state, ids, allLocked]() { return setLockedNowForAll(*state, ids, !allLocked); },
+                    currentCatalogue().commonSavedDeviceUpdates());
+    });
+    line->addWidget(button);
+    return row;
+}
+
 void DeviceDashboard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
@@ -163,6 +194,11 @@ void DeviceDashboard::setupContent()
         || device.platform == DevicePlatform::android) {
         column->addWidget(runningAppsCard(m_state, device, isDeviceOnline(device, now), *m_runner, page));
     }
+
+    // All devices of the child at once.
+    const QList<ChildDevice> siblings = devicesMatching(m_state, device.childName);
+    if (siblings.size() >= 2 && canUseDeviceFeature(m_state, device, QStringLiteral("lock")))
+        column->addWidget(lockAllRow(device.childName, siblings, page));
 
     // Rules: the editors that exist so far.
     if (hasFeatureAccess(m_state, device, QStringLiteral("rules"))) {

@@ -2,6 +2,7 @@
 
 #include "app/shell/component.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,8 @@ protected:
     void setupContent() override;
 
 private:
+    QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
+
     AppStateStore &m_state;
     QString m_deviceId;
     std::function<void()> m_openRequests;

@@ -68,7 +68,8 @@ QList<DeviceIssue> collectDeviceIssues(const AppStateStore &state, const ChildDe
             issues.append({DeviceIssueKind::offline, s.deviceIssueNotConnectedDays(device.name, int(qMax<qint64>(1, ms / day))),
                            s.deviceNoContactHint()});
         } else if (device.platform != DevicePlatform::ios && ms > 30LL * 60 * 1000) {
-            issues.append({DeviceIssueKind::offline, device.name + QStringLiteral(": ") + s.deviceComputerOfflineShort(),
+            const QString off = isDesktopDevice(device) ? s.deviceComputerOfflineShort() : s.deviceNotConnected();
+            issues.append({DeviceIssueKind::offline, device.name + QStringLiteral(": ") + off,
                            s.deviceNoContactHint()});
         }
     }

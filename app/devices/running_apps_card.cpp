@@ -3,6 +3,7 @@
 #include "app/devices/device_action_rules.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
+#include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
@@ -57,7 +58,8 @@ QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool on
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     if (!online || device.status.runningApps.isEmpty()) {
         auto *title = new QLabel((online ? QStringLiteral("🗔  ") + s.deviceNoOpenApps()
-                                         : QStringLiteral("⏻  ") + s.deviceComputerOffline()),
+                                         : QStringLiteral("⏻  ")
+                                               + (isDesktopDevice(device) ? s.deviceComputerOffline() : s.deviceNotConnected())),
                                  card);
         title->setObjectName(online ? QStringLiteral("runningApps.none") : QStringLiteral("runningApps.offline"));
         title->setWordWrap(true);

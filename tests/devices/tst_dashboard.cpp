@@ -11,6 +11,7 @@
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/ring_device.h"
+#include "app/devices/screenshot_settings_edit.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
@@ -21,6 +22,7 @@
 #include "app/shell/home/home_screen.h"
 #include "app/shell/home/home_tabs.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/support/run_task.h"
 #include "tests/support/family/child_device_player.h"
 
 #include <QApplication>
@@ -121,6 +123,9 @@ private Q_SLOTS:
     void iosLimitsCard();
     void iosPeekAtMostEveryFiveMinutes();
     void homeOverviewHostsTheDashboard();
+    void lockAllOfTheChild();
+    void screenshotSettingsSaved_data();
+    void screenshotSettingsSaved();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -929,6 +934,55 @@ void TestDashboard::homeOverviewHostsTheDashboard()
     QVERIFY(QTest::qWaitFor([] { return visibleWidget("childPasswordScreen") != nullptr; }, 2000));
     setHomeTabContent(HomeTab::overview, {});
     setHomeDestination(QStringLiteral("uninstallCode"), {});
+}
+
+void TestDashboard::lockAllOfTheChild()
+{
+    // Minh's PC and TV; the TV is already locked, the PC is not.
+    const QString tv = QStringLiteral("dev-tv-living");
+    player->play(tv);
+    for (ChildDevice &d : store->devices) {
+        if (d.id == tv)
+            d.policy.lockedNow = true;
+    }
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    const S &s = currentCatalogue();
+    QCOMPARE(labelText(dashboard, "lockAll.text"), s.familyChildDeviceCount("Minh", 2));
+    auto *button = dashboard->findChild<QPushButton *>("lockAll.button");
+    QCOMPARE(button->text(), s.lockAllDevices());
+    button->click();
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1 && player->policies(tv).size() == 1; }, 3000));
+    QVERIFY(player->policies(kPc).first().value("lockedNow").toBool());
+    QVERIFY(player->policies(tv).first().value("lockedNow").toBool());
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *b = dashboard->findChild<QPushButton *>("lockAll.button");
+        return b && b->text() == s.unlockAllDevices();
+    }, 3000));
+}
+
+void TestDashboard::screenshotSettingsSaved_data()
+{
+    QTest::addColumn<double>("slider");
+    QTest::addColumn<int>("days");
+    for (int day = 1; day <= 7; ++day)
+        QTest::addRow("slider at %d", day) << double(day) << day;
+    QTest::newRow("a half rounds up") << 2.5 << 3;
+    QTest::newRow("just under a half rounds down") << 4.49 << 4;
+}
+
+void TestDashboard::screenshotSettingsSaved()
+{
+    QFETCH(double, slider);
+    QFETCH(int, days);
+    ScreenshotSettingsEdit edit(store->devices.first());
+    edit.setScreenshotsEnabled(true);
+    edit.setScreenshotInterval(600);
+    edit.setScreenshotRetention(slider);
+    QCOMPARE(edit.working(), (ScreenshotSettings{true, 600, days})); // both edits kept
+    QVERIFY(tlmtest::runTask(edit.saveScreenshotSettings(*store, window.get())));
+    QCOMPARE(player->policies(kPc).size(), 1);
+    QCOMPARE(player->policies(kPc).first().value("screenshots").toObject(),
+             (QJsonObject{{"enabled", true}, {"intervalSec", 600}, {"retentionDays", days}}));
 }
 
 QTEST_MAIN(TestDashboard)

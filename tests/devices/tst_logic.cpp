@@ -6,6 +6,7 @@
 #include "app/devices/device_presence.h"
 #include "app/shell/formatting.h"
 #include "app/devices/install_block_card.h"
+#include "app/devices/usage_bar_row.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/devices/weekly_limits.h"
 #include "app/service/child_device.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void childUpdateLines();
     void childUpdateFailures_data();
     void childUpdateFailures();
+    void usageBarFills_data();
+    void usageBarFills();
     void attemptTimes_data();
     void attemptTimes();
 };
@@ -325,6 +328,24 @@ void TestLogic::childUpdateFailures()
     QFETCH(QString, err);
     QFETCH(QString, text);
     QCOMPARE(childUpdateFailureText(err), text);
+}
+
+void TestLogic::usageBarFills_data()
+{
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<double>("fill");
+    QTest::newRow("nothing still shows a sliver") << 0.0 << 0.02;
+    QTest::newRow("a tiny share") << 0.001 << 0.02;
+    QTest::newRow("half") << 0.5 << 0.5;
+    QTest::newRow("above one is full") << 1.7 << 1.0;
+    QTest::newRow("not a number") << qQNaN() << 0.02;
+}
+
+void TestLogic::usageBarFills()
+{
+    QFETCH(double, fraction);
+    QFETCH(double, fill);
+    QCOMPARE(usageBarFill(fraction), fill);
 }
 
 QTEST_MAIN(TestLogic)
