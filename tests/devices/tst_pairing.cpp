@@ -1,6 +1,7 @@
 #include "app/devices/add_device_screen.h"
 #include "app/devices/age_preset.h"
 #include "app/devices/pairing_request.h"
+#include "app/shell/formatting.h"
 #include "app/shell/language_choice.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/navigator.h"
@@ -8,6 +9,8 @@
 #include "tests/support/family/pairing_player.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +209,15 @@ private Q_SLOTS:
         fixedNow = expires.addSecs(-119);
         QTRY_VERIFY(text("pairingCountdown").startsWith("01:59 left"));
         QVERIFY(f->find<QLabel>("pairingCountdown")->property("warning").toBool());
+
+        // Copy puts the code without the blank on the clipboard; sharing
+        // (no share sheet here) copies the share message instead.
+        click("pairingCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("PAIR0001"));
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Code copied. Paste it into a chat or message to send it."));
+        click("pairingShare");
+        QVERIFY(QGuiApplication::clipboard()->text().contains("PAIR 0001"));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(formatClockTime(expires)));
 
         // A device that is not the awaited child's does not end the flow.
         player->linkNewDevice("dev-other", "Other laptop", "Lan");
