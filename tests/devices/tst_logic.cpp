@@ -7,11 +7,13 @@
 #include "app/shell/formatting.h"
 #include "app/devices/install_block_card.h"
 #include "app/devices/usage_bar_row.h"
+#include "app/devices/day_strip.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/devices/weekly_limits.h"
 #include "app/service/child_device.h"
 
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,10 @@ private Q_SLOTS:
     void childUpdateFailures();
     void usageBarFills_data();
     void usageBarFills();
+    void dayStripRules_data();
+    void dayStripRules();
+    void dayStripAcrossClockChange();
+    void dayStripCellSelects();
     void attemptTimes_data();
     void attemptTimes();
 };
@@ -346,6 +352,63 @@ void TestLogic::usageBarFills()
     QFETCH(double, fraction);
     QFETCH(double, fill);
     QCOMPARE(usageBarFill(fraction), fill);
+}
+
+Q_DECLARE_METATYPE(std::optional<QSet<QString>>)
+
+void TestLogic::dayStripRules_data()
+{
+    using Days = std::optional<QSet<QString>>;
+    QTest::addColumn<Days>("data");
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<int>("selectedAgo");
+    QTest::addColumn<bool>("pickable");
+    QTest::addColumn<QString>("dot");
+    const QDate today = QDate::currentDate();
+    const Days withYesterday = QSet<QString>{formatIsoDate(today.addDays(-1))};
+    QTest::newRow("not loaded: any day, muted") << Days() << 3 << 0 << true << "#C5CCD1";
+    QTest::newRow("empty set: any day") << Days(QSet<QString>{}) << 3 << 0 << true << "#C5CCD1";
+    QTest::newRow("a data day") << withYesterday << 1 << 0 << true << "#1DB66E";
+    QTest::newRow("today without data: pickable, muted") << withYesterday << 0 << 2 << true << "#C5CCD1";
+    QTest::newRow("another day without data") << withYesterday << 3 << 0 << false << "#C5CCD1";
+    QTest::newRow("the selected old day") << withYesterday << 9 << 9 << true << "#0E6B5C";
+}
+
+void TestLogic::dayStripRules()
+{
+    using Days = std::optional<QSet<QString>>;
+    QFETCH(Days, data);
+    QFETCH(int, daysAgo);
+    QFETCH(int, selectedAgo);
+    QFETCH(bool, pickable);
+    QFETCH(QString, dot);
+    const QDate today = QDate::currentDate();
+    QCOMPARE(dayPickable(today.addDays(-daysAgo), today, today.addDays(-selectedAgo), data), pickable);
+    QCOMPARE(DayStrip::dotColour(today.addDays(-daysAgo), today.addDays(-selectedAgo), data), dot);
+}
+
+void TestLogic::dayStripAcrossClockChange()
+{
+    // The last Sunday of March: clocks go forward in much of Europe.
+    const QList<QDate> days = DayStrip::stripDays(QDate(2026, 3, 31));
+    QCOMPARE(days, (QList<QDate>{QDate(2026, 3, 27), QDate(2026, 3, 28), QDate(2026, 3, 29), QDate(2026, 3, 30),
+                                 QDate(2026, 3, 31)}));
+}
+
+void TestLogic::dayStripCellSelects()
+{
+    const QDate today = QDate::currentDate();
+    QDate picked;
+    DayStrip strip(today.addDays(-10), [&](QDate d) { picked = d; }, std::nullopt, 365);
+    strip.resize(500, 80);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    // A selected day older than the strip leaves every cell plain.
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(strip.findChild<QWidget *>(QStringLiteral("dayStrip.cell%1.dot").arg(i))->property("colour").toString(),
+                 QStringLiteral("#C5CCD1"));
+    QTest::mouseClick(strip.findChild<QPushButton *>("dayStrip.cell3"), Qt::LeftButton);
+    QCOMPARE(picked, today.addDays(-1));
 }
 
 QTEST_MAIN(TestLogic)
