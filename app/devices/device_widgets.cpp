@@ -237,8 +237,7 @@ QFrame *noticeChip(const QString &name, const QString &icon, const QString &text
 QFrame *sharedDeviceNotice(const QString &sharedBy, QWidget *parent)
 {
     const QString who = sharedBy.isEmpty() ? QStringLiteral("?") : sharedBy;
-    return noticeChip(QStringLiteral("sharedDeviceNotice"), QStringLiteral("👥"),
-                      who,
+    return noticeChip(QStringLiteral("sharedDeviceNotice"), QStringLiteral("⇄"), currentCatalogue().familySharedBy(who),
                       QStringLiteral("rgba(14,107,92,31)"), parent);
 }
 

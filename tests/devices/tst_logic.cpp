@@ -8,11 +8,13 @@
 #include "app/devices/install_block_card.h"
 #include "app/devices/usage_bar_row.h"
 #include "app/devices/day_strip.h"
+#include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/devices/weekly_limits.h"
 #include "app/service/child_device.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -55,6 +57,9 @@ private Q_SLOTS:
     void dayStripRules();
     void dayStripAcrossClockChange();
     void dayStripCellSelects();
+    void tileColumns_data();
+    void tileColumns();
+    void sharedNoticeWithoutName();
     void attemptTimes_data();
     void attemptTimes();
 };
@@ -409,6 +414,31 @@ void TestLogic::dayStripCellSelects()
                  QStringLiteral("#C5CCD1"));
     QTest::mouseClick(strip.findChild<QPushButton *>("dayStrip.cell3"), Qt::LeftButton);
     QCOMPARE(picked, today.addDays(-1));
+}
+
+void TestLogic::tileColumns_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("tile");
+    QTest::newRow("229 is one column") << 229.0 << 1 << 229.0;
+    QTest::newRow("460 is two of 226") << 460.0 << 2 << 226.0;
+    QTest::newRow("2000 is four") << 2000.0 << 4 << (2000.0 - 3 * 8) / 4;
+}
+
+void TestLogic::tileColumns()
+{
+    QFETCH(double, width);
+    QFETCH(int, columns);
+    QFETCH(double, tile);
+    QCOMPARE(actionTileColumns(width), columns);
+    QCOMPARE(actionTileWidth(width), tile);
+}
+
+void TestLogic::sharedNoticeWithoutName()
+{
+    std::unique_ptr<QFrame> notice(sharedDeviceNotice(QString(), nullptr));
+    QCOMPARE(notice->findChild<QLabel *>("sharedDeviceNoticeText")->text(), currentCatalogue().familySharedBy("?"));
 }
 
 QTEST_MAIN(TestLogic)
