@@ -8,7 +8,7 @@
 #include "app/account/periodic_timer.h"
 #include "app/l10n/current_catalogue.h"
 #include "platform/localauth/fake_local_authenticator.h"
-#include "tests/account/await_task.h"
+#include "tests/support/run_task.h"
 #include "tests/account/manual_timer.h"
 #include "tests/account/memory_lock_preferences.h"
 
@@ -49,7 +49,7 @@ class TestAccountLockGate : public QObject {
         LockGateState::Hooks hooks{[this] { ++mClosedRoutes; }, [this] { ++mSignOuts; }};
         mGate = std::make_unique<LockGateState>(mController.get(), kAccount, hooks, clock,
                                                 std::make_unique<ManualTimer>(&mInterval, &mTick));
-        await(mGate->startLockGate());
+        tlmtest::runTask(mGate->startLockGate());
     }
     void advance(std::chrono::seconds by) { mNow = mNow.addSecs(by.count()); }
     void tick()
@@ -89,7 +89,7 @@ private Q_SLOTS:
         mPrefs->setBool("tlm.lockEnabled." + kAccount, false);
         startGate();
         QCOMPARE(int(mGate->view()), int(LockGateView::pinSetup));
-        await(mController->setParentPin("5678"));
+        tlmtest::runTask(mController->setParentPin("5678"));
         mGate->unlockAppLock();
         QCOMPARE(int(mGate->view()), int(LockGateView::content));
     }
@@ -223,25 +223,25 @@ private Q_SLOTS:
         QFETCH(QList<LocalAuthKind>, kinds);
         QFETCH(QString, label);
         mAuth->kinds = kinds;
-        QCOMPARE(await(mController->systemAuthLabel()), label);
+        QCOMPARE(tlmtest::runTask(mController->systemAuthLabel()), label);
         mAuth->failWith = true;
-        QCOMPARE(await(mController->systemAuthLabel()), currentCatalogue().lockMethodBiometrics());
-        QVERIFY(!await(mController->canUseSystemAuth()));
-        QVERIFY(!await(mController->authenticateWithSystem("x")));
+        QCOMPARE(tlmtest::runTask(mController->systemAuthLabel()), currentCatalogue().lockMethodBiometrics());
+        QVERIFY(!tlmtest::runTask(mController->canUseSystemAuth()));
+        QVERIFY(!tlmtest::runTask(mController->authenticateWithSystem("x")));
     }
 
     void turningSystemAuthOnNeedsIt()
     {
         startGate();
         mAuth->result = false;
-        QVERIFY(!await(mController->setLocalLockEnabled(true)));
+        QVERIFY(!tlmtest::runTask(mController->setLocalLockEnabled(true)));
         QVERIFY(!mController->state().useBio);
         QCOMPARE(mAuth->lastReason, currentCatalogue().lockEnableReason());
         mAuth->result = true;
-        QVERIFY(await(mController->setLocalLockEnabled(true)));
+        QVERIFY(tlmtest::runTask(mController->setLocalLockEnabled(true)));
         QVERIFY(mController->state().useBio);
         mAuth->result = false;
-        QVERIFY(await(mController->setLocalLockEnabled(false)));
+        QVERIFY(tlmtest::runTask(mController->setLocalLockEnabled(false)));
         QVERIFY(!mController->state().useBio);
     }
 
@@ -273,28 +273,28 @@ private Q_SLOTS:
             storePin("1234");
         mPrefs->setBool("tlm.confirmSensitive." + kAccount, confirmSensitive);
         mPrefs->setBool("tlm.useBio." + kAccount, useBio);
-        await(mController->loadLocalLockSettings(kAccount));
+        tlmtest::runTask(mController->loadLocalLockSettings(kAccount));
         mAuth->result = systemAuthPasses;
         QStringList dialogs;
         auto open = [&](QString reason) -> QCoro::Task<bool> {
             dialogs.append(reason);
             co_return dialogAnswer;
         };
-        QCOMPARE(await(confirmWithLocalLock(*mController, QStringLiteral("Remove device"), open)), result);
+        QCOMPARE(tlmtest::runTask(confirmWithLocalLock(*mController, QStringLiteral("Remove device"), open)), result);
         QCOMPARE(dialogs, dialogShown ? QStringList{"Remove device"} : QStringList{});
         // Where the dialog is needed but no screen can show it, the action is refused.
         if (dialogShown)
-            QVERIFY(!await(confirmWithLocalLock(*mController, QStringLiteral("x"), nullptr)));
+            QVERIFY(!tlmtest::runTask(confirmWithLocalLock(*mController, QStringLiteral("x"), nullptr)));
     }
 
     void forgottenPinRemovesAndSignsOut()
     {
         storePin("1234");
         startGate();
-        await(mGate->forgotPin([]() -> QCoro::Task<bool> { co_return false; }));
+        tlmtest::runTask(mGate->forgotPin([]() -> QCoro::Task<bool> { co_return false; }));
         QVERIFY(mController->state().hasPin());
         QCOMPARE(mSignOuts, 0);
-        await(mGate->forgotPin([]() -> QCoro::Task<bool> { co_return true; }));
+        tlmtest::runTask(mGate->forgotPin([]() -> QCoro::Task<bool> { co_return true; }));
         QVERIFY(!mController->state().hasPin());
         QCOMPARE(mSignOuts, 1);
         QCOMPARE(int(mGate->view()), int(LockGateView::pinSetup));

@@ -20,9 +20,10 @@
 #include "app/shell/root_application.h"
 #include "app/shell/snack_bar.h"
 #include "platform/localauth/fake_local_authenticator.h"
-#include "tests/account/await_task.h"
+#include "tests/support/run_task.h"
 #include "tests/account/manual_timer.h"
 #include "tests/account/memory_lock_preferences.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,14 +91,6 @@ bool childNameOnScreen()
     return std::any_of(texts.cbegin(), texts.cend(), [](const QString &t) { return t.contains(kChildName); });
 }
 
-void save(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("TLM_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 } // namespace
 
@@ -382,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("pinSetupScreen"))->isVisible());
         QVERIFY(!find(QStringLiteral("backButton")));
         if (error.isEmpty())
-            save(mRoot.get(), QStringLiteral("pin-setup"));
+            QVERIFY(tlmtest::saveScreenshot(mRoot.get(), QStringLiteral("pin-setup")));
         QVERIFY(!childNameOnScreen());
         typePin(find<PinField>(QStringLiteral("newPinField")), first);
         typePin(find<PinField>(QStringLiteral("repeatPinField")), second);
@@ -414,7 +407,7 @@ private Q_SLOTS:
         clickVisible(QStringLiteral("forgotPinButton"));
         QTRY_VERIFY(find(QStringLiteral("forgotPinDialog")));
         QVERIFY(find(QStringLiteral("forgotPinDialog"))->isVisible());
-        save(mRoot.get(), QStringLiteral("forgot-pin-dialog"));
+        QVERIFY(tlmtest::saveScreenshot(mRoot.get(), QStringLiteral("forgot-pin-dialog")));
         clickVisible(confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton"));
         QTRY_COMPARE(mSignOuts, confirm ? 1 : 0);
         QCOMPARE(mController->state().hasPin(), !confirm);
@@ -424,7 +417,7 @@ private Q_SLOTS:
     void pinDialogAnswers()
     {
         storePin(QStringLiteral("2468"));
-        await(mController->loadLocalLockSettings(kAccount));
+        tlmtest::runTask(mController->loadLocalLockSettings(kAccount));
         makeRoot();
         std::optional<bool> answer;
         auto run = [&]() -> QCoro::Task<void> {
@@ -451,7 +444,7 @@ private Q_SLOTS:
     // The security page over an open lock: what each switch asks first.
     SecuritySettingsPage *openSecurityPage(std::optional<QString> email = std::nullopt)
     {
-        await(mController->loadLocalLockSettings(kAccount));
+        tlmtest::runTask(mController->loadLocalLockSettings(kAccount));
         makeRoot();
         SecuritySettingsPage::Account account;
         account.passwordAccountEmail = [email] { return email; };
@@ -607,7 +600,7 @@ private Q_SLOTS:
         typePin(pinField(), QStringLiteral("11"));
         clickVisible(QStringLiteral("unlockButton"));
         typePin(pinField(), QStringLiteral("12"));
-        save(mRoot.get(), QStringLiteral("lock-screen") + suffix);
+        QVERIFY(tlmtest::saveScreenshot(mRoot.get(), QStringLiteral("lock-screen") + suffix));
 
         pinField()->clear();
         typePin(pinField(), QStringLiteral("2468"));
@@ -617,7 +610,7 @@ private Q_SLOTS:
         QTRY_VERIFY(find(QStringLiteral("pinDialog")));
         typePin(pinField(), QStringLiteral("13"));
         QApplication::processEvents();
-        save(mRoot.get(), QStringLiteral("pin-dialog") + suffix);
+        QVERIFY(tlmtest::saveScreenshot(mRoot.get(), QStringLiteral("pin-dialog") + suffix));
         clickVisible(QStringLiteral("cancelButton"));
 
         SecuritySettingsPage::Account account;
@@ -633,7 +626,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown());
         QCOMPARE(find(QStringLiteral("systemAuthRow"))->isEnabled(), dark);
         QTest::qWait(50);
-        save(mRoot.get(), QStringLiteral("security-page") + suffix);
+        QVERIFY(tlmtest::saveScreenshot(mRoot.get(), QStringLiteral("security-page") + suffix));
     }
 };
 

@@ -5,7 +5,7 @@
 #include "app/account/parent_pin_service.h"
 #include "app/service/service_client.h"
 #include "platform/localauth/fake_local_authenticator.h"
-#include "tests/account/await_task.h"
+#include "tests/support/run_task.h"
 #include "tests/account/memory_lock_preferences.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
@@ -42,7 +42,7 @@ class TestAccountPin : public QObject {
     std::unique_ptr<LocalLockController> restarted()
     {
         auto controller = newController();
-        await(controller->loadLocalLockSettings(kAccount));
+        tlmtest::runTask(controller->loadLocalLockSettings(kAccount));
         return controller;
     }
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void newPinGetsFreshSaltAndStoredRecord()
     {
         auto controller = restarted();
-        await(controller->setParentPin(QStringLiteral("2468")));
+        tlmtest::runTask(controller->setParentPin(QStringLiteral("2468")));
         const LocalLockState first = controller->state();
         QCOMPARE(first.pinSalt->size(), 24);
         QVERIFY(first.pinSalt->endsWith(QLatin1Char('=')));
@@ -115,36 +115,36 @@ private Q_SLOTS:
         QCOMPARE(mPrefs->tagged(QStringLiteral("tlm.idleMin.acct-1")), QStringLiteral("Int:5"));
         QCOMPARE(mPrefs->tagged(QStringLiteral("tlm.pinLockedUntil.acct-1")), QString());
 
-        await(controller->setParentPin(QStringLiteral("2468")));
+        tlmtest::runTask(controller->setParentPin(QStringLiteral("2468")));
         QVERIFY(controller->state().pinSalt != first.pinSalt);
         QVERIFY(controller->state().pinHash != first.pinHash);
 
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, await(controller->setParentPin(QStringLiteral("12"))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tlmtest::runTask(controller->setParentPin(QStringLiteral("12"))));
         QCOMPARE(controller->state().pinHash, restarted()->state().pinHash);
     }
 
     void lockOutSurvivesRestart()
     {
         auto controller = restarted();
-        await(controller->setParentPin(QStringLiteral("1357")));
+        tlmtest::runTask(controller->setParentPin(QStringLiteral("1357")));
         for (int i = 1; i <= 4; ++i) {
-            QCOMPARE(toString(await(restarted()->checkParentPin(QStringLiteral("0000")))), toString(PinCheck::wrong));
+            QCOMPARE(toString(tlmtest::runTask(restarted()->checkParentPin(QStringLiteral("0000")))), toString(PinCheck::wrong));
             QCOMPARE(restarted()->state().pinFails, i);
         }
         // The fifth wrong entry, in yet another run, locks for 5 minutes.
-        QCOMPARE(toString(await(restarted()->checkParentPin(QStringLiteral("0000")))), toString(PinCheck::locked));
+        QCOMPARE(toString(tlmtest::runTask(restarted()->checkParentPin(QStringLiteral("0000")))), toString(PinCheck::locked));
         auto after = restarted();
         QCOMPARE(after->state().pinFails, 5);
         QVERIFY(after->pinLockoutRemaining() == std::optional<std::chrono::milliseconds>(5min));
         // Even the right PIN is refused during the lock-out, and not counted.
         mNow = mNow.addSecs(4 * 60 + 59);
-        QCOMPARE(toString(await(restarted()->checkParentPin(QStringLiteral("1357")))), toString(PinCheck::locked));
+        QCOMPARE(toString(tlmtest::runTask(restarted()->checkParentPin(QStringLiteral("1357")))), toString(PinCheck::locked));
         QCOMPARE(lockoutMinutes(*restarted()->pinLockoutRemaining()), 1);
         QCOMPARE(restarted()->state().pinFails, 5);
         // After the lock-out the count goes on: the sixth wrong entry is wrong.
         mNow = mNow.addSecs(1);
-        QCOMPARE(toString(await(restarted()->checkParentPin(QStringLiteral("0000")))), toString(PinCheck::wrong));
-        QCOMPARE(toString(await(restarted()->checkParentPin(QStringLiteral("1357")))), toString(PinCheck::ok));
+        QCOMPARE(toString(tlmtest::runTask(restarted()->checkParentPin(QStringLiteral("0000")))), toString(PinCheck::wrong));
+        QCOMPARE(toString(tlmtest::runTask(restarted()->checkParentPin(QStringLiteral("1357")))), toString(PinCheck::ok));
         QCOMPARE(restarted()->state().pinFails, 0);
         QCOMPARE(mPrefs->tagged(QStringLiteral("tlm.pinFails.acct-1")), QStringLiteral("Int:0"));
     }
@@ -165,10 +165,10 @@ private Q_SLOTS:
         QFETCH(int, failsBefore);
         QFETCH(int, minutes);
         auto controller = restarted();
-        await(controller->setParentPin(QStringLiteral("1357")));
+        tlmtest::runTask(controller->setParentPin(QStringLiteral("1357")));
         mPrefs->setInt(QStringLiteral("tlm.pinFails.acct-1"), failsBefore);
         controller = restarted();
-        QCOMPARE(toString(await(controller->checkParentPin(QStringLiteral("9999")))), toString(PinCheck::locked));
+        QCOMPARE(toString(tlmtest::runTask(controller->checkParentPin(QStringLiteral("9999")))), toString(PinCheck::locked));
         QCOMPARE(controller->pinLockoutRemaining()->count(), qint64(minutes) * 60000);
     }
 
@@ -184,16 +184,16 @@ private Q_SLOTS:
     {
         auto controller = restarted();
         mPrefs->refuseWrites = true;
-        QVERIFY_THROWS_EXCEPTION(PreferencesWriteError, await(controller->setParentPin(QStringLiteral("1234"))));
+        QVERIFY_THROWS_EXCEPTION(PreferencesWriteError, tlmtest::runTask(controller->setParentPin(QStringLiteral("1234"))));
     }
 
     void removeKeepsLockSettings()
     {
         auto controller = restarted();
-        await(controller->setParentPin(QStringLiteral("1234")));
-        await(controller->setAutoLockMinutes(10));
-        await(controller->setLockOnLeave(false));
-        await(controller->removeParentPin());
+        tlmtest::runTask(controller->setParentPin(QStringLiteral("1234")));
+        tlmtest::runTask(controller->setAutoLockMinutes(10));
+        tlmtest::runTask(controller->setLockOnLeave(false));
+        tlmtest::runTask(controller->removeParentPin());
         const LocalLockState state = restarted()->state();
         QVERIFY(!state.hasPin());
         QVERIFY(!state.pinSalt && !state.pinAt);
@@ -216,7 +216,7 @@ private Q_SLOTS:
         auto serviceRestart = [&] {
             auto controller = newController();
             controller->setPinService(pinService);
-            await(controller->loadLocalLockSettings(kAccount));
+            tlmtest::runTask(controller->loadLocalLockSettings(kAccount));
             return controller;
         };
         const QDateTime remoteAt(QDate(2026, 2, 1), QTime(8, 0), Qt::UTC);
@@ -228,7 +228,7 @@ private Q_SLOTS:
         service.route("GET", "/v1/me/pin", FamilyReply::json(QJsonObject{{"pin", remotePin}}));
         auto controller = serviceRestart();
         QCOMPARE(controller->state().pinAt, std::optional<QDateTime>(remoteAt));
-        QCOMPARE(toString(await(controller->checkParentPin("8642"))), toString(PinCheck::ok));
+        QCOMPARE(toString(tlmtest::runTask(controller->checkParentPin("8642"))), toString(PinCheck::ok));
 
         // Equal times: nothing is sent.
         service.clearRequests();
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(service.requests().size(), 1);
 
         // A local PIN and no service copy: the local one is pushed.
-        await(controller->setParentPin("1111"));
+        tlmtest::runTask(controller->setParentPin("1111"));
         service.route("GET", "/v1/me/pin", FamilyReply::json(QJsonObject{{"pin", QJsonValue()}}));
         service.clearRequests();
         controller = serviceRestart();
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
         // A newer service copy with another hash clears the count and lock-out.
         for (int i = 0; i < 5; ++i)
-            await(controller->checkParentPin("0000"));
+            tlmtest::runTask(controller->checkParentPin("0000"));
         QVERIFY(controller->pinLockoutRemaining());
         QJsonObject newer = remotePin;
         newer["at"] = mNow.addDays(1).toUTC().toString(Qt::ISODate);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         controller = serviceRestart();
         QCOMPARE(controller->state().pinFails, 0);
         QVERIFY(!controller->pinLockoutRemaining());
-        QCOMPARE(toString(await(controller->checkParentPin("8642"))), toString(PinCheck::ok));
+        QCOMPARE(toString(tlmtest::runTask(controller->checkParentPin("8642"))), toString(PinCheck::ok));
 
         // A malformed reply or a failing service keeps what is saved.
         service.route("GET", "/v1/me/pin", FamilyReply::json(QJsonObject{{"pin", QJsonObject{{"hash", 5}}}}));
@@ -266,11 +266,11 @@ private Q_SLOTS:
 
         // Removal goes to the service; offline it still removes locally.
         service.route("DELETE", "/v1/me/pin", FamilyReply::empty());
-        await(controller->removeParentPin());
+        tlmtest::runTask(controller->removeParentPin());
         QCOMPARE(service.lastRequest().method, QByteArray("DELETE"));
-        await(controller->setParentPin("2222"));
+        tlmtest::runTask(controller->setParentPin("2222"));
         service.refuseConnections();
-        await(controller->removeParentPin());
+        tlmtest::runTask(controller->removeParentPin());
         QVERIFY(!restarted()->state().hasPin());
     }
 };

@@ -8,7 +8,7 @@
 #include "app/shell/language_choice.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_application.h"
-#include "tests/account/await_task.h"
+#include "tests/support/run_task.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
 
@@ -233,23 +233,23 @@ private Q_SLOTS:
     {
         AppUpdateController controller(options());
         mSite->route("GET", "/download/latest.json", FamilyReply::error(503, "busy"));
-        QVERIFY(!await(controller.checkForUpdate()));
+        QVERIFY(!tlmtest::runTask(controller.checkForUpdate()));
         QCOMPARE(controller.installedVersion(), QStringLiteral("1.0.0"));
         QCOMPARE(controller.buildNumber(), QStringLiteral("7"));
         publish("127.0.0.1", kDigest);
-        QVERIFY(await(controller.checkForUpdate())); // a failed check does not throttle
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate())); // a failed check does not throttle
         QCOMPARE(mSite->requests().size(), 2);
         QCOMPARE(controller.availableAppUpdate()->version, QStringLiteral("2.0.0"));
         mNow = mNow.addSecs(6 * 3600 - 1);
-        QVERIFY(await(controller.checkForUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
         QCOMPARE(mSite->requests().size(), 2);
         mNow = mNow.addSecs(1);
-        QVERIFY(await(controller.checkForUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
         QCOMPARE(mSite->requests().size(), 3);
         // A manifest without usable entries keeps the old one.
         controller.clearLastCheck();
         mSite->route("GET", "/download/latest.json", FamilyReply::json(QJsonObject{{"x", 1}}));
-        QVERIFY(!await(controller.checkForUpdate()));
+        QVERIFY(!tlmtest::runTask(controller.checkForUpdate()));
         QVERIFY(controller.availableAppUpdate());
 
         QCOMPARE(QUrlQuery(controller.manifestRefreshUrl()).queryItemValue("t"),
@@ -260,9 +260,9 @@ private Q_SLOTS:
     {
         publish("127.0.0.1", kDigest);
         AppUpdateController controller(options(QStringLiteral("0.0")));
-        QVERIFY(await(controller.checkForUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
         QVERIFY(!controller.availableAppUpdate());
-        QVERIFY(!await(controller.installUpdate()));
+        QVERIFY(!tlmtest::runTask(controller.installUpdate()));
     }
 
     void goodInstallerIsStartedThenExits()
@@ -272,8 +272,8 @@ private Q_SLOTS:
         QList<qint64> progress;
         connect(&controller, &AppUpdateController::downloadProgress, this,
                 [&](qint64 received, qint64) { progress.append(received); });
-        QVERIFY(await(controller.checkForUpdate()));
-        QVERIFY(await(controller.installUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
+        QVERIFY(tlmtest::runTask(controller.installUpdate()));
         QCOMPARE(mExitCodes, QList<int>{0});
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last(), qint64(mInstaller.size()));
@@ -314,12 +314,12 @@ private Q_SLOTS:
         publish(host, withDigest ? std::optional<QString>(digest) : std::nullopt);
 
         AppUpdateController controller(options());
-        QVERIFY(await(controller.checkForUpdate()) == (host == u"127.0.0.1"));
-        QVERIFY(!await(controller.installUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()) == (host == u"127.0.0.1"));
+        QVERIFY(!tlmtest::runTask(controller.installUpdate()));
         // Also when asked directly, past the manifest reader.
         UpdateEntry entry{"2.0.0", QStringLiteral("https://%1:%2/files/setup.exe").arg(host).arg(mSite->port()),
                           withDigest ? std::optional<QString>(digest) : std::nullopt};
-        QVERIFY(!await(controller.downloadAndRunInstaller(entry)));
+        QVERIFY(!tlmtest::runTask(controller.downloadAndRunInstaller(entry)));
 
         QVERIFY(mExitCodes.isEmpty());
         QCOMPARE(leftFiles(), QStringList{});
@@ -334,7 +334,7 @@ private Q_SLOTS:
     {
         AppUpdateController controller(options());
         const UpdateEntry entry{"1.0-../../escape", mSite->baseUrl() + "/files/setup.exe", sha256Hex(mInstaller)};
-        QVERIFY(!await(controller.downloadAndRunInstaller(entry)));
+        QVERIFY(!tlmtest::runTask(controller.downloadAndRunInstaller(entry)));
         QCOMPARE(installerRequests(), 0);
     }
 
@@ -344,10 +344,10 @@ private Q_SLOTS:
         mSite->route("GET", "/files/setup.exe",
                      FamilyReply::raw(200, mInstaller, "application/octet-stream").delayed(200));
         AppUpdateController controller(options());
-        QVERIFY(await(controller.checkForUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
         auto first = controller.installUpdate();
         QVERIFY(controller.installing());
-        QVERIFY(!await(controller.installUpdate()));
+        QVERIFY(!tlmtest::runTask(controller.installUpdate()));
         QTRY_VERIFY(!controller.installing());
         QCOMPARE(mExitCodes, QList<int>{0});
         QCOMPARE(installerRequests(), 1);
@@ -389,7 +389,7 @@ private Q_SLOTS:
         mSite->route("GET", "/files/setup.exe",
                      FamilyReply::raw(200, mInstaller, "application/octet-stream").delayed(2000));
         AppUpdateController controller(options());
-        QVERIFY(await(controller.checkForUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
         std::optional<bool> result;
         auto run = [&]() -> QCoro::Task<void> { result = co_await controller.installUpdate(); };
         auto running = run();
@@ -421,7 +421,7 @@ private Q_SLOTS:
         FamilyReply reply = FamilyReply::raw(200, mInstaller, "application/octet-stream");
         mSite->route("GET", "/files/setup.exe", cancel ? reply.delayed(2000) : reply);
         AppUpdateController controller(options());
-        QVERIFY(await(controller.checkForUpdate()));
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
         RootApplication root;
         root.resize(800, 600);
         root.show();

@@ -1,6 +1,7 @@
 #include "tests/devices/devices_fixture.h"
 
 #include "app/shell/language_choice.h"
+#include "tests/support/screenshot.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -31,7 +32,7 @@ void DevicesFixture::shoot(const QString &name) const
     if (!shooting())
         return;
     QTest::qWait(400); // fades and the first paint
-    root->window()->grab().save(qEnvironmentVariable("TLM_SCREENSHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+    tlmtest::saveScreenshot(root->window(), name);
 }
 
 QString DevicesFixture::snackText() const

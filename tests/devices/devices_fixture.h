@@ -16,10 +16,10 @@ public:
     ~DevicesFixture();
     bool isValid() const { return RealtimeFixture::isValid() && connected; }
 
-    // With TLM_SCREENSHOTS set (a folder): the window as a parent sees it
-    // now, saved there as <name>.png.
+    // With TLM_SCREENSHOT_DIR set (a folder): the window as a parent sees
+    // it now, saved there as <name>.png.
     void shoot(const QString &name) const;
-    static bool shooting() { return !qEnvironmentVariableIsEmpty("TLM_SCREENSHOTS"); }
+    static bool shooting() { return !qEnvironmentVariableIsEmpty("TLM_SCREENSHOT_DIR"); }
 
     // The text of the snack bar shown now, or empty.
     QString snackText() const;

@@ -303,7 +303,7 @@ private Q_SLOTS:
     void screenshots()
     {
         if (!DevicesFixture::shooting())
-            QSKIP("screenshots only with TLM_SCREENSHOTS set");
+            QSKIP("screenshots only with TLM_SCREENSHOT_DIR set");
         open();
         QTRY_VERIFY(f->find<QAbstractButton>("newChildRow"));
         click("newChildRow");

@@ -269,7 +269,7 @@ private Q_SLOTS:
     void screenshots()
     {
         if (!DevicesFixture::shooting())
-            QSKIP("screenshots only with TLM_SCREENSHOTS set");
+            QSKIP("screenshots only with TLM_SCREENSHOT_DIR set");
         for (ChildDevice &d : f->store->devices) {
             if (d.id == kTv) {
                 d.status.power = QStringLiteral("on");

@@ -15,6 +15,7 @@
 #include "app/shell/navigator.h"
 #include "app/shell/preferences_store.h"
 #include "app/shell/root_application.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,14 +33,6 @@ class TestScreens : public QObject
     Q_OBJECT
 
 private:
-    static void save(QWidget *widget, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TLM_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -81,7 +74,7 @@ private Q_SLOTS:
         auto *back = screen->findChild<QToolButton *>(QStringLiteral("backButton"));
         const int backX = back->mapTo(&root, QPoint(back->width() / 2, 0)).x();
         QCOMPARE(backX > root.width() / 2, language == u"ar");
-        save(&root, QStringLiteral("language-page-") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(tlmtest::saveScreenshot(&root, QStringLiteral("language-page-") + QString::fromLatin1(QTest::currentDataTag())));
     }
 
     void languageSheetOverSignInPlace()
@@ -97,7 +90,7 @@ private Q_SLOTS:
         auto *sheet = root.findChild<ModalOverlay *>(QStringLiteral("modalSheet"));
         QVERIFY(sheet);
         QVERIFY(sheet->card()->height() <= int(root.height() * 0.85));
-        save(&root, QStringLiteral("language-sheet-light-en"));
+        QVERIFY(tlmtest::saveScreenshot(&root, QStringLiteral("language-sheet-light-en")));
         QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("languageRow_de")), Qt::LeftButton);
         QTRY_VERIFY(!root.findChild<ModalOverlay *>(QStringLiteral("modalSheet")));
         QCOMPARE(root.languageInForce(), QStringLiteral("de"));
@@ -170,7 +163,7 @@ private Q_SLOTS:
             QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("licensePackage")), Qt::LeftButton);
             QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("licenseText")));
         }
-        save(&root, QStringLiteral("dialog-") + name);
+        QVERIFY(tlmtest::saveScreenshot(&root, QStringLiteral("dialog-") + name));
         for (ModalOverlay *overlay : root.findChildren<ModalOverlay *>())
             overlay->dismiss();
     }

@@ -14,6 +14,7 @@
 #include "app/shell/parts/pending_invitation_card.h"
 #include "app/shell/preferences_store.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -98,14 +99,6 @@ private:
         s.navigator->show();
         QCoreApplication::processEvents();
         return s;
-    }
-    static void save(QWidget *widget, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TLM_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
     static void markHelpSeen() { openPreferences()->setBool(QStringLiteral("tlm.helpSeen"), true); }
 
@@ -324,10 +317,10 @@ private Q_SLOTS:
         QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "device"}, {"device", added}})));
         QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an"))->text().contains("An's new tablet"));
         QCOMPARE(fx->familyLoads(), 1); // no reload
-        save(s.navigator.get(), QStringLiteral("home-wide-light"));
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-wide-light")));
         applyAppTheme(Brightness::dark);
         QCoreApplication::processEvents();
-        save(s.navigator.get(), QStringLiteral("home-wide-dark"));
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-wide-dark")));
     }
 
     void wideTitleOffersRenamingTheChild_data()
@@ -427,7 +420,7 @@ private Q_SLOTS:
             QCOMPARE(adds, 1);
         }
         if (QTest::currentDataTag() == QByteArray("owner, no devices"))
-            save(s.navigator.get(), QStringLiteral("home-no-devices"));
+            QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-no-devices")));
         setHomeDestination(QStringLiteral("add"), nullptr);
     }
 
@@ -444,10 +437,10 @@ private Q_SLOTS:
         QVERIFY(s.home->findChild<QComboBox *>(QStringLiteral("deviceSwitcher")));
         QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNavigationBar")));
         QCOMPARE(s.home->selectedTab(), 3);
-        save(s.navigator.get(), QStringLiteral("home-narrow-light"));
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-narrow-light")));
         applyAppTheme(Brightness::dark);
         QCoreApplication::processEvents();
-        save(s.navigator.get(), QStringLiteral("home-narrow-dark"));
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-narrow-dark")));
         s.navigator->resize(900, 800);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeWide")));
     }
@@ -497,7 +490,7 @@ private Q_SLOTS:
         const QString message = card->findChild<QLabel *>(QStringLiteral("invitationMessage"))->text();
         QVERIFY(message.contains(QStringLiteral("Hoa (hoa@example.com)")));
         QVERIFY(message.contains(currentCatalogue().familyInviteSomeDevices()));
-        save(s.navigator.get(), QStringLiteral("home-invitation"));
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-invitation")));
         const int loadsBefore = fx->familyLoads();
         QTest::mouseClick(card->findChild<QAbstractButton *>(accept ? QStringLiteral("invitationAccept") : QStringLiteral("invitationDecline")),
                           Qt::LeftButton);
@@ -542,7 +535,7 @@ private Q_SLOTS:
         QCOMPARE(input->text(), code);
         QVERIFY(!screen->isBusy());
         if (QTest::currentDataTag() == QByteArray("wrong code"))
-            save(&navigator, QStringLiteral("join-error"));
+            QVERIFY(tlmtest::saveScreenshot(&navigator, QStringLiteral("join-error")));
     }
 
     void joinSucceedsAndCloses()
@@ -577,7 +570,7 @@ private Q_SLOTS:
         Shown s = show();
         s.home->selectTab(3);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
-        save(s.navigator.get(), QStringLiteral("home-requests"));
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-requests")));
         auto *b = s.home->findChild<QWidget *>(QStringLiteral("request:req-1"))->findChild<QAbstractButton *>(button);
         QTest::mouseClick(b, Qt::LeftButton);
         if (auto *again = s.home->findChild<QWidget *>(QStringLiteral("request:req-1")))

@@ -14,6 +14,7 @@
 #include "app/shell/preferences_store.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -69,14 +70,6 @@ QStringList ticked(QWidget *root)
     return names;
 }
 
-void save(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("TLM_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -144,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), closes ? 1 : 0);
         if (!closes) {
             QVERIFY(child<QLabel>(&sheet, "featuresError"));
-            save(&sheet, QStringLiteral("member-features-error"));
+            QVERIFY(tlmtest::saveScreenshot(&sheet, QStringLiteral("member-features-error")));
             press(&sheet, "feature:call");
             QVERIFY(!child<QLabel>(&sheet, "featuresError"));
             return;
@@ -190,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(child<QWidget>(&sheet, "scopePanel") != nullptr, scope.has_value());
         QCOMPARE(::ticked(&sheet), ticked);
         if (QTest::currentDataTag() == QByteArray("one device of another child"))
-            save(&sheet, QStringLiteral("member-scope"));
+            QVERIFY(tlmtest::saveScreenshot(&sheet, QStringLiteral("member-scope")));
     }
 
     void emptyScopeIsRefusedEverythingIsNot()
@@ -313,7 +306,7 @@ private Q_SLOTS:
             input->setText(typed);
         }
         if (QTest::currentDataTag() == QByteArray("a suggestion"))
-            save(&navigator, QStringLiteral("member-name-dialog"));
+            QVERIFY(tlmtest::saveScreenshot(&navigator, QStringLiteral("member-name-dialog")));
         if (close == QLatin1String("enter"))
             QTest::keyClick(input, Qt::Key_Return);
         else
@@ -389,7 +382,7 @@ private Q_SLOTS:
         const QString copied = QGuiApplication::clipboard()->text();
         QCOMPARE(copied, currentCatalogue().familyInviteShareText(role, QStringLiteral("ABCD-2345")));
         QVERIFY(copied.contains(QStringLiteral("ABCD-2345")));
-        save(&navigator, QStringLiteral("invite-code-sheet"));
+        QVERIFY(tlmtest::saveScreenshot(&navigator, QStringLiteral("invite-code-sheet")));
         sheet->close();
         tlmtest::runTask(std::move(shown));
     }
