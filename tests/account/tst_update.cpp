@@ -432,8 +432,9 @@ private Q_SLOTS:
         auto running = run();
         QTRY_VERIFY(root.findChild<QProgressBar *>(QStringLiteral("updateProgress")));
         auto *bar = root.findChild<QProgressBar *>(QStringLiteral("updateProgress"));
-        int highest = 0;
-        bool full = false;
+        int highest = bar->value();
+        // The download may already have filled the bar while it was looked for.
+        bool full = bar->maximum() > 0 && bar->value() == bar->maximum();
         connect(bar, &QProgressBar::valueChanged, this, [&, bar](int value) {
             highest = std::max(highest, value);
             full = full || (bar->maximum() > 0 && value == bar->maximum());
