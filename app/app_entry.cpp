@@ -1,24 +1,14 @@
 #include "app/app_entry.h"
 
+#include "app/shell/first_frame_probe.h"
+#include "app/shell/root_application.h"
+#include "app/shell/start_application.h"
 #include "engine/view/application_context.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 
 void startApplication(ApplicationContext *context)
 {
-    auto *root = new QWidget;
-    root->setObjectName(QStringLiteral("appRoot"));
-    root->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(root);
-    auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), root);
-    name->setObjectName(QStringLiteral("productName"));
-    name->setAlignment(Qt::AlignCenter);
-    QFont font = name->font();
-    font.setPointSizeF(font.pointSizeF() * 2.0);
-    font.setBold(true);
-    name->setFont(font);
-    layout->addWidget(name);
+    RootApplication *root = startShell();
+    if (context->arguments().contains(QLatin1String(FirstFrameProbe::kArgument)))
+        new FirstFrameProbe(root);
     context->setRootWidget(root);
 }

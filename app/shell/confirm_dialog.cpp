@@ -1,0 +1,39 @@
+#include "app/shell/confirm_dialog.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/shell/app_theme.h"
+#include "app/shell/dialog_layout.h"
+#include "app/shell/navigation_kit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ConfirmDialogContent::ConfirmDialogContent(QString title, QString body, QWidget *parent)
+    : Screen(parent)
+    , m_title(std::move(title))
+    , m_body(std::move(body))
+{
+    setObjectName(QStringLiteral("confirmDialog"));
+}
+
+void ConfirmDialogContent::setupContent()
+{
+    const S &texts = currentTexts();
+    QPushButton *cancel = textButton(texts.commonCancel(), QStringLiteral("cancelButton"), body());
+    QPushButton *confirm = filledButton(texts.commonAgree(), QStringLiteral("confirmButton"), body());
+    connect(cancel, &QPushButton::clicked, this, [this] { close(false); });
+    connect(confirm, &QPushButton::clicked, this, [this] { close(true); });
+    QVBoxLayout *column = buildDialogLayout(body(), m_title, {cancel, confirm});
+    auto *text = new QLabel(m_body, body());
+    text->setObjectName(QStringLiteral("dialogBody"));
+    text->setWordWrap(true);
+    text->setAlignment(leadingTextAlignment());
+    column->addWidget(text);
+    confirm->setDefault(true);
+}
+
+QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, const QString &body)
+{
+    co_return resultIsTrue(co_await showAppDialog(context, new ConfirmDialogContent(title, body)));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/shell/screen.h"
+
+#include <QCoro/QCoroTask>
+
+// A yes/no question: the cancel label closes with false, the confirm label
+// with true.
+class ConfirmDialogContent : public Screen
+{
+    Q_OBJECT
+public:
+    ConfirmDialogContent(QString title, QString body, QWidget *parent = nullptr);
+
+protected:
+    void setupContent() override;
+
+private:
+    QString m_title;
+    QString m_body;
+};
+
+// Opens the question as a dialog; true only when confirmed.
+QCoro::Task<bool> showConfirmDialog(QWidget *context, const QString &title, const QString &body);

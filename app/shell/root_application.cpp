@@ -1,0 +1,114 @@
+#include "app/shell/root_application.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/l10n/language_sync.h"
+#include "app/shell/language_choice.h"
+#include "app/shell/language_setting.h"
+#include "app/shell/navigator.h"
+#include "app/shell/screen.h"
+#include "app/shell/screen_texts.h"
+#include "app/shell/system_color_scheme.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+class GatePlaceholder : public Screen
+{
+public:
+    GatePlaceholder() { setObjectName(QStringLiteral("signInGate")); }
+
+protected:
+    void setupContent() override
+    {
+        auto *layout = new QVBoxLayout(body());
+        auto *busy = new QProgressBar(body());
+        busy->setObjectName(QStringLiteral("loadingIndicator"));
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setFixedSize(160, 4);
+        layout->addStretch(1);
+        layout->addWidget(busy, 0, Qt::AlignCenter);
+        layout->addStretch(1);
+    }
+};
+
+} // namespace
+
+Screen *createGatePlaceholder()
+{
+    return new GatePlaceholder;
+}
+
+RootApplication::RootApplication(std::function<Screen *()> firstScreen, QWidget *parent)
+    : QWidget(parent)
+    , m_navigator(new Navigator(this))
+    , m_colorScheme(new SystemColorScheme(this))
+{
+    setObjectName(QStringLiteral("rootApplication"));
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+    setRootNavigator(m_navigator);
+
+    QStringList tableLanguages = sharedTextTable().keys();
+    tableLanguages.sort();
+    setScreenTableLanguages(tableLanguages);
+
+    applyBrightness();
+    connect(m_colorScheme, &SystemColorScheme::changed, this, &RootApplication::applyBrightness);
+
+    applyLanguage();
+    installLanguageSync(this);
+    connect(&LanguageSetting::instance(), &LanguageSetting::changed, this, &RootApplication::applyLanguage);
+
+    m_navigator->push(firstScreen ? firstScreen() : createGatePlaceholder());
+}
+
+RootApplication::~RootApplication()
+{
+    if (rootNavigator() == m_navigator)
+        setRootNavigator(nullptr);
+}
+
+QString RootApplication::languageInForce() const
+{
+    return locale().name().section(QLatin1Char('_'), 0, 0);
+}
+
+void RootApplication::applyLanguage()
+{
+    const QString code = resolvedLanguage();
+    // The catalogue follows the root's locale (installLanguageSync), and
+    // every open screen is re-texted once after this event.
+    if (languageInForce() != code || !property("languageApplied").toBool()) {
+        setProperty("languageApplied", true);
+        setLocale(QLocale(code));
+        syncLanguageFromContext(this);
+    }
+    const Qt::LayoutDirection direction = code == u"ar" ? Qt::RightToLeft : Qt::LeftToRight;
+    if (QApplication::layoutDirection() != direction)
+        QApplication::setLayoutDirection(direction);
+    Q_EMIT languageApplied(code);
+}
+
+void RootApplication::setBrightnessOverride(std::optional<Brightness> brightness)
+{
+    m_brightnessOverride = brightness;
+    applyBrightness();
+}
+
+void RootApplication::applyBrightness()
+{
+    const Brightness brightness = m_brightnessOverride.value_or(m_colorScheme->brightness());
+    const bool changed = brightness != currentTheme().brightness;
+    m_brightness = brightness;
+    applyAppTheme(brightness);
+    // Screens draw their icons in theme colours: build them again.
+    if (changed)
+        markSubtreeForRebuild(this);
+}

@@ -1,0 +1,162 @@
+#include "app/shell/language_choice.h"
+#include "app/shell/language_screen.h"
+#include "app/shell/language_setting.h"
+#include "app/service/child_device.h"
+#include "app/shell/add_or_replace_sheet.h"
+#include "app/shell/confirm_dialog.h"
+#include "app/shell/modal_overlay.h"
+#include "app/shell/navigation_kit.h"
+#include "app/shell/open_source_notices.h"
+#include "app/shell/replace_dialogs.h"
+#include "app/shell/time_of_day_picker.h"
+#include "app/shell/typed_confirm_dialog.h"
+#include "app/shell/update_check_dialog.h"
+#include "app/shell/navigator.h"
+#include "app/shell/preferences_store.h"
+#include "app/shell/root_application.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+// The language page and sheet as the parent sees them, light, dark and in
+// Arabic. With TLM_SCREENSHOT_DIR set, each case is also saved as a PNG.
+class TestScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void save(QWidget *widget, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("TLM_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        forgetOpenedPreferences();
+        QFile::remove(preferencesFilePath());
+    }
+
+    void languagePage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light-en") << "en" << false;
+        QTest::newRow("dark-en") << "en" << true;
+        QTest::newRow("light-ar") << "ar" << false;
+        QTest::newRow("dark-vi") << "vi" << true;
+    }
+    void languagePage()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        chooseLanguage(language);
+        RootApplication root;
+        root.setBrightnessOverride(dark ? Brightness::dark : Brightness::light);
+        root.resize(720, 860);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        root.navigator()->push(new LanguageScreen);
+        QTest::qWait(50);
+
+        auto *screen = root.findChild<LanguageScreen *>(QStringLiteral("languageScreen"));
+        QVERIFY(screen);
+        auto *chosen = screen->findChild<QAbstractButton *>(QStringLiteral("languageRow_") + language);
+        QVERIFY(chosen && chosen->isChecked());
+        // Window colour follows the brightness.
+        QCOMPARE(root.palette().color(QPalette::Window).lightness() < 128, dark);
+        // Right to left in Arabic: the back arrow sits at the right edge.
+        auto *back = screen->findChild<QToolButton *>(QStringLiteral("backButton"));
+        const int backX = back->mapTo(&root, QPoint(back->width() / 2, 0)).x();
+        QCOMPARE(backX > root.width() / 2, language == u"ar");
+        save(&root, QStringLiteral("language-page-") + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    void languageSheetOverSignInPlace()
+    {
+        chooseLanguage(QStringLiteral("en"));
+        RootApplication root;
+        root.setBrightnessOverride(Brightness::light);
+        root.resize(1200, 860);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        openLanguagePicker(&root);
+        QTest::qWait(50);
+        auto *sheet = root.findChild<ModalOverlay *>(QStringLiteral("modalSheet"));
+        QVERIFY(sheet);
+        QVERIFY(sheet->card()->height() <= int(root.height() * 0.85));
+        save(&root, QStringLiteral("language-sheet-light-en"));
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("languageRow_de")), Qt::LeftButton);
+        QTRY_VERIFY(!root.findChild<ModalOverlay *>(QStringLiteral("modalSheet")));
+        QCOMPARE(root.languageInForce(), QStringLiteral("de"));
+    }
+
+    // Each shared dialog over the first screen, as the parent sees it.
+    void sharedDialogs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("confirm") << "confirm";
+        QTest::newRow("typed-confirm") << "typed-confirm";
+        QTest::newRow("update-available") << "update-available";
+        QTest::newRow("switch-code") << "switch-code";
+        QTest::newRow("time-picker") << "time-picker";
+        QTest::newRow("add-or-replace") << "add-or-replace";
+        QTest::newRow("licences") << "licences";
+    }
+    void sharedDialogs()
+    {
+        QFETCH(QString, name);
+        chooseLanguage(QStringLiteral("vi"));
+        RootApplication root;
+        root.setBrightnessOverride(Brightness::light);
+        root.resize(1000, 760);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        UpdateCheckProgress progress;
+        ChildDevice laptop;
+        laptop.name = QStringLiteral("Laptop của An");
+        laptop.childName = QStringLiteral("An");
+        if (name == u"confirm")
+            showConfirmDialog(&root, QStringLiteral("Tắt máy Laptop?"), QStringLiteral("Máy sẽ tắt ngay."));
+        else if (name == u"typed-confirm")
+            confirmByTypingDelete(&root, QStringLiteral("Gỡ Laptop"), QStringLiteral("Máy sẽ không còn được quản lý."));
+        else if (name == u"update-available") {
+            showAppDialog(&root, new UpdateCheckDialog(&progress, [] { return std::optional<QString>("1.1.0"); },
+                                                       QStringLiteral("1.0.125"), {}));
+            progress.set(UpdateCheck::available);
+        } else if (name == u"switch-code")
+            showAppDialog(&root, new ReplaceCodeDialog(QStringLiteral("K7Q2M9XP"), shownSwitchCode("K7Q2M9XP")));
+        else if (name == u"time-picker")
+            pickTimeOfDay(&root, TimeOfDay{21 * 60 + 30});
+        else if (name == u"add-or-replace")
+            askAddOrReplaceDevice(&root, laptop);
+        else {
+            registerLicense(registerOwnNotices);
+            openOpenSourceNotices(QStringLiteral("1.0.125"), &root);
+        }
+        QTest::qWait(60);
+        if (name == u"licences") {
+            auto *page = root.findChild<OpenSourceNoticesScreen *>();
+            QVERIFY(page);
+            QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("licensePackage")), Qt::LeftButton);
+            QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("licenseText")));
+        }
+        save(&root, QStringLiteral("dialog-") + name);
+        for (ModalOverlay *overlay : root.findChildren<ModalOverlay *>())
+            overlay->dismiss();
+    }
+};
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"
