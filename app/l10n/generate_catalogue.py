@@ -8,13 +8,11 @@ In en.json a plain text's value is its text and a message's value is
 (params in the builder's argument order); en.json also holds "constants",
 values written into texts at generation time ({site}, {downloadUrl}, ...).
 In the other files a value is the language's text with the same {params},
-in the language's own order, or null while the entry is untranslated (the
-generated code then returns the English text). "{{" and "}}" are literal
-braces.
+in the language's own order. "{{" and "}}" are literal braces.
 
 Fails (exit status 1) naming the entry and the language when a language
-lacks an entry, has one that en.json lacks, or uses other placeholders than
-the English text. Prints a summary: entries, untranslated per language.
+lacks an entry, leaves one untranslated (null), has one that en.json lacks,
+or uses other placeholders than the English text. Prints a summary.
 """
 
 import argparse
@@ -108,7 +106,7 @@ def check_duplicates(lang):
 def read_catalogue(texts_dir):
     en = load(os.path.join(texts_dir, "en.json"), "en")
     constants = en.get("constants", {})
-    entries = []  # dicts: name, params [(name, type)], texts {lang: pieces or None}
+    entries = []  # dicts: name, params [(name, type)], texts {lang: pieces}
     for name, value in en["entries"].items():
         if not NAME_RE.match(name):
             raise DataError("entry %s, language en: the name is not lowerCamelCase" % name)
@@ -143,11 +141,10 @@ def read_catalogue(texts_dir):
         for entry in entries:
             name = entry["name"]
             if name not in doc["entries"]:
-                raise DataError("entry %s, language %s: missing (write null while it is untranslated)" % (name, lang))
+                raise DataError("entry %s, language %s: missing" % (name, lang))
             value = doc["entries"][name]
             if value is None:
-                entry["texts"][lang] = None
-                continue
+                raise DataError("entry %s, language %s: untranslated" % (name, lang))
             if not isinstance(value, str):
                 raise DataError("entry %s, language %s: expected a text or null" % (name, lang))
             where = "entry %s, language %s" % (name, lang)
@@ -252,12 +249,7 @@ def catalogue_source(lang, entries):
     lines = [HEADER_NOTE, "#include \"app/l10n/catalogue_%s.h\"\n\n#include \"app/l10n/message_text.h\"\n\n" % lang]
     for e in entries:
         pieces = e["texts"][lang]
-        untranslated = pieces is None
-        if untranslated:
-            pieces = e["texts"]["en"]
         lines.append("%s\n{\n" % signature(e, cls))
-        if untranslated:
-            lines.append("    // untranslated: the English text\n")
         if e["params"]:
             lines.append(builder_body(e, pieces))
         else:
@@ -271,7 +263,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--texts", required=True, help="folder of the <code>.json files")
     parser.add_argument("--out", help="folder for s.h and catalogue_<code>.h/.cpp; omit to only check")
-    parser.add_argument("--list-untranslated", action="store_true", help="print the untranslated entries per language")
     args = parser.parse_args()
     try:
         entries = read_catalogue(args.texts)
@@ -286,13 +277,7 @@ def main():
             write(os.path.join(args.out, "catalogue_%s.cpp" % lang), catalogue_source(lang, entries))
     messages = sum(1 for e in entries if e["params"])
     print("catalogue: %d entries (%d texts, %d messages), 13 languages" % (len(entries), len(entries) - messages, messages))
-    counts = []
-    for lang in LANGUAGES:
-        missing = [e["name"] for e in entries if e["texts"][lang] is None]
-        counts.append("%s %d" % (lang, len(missing)))
-        if args.list_untranslated and missing:
-            print("untranslated in %s: %s" % (lang, ", ".join(missing)))
-    print("catalogue: untranslated (shown in English): " + ", ".join(counts))
+    print("catalogue: every language complete, none untranslated")
     return 0
 
 

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
 #include <QWidget>
 
 #include "app/l10n/current_catalogue.h"
@@ -13,11 +15,12 @@
 namespace {
 
 // The catalogue the widgets' locale loaded, kept while the language stays,
-// and whether a re-texting is already scheduled. UI thread only.
+// and the roots waiting for the one scheduled re-texting. A root closed
+// before it runs drops out without holding back the others. UI thread only.
 struct LanguageScope {
     QString languageCode;
     std::shared_ptr<const S> catalogue;
-    bool rebuildPending = false;
+    QList<QPointer<QWidget>> pendingRoots;
 };
 
 LanguageScope &scope()
@@ -40,11 +43,13 @@ QString supportedLanguageOf(const QLocale &locale)
     return QStringLiteral("en");
 }
 
-void rebuildAfterLanguageChange(const QPointer<QWidget> &root)
+void rebuildAfterLanguageChange()
 {
-    scope().rebuildPending = false;
-    if (root)
-        markSubtreeForRebuild(root);
+    const QList<QPointer<QWidget>> roots = std::exchange(scope().pendingRoots, {});
+    for (const QPointer<QWidget> &root : roots) {
+        if (root)
+            markSubtreeForRebuild(root);
+    }
 }
 
 class LocaleWatcher : public QObject {
@@ -80,11 +85,12 @@ void syncLanguageFromContext(QWidget *root)
 {
     catalogueOf(root);
     LanguageScope &s = scope();
-    if (!publishCatalogue(s.catalogue) || s.rebuildPending)
+    if (!publishCatalogue(s.catalogue) || s.pendingRoots.contains(root))
         return;
-    s.rebuildPending = true;
-    QTimer::singleShot(0, QCoreApplication::instance(),
-                       [root = QPointer<QWidget>(root)] { rebuildAfterLanguageChange(root); });
+    s.pendingRoots.removeAll(nullptr);
+    s.pendingRoots.append(root);
+    if (s.pendingRoots.size() == 1)
+        QTimer::singleShot(0, QCoreApplication::instance(), &rebuildAfterLanguageChange);
 }
 
 void installLanguageSync(QWidget *root)

@@ -19,12 +19,23 @@ QString envOr(const char *name, const QString &fallback)
 
 } // namespace
 
-QString serviceBaseUrl()
+namespace {
+QString withoutTrailingSlash(QString url)
 {
-    QString url = envOr("TLM_SERVICE_URL", QStringLiteral("https://api.lumenfold.app"));
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
     return url;
+}
+} // namespace
+
+QString serviceBaseUrl()
+{
+    return withoutTrailingSlash(envOr("TLM_SERVICE_URL", QStringLiteral("https://api.lumenfold.app")));
+}
+
+QString siteBaseUrl()
+{
+    return withoutTrailingSlash(envOr("TLM_SITE_URL", QStringLiteral("https://lumenfold.app")));
 }
 
 QString serviceDomain()

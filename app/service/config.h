@@ -14,6 +14,10 @@ namespace config {
 // Family service base address, "https://" + host (TLM_SERVICE_URL).
 QString serviceBaseUrl();
 
+// The web site the help, privacy and terms pages live on, without a
+// trailing "/" (TLM_SITE_URL).
+QString siteBaseUrl();
+
 // Registrable domain of the service host; pinned trust applies to it and
 // every sub-domain (TLM_SERVICE_DOMAIN; defaults to the host of
 // TLM_SERVICE_URL when only that is set).

@@ -1,11 +1,32 @@
 #include "app/shell/app_theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStyle>
 #include <QStyleFactory>
 
+// The resources of a static library are registered by hand.
+static void registerFontResources()
+{
+    Q_INIT_RESOURCE(fonts);
+}
+
 namespace {
+
+// Loads the bundled Be Vietnam Pro faces once; false when none loads.
+bool loadAppFonts()
+{
+    static const bool loaded = [] {
+        registerFontResources();
+        bool any = false;
+        for (const char *file : {":/fonts/BeVietnamPro_400Regular.ttf", ":/fonts/BeVietnamPro_600SemiBold.ttf",
+                                 ":/fonts/BeVietnamPro_700Bold.ttf"})
+            any = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 || any;
+        return any;
+    }();
+    return loaded;
+}
 
 AppTheme &themeSlot()
 {
@@ -155,6 +176,7 @@ void applyAppTheme(Brightness brightness)
     const AppTheme &t = themeSlot();
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
+    loadAppFonts();
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(t.palette);

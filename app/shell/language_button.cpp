@@ -3,7 +3,7 @@
 #include "app/shell/app_icon.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/language_choice.h"
-#include "app/shell/language_screen.h"
+#include "app/shell/language_sheet.h"
 #include "app/shell/language_setting.h"
 
 #include <QEvent>

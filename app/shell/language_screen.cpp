@@ -3,27 +3,11 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/shell/app_theme.h"
 #include "app/shell/language_picker.h"
-#include "app/shell/navigation_kit.h"
 #include "app/shell/screen_top_bar.h"
+#include "app/shell/vertical_scroll_area.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-QScrollArea *scrolling(QWidget *content, QWidget *parent)
-{
-    auto *area = new QScrollArea(parent);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(content);
-    return area;
-}
-
-} // namespace
 
 LanguageScreen::LanguageScreen(QWidget *parent)
     : Screen(parent)
@@ -39,42 +23,6 @@ void LanguageScreen::setupContent()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTopBar(this, currentTexts().homeLanguage(), body()));
-    layout->addWidget(scrolling(new LanguagePicker(std::function<void()>()), body()), 1);
+    layout->addWidget(verticalScrollArea(new LanguagePicker(std::function<void()>()), body()), 1);
 }
 
-LanguageSheet::LanguageSheet(QWidget *parent)
-    : Screen(parent)
-{
-    setObjectName(QStringLiteral("languageSheet"));
-}
-
-void LanguageSheet::setupContent()
-{
-    auto *layout = new QVBoxLayout(body());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *title = new QLabel(currentTexts().homeLanguage(), body());
-    title->setObjectName(QStringLiteral("languageSheetTitle"));
-    QFont font = currentTheme().heading3;
-    font.setWeight(QFont::Bold);
-    title->setFont(font);
-    title->setContentsMargins(24, 0, 24, 8);
-    layout->addWidget(title);
-    auto *picker = new LanguagePicker([this] { close(); });
-    auto *area = scrolling(picker, body());
-    picker->ensureBuilt();
-    area->setMinimumHeight(std::min(picker->sizeHint().height(), 520));
-    layout->addWidget(area, 1);
-}
-
-QCoro::Task<void> openLanguagePicker(QWidget *context)
-{
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    SheetOptions options;
-    options.scrollControlled = true;
-    options.useSafeArea = true;
-    options.enableDrag = true;
-    options.maxHeightFraction = 0.85;
-    co_await showModalSheet(context, new LanguageSheet, options);
-}

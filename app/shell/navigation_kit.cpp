@@ -98,6 +98,11 @@ QCoro::Task<QVariant> pushAdaptiveScreen(Screen *screen, QWidget *context)
     return resultOf(screen);
 }
 
+QCoro::Task<QVariant> openScreenFromHome(QWidget *home, Screen *screen)
+{
+    return pushAdaptiveScreen(screen, home);
+}
+
 QCoro::Task<QVariant> showAppDialog(QWidget *context, Screen *content)
 {
     ModalOverlay::Options options;

@@ -24,6 +24,9 @@ QCoro::Task<QVariant> pushAdaptiveScreen(Screen *screen, QWidget *context);
 // The same, without waiting: shows the screen and returns.
 void openAdaptiveScreen(Screen *screen, QWidget *context);
 
+// The main menu's opener: pushAdaptiveScreen on the home screen.
+QCoro::Task<QVariant> openScreenFromHome(QWidget *home, Screen *screen);
+
 // A dialog on the root navigator (above dialog-style screens too); a click
 // on the barrier or Escape dismisses it.
 QCoro::Task<QVariant> showAppDialog(QWidget *context, Screen *content);

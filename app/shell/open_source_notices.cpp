@@ -5,6 +5,7 @@
 #include "app/shell/navigator.h"
 #include "app/shell/root_application.h"
 #include "app/shell/screen_top_bar.h"
+#include "app/shell/vertical_scroll_area.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -92,11 +93,7 @@ void OpenSourceNoticesScreen::setupContent()
         }
     }
     column->addStretch(1);
-    auto *area = new QScrollArea(body());
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(list);
-    layout->addWidget(area, 1);
+    layout->addWidget(verticalScrollArea(list, body()), 1);
 }
 
 void openOpenSourceNotices(const QString &versionLabel, QWidget *context)

@@ -17,38 +17,42 @@ std::unique_ptr<PreferencesStore> &openedStore()
 
 QString encode(const PreferenceValue &value)
 {
-    if (const bool *b = std::get_if<bool>(&value))
-        return *b ? QStringLiteral("Bool:true") : QStringLiteral("Bool:false");
-    if (const qint64 *i = std::get_if<qint64>(&value))
-        return QStringLiteral("Int:") + QString::number(*i);
-    return QStringLiteral("String:") + std::get<QString>(value);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("Bool:true") : QStringLiteral("Bool:false");
+    if (value.typeId() == QMetaType::LongLong)
+        return QStringLiteral("Int:") + QString::number(value.toLongLong());
+    return QStringLiteral("String:") + value.toString();
 }
 
-std::optional<PreferenceValue> decode(const QVariant &stored)
+// Reads a tagged value; false for anything without a valid tag and body.
+bool decode(const QVariant &stored, PreferenceValue *value)
 {
     if (stored.typeId() != QMetaType::QString)
-        return std::nullopt;
+        return false;
     const QString text = stored.toString();
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon < 0)
-        return std::nullopt;
+        return false;
     const QStringView tag = QStringView(text).left(colon);
     const QString body = text.mid(colon + 1);
     if (tag == u"Bool") {
-        if (body == u"true")
-            return PreferenceValue(true);
-        if (body == u"false")
-            return PreferenceValue(false);
-        return std::nullopt;
+        if (body != u"true" && body != u"false")
+            return false;
+        *value = QVariant(body == u"true");
+        return true;
     }
     if (tag == u"Int") {
         bool ok = false;
         const qint64 n = body.toLongLong(&ok);
-        return ok ? std::optional<PreferenceValue>(n) : std::nullopt;
+        if (ok)
+            *value = QVariant(n);
+        return ok;
     }
-    if (tag == u"String")
-        return PreferenceValue(body);
-    return std::nullopt;
+    if (tag == u"String") {
+        *value = QVariant(body);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -77,8 +81,9 @@ QHash<QString, PreferenceValue> loadAllPreferences(const QString &path, bool *ok
     for (const QString &key : keys) {
         if (key.size() <= prefixLength)
             continue;
-        if (const auto value = decode(settings.value(key)))
-            values.insert(key.mid(prefixLength), *value);
+        PreferenceValue value;
+        if (decode(settings.value(key), &value))
+            values.insert(key.mid(prefixLength), value);
     }
     *ok = true;
     return values;
@@ -117,40 +122,40 @@ PreferencesStore::PreferencesStore(QString path, QHash<QString, PreferenceValue>
 std::optional<bool> PreferencesStore::getBool(const QString &key) const
 {
     const auto it = m_values.constFind(key);
-    if (it == m_values.cend() || !std::holds_alternative<bool>(*it))
+    if (it == m_values.cend() || it->typeId() != QMetaType::Bool)
         return std::nullopt;
-    return std::get<bool>(*it);
+    return it->toBool();
 }
 
 std::optional<qint64> PreferencesStore::getInt(const QString &key) const
 {
     const auto it = m_values.constFind(key);
-    if (it == m_values.cend() || !std::holds_alternative<qint64>(*it))
+    if (it == m_values.cend() || it->typeId() != QMetaType::LongLong)
         return std::nullopt;
-    return std::get<qint64>(*it);
+    return it->toLongLong();
 }
 
 std::optional<QString> PreferencesStore::getString(const QString &key) const
 {
     const auto it = m_values.constFind(key);
-    if (it == m_values.cend() || !std::holds_alternative<QString>(*it))
+    if (it == m_values.cend() || it->typeId() != QMetaType::QString)
         return std::nullopt;
-    return std::get<QString>(*it);
+    return it->toString();
 }
 
 bool PreferencesStore::setBool(const QString &key, bool value)
 {
-    return write(key, value);
+    return write(key, QVariant(value));
 }
 
 bool PreferencesStore::setInt(const QString &key, qint64 value)
 {
-    return write(key, value);
+    return write(key, QVariant(value));
 }
 
 bool PreferencesStore::setString(const QString &key, const QString &value)
 {
-    return write(key, value);
+    return write(key, QVariant(value));
 }
 
 bool PreferencesStore::write(const QString &key, const PreferenceValue &value)

@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QString>
 
-#include <optional>
-#include <variant>
+#include <QVariant>
 
-// A stored setting: truth value, whole number or text.
-using PreferenceValue = std::variant<bool, qint64, QString>;
+#include <optional>
+
+// A stored setting: a truth value (bool), a whole number (qint64) or a
+// text (QString).
+using PreferenceValue = QVariant;
 
 // The application's local settings. Opened once per process; every stored
 // value is loaded into memory at that moment, reads are answered from

@@ -10,6 +10,9 @@
 #include "app/shell/system_color_scheme.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -85,8 +88,8 @@ void RootApplication::applyLanguage()
     const QString code = resolvedLanguage();
     // The catalogue follows the root's locale (installLanguageSync), and
     // every open screen is re-texted once after this event.
-    if (languageInForce() != code || !property("languageApplied").toBool()) {
-        setProperty("languageApplied", true);
+    if (!m_languageApplied || languageInForce() != code) {
+        m_languageApplied = true;
         setLocale(QLocale(code));
         syncLanguageFromContext(this);
     }
@@ -94,6 +97,25 @@ void RootApplication::applyLanguage()
     if (QApplication::layoutDirection() != direction)
         QApplication::setLayoutDirection(direction);
     Q_EMIT languageApplied(code);
+}
+
+void RootApplication::fadeOutSnapshot()
+{
+    auto *snapshot = new QLabel(this);
+    snapshot->setObjectName(QStringLiteral("themeFade"));
+    snapshot->setPixmap(grab());
+    snapshot->setGeometry(rect());
+    snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *opacity = new QGraphicsOpacityEffect(snapshot);
+    snapshot->setGraphicsEffect(opacity);
+    snapshot->show();
+    snapshot->raise();
+    auto *fade = new QPropertyAnimation(opacity, "opacity", snapshot);
+    fade->setDuration(kThemeChangeMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
+    fade->start();
 }
 
 void RootApplication::setBrightnessOverride(std::optional<Brightness> brightness)
@@ -107,6 +129,9 @@ void RootApplication::applyBrightness()
     const Brightness brightness = m_brightnessOverride.value_or(m_colorScheme->brightness());
     const bool changed = brightness != currentTheme().brightness;
     m_brightness = brightness;
+    // A change fades from the old look to the new one in 200 ms.
+    if (changed && isVisible())
+        fadeOutSnapshot();
     applyAppTheme(brightness);
     // Screens draw their icons in theme colours: build them again.
     if (changed)

@@ -21,6 +21,7 @@ class RootApplication : public QWidget
     Q_OBJECT
 public:
     static constexpr const char *kWindowTitle = "Tarnevolt Lumenfold";
+    static constexpr int kThemeChangeMs = 200;
 
     // `firstScreen` builds the first screen (the sign-in gate); without one
     // the gate's place shows its loading indicator.
@@ -40,11 +41,13 @@ Q_SIGNALS:
 private:
     void applyLanguage();
     void applyBrightness();
+    void fadeOutSnapshot();
 
     Navigator *m_navigator = nullptr;
     SystemColorScheme *m_colorScheme = nullptr;
     std::optional<Brightness> m_brightnessOverride;
     Brightness m_brightness = Brightness::light;
+    bool m_languageApplied = false;
 };
 
 // The first screen until the sign-in gate is wired in: the gate's loading

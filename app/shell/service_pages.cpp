@@ -1,22 +1,15 @@
 #include "app/shell/service_pages.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/service/config.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrlQuery>
 
-QString serviceSiteBaseUrl()
-{
-    QString url = qEnvironmentVariable("TLM_SITE_URL", QStringLiteral("https://lumenfold.app"));
-    while (url.endsWith(QLatin1Char('/')))
-        url.chop(1);
-    return url;
-}
-
 QUrl servicePageUrl(const QString &path, const QString &languageCode)
 {
-    QUrl url(serviceSiteBaseUrl() + QLatin1Char('/') + path);
+    QUrl url(config::siteBaseUrl() + QLatin1Char('/') + path);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("lang"), languageCode == u"vi" ? QStringLiteral("vi") : QStringLiteral("en"));
     url.setQuery(query);

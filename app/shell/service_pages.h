@@ -6,9 +6,6 @@
 // The family service's web pages ("about", "privacy", "terms") and the
 // running program's version label.
 
-// The web site's base address, without a trailing slash (TLM_SITE_URL).
-QString serviceSiteBaseUrl();
-
 // Base + "/" + path, with "lang" = "vi" in Vietnamese and "en" otherwise.
 QUrl servicePageUrl(const QString &path);
 QUrl servicePageUrl(const QString &path, const QString &languageCode);

@@ -63,7 +63,7 @@ void SystemColorScheme::askPortal()
         return;
     // D-Bus signals connect by member name only.
     bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(onSettingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettingsInterface,
                                                        QStringLiteral("Read"));
     read << kAppearance << kColorScheme;
@@ -78,11 +78,12 @@ void SystemColorScheme::askPortal()
     });
 }
 
-void SystemColorScheme::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void SystemColorScheme::onSettingChanged(const QDBusMessage &message)
 {
-    if (group != kAppearance || key != kColorScheme)
+    const QVariantList args = message.arguments();
+    if (args.size() < 3 || args[0].toString() != kAppearance || args[1].toString() != kColorScheme)
         return;
-    if (const auto n = unwrapUInt(QVariant::fromValue(value)))
+    if (const auto n = unwrapUInt(args[2]))
         setPortalValue(*n);
 }
 

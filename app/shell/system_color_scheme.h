@@ -2,7 +2,7 @@
 
 #include "app/shell/app_theme.h"
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 
 #include <optional>
@@ -26,7 +26,7 @@ Q_SIGNALS:
     void changed(Brightness brightness);
 
 private Q_SLOTS:
-    void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &message);
 
 private:
     void askPortal();

@@ -9,7 +9,7 @@
 #include "tests/support/peer/bulk_sender.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/peer/loopback_signalling.h"
-#include "tests/support/peer/run_task.h"
+#include "tests/support/run_task.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +66,7 @@ double layerTransfer()
 {
     Pair pair;
     DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("files"));
-    peer::runTask(pair.signalling.offer());
+    tlmtest::runTask(pair.signalling.offer());
     if (!spinUntil([&] { return channel->state() == DataChannelState::Open; }, 10000))
         return -1;
     peer::BulkSender sender(channel, kTotal, 64 * 1024, kHighMark);
@@ -106,7 +106,7 @@ void BM_MessageRoundTrip(benchmark::State &state)
     for (auto _ : state) {
         Pair pair(peer::Behaviour::Echo);
         DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("ctl"));
-        peer::runTask(pair.signalling.offer());
+        tlmtest::runTask(pair.signalling.offer());
         spinUntil([&] { return channel->state() == DataChannelState::Open; }, 10000);
         const QString message(100, QLatin1Char('m'));
         std::vector<double> rtts;
@@ -146,7 +146,7 @@ void BM_FirstOfferToFirstFrame(benchmark::State &state)
                          [&](const TrackEvent &e) { renderer.setTrack(e.track); });
         QElapsedTimer clock;
         clock.start();
-        peer::runTask(pair.signalling.offer());
+        tlmtest::runTask(pair.signalling.offer());
         spinUntil([&] { return renderer.hasFirstFrame(); }, 10000);
         state.counters["offer_to_first_frame_ms"] = renderer.hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     }
@@ -158,7 +158,7 @@ double offerMs()
     pc->createDataChannel(QStringLiteral("ctl"));
     QElapsedTimer clock;
     clock.start();
-    peer::runTask(pc->createOffer());
+    tlmtest::runTask(pc->createOffer());
     return clock.nsecsElapsed() / 1e6;
 }
 

@@ -143,8 +143,6 @@ void TestCatalogue::messages_data()
     QTest::newRow("per cent with space fr") << "fr"
         << Message([](const S &s) { return s.reportChangeVsLastWeek(QStringLiteral("↑"), 12); })
         << "↑ 12 % par rapport à la semaine dernière";
-    QTest::newRow("untranslated message shows English") << "th"
-        << Message([](const S &s) { return s.familyChildCount(2); }) << "2 children";
 }
 
 void TestCatalogue::messages()

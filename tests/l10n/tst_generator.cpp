@@ -46,7 +46,7 @@ void TestGenerator::realDataGenerates()
     const Run run = generate({"--texts", TLM_L10N_TEXTS, "--out", out.path()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(QRegularExpression(QStringLiteral("catalogue: \\d+ entries")).match(run.out).hasMatch());
-    QVERIFY(QRegularExpression(QStringLiteral("untranslated \\(shown in English\\): ar \\d+, de \\d+, en 0, ")).match(run.out).hasMatch());
+    QVERIFY(run.out.contains(QStringLiteral("every language complete, none untranslated")));
     QVERIFY(QFile::exists(out.filePath("s.h")));
     for (const char *lang : kLanguages)
         QVERIFY(QFile::exists(out.filePath(QStringLiteral("catalogue_%1.cpp").arg(QLatin1StringView(lang)))));
@@ -59,6 +59,8 @@ void TestGenerator::brokenData_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("missing entry") << "de" << Edit([](QJsonObject &e) { e.remove("commonCancel"); })
                                    << "entry commonCancel, language de: missing";
+    QTest::newRow("untranslated entry") << "es" << Edit([](QJsonObject &e) { e.insert("commonCancel", QJsonValue::Null); })
+                                        << "entry commonCancel, language es: untranslated";
     QTest::newRow("entry English lacks") << "fr" << Edit([](QJsonObject &e) { e.insert("commonBogus", "Faux"); })
                                          << "entry commonBogus, language fr: not in the English file";
     QTest::newRow("placeholder renamed") << "ja" << Edit([](QJsonObject &e) { e.insert("lockAfterMinutes", "{minute}分後"); })

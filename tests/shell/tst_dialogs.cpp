@@ -5,9 +5,11 @@
 #include "app/shell/modal_overlay.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/navigator.h"
-#include "app/shell/replace_dialogs.h"
+#include "app/shell/replace_code_dialog.h"
+#include "app/shell/replace_failed_dialog.h"
 #include "app/shell/root_application.h"
-#include "app/shell/small_components.h"
+#include "app/shell/busy_action_button.h"
+#include "app/shell/letter_avatar.h"
 #include "app/shell/time_of_day_picker.h"
 #include "app/shell/typed_confirm_dialog.h"
 #include "app/shell/typed_match.h"
@@ -209,6 +211,17 @@ private Q_SLOTS:
         QTest::mouseClick(find<QToolButton>(QStringLiteral("copyButton")), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("AB12CD34"));
         QCOMPARE(find<QLabel>(QStringLiteral("snackBarText"))->text(), QStringLiteral("Code copied"));
+    }
+
+    void switchFailedShowsTheMessage()
+    {
+        Outcome<QVariant> outcome;
+        track(showAppDialog(m_root.get(), new ReplaceFailedDialog(QStringLiteral("Not supported yet"))), &outcome);
+        QCOMPARE(find<QLabel>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Switch to a new device"));
+        QCOMPARE(find<QLabel>(QStringLiteral("dialogBody"))->text(), QStringLiteral("Not supported yet"));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QVERIFY(outcome.done);
+        QVERIFY(!outcome.value.isValid());
     }
 
     void letterAvatar_data()

@@ -4,7 +4,7 @@
 #include "app/shell/language_button.h"
 #include "app/shell/language_choice.h"
 #include "app/shell/modal_overlay.h"
-#include "app/shell/small_components.h"
+#include "app/shell/sheet_frame.h"
 #include "app/shell/language_screen.h"
 #include "app/shell/language_setting.h"
 #include "app/shell/navigator.h"
@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -190,19 +191,16 @@ private Q_SLOTS:
 
     void unreadablePreferencesStillStart()
     {
-        QSettings file(preferencesFilePath(), QSettings::IniFormat);
-        file.setValue(QStringLiteral("desktop.tlm.locale"), QStringLiteral("String:ko"));
-        file.sync();
-        QFile::setPermissions(preferencesFilePath(), QFileDevice::Permissions());
+        QVERIFY(QDir().mkpath(preferencesFilePath()));
         LanguageSetting::instance().setChoice(QStringLiteral("es"));
         restoreSavedLanguage();
-        const bool readable = QFileInfo(preferencesFilePath()).isReadable();
-        QFile::setPermissions(preferencesFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (readable)
-            QSKIP("running with rights that read any file");
         QCOMPARE(LanguageSetting::instance().choice(), QStringLiteral("es"));
         auto root = startRoot();
         QCOMPARE(root->languageInForce(), QStringLiteral("es"));
+        // Choosing still applies at once; nothing can be saved.
+        chooseLanguage(QStringLiteral("th"));
+        QCOMPARE(root->languageInForce(), QStringLiteral("th"));
+        QVERIFY(QDir(preferencesFilePath()).removeRecursively());
     }
 };
 

@@ -249,6 +249,21 @@ private Q_SLOTS:
         QCOMPARE(addOrReplaceChildLabel(device), QStringLiteral("Laptop"));
     }
 
+    void popToFirstClosesPagesAndDialogs()
+    {
+        resizeRoot(800);
+        Outcome page1, page2, dialog;
+        track(pushAdaptiveScreen(new EchoScreen(QStringLiteral("p1")), m_root.get()), &page1);
+        track(pushAdaptiveScreen(new EchoScreen(QStringLiteral("p2")), m_root.get()), &page2);
+        track(showAppDialog(m_root.get(), new EchoScreen(QStringLiteral("d"))), &dialog);
+        QCOMPARE(m_root->navigator()->depth(), 3);
+        m_root->navigator()->popToFirst();
+        QVERIFY(page1.done && page2.done && dialog.done);
+        QTRY_COMPARE(m_root->navigator()->depth(), 1);
+        QTRY_VERIFY(!m_root->findChild<ModalOverlay *>());
+        QCOMPARE(m_root->navigator()->top()->objectName(), QStringLiteral("signInGate"));
+    }
+
     void closingTheWindowEndsWaitingOpeners()
     {
         resizeRoot(1200);

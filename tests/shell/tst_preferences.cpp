@@ -89,12 +89,12 @@ private Q_SLOTS:
 
     void failedOpeningIsRetried()
     {
-        writeFile("[General]\ndesktop.tlm.locale=String:ko\n");
-        QFile::setPermissions(preferencesFilePath(), QFileDevice::Permissions());
-        if (QFileInfo(preferencesFilePath()).isReadable())
-            QSKIP("running with rights that read any file");
+        // A folder where the file belongs cannot be read as one.
+        QVERIFY(QDir().mkpath(preferencesFilePath()));
         QVERIFY(!openPreferences());
-        QFile::setPermissions(preferencesFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!openPreferences());
+        QVERIFY(QDir(preferencesFilePath()).removeRecursively());
+        writeFile("[General]\ndesktop.tlm.locale=String:ko\n");
         PreferencesStore *store = openPreferences();
         QVERIFY(store);
         QCOMPARE(store->getString(QStringLiteral("tlm.locale")), QStringLiteral("ko"));

@@ -1,5 +1,6 @@
 #include "app/shell/language_choice.h"
 #include "app/shell/language_screen.h"
+#include "app/shell/language_sheet.h"
 #include "app/shell/language_setting.h"
 #include "app/service/child_device.h"
 #include "app/shell/add_or_replace_sheet.h"
@@ -7,7 +8,7 @@
 #include "app/shell/modal_overlay.h"
 #include "app/shell/navigation_kit.h"
 #include "app/shell/open_source_notices.h"
-#include "app/shell/replace_dialogs.h"
+#include "app/shell/replace_code_dialog.h"
 #include "app/shell/time_of_day_picker.h"
 #include "app/shell/typed_confirm_dialog.h"
 #include "app/shell/update_check_dialog.h"
@@ -100,6 +101,23 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("languageRow_de")), Qt::LeftButton);
         QTRY_VERIFY(!root.findChild<ModalOverlay *>(QStringLiteral("modalSheet")));
         QCOMPARE(root.languageInForce(), QStringLiteral("de"));
+    }
+
+    void switchingToDarkFadesAndRestyles()
+    {
+        chooseLanguage(QStringLiteral("en"));
+        RootApplication root;
+        root.setBrightnessOverride(Brightness::light);
+        root.resize(700, 500);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        root.navigator()->push(new LanguageScreen);
+        root.setBrightnessOverride(Brightness::dark);
+        QVERIFY(root.findChild<QLabel *>(QStringLiteral("themeFade")));
+        QVERIFY(root.palette().color(QPalette::Window).lightness() < 128);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.findChild<QLabel *>(QStringLiteral("themeFade")), 2000);
+        QCOMPARE(root.brightness(), Brightness::dark);
+        root.setBrightnessOverride(Brightness::light);
     }
 
     // Each shared dialog over the first screen, as the parent sees it.

@@ -1,3 +1,4 @@
+#include "app/shell/service_pages.h"
 #include "app/shell/versions.h"
 
 #include <QTest>
@@ -72,6 +73,36 @@ private Q_SLOTS:
         if (offered)
             QCOMPARE(update->version, published);
         QVERIFY(!availableAppUpdate(running, QHash<QString, Release>{{QStringLiteral("child-windows"), {published}}}));
+    }
+
+    void versionLabel_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("build number") << "1.4.2" << "57" << "1.4.2 (57)";
+        QTest::newRow("build equals version") << "1.4.2" << "1.4.2" << "1.4.2";
+        QTest::newRow("build 0") << "1.4.2" << "0" << "1.4.2";
+        QTest::newRow("blank build") << "1.4.2" << "  " << "1.4.2";
+        QTest::newRow("no build") << "1.4.2" << "" << "1.4.2";
+        QTest::newRow("no version") << "" << "57" << "";
+    }
+    void versionLabel()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, build);
+        QFETCH(QString, label);
+        QCOMPARE(appVersionLabel(version, build), label);
+    }
+
+    void servicePages()
+    {
+        qputenv("TLM_SITE_URL", "https://site.example/");
+        QCOMPARE(servicePageUrl(QStringLiteral("terms"), QStringLiteral("th")).toString(),
+                 QStringLiteral("https://site.example/terms?lang=en"));
+        QCOMPARE(servicePageUrl(QStringLiteral("privacy"), QStringLiteral("vi")).toString(),
+                 QStringLiteral("https://site.example/privacy?lang=vi"));
+        qunsetenv("TLM_SITE_URL");
     }
 };
 

@@ -8,6 +8,8 @@
 #include "tests/support/identity/identity_emulator.h"
 
 #include <QCoreApplication>
+#include "tests/support/run_task.h"
+
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -51,36 +53,10 @@ IdentityOptions optionsFor(const QString &credentialKey, const qint64 *clockShif
     return options;
 }
 
-// Runs a task to its end in a nested event loop and hands back its result or
-// rethrows its failure (QCoro::waitFor of this QCoro version loses failures).
 template<typename T>
 T await(QCoro::Task<T> task)
 {
-    QEventLoop loop;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    std::exception_ptr failure;
-    bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result = true;
-            } else {
-                result = co_await std::move(task);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = run();
-    if (!done)
-        loop.exec();
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return tlmtest::runTask(std::move(task));
 }
 
 template<typename T>

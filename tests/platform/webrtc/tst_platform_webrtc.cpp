@@ -9,7 +9,7 @@
 #include "tests/support/peer/bulk_sender.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/peer/loopback_signalling.h"
-#include "tests/support/peer/run_task.h"
+#include "tests/support/run_task.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -37,7 +37,7 @@ using namespace webrtc;
 using peer::Behaviour;
 using peer::ChildPeer;
 using peer::LoopbackSignalling;
-using peer::runTask;
+using tlmtest::runTask;
 
 namespace {
 

@@ -2,22 +2,6 @@
 
 #include "app/shell/screen.h"
 
-// The two dialogs of moving a child to a new device.
-
-// The service's refusal, with one button that closes (no result).
-class ReplaceFailedDialog : public Screen
-{
-    Q_OBJECT
-public:
-    explicit ReplaceFailedDialog(QString message, QWidget *parent = nullptr);
-
-protected:
-    void setupContent() override;
-
-private:
-    QString m_message;
-};
-
 // The switch code shown large ("ABCD EFGH"); the copy button copies it
 // without the blank.
 class ReplaceCodeDialog : public Screen

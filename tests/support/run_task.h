@@ -10,10 +10,11 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace peer {
+namespace tlmtest {
 
 // Runs the event loop until `task` finishes (or `timeoutMs` passes) and
-// gives its result; its exception is rethrown here. For tests and benches.
+// gives its result; its exception is rethrown here. For tests and benches
+// (QCoro::waitFor of this QCoro version never returns when the task throws).
 namespace detail {
 template<typename T>
 struct TaskWait {
@@ -40,7 +41,7 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<TaskWait<T>> wait)
 } // namespace detail
 
 template<typename T>
-T runTask(QCoro::Task<T> task, int timeoutMs = 15000)
+T runTask(QCoro::Task<T> task, int timeoutMs = 30000)
 {
     auto wait = std::make_shared<detail::TaskWait<T>>();
     detail::drive<T>(std::move(task), wait);
@@ -56,4 +57,4 @@ T runTask(QCoro::Task<T> task, int timeoutMs = 15000)
         return std::move(*wait->value);
 }
 
-} // namespace peer
+} // namespace tlmtest

@@ -1,4 +1,4 @@
-#include "app/shell/replace_dialogs.h"
+#include "app/shell/replace_code_dialog.h"
 
 #include "app/shell/app_icon.h"
 #include "app/shell/app_theme.h"
@@ -13,24 +13,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-ReplaceFailedDialog::ReplaceFailedDialog(QString message, QWidget *parent)
-    : Screen(parent)
-    , m_message(std::move(message))
-{
-    setObjectName(QStringLiteral("replaceFailedDialog"));
-}
-
-void ReplaceFailedDialog::setupContent()
-{
-    QPushButton *close = filledButton(deviceReplaceText(QStringLiteral("close")), QStringLiteral("closeButton"), body());
-    connect(close, &QPushButton::clicked, this, [this] { Screen::close(); });
-    QVBoxLayout *column = buildDialogLayout(body(), deviceReplaceText(QStringLiteral("menu")), {close});
-    auto *text = new QLabel(m_message, body());
-    text->setObjectName(QStringLiteral("dialogBody"));
-    text->setWordWrap(true);
-    column->addWidget(text);
-}
 
 ReplaceCodeDialog::ReplaceCodeDialog(QString code, QString shownCode, QWidget *parent)
     : Screen(parent)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A rounded square with a person's first letter on one of five colours.
+class LetterAvatar : public QWidget
+{
+    Q_OBJECT
+public:
+    LetterAvatar(const QString &name, int size, QWidget *parent = nullptr);
+
+    // "?" for an empty name, else the first grapheme in upper case.
+    static QString letterOf(const QString &name);
+    // Palette index: the first UTF-16 unit modulo 5; 0 for an empty name.
+    static int colorIndexOf(const QString &name);
+    static QColor paletteColor(int index);
+
+    QSize sizeHint() const override { return {m_size, m_size}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_name;
+    int m_size;
+};
