@@ -1,5 +1,6 @@
 #include "app/app_entry.h"
 
+#include "app/account/sign_in_gate.h"
 #include "app/shell/first_frame_probe.h"
 #include "app/shell/root_application.h"
 #include "app/shell/start_application.h"
@@ -7,7 +8,7 @@
 
 void startApplication(ApplicationContext *context)
 {
-    RootApplication *root = startShell();
+    RootApplication *root = startShell(createSignInGate);
     if (context->arguments().contains(QLatin1String(FirstFrameProbe::kArgument)))
         new FirstFrameProbe(root);
     context->setRootWidget(root);

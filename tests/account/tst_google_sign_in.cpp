@@ -7,7 +7,7 @@
 #include "app/l10n/lookup_catalogue.h"
 #include "platform/identity/identity_error.h"
 #include "platform/identity/rest_identity_client.h"
-#include "tests/account/await_task.h"
+#include "tests/support/run_task.h"
 #include "tests/account/fake_browser.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/oauth/oauth_double.h"
@@ -25,7 +25,7 @@ const QString kClientSecret = QStringLiteral("test-client-secret");
 QString failureCode(QCoro::Task<IdentityUser> task)
 {
     try {
-        awaitTask(std::move(task));
+        tlmtest::runTask(std::move(task));
     } catch (const IdentityError &error) {
         return error.code();
     } catch (const std::exception &) {
@@ -171,7 +171,7 @@ void TestGoogleSignIn::signsInEndToEnd()
 {
     m_oauth->setAccount(QStringLiteral("google-end-to-end@example.com"));
     RestIdentityClient identity(identityOptions());
-    const IdentityUser user = awaitTask(signInWithGoogleBrowser(identity, SignInPageTexts::fromCurrentCatalogue(), options()));
+    const IdentityUser user = tlmtest::runTask(signInWithGoogleBrowser(identity, SignInPageTexts::fromCurrentCatalogue(), options()));
     QCOMPARE(user.email, QStringLiteral("google-end-to-end@example.com"));
     QVERIFY(user.providerIds.contains(QStringLiteral("google.com")));
     QCOMPARE(identity.phase(), IdentityClient::Phase::signedIn);
@@ -207,7 +207,7 @@ void TestGoogleSignIn::signsInEndToEnd()
     m_browser->revisit(m_browser->lastRedirect());
     QTRY_COMPARE(m_browser->visits().size(), 4);
     QCOMPARE(m_browser->visits().last().status, 0);
-    awaitTask(identity.signOut());
+    tlmtest::runTask(identity.signOut());
 }
 
 void TestGoogleSignIn::refusals_data()
@@ -282,7 +282,7 @@ void TestGoogleSignIn::replyPageInCurrentLanguage()
     publishCatalogue(lookupCatalogue(u"ar"));
     m_oauth->setAccount(QStringLiteral("google-arabic@example.com"));
     RestIdentityClient identity(identityOptions());
-    awaitTask(signInWithGoogleBrowser(identity, SignInPageTexts::fromCurrentCatalogue(), options()));
+    tlmtest::runTask(signInWithGoogleBrowser(identity, SignInPageTexts::fromCurrentCatalogue(), options()));
     QTRY_VERIFY(m_browser->finished());
     QByteArray page;
     for (const auto &visit : m_browser->visits()) {
@@ -293,7 +293,7 @@ void TestGoogleSignIn::replyPageInCurrentLanguage()
     QVERIFY(text.contains(QStringLiteral("<html lang=\"ar\" dir=\"rtl\">")));
     QVERIFY(text.contains(escapeHtml(lookupCatalogue(u"ar")->signInSucceeded())));
     QVERIFY(text.contains(escapeHtml(lookupCatalogue(u"ar")->browserSignInCloseTab())));
-    awaitTask(identity.signOut());
+    tlmtest::runTask(identity.signOut());
     publishCatalogue(lookupCatalogue(u"en"));
 }
 

@@ -1,0 +1,88 @@
+#include "tests/account/sign_in_fixture.h"
+
+#include "app/account/sign_in_screen.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUuid>
+
+bool SignInFixture::start(QString *error)
+{
+    if (!emulator.start(error))
+        return false;
+    qputenv("TLM_IDENTITY_URL", emulator.identityBaseUrl().toUtf8());
+    qputenv("TLM_SECURETOKEN_URL", emulator.secureTokenBaseUrl().toUtf8());
+    // Signed-in frames load their family from here, never from the real
+    // service; tests that need a family start the double on its own address.
+    qputenv("TLM_SERVICE_URL", "https://127.0.0.1:9");
+    return true;
+}
+
+void SignInFixture::stop()
+{
+    emulator.stop();
+}
+
+IdentityOptions SignInFixture::options(const QString &credentialKey) const
+{
+    IdentityOptions options;
+    options.apiKey = QStringLiteral("any-key");
+    options.identityBaseUrl = emulator.identityBaseUrl();
+    options.secureTokenBaseUrl = emulator.secureTokenBaseUrl();
+    options.credentialService = QStringLiteral("Tarnevolt Lumenfold tests");
+    options.credentialKey = QStringLiteral("tests/account/") + credentialKey;
+    return options;
+}
+
+QString SignInFixture::uniqueEmail(const QString &tag)
+{
+    return tag + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(10) + QStringLiteral("@example.com");
+}
+
+bool SignInFixture::createAccount(const QString &email, const QString &password) const
+{
+    const QJsonObject created = emulator.callIdentity(
+        QStringLiteral("accounts:signUp"), {{QLatin1String("email"), email}, {QLatin1String("password"), password}});
+    return created.contains(QLatin1String("localId"));
+}
+
+bool SignInFixture::confirmEmail(const QString &email) const
+{
+    for (const auto &code : emulator.oobCodes(email)) {
+        if (code.requestType != QLatin1String("VERIFY_EMAIL"))
+            continue;
+        const QJsonObject applied =
+            emulator.callIdentity(QStringLiteral("accounts:update"), {{QLatin1String("oobCode"), code.oobCode}});
+        return applied.value(QLatin1String("emailVerified")).toBool();
+    }
+    return false;
+}
+
+void submitSignIn(SignInScreen *screen, const QString &email, const QString &password)
+{
+    auto *emailField = screen->findChild<QLineEdit *>(QStringLiteral("emailField"));
+    auto *passwordField = screen->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+    emailField->clear();
+    QTest::keyClicks(emailField, email);
+    passwordField->clear();
+    QTest::keyClicks(passwordField, password);
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("signInSubmit")), Qt::LeftButton);
+}
+
+QString signInErrorLine(QWidget *screen)
+{
+    auto *label = screen->findChild<QLabel *>(QStringLiteral("signInError"));
+    return label ? label->text() : QString();
+}
+
+void saveShot(QWidget *widget, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("TLM_SHOTS"))
+        return;
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    widget->grab().save(QStringLiteral("/tmp/shots/%1.png").arg(name));
+}

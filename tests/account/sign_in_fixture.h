@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/identity/identity_options.h"
+#include "tests/support/identity/identity_emulator.h"
+
+#include <QString>
+
+class QWidget;
+class SignInScreen;
+
+// The identity emulator for the account tests: the configuration points at
+// it, every client keeps its sign-in under its own credential key.
+class SignInFixture
+{
+public:
+    // False with the reason when the emulator cannot start.
+    bool start(QString *error);
+    void stop();
+
+    IdentityOptions options(const QString &credentialKey) const;
+    // A fresh address on every call.
+    static QString uniqueEmail(const QString &tag);
+    // Creates an account at the emulator; false when it refused.
+    bool createAccount(const QString &email, const QString &password) const;
+    // Confirms the address with the verification code the emulator "sent".
+    bool confirmEmail(const QString &email) const;
+
+    IdentityEmulator emulator;
+};
+
+// Types into the sign-in screen's fields and presses its submit button.
+void submitSignIn(SignInScreen *screen, const QString &email, const QString &password);
+// The error line of the sign-in screen, or none.
+QString signInErrorLine(QWidget *screen);
+// Grabs `widget` to /tmp/shots/<name>.png when TLM_SHOTS is set.
+void saveShot(QWidget *widget, const QString &name);
