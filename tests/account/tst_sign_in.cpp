@@ -55,6 +55,7 @@ private Q_SLOTS:
     void passwordReset();
     void busyDisablesOnlyTheSubmitters();
     void restoredSignInSkipsTheScreen();
+    void sessionOnlySignInSaidOnce();
     void secretsNeverLogged();
 
 private:
@@ -279,6 +280,31 @@ void TestSignIn::restoredSignInSkipsTheScreen()
         return qobject_cast<EmailVerificationGate *>(gate.page()) != nullptr;
     }());
     QVERIFY(!sawSignInScreen);
+}
+
+void TestSignIn::sessionOnlySignInSaidOnce()
+{
+    // Without a credential store the sign-in still works for the session,
+    // and the gate says so once, not on every attempt.
+    const QString notice = currentCatalogue().signInSessionOnly();
+    const auto shown = [&] {
+        int count = 0;
+        for (QLabel *label : m_gate->findChildren<QLabel *>())
+            count += label->text() == notice;
+        return count;
+    };
+    submitSignIn(signInScreen(), m_verifiedEmail, kPassword);
+    QTRY_VERIFY(qobject_cast<EmailVerificationGate *>(m_gate->page()));
+    if (m_identity->credentialStoreAvailable())
+        QSKIP("a credential store answers in this session");
+    QTRY_COMPARE(shown(), 1);
+    saveShot(m_gate.get(), QStringLiteral("session-only-notice"));
+    tlmtest::runTask(m_identity->signOut());
+    QTRY_VERIFY(signInScreen());
+    submitSignIn(signInScreen(), m_verifiedEmail, kPassword);
+    QTRY_VERIFY(qobject_cast<EmailVerificationGate *>(m_gate->page()));
+    QTest::qWait(200);
+    QVERIFY(shown() <= 1);
 }
 
 void TestSignIn::secretsNeverLogged()

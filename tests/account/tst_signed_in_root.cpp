@@ -1,0 +1,190 @@
+// The signed-in frame against the identity emulator and the family-service
+// double: the store starts with the frame and loads the family with the
+// user's token; signing out drops the frame, its store and its sockets.
+#include "app/account/default_identity_client.h"
+#include "app/account/email_verification_gate.h"
+#include "app/account/sign_in_gate.h"
+#include "app/account/sign_in_screen.h"
+#include "app/account/signed_in_frame.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/l10n/lookup_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "platform/identity/rest_identity_client.h"
+#include "tests/account/sign_in_fixture.h"
+#include "tests/support/family/family_service_double.h"
+#include "tests/support/family/family_tls_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kPassword = QStringLiteral("family pass 7");
+}
+
+class TestSignedInRoot : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void storeStartsAndLoadsTheFamily();
+    void signOutDropsTokensStoreAndSockets();
+    void eachSignInGetsAFreshFrame();
+
+private:
+    SignedInFrame *frame() const;
+    SignedInFrame *signIn(const QString &email);
+    int familyLoads() const;
+
+    SignInFixture m_fixture;
+    FamilyTlsFixture m_tls;
+    std::unique_ptr<FamilyServiceDouble> m_family;
+    QString m_parent;
+    QString m_otherParent;
+    std::unique_ptr<RestIdentityClient> m_identity;
+    std::unique_ptr<SignInGate> m_gate;
+};
+
+void TestSignedInRoot::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_fixture.start(&error), qPrintable(error));
+    QVERIFY2(m_tls.isValid(), qPrintable(m_tls.errorText()));
+    m_family = std::make_unique<FamilyServiceDouble>(m_tls.serverConfiguration());
+    QVERIFY(m_family->listen());
+    qputenv("TLM_SERVICE_URL", m_family->baseUrl().toUtf8());
+    qputenv("TLM_SERVICE_CA", m_tls.caPemPath().toUtf8());
+    qunsetenv("TLM_SERVICE_DOMAIN");
+    publishCatalogue(lookupCatalogue(u"en"));
+    for (QString *email : {&m_parent, &m_otherParent}) {
+        *email = SignInFixture::uniqueEmail(QStringLiteral("parent"));
+        QVERIFY(m_fixture.createAccount(*email, kPassword));
+        const QJsonObject signedIn = m_fixture.emulator.callIdentity(
+            QStringLiteral("accounts:signInWithPassword"),
+            {{QLatin1String("email"), *email}, {QLatin1String("password"), kPassword},
+             {QLatin1String("returnSecureToken"), true}});
+        m_fixture.emulator.callIdentity(QStringLiteral("accounts:sendOobCode"),
+                                        {{QLatin1String("requestType"), QLatin1String("VERIFY_EMAIL")},
+                                         {QLatin1String("idToken"), signedIn.value(QLatin1String("idToken"))}});
+        QVERIFY(m_fixture.confirmEmail(*email));
+    }
+}
+
+void TestSignedInRoot::cleanupTestCase()
+{
+    m_fixture.stop();
+}
+
+void TestSignedInRoot::init()
+{
+    m_identity = std::make_unique<RestIdentityClient>(
+        m_fixture.options(QString::fromLatin1(QTest::currentTestFunction())));
+    setDefaultIdentityClient(m_identity.get());
+    m_gate = std::make_unique<SignInGate>(*m_identity);
+    m_gate->resize(800, 700);
+    m_gate->show();
+    QTRY_VERIFY(m_gate->findChild<SignInScreen *>());
+    m_family->clearRequests();
+}
+
+void TestSignedInRoot::cleanup()
+{
+    if (m_identity->phase() == IdentityClient::Phase::signedIn)
+        tlmtest::runTask(m_identity->signOut());
+    m_gate.reset();
+    setDefaultIdentityClient(nullptr);
+    m_identity.reset();
+}
+
+SignedInFrame *TestSignedInRoot::frame() const
+{
+    auto *gate = qobject_cast<EmailVerificationGate *>(m_gate->page());
+    return gate ? qobject_cast<SignedInFrame *>(gate->content()) : nullptr;
+}
+
+SignedInFrame *TestSignedInRoot::signIn(const QString &email)
+{
+    submitSignIn(m_gate->findChild<SignInScreen *>(), email, kPassword);
+    if (!QTest::qWaitFor([this] { return frame() != nullptr; }, 10000))
+        return nullptr;
+    return frame();
+}
+
+int TestSignedInRoot::familyLoads() const
+{
+    int loads = 0;
+    for (const FamilyRequest &request : m_family->requests())
+        loads += request.method == "GET" && request.path == QLatin1String("/v1/family");
+    return loads;
+}
+
+void TestSignedInRoot::storeStartsAndLoadsTheFamily()
+{
+    SignedInFrame *root = signIn(m_parent);
+    QVERIFY(root);
+    AppStateStore &store = root->store();
+    QCOMPARE(&root->store(), &store); // one store, one load
+    // Before the family reply: loading, owner, no devices.
+    QVERIFY(store.loading);
+    QVERIFY(store.role == MemberRole::owner);
+    QVERIFY(store.devices.isEmpty());
+    QTRY_VERIFY(!store.loading);
+    QCOMPARE(store.loadError, std::nullopt);
+    QCOMPARE(familyLoads(), 1);
+    QVERIFY(!store.devices.isEmpty());
+    // The family service got the user's current identity token.
+    const QString token = *tlmtest::runTask(m_identity->currentIdentityToken());
+    for (const FamilyRequest &request : m_family->requests())
+        QCOMPARE(request.header("authorization"), ("Bearer " + token).toUtf8());
+    QTRY_VERIFY(m_family->realtime().connectedCount(std::nullopt) > 0);
+    saveShot(m_gate.get(), QStringLiteral("signed-in-frame"));
+}
+
+void TestSignedInRoot::signOutDropsTokensStoreAndSockets()
+{
+    SignedInFrame *root = signIn(m_parent);
+    QVERIFY(root);
+    QPointer<AppStateStore> store(&root->store());
+    QTRY_VERIFY(m_family->realtime().connectedCount(std::nullopt) > 0);
+
+    auto *signOut = root->findChild<QPushButton *>(QStringLiteral("signOutButton"));
+    QVERIFY(signOut);
+    QTest::mouseClick(signOut, Qt::LeftButton);
+    QTRY_VERIFY(m_gate->findChild<SignInScreen *>());
+    QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
+    QCOMPARE(tlmtest::runTask(m_identity->currentIdentityToken()), std::nullopt);
+    QTRY_VERIFY(!store); // the frame took its store with it
+    QTRY_COMPARE(m_family->realtime().connectedCount(std::nullopt), 0);
+    QTRY_COMPARE(m_family->openConnectionCount(), 0);
+}
+
+void TestSignedInRoot::eachSignInGetsAFreshFrame()
+{
+    QPointer<SignedInFrame> first = signIn(m_parent);
+    QVERIFY(first);
+    QPointer<AppStateStore> firstStore(&first->store());
+    tlmtest::runTask(m_identity->signOut());
+    QTRY_VERIFY(!first);
+    QPointer<SignedInFrame> again = signIn(m_parent);
+    QVERIFY(again);
+    QVERIFY(!firstStore);
+    QVERIFY(again->store().loading);
+    QTRY_COMPARE(familyLoads(), 2);
+
+    // Another user on the same computer: a new frame and an empty store.
+    tlmtest::runTask(m_identity->signOut());
+    QTRY_VERIFY(!again);
+    SignedInFrame *other = signIn(m_otherParent);
+    QVERIFY(other);
+    QCOMPARE(other->userId(), m_identity->currentUser()->uid);
+    QVERIFY(other->store().devices.isEmpty());
+}
+
+QTEST_MAIN(TestSignedInRoot)
+#include "tst_signed_in_root.moc"
