@@ -1,6 +1,10 @@
 #include "tests/account/sign_in_fixture.h"
 
+#include "app/account/default_identity_client.h"
+#include "app/account/sign_in_gate.h"
 #include "app/account/sign_in_screen.h"
+#include "platform/identity/rest_identity_client.h"
+#include "tests/support/run_task.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -60,6 +64,54 @@ bool SignInFixture::confirmEmail(const QString &email) const
         return applied.value(QLatin1String("emailVerified")).toBool();
     }
     return false;
+}
+
+bool SignInFixture::createVerifiedAccount(const QString &email, const QString &password) const
+{
+    if (!createAccount(email, password))
+        return false;
+    const QJsonObject signedIn = emulator.callIdentity(
+        QStringLiteral("accounts:signInWithPassword"),
+        {{QLatin1String("email"), email}, {QLatin1String("password"), password},
+         {QLatin1String("returnSecureToken"), true}});
+    emulator.callIdentity(QStringLiteral("accounts:sendOobCode"),
+                          {{QLatin1String("requestType"), QLatin1String("VERIFY_EMAIL")},
+                           {QLatin1String("idToken"), signedIn.value(QLatin1String("idToken"))}});
+    return confirmEmail(email);
+}
+
+SignInRig::SignInRig() = default;
+
+SignInRig::~SignInRig()
+{
+    stop();
+}
+
+bool SignInRig::start(const IdentityOptions &options)
+{
+    gate.reset();
+    identity = std::make_unique<RestIdentityClient>(options);
+    setDefaultIdentityClient(identity.get());
+    gate = std::make_unique<SignInGate>(*identity);
+    gate->resize(900, 860);
+    gate->show();
+    for (int waited = 0; !screen() && waited < 10000; waited += 20)
+        QTest::qWait(20);
+    return screen() != nullptr;
+}
+
+void SignInRig::stop()
+{
+    if (identity && identity->phase() == IdentityClient::Phase::signedIn)
+        tlmtest::runTask(identity->signOut());
+    gate.reset();
+    setDefaultIdentityClient(nullptr);
+    identity.reset();
+}
+
+SignInScreen *SignInRig::screen() const
+{
+    return gate ? gate->findChild<SignInScreen *>() : nullptr;
 }
 
 void submitSignIn(SignInScreen *screen, const QString &email, const QString &password)

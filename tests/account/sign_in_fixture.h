@@ -5,7 +5,11 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
+class RestIdentityClient;
+class SignInGate;
 class SignInScreen;
 
 // The identity emulator for the account tests: the configuration points at
@@ -24,8 +28,26 @@ public:
     bool createAccount(const QString &email, const QString &password) const;
     // Confirms the address with the verification code the emulator "sent".
     bool confirmEmail(const QString &email) const;
+    // An account whose address is already confirmed.
+    bool createVerifiedAccount(const QString &email, const QString &password) const;
 
     IdentityEmulator emulator;
+};
+
+// A sign-in gate on its own identity client, shown and waiting on the
+// sign-in screen; the client is the application's default one meanwhile.
+struct SignInRig
+{
+    SignInRig();
+    ~SignInRig();
+    // False when the sign-in screen did not appear.
+    bool start(const IdentityOptions &options);
+    // Signs out when needed and drops the gate and the client.
+    void stop();
+    SignInScreen *screen() const;
+
+    std::unique_ptr<RestIdentityClient> identity;
+    std::unique_ptr<SignInGate> gate;
 };
 
 // Types into the sign-in screen's fields and presses its submit button.

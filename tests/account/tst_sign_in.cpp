@@ -59,14 +59,14 @@ private Q_SLOTS:
     void secretsNeverLogged();
 
 private:
-    SignInScreen *signInScreen() const { return m_gate->findChild<SignInScreen *>(); }
-    void startGate(const QString &credentialKey);
+    SignInScreen *signInScreen() const { return m_rig.screen(); }
 
     SignInFixture m_fixture;
     QString m_knownEmail;
     QString m_verifiedEmail;
-    std::unique_ptr<RestIdentityClient> m_identity;
-    std::unique_ptr<SignInGate> m_gate;
+    SignInRig m_rig;
+    RestIdentityClient *m_identity = nullptr;
+    SignInGate *m_gate = nullptr;
 };
 
 void TestSignIn::initTestCase()
@@ -77,17 +77,7 @@ void TestSignIn::initTestCase()
     m_knownEmail = SignInFixture::uniqueEmail(QStringLiteral("known"));
     QVERIFY(m_fixture.createAccount(m_knownEmail, kPassword));
     m_verifiedEmail = SignInFixture::uniqueEmail(QStringLiteral("verified"));
-    QVERIFY(m_fixture.createAccount(m_verifiedEmail, kPassword));
-    m_fixture.emulator.callIdentity(QStringLiteral("accounts:sendOobCode"),
-                                    {{QLatin1String("requestType"), QLatin1String("VERIFY_EMAIL")},
-                                     {QLatin1String("idToken"),
-                                      m_fixture.emulator
-                                          .callIdentity(QStringLiteral("accounts:signInWithPassword"),
-                                                        {{QLatin1String("email"), m_verifiedEmail},
-                                                         {QLatin1String("password"), kPassword},
-                                                         {QLatin1String("returnSecureToken"), true}})
-                                          .value(QLatin1String("idToken"))}});
-    QVERIFY(m_fixture.confirmEmail(m_verifiedEmail));
+    QVERIFY(m_fixture.createVerifiedAccount(m_verifiedEmail, kPassword));
 }
 
 void TestSignIn::cleanupTestCase()
@@ -97,27 +87,14 @@ void TestSignIn::cleanupTestCase()
 
 void TestSignIn::init()
 {
-    startGate(QString::fromLatin1(QTest::currentTestFunction()));
+    QVERIFY(m_rig.start(m_fixture.options(QString::fromLatin1(QTest::currentTestFunction()))));
+    m_identity = m_rig.identity.get();
+    m_gate = m_rig.gate.get();
 }
 
 void TestSignIn::cleanup()
 {
-    if (m_identity && m_identity->phase() == IdentityClient::Phase::signedIn)
-        tlmtest::runTask(m_identity->signOut());
-    m_gate.reset();
-    setDefaultIdentityClient(nullptr);
-    m_identity.reset();
-}
-
-void TestSignIn::startGate(const QString &credentialKey)
-{
-    m_gate.reset();
-    m_identity = std::make_unique<RestIdentityClient>(m_fixture.options(credentialKey));
-    setDefaultIdentityClient(m_identity.get());
-    m_gate = std::make_unique<SignInGate>(*m_identity);
-    m_gate->resize(900, 860);
-    m_gate->show();
-    QTRY_VERIFY(signInScreen());
+    m_rig.stop();
 }
 
 void TestSignIn::identityErrorsOnScreen_data()
@@ -158,7 +135,7 @@ void TestSignIn::identityErrorsOnScreen()
     QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
     QCOMPARE(m_gate->page(), screen);
     if (QTest::currentDataTag() == QByteArray("wrong password"))
-        saveShot(m_gate.get(), QStringLiteral("sign-in-wrong-password"));
+        saveShot(m_gate, QStringLiteral("sign-in-wrong-password"));
 }
 
 void TestSignIn::signInTrimsTheAddressOnly()
@@ -191,7 +168,7 @@ void TestSignIn::signUpWaitsForVerification()
     QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("verificationMessage")));
     QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("verificationMessage"))->text(),
              currentCatalogue().accountConfirmationSentTo(email));
-    saveShot(m_gate.get(), QStringLiteral("email-verification"));
+    saveShot(m_gate, QStringLiteral("email-verification"));
 
     // Not confirmed yet: the screen stays, with the line in the error colour.
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("verifiedButton")), Qt::LeftButton);
@@ -298,7 +275,7 @@ void TestSignIn::sessionOnlySignInSaidOnce()
     if (m_identity->credentialStoreAvailable())
         QSKIP("a credential store answers in this session");
     QTRY_COMPARE(shown(), 1);
-    saveShot(m_gate.get(), QStringLiteral("session-only-notice"));
+    saveShot(m_gate, QStringLiteral("session-only-notice"));
     tlmtest::runTask(m_identity->signOut());
     QTRY_VERIFY(signInScreen());
     submitSignIn(signInScreen(), m_verifiedEmail, kPassword);

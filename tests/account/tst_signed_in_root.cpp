@@ -47,8 +47,9 @@ private:
     std::unique_ptr<FamilyServiceDouble> m_family;
     QString m_parent;
     QString m_otherParent;
-    std::unique_ptr<RestIdentityClient> m_identity;
-    std::unique_ptr<SignInGate> m_gate;
+    SignInRig m_rig;
+    RestIdentityClient *m_identity = nullptr;
+    SignInGate *m_gate = nullptr;
 };
 
 void TestSignedInRoot::initTestCase()
@@ -64,15 +65,7 @@ void TestSignedInRoot::initTestCase()
     publishCatalogue(lookupCatalogue(u"en"));
     for (QString *email : {&m_parent, &m_otherParent}) {
         *email = SignInFixture::uniqueEmail(QStringLiteral("parent"));
-        QVERIFY(m_fixture.createAccount(*email, kPassword));
-        const QJsonObject signedIn = m_fixture.emulator.callIdentity(
-            QStringLiteral("accounts:signInWithPassword"),
-            {{QLatin1String("email"), *email}, {QLatin1String("password"), kPassword},
-             {QLatin1String("returnSecureToken"), true}});
-        m_fixture.emulator.callIdentity(QStringLiteral("accounts:sendOobCode"),
-                                        {{QLatin1String("requestType"), QLatin1String("VERIFY_EMAIL")},
-                                         {QLatin1String("idToken"), signedIn.value(QLatin1String("idToken"))}});
-        QVERIFY(m_fixture.confirmEmail(*email));
+        QVERIFY(m_fixture.createVerifiedAccount(*email, kPassword));
     }
 }
 
@@ -83,23 +76,15 @@ void TestSignedInRoot::cleanupTestCase()
 
 void TestSignedInRoot::init()
 {
-    m_identity = std::make_unique<RestIdentityClient>(
-        m_fixture.options(QString::fromLatin1(QTest::currentTestFunction())));
-    setDefaultIdentityClient(m_identity.get());
-    m_gate = std::make_unique<SignInGate>(*m_identity);
-    m_gate->resize(800, 700);
-    m_gate->show();
-    QTRY_VERIFY(m_gate->findChild<SignInScreen *>());
+    QVERIFY(m_rig.start(m_fixture.options(QString::fromLatin1(QTest::currentTestFunction()))));
+    m_identity = m_rig.identity.get();
+    m_gate = m_rig.gate.get();
     m_family->clearRequests();
 }
 
 void TestSignedInRoot::cleanup()
 {
-    if (m_identity->phase() == IdentityClient::Phase::signedIn)
-        tlmtest::runTask(m_identity->signOut());
-    m_gate.reset();
-    setDefaultIdentityClient(nullptr);
-    m_identity.reset();
+    m_rig.stop();
 }
 
 SignedInFrame *TestSignedInRoot::frame() const
@@ -110,7 +95,7 @@ SignedInFrame *TestSignedInRoot::frame() const
 
 SignedInFrame *TestSignedInRoot::signIn(const QString &email)
 {
-    submitSignIn(m_gate->findChild<SignInScreen *>(), email, kPassword);
+    submitSignIn(m_rig.screen(), email, kPassword);
     if (!QTest::qWaitFor([this] { return frame() != nullptr; }, 10000))
         return nullptr;
     return frame();
@@ -138,12 +123,17 @@ void TestSignedInRoot::storeStartsAndLoadsTheFamily()
     QCOMPARE(store.loadError, std::nullopt);
     QCOMPARE(familyLoads(), 1);
     QVERIFY(!store.devices.isEmpty());
-    // The family service got the user's current identity token.
-    const QString token = *tlmtest::runTask(m_identity->currentIdentityToken());
-    for (const FamilyRequest &request : m_family->requests())
-        QCOMPARE(request.header("authorization"), ("Bearer " + token).toUtf8());
+    // The family service got the user's current identity token: as the
+    // bearer of every request, as the realtime socket's "token" parameter.
     QTRY_VERIFY(m_family->realtime().connectedCount(std::nullopt) > 0);
-    saveShot(m_gate.get(), QStringLiteral("signed-in-frame"));
+    const QString token = *tlmtest::runTask(m_identity->currentIdentityToken());
+    for (const FamilyRequest &request : m_family->requests()) {
+        if (request.header("authorization").isEmpty())
+            QCOMPARE(request.queryValue(QStringLiteral("token")), token);
+        else
+            QCOMPARE(request.header("authorization"), ("Bearer " + token).toUtf8());
+    }
+    saveShot(m_gate, QStringLiteral("signed-in-frame"));
 }
 
 void TestSignedInRoot::signOutDropsTokensStoreAndSockets()
