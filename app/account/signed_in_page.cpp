@@ -1,9 +1,11 @@
 #include "app/account/signed_in_page.h"
 
+#include "app/account/account_deletion_screen.h"
 #include "app/account/product_logo.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/shell/app_theme.h"
+#include "app/shell/navigation_kit.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -56,5 +58,12 @@ void SignedInPage::setupContent()
             m_signOut();
     });
     layout->addWidget(signOut, 0, Qt::AlignHCenter);
+    auto *remove = new QPushButton(currentCatalogue().accountDelete(), body());
+    remove->setObjectName(QStringLiteral("deleteAccountEntry"));
+    remove->setFlat(true);
+    connect(remove, &QPushButton::clicked, this, [this] {
+        openAdaptiveScreen(new AccountDeletionScreen(m_store.client, m_store.role == MemberRole::owner), this);
+    });
+    layout->addWidget(remove, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 }

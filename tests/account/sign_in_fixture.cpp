@@ -3,7 +3,11 @@
 #include "app/account/default_identity_client.h"
 #include "app/account/sign_in_gate.h"
 #include "app/account/sign_in_screen.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/l10n/lookup_catalogue.h"
 #include "platform/identity/rest_identity_client.h"
+#include "tests/support/family/family_service_double.h"
+#include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/run_task.h"
 
 #include <QDir>
@@ -14,8 +18,32 @@
 #include <QTest>
 #include <QUuid>
 
-bool SignInFixture::start(QString *error)
+SignInFixture::SignInFixture() = default;
+SignInFixture::~SignInFixture() = default;
+
+static bool startFamilyDouble(SignInFixture &fixture, QString *error)
 {
+    auto &familyTls = fixture.familyTls;
+    auto &family = fixture.family;
+    familyTls = std::make_unique<FamilyTlsFixture>();
+    if (!familyTls->isValid()) {
+        *error = familyTls->errorText();
+        return false;
+    }
+    family = std::make_unique<FamilyServiceDouble>(familyTls->serverConfiguration());
+    if (!family->listen()) {
+        *error = QStringLiteral("the family double could not listen");
+        return false;
+    }
+    qputenv("TLM_SERVICE_URL", family->baseUrl().toUtf8());
+    qputenv("TLM_SERVICE_CA", familyTls->caPemPath().toUtf8());
+    qunsetenv("TLM_SERVICE_DOMAIN");
+    return true;
+}
+
+bool SignInFixture::start(QString *error, Services services)
+{
+    publishCatalogue(lookupCatalogue(u"en"));
     if (!emulator.start(error))
         return false;
     qputenv("TLM_IDENTITY_URL", emulator.identityBaseUrl().toUtf8());
@@ -23,7 +51,7 @@ bool SignInFixture::start(QString *error)
     // Signed-in frames load their family from here, never from the real
     // service; tests that need a family start the double on its own address.
     qputenv("TLM_SERVICE_URL", "https://127.0.0.1:9");
-    return true;
+    return services == identityOnly || startFamilyDouble(*this, error);
 }
 
 void SignInFixture::stop()

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class FamilyServiceDouble;
+class FamilyTlsFixture;
 class QWidget;
 class RestIdentityClient;
 class SignInGate;
@@ -18,7 +20,11 @@ class SignInFixture
 {
 public:
     // False with the reason when the emulator cannot start.
-    bool start(QString *error);
+    SignInFixture();
+    ~SignInFixture();
+    // Starts the emulator (and the family double), in English.
+    enum Services { identityOnly, withFamily };
+    bool start(QString *error, Services services = identityOnly);
     void stop();
 
     IdentityOptions options(const QString &credentialKey) const;
@@ -32,6 +38,10 @@ public:
     bool createVerifiedAccount(const QString &email, const QString &password) const;
 
     IdentityEmulator emulator;
+    // The family-service double over TLS with its own CA; the configuration
+    // points at it.
+    std::unique_ptr<FamilyTlsFixture> familyTls;
+    std::unique_ptr<FamilyServiceDouble> family;
 };
 
 // A sign-in gate on its own identity client, shown and waiting on the

@@ -73,7 +73,6 @@ void TestSignIn::initTestCase()
 {
     QString error;
     QVERIFY2(m_fixture.start(&error), qPrintable(error));
-    publishCatalogue(lookupCatalogue(u"en"));
     m_knownEmail = SignInFixture::uniqueEmail(QStringLiteral("known"));
     QVERIFY(m_fixture.createAccount(m_knownEmail, kPassword));
     m_verifiedEmail = SignInFixture::uniqueEmail(QStringLiteral("verified"));

@@ -43,8 +43,7 @@ private:
     int familyLoads() const;
 
     SignInFixture m_fixture;
-    FamilyTlsFixture m_tls;
-    std::unique_ptr<FamilyServiceDouble> m_family;
+    FamilyServiceDouble *m_family = nullptr;
     QString m_parent;
     QString m_otherParent;
     SignInRig m_rig;
@@ -55,14 +54,8 @@ private:
 void TestSignedInRoot::initTestCase()
 {
     QString error;
-    QVERIFY2(m_fixture.start(&error), qPrintable(error));
-    QVERIFY2(m_tls.isValid(), qPrintable(m_tls.errorText()));
-    m_family = std::make_unique<FamilyServiceDouble>(m_tls.serverConfiguration());
-    QVERIFY(m_family->listen());
-    qputenv("TLM_SERVICE_URL", m_family->baseUrl().toUtf8());
-    qputenv("TLM_SERVICE_CA", m_tls.caPemPath().toUtf8());
-    qunsetenv("TLM_SERVICE_DOMAIN");
-    publishCatalogue(lookupCatalogue(u"en"));
+    QVERIFY2(m_fixture.start(&error, SignInFixture::withFamily), qPrintable(error));
+    m_family = m_fixture.family.get();
     for (QString *email : {&m_parent, &m_otherParent}) {
         *email = SignInFixture::uniqueEmail(QStringLiteral("parent"));
         QVERIFY(m_fixture.createVerifiedAccount(*email, kPassword));
