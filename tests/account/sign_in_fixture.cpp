@@ -130,7 +130,9 @@ bool SignInRig::start(const IdentityOptions &options)
 
 void SignInRig::stop()
 {
-    if (identity && identity->phase() == IdentityClient::Phase::signedIn)
+    // Also when already signed out: this waits for a sign-out still being
+    // written to the credential store, so no job outlives the client.
+    if (identity)
         tlmtest::runTask(identity->signOut());
     gate.reset();
     setDefaultIdentityClient(nullptr);

@@ -89,8 +89,7 @@ void TestAccountDeletion::cleanup()
 {
     delete m_window;
     m_window = nullptr;
-    if (m_identity->phase() == IdentityClient::Phase::signedIn)
-        tlmtest::runTask(m_identity->signOut());
+    tlmtest::runTask(m_identity->signOut()); // also waits for one in flight
     setDefaultIdentityClient(nullptr);
     m_client.reset();
     m_identity.reset();
