@@ -126,4 +126,26 @@ QString oauthTokenUrl()
 }
 // --- end of cloud identity and desktop sign-in ----------------------------
 
+// --- Self-update -----------------------------------------------------------
+
+QString updateManifestUrl()
+{
+    return envOr("TLM_UPDATE_MANIFEST_URL", QStringLiteral("https://tarnevoltlumen.com/download/latest.json"));
+}
+
+QStringList updateAllowedHosts()
+{
+    const QString value = envOr("TLM_UPDATE_ALLOWED_HOSTS",
+                                QStringLiteral("tarnevoltlumen.com,www.tarnevoltlumen.com,"
+                                               "download.tarnevoltlumen.com,dl.tarnevoltlumen.com"));
+    QStringList hosts;
+    for (const QString &host : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = host.trimmed().toLower();
+        if (!trimmed.isEmpty())
+            hosts.append(trimmed);
+    }
+    return hosts;
+}
+// --- end of self-update ----------------------------------------------------
+
 } // namespace config

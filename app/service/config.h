@@ -59,4 +59,14 @@ QString oauthAuthorizationUrl();
 QString oauthTokenUrl();
 // --- end of cloud identity and desktop sign-in ----------------------------
 
+// --- Self-update -----------------------------------------------------------
+// The update manifest, an https address ending in "/latest.json"
+// (TLM_UPDATE_MANIFEST_URL).
+QString updateManifestUrl();
+
+// Host names that manifest entries may point to, lower case
+// (TLM_UPDATE_ALLOWED_HOSTS, comma-separated).
+QStringList updateAllowedHosts();
+// --- end of self-update ----------------------------------------------------
+
 } // namespace config

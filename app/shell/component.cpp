@@ -33,7 +33,7 @@ void Component::rebuild()
     if (old) {
         // Keep the focus inside the component when it was there.
         const bool hadFocus = old->isAncestorOf(QWidget::focusWidget());
-        layout()->replaceWidget(old, m_body);
+        delete layout()->replaceWidget(old, m_body);
         old->hide();
         old->setParent(nullptr);
         old->deleteLater();

@@ -10,9 +10,15 @@
 #include <QVBoxLayout>
 
 ConfirmDialogContent::ConfirmDialogContent(QString title, QString body, QWidget *parent)
+    : ConfirmDialogContent(std::move(title), std::move(body), QString(), parent)
+{
+}
+
+ConfirmDialogContent::ConfirmDialogContent(QString title, QString body, QString confirmLabel, QWidget *parent)
     : Screen(parent)
     , m_title(std::move(title))
     , m_body(std::move(body))
+    , m_confirmLabel(std::move(confirmLabel))
 {
     setObjectName(QStringLiteral("confirmDialog"));
 }
@@ -21,7 +27,7 @@ void ConfirmDialogContent::setupContent()
 {
     const S &texts = currentTexts();
     QPushButton *cancel = textButton(texts.commonCancel(), QStringLiteral("cancelButton"), body());
-    QPushButton *confirm = filledButton(texts.commonAgree(), QStringLiteral("confirmButton"), body());
+    QPushButton *confirm = filledButton(m_confirmLabel.isEmpty() ? texts.commonAgree() : m_confirmLabel, QStringLiteral("confirmButton"), body());
     connect(cancel, &QPushButton::clicked, this, [this] { close(false); });
     connect(confirm, &QPushButton::clicked, this, [this] { close(true); });
     QVBoxLayout *column = buildDialogLayout(body(), m_title, {cancel, confirm});

@@ -11,6 +11,8 @@ class ConfirmDialogContent : public Screen
     Q_OBJECT
 public:
     ConfirmDialogContent(QString title, QString body, QWidget *parent = nullptr);
+    // With its own label on the confirm button.
+    ConfirmDialogContent(QString title, QString body, QString confirmLabel, QWidget *parent = nullptr);
 
 protected:
     void setupContent() override;
@@ -18,6 +20,7 @@ protected:
 private:
     QString m_title;
     QString m_body;
+    QString m_confirmLabel;
 };
 
 // Opens the question as a dialog; true only when confirmed.

@@ -105,10 +105,15 @@ QCoro::Task<QVariant> openScreenFromHome(QWidget *home, Screen *screen)
 
 QCoro::Task<QVariant> showAppDialog(QWidget *context, Screen *content)
 {
+    return showDialogOver(hostFor(context, true), content);
+}
+
+QCoro::Task<QVariant> showDialogOver(QWidget *host, Screen *content)
+{
     ModalOverlay::Options options;
     options.kind = ModalOverlay::Kind::dialog;
     options.preferredWidth = 400;
-    showOverlay(hostFor(context, true), content, options);
+    showOverlay(host, content, options);
     return resultOf(content);
 }
 

@@ -30,6 +30,9 @@ QCoro::Task<QVariant> openScreenFromHome(QWidget *home, Screen *screen);
 // A dialog on the root navigator (above dialog-style screens too); a click
 // on the barrier or Escape dismisses it.
 QCoro::Task<QVariant> showAppDialog(QWidget *context, Screen *content);
+// The same dialog over a given host (a navigator of its own, such as the
+// lock's), whatever the root navigator is.
+QCoro::Task<QVariant> showDialogOver(QWidget *host, Screen *content);
 
 // A bottom sheet over the nearest navigator.
 struct SheetOptions {

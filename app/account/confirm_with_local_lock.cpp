@@ -1,0 +1,16 @@
+#include "app/account/confirm_with_local_lock.h"
+
+#include "app/account/local_lock_controller.h"
+
+QCoro::Task<bool> confirmWithLocalLock(LocalLockController &controller, QString reason, PinDialogOpener openPinDialog)
+{
+    // The controller lives for the process; the opener is the caller's.
+    if (!controller.state().hasPin() || !controller.state().confirmSensitive)
+        co_return true;
+    if (controller.state().useBio && co_await controller.authenticateWithSystem(reason))
+        co_return true;
+    if (!openPinDialog)
+        co_return false;
+    const bool confirmed = co_await openPinDialog(reason);
+    co_return confirmed;
+}

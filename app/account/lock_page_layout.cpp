@@ -1,0 +1,85 @@
+#include "app/account/lock_page_layout.h"
+
+#include "app/shell/app_theme.h"
+#include "app/shell/dialog_layout.h"
+#include "app/shell/language_button.h"
+#include "app/shell/vertical_scroll_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QVBoxLayout *buildLockPage(QWidget *body, const LockPageHead &head)
+{
+    const AppTheme &theme = currentTheme();
+    body->setProperty("kind", "page");
+    body->setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (head.languageButton) {
+        auto *top = new QHBoxLayout;
+        top->setContentsMargins(12, 12, 12, 0);
+        top->addStretch(1);
+        top->addWidget(new LanguageButton(body));
+        outer->addLayout(top);
+    }
+
+    // Short content sits in the middle of the page.
+    auto *page = new QWidget;
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(24, 24, 24, 24);
+    pageLayout->addStretch(1);
+    auto *centre = new QHBoxLayout;
+    pageLayout->addLayout(centre);
+    pageLayout->addStretch(1);
+    auto *columnHost = new QWidget(page);
+    columnHost->setMaximumWidth(420);
+    columnHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centre->addStretch(1);
+    centre->addWidget(columnHost, 100);
+    centre->addStretch(1);
+
+    auto *column = new QVBoxLayout(columnHost);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *icon = new QLabel(columnHost);
+    icon->setObjectName(QStringLiteral("lockPageIcon"));
+    icon->setPixmap(lockIconPixmap(head.icon, 72, theme.accent, body->devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+
+    auto *title = new QLabel(head.title, columnHost);
+    title->setObjectName(QStringLiteral("lockPageTitle"));
+    title->setFont(theme.heading2);
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto *subtitle = new QLabel(head.subtitle, columnHost);
+    subtitle->setObjectName(QStringLiteral("lockPageSubtitle"));
+    subtitle->setProperty("kind", "secondary");
+    subtitle->setWordWrap(true);
+    subtitle->setAlignment(Qt::AlignCenter);
+    column->addWidget(subtitle);
+
+    outer->addWidget(verticalScrollArea(page, body), 1);
+    return column;
+}
+
+QPushButton *wideButton(const QString &label, const QString &objectName, bool filled, QWidget *parent)
+{
+    QPushButton *button = filled ? filledButton(label, objectName, parent) : textButton(label, objectName, parent);
+    if (!filled) {
+        button->setProperty("kind", "outlined");
+        const AppTheme &theme = currentTheme();
+        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                                             " font-weight: 600; }")
+                                  .arg(theme.accent.name(), theme.outline.name()));
+    }
+    button->setMinimumHeight(52);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
