@@ -6,6 +6,9 @@
 #include "app/account/sign_in_gate.h"
 #include "app/account/sign_in_screen.h"
 #include "app/account/signed_in_frame.h"
+#include "app/account/signed_in_home.h"
+#include "app/shell/home/home_destinations.h"
+#include "app/shell/home/home_screen.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "app/service/app_state_store.h"
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void storeStartsAndLoadsTheFamily();
     void signOutDropsTokensStoreAndSockets();
     void eachSignInGetsAFreshFrame();
+    void homeScreenSignsOutFromItsMenu();
 
 private:
     SignedInFrame *frame() const;
@@ -167,6 +171,22 @@ void TestSignedInRoot::eachSignInGetsAFreshFrame()
     QVERIFY(other);
     QCOMPARE(other->userId(), m_identity->currentUser()->uid);
     QVERIFY(other->store().devices.isEmpty());
+}
+
+void TestSignedInRoot::homeScreenSignsOutFromItsMenu()
+{
+    installSignedInHome();
+    SignedInFrame *root = signIn(m_parent);
+    QVERIFY(root);
+    auto *home = root->findChild<HomeScreen *>();
+    QVERIFY(home);
+    QTRY_VERIFY(!root->store().loading);
+    saveShot(m_gate, QStringLiteral("signed-in-home"));
+    QVERIFY(hasHomeDestination(QStringLiteral("deleteAccount")));
+    homeDestination(QStringLiteral("logout"))({root->store(), home, nullptr});
+    QTRY_VERIFY(m_rig.screen());
+    QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
+    SignedInFrame::setContentBuilder({});
 }
 
 QTEST_MAIN(TestSignedInRoot)
