@@ -3,16 +3,22 @@
 #include "app/account/pkce.h"
 #include "app/account/sign_in_page_texts.h"
 #include "app/account/sign_in_reply_page.h"
+#include "app/account/email_verification_gate.h"
+#include "app/account/sign_in_gate.h"
+#include "app/account/sign_in_screen.h"
+#include "app/account/signed_in_frame.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "platform/identity/identity_error.h"
 #include "platform/identity/rest_identity_client.h"
 #include "tests/support/run_task.h"
 #include "tests/account/fake_browser.h"
+#include "tests/account/sign_in_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/oauth/oauth_double.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
@@ -53,6 +59,8 @@ private Q_SLOTS:
     void browserNotOpened();
     void browserNeverComesBack();
     void replyPageInCurrentLanguage();
+    void onTheSignInScreen_data();
+    void onTheSignInScreen();
 
 private:
     GoogleBrowserSignInOptions options(std::chrono::milliseconds idle = std::chrono::milliseconds(3000)) const;
@@ -297,5 +305,44 @@ void TestGoogleSignIn::replyPageInCurrentLanguage()
     publishCatalogue(lookupCatalogue(u"en"));
 }
 
-QTEST_GUILESS_MAIN(TestGoogleSignIn)
+void TestGoogleSignIn::onTheSignInScreen_data()
+{
+    QTest::addColumn<bool>("browserOpens");
+    QTest::newRow("browser not opened: silent") << false;
+    QTest::newRow("signed in: the frame follows") << true;
+}
+
+void TestGoogleSignIn::onTheSignInScreen()
+{
+    QFETCH(bool, browserOpens);
+    qputenv("TLM_OAUTH_CLIENT_ID", kClientId.toUtf8());
+    qputenv("TLM_OAUTH_CLIENT_SECRET", kClientSecret.toUtf8());
+    qputenv("TLM_OAUTH_AUTH_URL", m_oauth->authorizationUrl().toUtf8());
+    qputenv("TLM_OAUTH_TOKEN_URL", m_oauth->tokenUrl().toUtf8());
+    qputenv("TLM_SERVICE_URL", "https://127.0.0.1:9");
+    if (!browserOpens)
+        setBrowserOpener([](const QUrl &) { return false; });
+    m_oauth->setAccount(QStringLiteral("google-screen@example.com"));
+    SignInRig rig;
+    QVERIFY(rig.start(identityOptions()));
+    SignInScreen *screen = rig.screen();
+    // An earlier error line goes when the Google sign-in starts.
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("forgotPasswordButton")), Qt::LeftButton);
+    QTRY_COMPARE(signInErrorLine(screen), currentCatalogue().signInResetPasswordPrompt());
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("googleSignInButton")), Qt::LeftButton);
+    if (!browserOpens) {
+        QTRY_VERIFY(!screen->isBusy());
+        QCOMPARE(signInErrorLine(screen), QString());
+        QCOMPARE(rig.identity->phase(), IdentityClient::Phase::signedOut);
+        return;
+    }
+    // A Google account needs no e-mail verification: straight to the frame.
+    QTRY_VERIFY(qobject_cast<EmailVerificationGate *>(rig.gate->page()));
+    auto *gate = qobject_cast<EmailVerificationGate *>(rig.gate->page());
+    QCOMPARE(gate->state(), EmailVerificationGate::State::notNeeded);
+    QVERIFY(qobject_cast<SignedInFrame *>(gate->content()));
+    QCOMPARE(rig.identity->currentUser()->email, QStringLiteral("google-screen@example.com"));
+}
+
+QTEST_MAIN(TestGoogleSignIn)
 #include "tst_google_sign_in.moc"
