@@ -1,6 +1,6 @@
 #include "app/account/update_entry.h"
 
-#include "app/account/version_rules.h"
+#include "app/shell/versions.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>

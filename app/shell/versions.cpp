@@ -8,7 +8,7 @@ QList<qint64> versionParts(const QString &version)
     const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[\\s+\\-]")));
     if (cut >= 0)
         text.truncate(cut);
-    static const QRegularExpression pattern(QStringLiteral("^\\d+(\\.\\d+)*$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9]+(\\.[0-9]+)*\\z"));
     if (!pattern.match(text).hasMatch())
         return {};
     QList<qint64> parts;

@@ -4,7 +4,7 @@
 #include "app/account/app_update_controller.h"
 #include "app/account/update_download_dialog.h"
 #include "app/account/update_manifest.h"
-#include "app/account/version_rules.h"
+#include "app/shell/versions.h"
 #include "app/shell/language_choice.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_application.h"
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QList<qint64>, parts);
         QFETCH(bool, valid);
-        QCOMPARE(parseVersionParts(text), parts);
+        QCOMPARE(::versionParts(text), parts);
         QCOMPARE(isValidVersion(text), valid);
     }
 

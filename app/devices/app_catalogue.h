@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/service/device_platform.h"
+#include "app/service/device_policy.h"
+#include "app/service/device_status.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The 25 well-known games, social apps, browsers and VPN tools a parent can
+// name before the child's device has them.
+const QList<AppCatalogueEntry> &builtInAppCatalogue();
+
+// The built-in entry that owns this executable (Windows, any case), Android
+// package or Mac application bundle; none for an app it does not know.
+std::optional<AppCatalogueEntry> catalogueEntryForProcess(const QString &process);
+
+// The shared text "app." + id when there is one, else the entry's name.
+QString appDisplayName(const AppCatalogueEntry &entry);
+
+// Redistributables, runtimes, drivers, updates and installers.
+bool isSystemApp(const ProcessEntry &app);
+
+// What the app-rules screen is editing, as the list reads it.
+struct AppListSelection {
+    AppRules apps;                                   // blocked ids and custom apps
+    QMap<QString, int> appLimits;                    // app id -> minutes
+    QMap<QString, QList<ScheduleSlot>> appWindows;   // app id -> windows
+    QString search;
+    bool showSystem = false;
+};
+
+// The apps to list: the device's installed apps (a known id takes its
+// catalogue or custom entry; an unknown app is listed by its own name and
+// process), then the custom apps, then the selected built-in entries;
+// filtered by the search text, sorted by shown name. With `hideSystem`
+// (and showSystem off) unselected system components are left out.
+QList<AppCatalogueEntry> mergedAppCatalogue(const AppListSelection &selection, const QList<ProcessEntry> &installed,
+                                            DevicePlatform platform, bool hideSystem);
+int hiddenSystemAppCount(const AppListSelection &selection, const QList<ProcessEntry> &installed, DevicePlatform platform);

@@ -1,0 +1,245 @@
+#include "app/devices/child_app_update_card.h"
+
+#include "app/devices/device_widgets.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/service/child_device.h"
+#include "app/service/service_client.h"
+#include "app/service/service_error.h"
+#include "app/shell/access_rules.h"
+#include "app/shell/snack_bar.h"
+#include "app/shell/versions.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qint64 kCooldownMs = 90 * 1000;
+constexpr qint64 kReportFreshMs = 3600 * 1000;
+} // namespace
+
+std::optional<QString> childAppManifestKey(const ChildDevice &device)
+{
+    if (device.platform == DevicePlatform::windows)
+        return isLiteChildApp(device.status) ? QStringLiteral("child-lite") : QStringLiteral("child-windows");
+    if (device.platform == DevicePlatform::android)
+        return QStringLiteral("child-android");
+    return std::nullopt;
+}
+
+std::optional<QString> childAppManifestEntry(const ChildAppManifest &manifest, const ChildDevice &device)
+{
+    const std::optional<QString> key = childAppManifestKey(device);
+    if (!key)
+        return std::nullopt;
+    return manifest.version(*key);
+}
+
+bool isChildAppUpdateAvailable(const ChildAppManifest &manifest, const ChildDevice &device)
+{
+    const std::optional<QString> published = childAppManifestEntry(manifest, device);
+    const std::optional<QString> reported = device.status.appVersion;
+    return published && reported && isValidVersion(*reported) && compareVersions(*published, *reported) > 0;
+}
+
+QHash<QString, ChildUpdateRequest> &childUpdateRequests()
+{
+    static QHash<QString, ChildUpdateRequest> requests;
+    return requests;
+}
+
+QString childUpdateFailureText(const QString &err)
+{
+    const S &s = currentCatalogue();
+    const QString stage = err.section(QLatin1Char(':'), 0, 0);
+    if (stage == QLatin1String("download"))
+        return s.childUpdateReasonDownload();
+    if (stage == QLatin1String("manifest"))
+        return s.childUpdateReasonManifest();
+    if (stage == QLatin1String("signer"))
+        return s.childUpdateReasonSigner();
+    if (stage == QLatin1String("sha"))
+        return s.childUpdateReasonSha();
+    if (stage == QLatin1String("installer"))
+        return s.childUpdateReasonInstaller();
+    if (stage == QLatin1String("other") || stage == QLatin1String("launch") || err.isEmpty())
+        return s.commonUnknownError();
+    return err;
+}
+
+std::optional<ChildUpdateLine> childUpdateLine(const std::optional<ChildUpdateRequest> &request,
+                                               const std::optional<UpdateRequestState> &report, const QDateTime &now)
+{
+    const S &s = currentCatalogue();
+    const bool answers = report
+        && ((request && report->req == request->req)
+            || (!request && report->at && report->at->msecsTo(now) < kReportFreshMs));
+    if (!answers) {
+        if (!request)
+            return std::nullopt;
+        if (!request->online)
+            return ChildUpdateLine{s.childUpdateOffline(), false, false};
+        if (request->at.msecsTo(now) <= kCooldownMs)
+            return ChildUpdateLine{s.childAppUpdateRequested(), false, true};
+        return ChildUpdateLine{s.childUpdateNoReply(), true, false};
+    }
+    const QString version = report->version.value_or(QString());
+    const QString &state = report->state;
+    if (state == QLatin1String("checking"))
+        return ChildUpdateLine{s.childUpdateChecking(), false, true};
+    if (state == QLatin1String("downloading"))
+        return ChildUpdateLine{s.childUpdateDownloading(version), false, true};
+    if (state == QLatin1String("updating"))
+        return ChildUpdateLine{s.childUpdateInstalling(version), false, true};
+    if (state == QLatin1String("notified"))
+        return ChildUpdateLine{s.childUpdateNotified(), false, false};
+    if (state == QLatin1String("upToDate"))
+        return ChildUpdateLine{s.childAppAlreadyLatest(), false, false};
+    if (state == QLatin1String("busy"))
+        return ChildUpdateLine{s.childUpdateBusy(), false, false};
+    if (state == QLatin1String("failed")) {
+        const QString err = report->err.value_or(QString());
+        const QString text = err == QLatin1String("unsigned") ? s.childUpdateUnsignedBuild()
+                                                              : s.childUpdateFailedWith(childUpdateFailureText(err));
+        return ChildUpdateLine{text, true, false};
+    }
+    return ChildUpdateLine{s.childAppUpdateRequested(), false, true};
+}
+
+QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId)
+{
+    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/update");
+    const std::optional<QJsonValue> reply = co_await client.serviceCall(QStringLiteral("POST"), path, std::nullopt);
+    const QJsonObject object = reply ? reply->toObject() : QJsonObject();
+    DeviceUpdateReply result;
+    const QJsonValue online = object.value(QLatin1String("online"));
+    result.online = !(online.isBool() && !online.toBool());
+    if (const QJsonValue at = object.value(QLatin1String("requestedAt")); at.isString())
+        result.requestedAt = at.toString();
+    co_return result;
+}
+
+ChildAppUpdateCard::ChildAppUpdateCard(AppStateStore &state, const ChildDevice &device, ChildAppManifest &manifest,
+                                       QWidget *parent)
+    : Component(parent), m_state(state), m_deviceId(device.id), m_manifest(manifest)
+{
+    setObjectName(QStringLiteral("childUpdateCard"));
+    m_refresh.setSingleShot(true);
+    connect(&m_refresh, &QTimer::timeout, this, [this] { rebuild(); });
+    scheduleCooldownRefresh();
+}
+
+void ChildAppUpdateCard::scheduleCooldownRefresh()
+{
+    m_refresh.stop();
+    const auto it = childUpdateRequests().constFind(m_deviceId);
+    if (it == childUpdateRequests().cend())
+        return;
+    const qint64 age = it->at.msecsTo(QDateTime::currentDateTimeUtc());
+    if (age <= kCooldownMs)
+        m_refresh.start(int(kCooldownMs + 1000 - age));
+}
+
+void ChildAppUpdateCard::setupContent()
+{
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    const ChildDevice *found = findStateDevice(m_state, m_deviceId);
+    if (!found || !isChildAppUpdateAvailable(m_manifest, *found))
+        return;
+    const ChildDevice &device = *found;
+    const S &s = currentCatalogue();
+    const bool lite = isLiteChildApp(device.status);
+    const bool fromStore = device.status.appSource == QStringLiteral("play");
+    const bool editable = canEdit(m_state) && !lite && !fromStore;
+    QFrame *card = dashboardCard(QStringLiteral("childUpdate"), QString(), body());
+    card->setStyleSheet(QStringLiteral("#childUpdate { background: #FFF4E5; border: 1px solid #F3D19C; border-radius: 14px; }"));
+    outer->addWidget(card);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    delete column->takeAt(0)->widget(); // no heading: the title row says it all
+    auto *row = new QHBoxLayout;
+    auto *title = new QLabel(s.childUpdateVersionAvailable(device.status.appVersion.value_or(QString()),
+                                                           childAppManifestEntry(m_manifest, device).value_or(QString())),
+                             card);
+    title->setObjectName(QStringLiteral("childUpdate.title"));
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    row->addWidget(title, 1);
+    const bool requested = childUpdateRequests().contains(m_deviceId);
+    if (editable) {
+        if (m_sending) {
+            row->addWidget(progressMark(QStringLiteral("childUpdate.progress"), card));
+        } else {
+            auto *button = new QPushButton(requested ? s.commonSendAgain() : s.deviceUpdateNow(), card);
+            button->setObjectName(QStringLiteral("childUpdate.button"));
+            connect(button, &QPushButton::clicked, this, [this] { QCoro::connect(requestChildAppUpdate(), this, [] {}); });
+            row->addWidget(button);
+        }
+    }
+    column->addLayout(row);
+    const QString hint = lite ? s.childUpdateLiteManual()
+        : fromStore           ? s.childUpdateViaStore()
+        : device.platform == DevicePlatform::android ? s.childUpdateWillNotify()
+                                                     : s.childUpdateSilent();
+    auto *hintLabel = new QLabel(hint, card);
+    hintLabel->setObjectName(QStringLiteral("childUpdate.hint"));
+    hintLabel->setWordWrap(true);
+    hintLabel->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    column->addWidget(hintLabel);
+    if (!editable)
+        return;
+    const auto request = childUpdateRequests().constFind(m_deviceId);
+    const std::optional<ChildUpdateRequest> last =
+        request == childUpdateRequests().cend() ? std::nullopt : std::optional<ChildUpdateRequest>(*request);
+    const auto line = childUpdateLine(last, device.status.updateRequest, QDateTime::currentDateTimeUtc());
+    if (!line)
+        return;
+    const QString mark = line->inProgress ? QStringLiteral("⟳ ") : line->isError ? QStringLiteral("⚠ ") : QStringLiteral("ⓘ ");
+    auto *lineLabel = new QLabel(mark + line->text, card);
+    lineLabel->setObjectName(QStringLiteral("childUpdate.line"));
+    lineLabel->setProperty("isError", line->isError);
+    lineLabel->setProperty("inProgress", line->inProgress);
+    lineLabel->setWordWrap(true);
+    lineLabel->setStyleSheet(line->isError ? QStringLiteral("color: #C0392B;") : QStringLiteral("color: #3D4A52;"));
+    column->addWidget(lineLabel);
+}
+
+QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
+{
+    if (m_sending)
+        co_return;
+    m_sending = true;
+    rebuild();
+    QPointer<ChildAppUpdateCard> self(this);
+    QPointer<QWidget> context(window());
+    ChildAppManifest &manifest = m_manifest;
+    AppStateStore &state = m_state;
+    const QString id = m_deviceId;
+    try {
+        co_await manifest.refresh();
+        const ChildDevice *device = self ? findStateDevice(state, id) : nullptr;
+        if (!device || !isChildAppUpdateAvailable(manifest, *device)) {
+            if (context)
+                showSnackBar(context, currentCatalogue().childAppAlreadyLatest());
+        } else {
+            const DeviceUpdateReply reply = co_await requestDeviceUpdate(state.client, id);
+            childUpdateRequests().insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
+            if (self)
+                self->scheduleCooldownRefresh();
+        }
+    } catch (const ServiceError &error) {
+        if (context)
+            showSnackBar(context, error.message);
+    } catch (const std::exception &) {
+        if (context)
+            showSnackBar(context, currentCatalogue().appUpdateFailed());
+    }
+    if (self) {
+        self->m_sending = false;
+        self->rebuild();
+    }
+}

@@ -1,0 +1,63 @@
+#include "app/devices/device_action_runner.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/service/service_error.h"
+#include "app/service/transport_error.h"
+#include "app/shell/snack_bar.h"
+
+#include <QTimer>
+
+namespace {
+
+// Runs the action and turns its end into an outcome; never throws.
+QCoro::Task<DeviceActionRunner::Outcome> runToOutcome(std::function<QCoro::Task<>()> action, QString successText)
+{
+    using Phase = DeviceActionRunner::Phase;
+    try {
+        co_await action();
+        co_return DeviceActionRunner::Outcome{Phase::succeeded, successText};
+    } catch (const ServiceError &error) {
+        co_return DeviceActionRunner::Outcome{Phase::refused, error.message};
+    } catch (const TransportError &) {
+        co_return DeviceActionRunner::Outcome{Phase::offline, currentCatalogue().commonNoInternetTryLater()};
+    } catch (const std::exception &error) {
+        co_return DeviceActionRunner::Outcome{Phase::failed,
+                                              currentCatalogue().commonSaveFailed(QString::fromUtf8(error.what()))};
+    }
+}
+
+} // namespace
+
+DeviceActionRunner::DeviceActionRunner(QWidget *context, QObject *parent)
+    : QObject(parent), m_context(context)
+{
+}
+
+bool DeviceActionRunner::run(const QString &key, std::function<QCoro::Task<>()> action, QString successText)
+{
+    if (isRunning(key))
+        return false;
+    const quint64 generation = m_nextGeneration++;
+    m_generations.insert(key, generation);
+    m_outcomes.insert(key, {Phase::running, {}});
+    Q_EMIT changed(key);
+
+    QTimer::singleShot(m_timeoutMs, this, [this, key, generation] {
+        finish(key, generation, {Phase::timedOut, currentCatalogue().commonServerUnavailable()});
+    });
+    // The callback is dropped when the runner goes away first.
+    QCoro::connect(runToOutcome(std::move(action), std::move(successText)), this,
+                   [this, key, generation](Outcome outcome) { finish(key, generation, std::move(outcome)); });
+    return true;
+}
+
+void DeviceActionRunner::finish(const QString &key, quint64 generation, Outcome outcome)
+{
+    // A timed-out action's late answer, or the timer of one that answered.
+    if (m_generations.value(key) != generation || !isRunning(key))
+        return;
+    m_outcomes.insert(key, outcome);
+    if (m_context && !outcome.text.isEmpty())
+        showSnackBar(m_context, outcome.text);
+    Q_EMIT changed(key);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/service/device_command_type.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+class AppStateStore;
+class ServiceClient;
+struct ChildDevice;
+struct DevicePolicy;
+struct ProcessEntry;
+
+// One-shot commands to a child device: POST "/v1/devices/<id>/command".
+// Each yields when the service has answered; failures reach the caller.
+QCoro::Task<> sendDeviceCommand(const ServiceClient &client, QString deviceId, DeviceCommandType type);
+QCoro::Task<> requestDevicePermission(const ServiceClient &client, QString deviceId, QString permission);
+QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QString appId);
+
+// Stores a device's rules: the app state first (the page shows the change
+// at once), then PUT "/v1/devices/<id>/policy". Failures reach the caller;
+// the state keeps the new policy until the next family load.
+QCoro::Task<> putDevicePolicy(AppStateStore &state, QString deviceId, DevicePolicy policy);
+
+// The lock button's policy: lockedNow flipped from the parent lock, the
+// timed lock and the temporary unlock cleared.
+DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent);
+// The policy with the app blocked (and a custom entry for an app the
+// catalogue does not know, told by its id being its process name).
+DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry &app);
+QCoro::Task<> addAppToDeviceRules(AppStateStore &state, QString deviceId, ProcessEntry app);
+
+// Locks (or unlocks) every device given: lockedNow set, the timed lock and
+// the temporary unlock cleared; all stores run together.
+QCoro::Task<> setLockedNowForAll(AppStateStore &state, QStringList deviceIds, bool locked);

@@ -1,0 +1,197 @@
+#include "app/devices/device_edit_requests.h"
+
+#include "app/devices/device_path.h"
+#include "app/service/app_state_store.h"
+#include "app/service/record_json.h"
+#include "app/service/reply_format_error.h"
+#include "app/service/service_client.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
+#include <set>
+
+using namespace recordjson;
+
+namespace {
+
+qsizetype indexOf(const AppStateStore &store, const QString &id)
+{
+    for (qsizetype i = 0; i < store.devices.size(); ++i) {
+        if (store.devices.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+// The reply's "device".<member> when it is a text.
+std::optional<QString> deviceMember(const std::optional<QJsonValue> &reply, const char *member)
+{
+    if (!reply || !reply->isObject())
+        return std::nullopt;
+    const QJsonValue d = reply->toObject().value(QLatin1String("device"));
+    if (!d.isObject())
+        return std::nullopt;
+    const QJsonValue v = d.toObject().value(QLatin1String(member));
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+QJsonObject oneMember(const char *key, const QString &value)
+{
+    QJsonObject o;
+    o.insert(QLatin1String(key), value);
+    return o;
+}
+
+ChildDeviceChanges changesOfName(const QString &name)
+{
+    ChildDeviceChanges c;
+    c.name = name;
+    return c;
+}
+
+ChildDeviceChanges changesOfChildName(const QString &childName)
+{
+    ChildDeviceChanges c;
+    c.childName = childName;
+    return c;
+}
+
+} // namespace
+
+bool isSharedFromOtherFamily(const AppStateStore &store, const ChildDevice &device)
+{
+    return device.familyId && store.ownFamilyId && *device.familyId != *store.ownFamilyId;
+}
+
+QCoro::Task<> renameDevice(AppStateStore &store, ChildDevice device, QString name)
+{
+    QPointer<AppStateStore> guard(&store);
+    const QString sent = name.trimmed();
+    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/name")),
+                                                         oneMember("name", sent));
+    if (!guard)
+        co_return;
+    const QString newName = deviceMember(reply, "name").value_or(sent);
+    const qsizetype i = indexOf(*guard, device.id);
+    if (i < 0)
+        co_return;
+    guard->devices[i] = copyChildDeviceWith(guard->devices.at(i), changesOfName(newName));
+    guard->notify();
+}
+
+QCoro::Task<> renameChild(AppStateStore &store, QString oldChildName, QString newName)
+{
+    QList<ChildDevice> own;
+    for (const ChildDevice &d : std::as_const(store.devices)) {
+        if (d.childName == oldChildName && !isSharedFromOtherFamily(store, d))
+            own.append(d);
+    }
+    if (own.isEmpty())
+        co_return;
+    QPointer<AppStateStore> guard(&store);
+    const QString sent = newName.trimmed();
+    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(own.first().id, QString::fromLatin1("/child-name")),
+                                                         oneMember("name", sent));
+    if (!guard)
+        co_return;
+    QHash<QString, QString> byId;
+    if (reply && reply->isObject()) {
+        const QJsonValue list = reply->toObject().value(QLatin1String("devices"));
+        if (list.isArray()) {
+            for (const QJsonValue &item : list.toArray()) {
+                if (!item.isObject())
+                    continue;
+                const QJsonObject o = item.toObject();
+                const QJsonValue id = o.value(QLatin1String("id"));
+                const QJsonValue child = o.value(QLatin1String("childName"));
+                if (id.isString() && child.isString())
+                    byId.insert(id.toString(), child.toString());
+            }
+        }
+    }
+    for (const ChildDevice &d : std::as_const(own)) {
+        const qsizetype i = indexOf(*guard, d.id);
+        if (i < 0)
+            continue;
+        guard->devices[i] = copyChildDeviceWith(guard->devices.at(i), changesOfChildName(byId.value(d.id, sent)));
+    }
+    guard->notify();
+}
+
+QCoro::Task<> moveDevice(AppStateStore &store, ChildDevice device, QString childName)
+{
+    QPointer<AppStateStore> guard(&store);
+    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/move")),
+                                                         oneMember("childName", childName));
+    if (!guard)
+        co_return;
+    const QString newChild = deviceMember(reply, "childName").value_or(childName);
+    const qsizetype i = indexOf(*guard, device.id);
+    if (i < 0)
+        co_return;
+    guard->devices[i] = copyChildDeviceWith(guard->devices.at(i), changesOfChildName(newChild));
+    guard->notify();
+}
+
+QCoro::Task<> deleteDevice(AppStateStore &store, ChildDevice device)
+{
+    const QString id = device.id;
+    const qsizetype oldIndex = indexOf(store, id);
+    const ChildDevice remembered = oldIndex >= 0 ? store.devices.at(oldIndex) : device;
+    const std::optional<LocationFix> oldFix =
+        store.deviceLocations.contains(id) ? std::optional<LocationFix>(store.deviceLocations.value(id)) : std::nullopt;
+    const bool wasSelected = store.selectedDeviceId == id;
+
+    store.removedDeviceIds.insert(id);
+    store.devices.removeIf([&](const ChildDevice &d) { return d.id == id; });
+    store.deviceLocations.remove(id);
+    if (wasSelected)
+        store.selectedDeviceId.reset();
+    store.notify();
+
+    QPointer<AppStateStore> guard(&store);
+    try {
+        co_await store.client.serviceCall(QString::fromLatin1("DELETE"), devicePath(id));
+    } catch (...) {
+        if (guard) {
+            AppStateStore &s = *guard;
+            s.removedDeviceIds.remove(id);
+            if (indexOf(s, id) < 0) {
+                const qsizetype at = oldIndex < 0 ? s.devices.size() : std::clamp<qsizetype>(oldIndex, 0, s.devices.size());
+                s.devices.insert(at, remembered);
+            }
+            if (oldFix)
+                s.deviceLocations.insert(id, *oldFix);
+            if (wasSelected)
+                s.selectedDeviceId = id;
+            s.notify();
+        }
+        throw;
+    }
+}
+
+QCoro::Task<QString> requestSwitchCode(const ServiceClient &client, QString deviceId)
+{
+    const auto reply = co_await client.serviceCall(QString::fromLatin1("POST"), devicePath(deviceId, QString::fromLatin1("/replace")));
+    if (!reply || !reply->isObject() || !reply->toObject().value(QLatin1String("code")).isString())
+        throw ReplyFormatError(QString::fromLatin1("switch reply has no \"code\" text"));
+    co_return reply->toObject().value(QLatin1String("code")).toString();
+}
+
+QStringList moveTargetChildren(const AppStateStore &store, const ChildDevice &device)
+{
+    const QString own = device.childName.trimmed();
+    std::set<QString> names;
+    for (const ChildDevice &d : store.devices) {
+        if (isSharedFromOtherFamily(store, d))
+            continue;
+        const QString name = d.childName.trimmed();
+        if (name.isEmpty() || name.compare(own, Qt::CaseInsensitive) == 0)
+            continue;
+        names.insert(name);
+    }
+    return QStringList(names.begin(), names.end());
+}

@@ -1,0 +1,281 @@
+#include "app/devices/device_issue_cards.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/shell/navigation_kit.h"
+#include "app/shell/vertical_scroll_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kRed(0xC0, 0x39, 0x2B);
+const QColor kGreen(0x1E, 0x8C, 0x55);
+
+QString tinted(const QString &name, const QColor &colour, int percent)
+{
+    QColor fill = colour;
+    fill.setAlphaF(percent / 100.0);
+    return QStringLiteral("#%1 { background: rgba(%2, %3, %4, %5); border-radius: 14px; }")
+        .arg(name)
+        .arg(fill.red())
+        .arg(fill.green())
+        .arg(fill.blue())
+        .arg(fill.alphaF());
+}
+
+QLabel *colouredLabel(const QString &text, const QColor &colour, const QString &extra, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: %1; %2").arg(colour.name(), extra));
+    return label;
+}
+
+// A card row of the two protection cards: icon, title, chevron.
+QHBoxLayout *cardRow(TappableFrame *card, const QString &icon, const QString &title, const QString &titleName,
+                     const QColor &colour)
+{
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->addWidget(colouredLabel(icon, colour, QStringLiteral("font-size: 18px;"), card));
+    auto *label = colouredLabel(title, colour, QStringLiteral("font-weight: 600;"), card);
+    label->setObjectName(titleName);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    row->addWidget(colouredLabel(QStringLiteral("›"), colour, QStringLiteral("font-size: 18px;"), card));
+    return row;
+}
+
+void openSheet(QWidget *context, Screen *sheet, bool scrollControlled)
+{
+    SheetOptions options;
+    options.scrollControlled = scrollControlled;
+    options.useSafeArea = true;
+    QCoro::connect(showModalSheet(context, sheet, options), context, [](const QVariant &) {});
+}
+
+QPushButton *closeButton(Screen *sheet, QWidget *parent)
+{
+    auto *done = new QPushButton(currentCatalogue().commonDone(), parent);
+    done->setObjectName(QStringLiteral("sheet.close"));
+    done->setFlat(true);
+    QObject::connect(done, &QPushButton::clicked, sheet, [sheet] { sheet->close(); });
+    return done;
+}
+
+QLabel *muted(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    return label;
+}
+
+} // namespace
+
+IssueLook issueLook(DeviceIssueKind kind)
+{
+    switch (kind) {
+    case DeviceIssueKind::protection:
+        return {QStringLiteral("⚠"), kRed};
+    case DeviceIssueKind::request:
+        return {QStringLiteral("✋"), QColor(0xD9, 0x65, 0x3B)};
+    case DeviceIssueKind::offline:
+        return {QStringLiteral("⚡"), QColor(0xB0, 0x7A, 0x10)};
+    case DeviceIssueKind::paused:
+        return {QStringLiteral("⏸"), QColor(0xD9, 0x65, 0x3B)};
+    case DeviceIssueKind::limitReached:
+        return {QStringLiteral("⌛"), QColor(0x1C, 0x8C, 0x77)};
+    }
+    return {QStringLiteral("⚠"), kRed};
+}
+
+QString protectionCardTitle(const QList<DeviceIssue> &issues)
+{
+    if (issues.isEmpty())
+        return {};
+    QString title = issues.first().title;
+    if (issues.size() >= 2)
+        title += QStringLiteral(" (") + QString::number(issues.size()) + QLatin1Char(')');
+    return title;
+}
+
+bool iosProtectionInOrder(const IosProtection &p)
+{
+    return p.screenTime && p.removalBlocked && (p.auth == QStringLiteral("child") || p.passcodeDone);
+}
+
+ProtectionIssuesCard::ProtectionIssuesCard(QList<DeviceIssue> issues, QWidget *parent) : TappableFrame(parent)
+{
+    setObjectName(QStringLiteral("protectionCard"));
+    setStyleSheet(tinted(objectName(), kRed, 10));
+    cardRow(this, QStringLiteral("⚠"), protectionCardTitle(issues), QStringLiteral("protectionCard.title"), kRed);
+    connect(this, &TappableFrame::tapped, this,
+            [this, issues] { openSheet(this, new ProtectionIssuesSheet(issues), false); });
+}
+
+IosProtectionCard::IosProtectionCard(IosProtection protection, QWidget *parent) : TappableFrame(parent)
+{
+    setObjectName(QStringLiteral("iosProtectionCard"));
+    const bool ok = iosProtectionInOrder(protection);
+    const QColor colour = ok ? kGreen : kRed;
+    setStyleSheet(tinted(objectName(), colour, 10));
+    const S &s = currentCatalogue();
+    cardRow(this, ok ? QStringLiteral("✔") : QStringLiteral("⚠"),
+            ok ? s.uninstallBlockedState() : s.uninstallNotProtectedState(), QStringLiteral("iosProtectionCard.status"),
+            colour);
+    connect(this, &TappableFrame::tapped, this,
+            [this, protection] { openSheet(this, new IosProtectionSheet(protection), true); });
+}
+
+TappableFrame *deviceIssueRow(const DeviceIssue &issue, const QString &name, std::function<void()> onTap,
+                              QWidget *parent)
+{
+    auto *row = new TappableFrame(parent);
+    row->setObjectName(name);
+    const IssueLook look = issueLook(issue.kind);
+    row->setStyleSheet(tinted(name, look.colour, 12));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 10, 14, 10);
+    line->addWidget(colouredLabel(look.icon, look.colour, QStringLiteral("font-size: 18px;"), row), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    auto *title = new QLabel(issue.title, row);
+    title->setObjectName(name + QStringLiteral(".title"));
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    texts->addWidget(title);
+    texts->addWidget(muted(issue.body, row));
+    line->addLayout(texts, 1);
+    if (onTap) {
+        auto *chevron = colouredLabel(QStringLiteral("›"), look.colour, QStringLiteral("font-size: 18px;"), row);
+        chevron->setObjectName(name + QStringLiteral(".chevron"));
+        line->addWidget(chevron);
+        QObject::connect(row, &TappableFrame::tapped, row, std::move(onTap));
+    } else {
+        row->setCursor(Qt::ArrowCursor);
+    }
+    return row;
+}
+
+ProtectionIssuesSheet::ProtectionIssuesSheet(QList<DeviceIssue> issues, QWidget *parent)
+    : Screen(parent), m_issues(std::move(issues))
+{
+    setObjectName(QStringLiteral("protectionSheet"));
+    setPresentation(Presentation::sheet);
+}
+
+void ProtectionIssuesSheet::setupContent()
+{
+    auto *column = new QVBoxLayout(body());
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    header->addWidget(colouredLabel(QStringLiteral("⚠"), kRed, QStringLiteral("font-size: 18px;"), body()));
+    auto *title = new QLabel(m_issues.isEmpty() ? QString() : m_issues.first().title, body());
+    title->setObjectName(QStringLiteral("protectionSheet.title"));
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt;"));
+    header->addWidget(title, 1);
+    column->addLayout(header);
+    for (int i = 0; i < m_issues.size(); ++i) {
+        QLabel *detail = muted(m_issues.at(i).body, body());
+        detail->setObjectName(QStringLiteral("protectionSheet.detail%1").arg(i));
+        column->addWidget(detail);
+    }
+    column->addSpacing(2);
+    column->addWidget(closeButton(this, body()), 0, Qt::AlignRight);
+}
+
+IosProtectionSheet::IosProtectionSheet(IosProtection protection, QWidget *parent)
+    : Screen(parent), m_protection(std::move(protection))
+{
+    setObjectName(QStringLiteral("iosProtectionSheet"));
+    setPresentation(Presentation::sheet);
+}
+
+void IosProtectionSheet::setupContent()
+{
+    const S &s = currentCatalogue();
+    const IosProtection &p = m_protection;
+    const bool ok = iosProtectionInOrder(p);
+    const bool child = p.auth == QStringLiteral("child");
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *page = new QWidget;
+    outer->addWidget(verticalScrollArea(page, body()));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(8);
+    auto *title = new QLabel(s.iosStopAppDeletionTitle(), page);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 17pt;"));
+    column->addWidget(title);
+    auto *banner = new QLabel((ok ? QStringLiteral("✔  ") : QStringLiteral("⚠  "))
+                                  + (ok ? s.uninstallBlockedState() : s.uninstallNotProtectedState()),
+                              page);
+    banner->setObjectName(QStringLiteral("iosProtectionSheet.banner"));
+    banner->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 16pt; "
+                                         "border-radius: 14px; padding: 12px;")
+                              .arg((ok ? kGreen : kRed).name()));
+    column->addWidget(banner);
+
+    auto check = [&](const QString &field, bool holds, const QString &label, const QString &state) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(colouredLabel(holds ? QStringLiteral("✔") : QStringLiteral("✖"), holds ? kGreen : kRed,
+                                     QStringLiteral("font-size: 16px;"), page),
+                       0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        auto *name = new QLabel(label, page);
+        name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        texts->addWidget(name);
+        QLabel *stateLine = muted(state, page);
+        stateLine->setObjectName(QStringLiteral("iosCheck.") + field);
+        texts->addWidget(stateLine);
+        row->addLayout(texts, 1);
+        column->addLayout(row);
+    };
+    check(QStringLiteral("screenTime"), p.screenTime, s.iosScreenTimePermission(),
+          p.screenTime ? s.iosOn() : s.iosScreenTimeOffStatus());
+    check(QStringLiteral("removalBlocked"), p.removalBlocked, s.iosBlockAppDeletion(),
+          p.removalBlocked ? s.iosBlocked() : s.iosNotBlocked());
+    if (p.screenTime)
+        check(QStringLiteral("auth"), child, s.iosChildAccount(), child ? s.iosCheckChildAccountYes() : s.iosCheckAdultAccount());
+    check(QStringLiteral("passcodeDone"), p.passcodeDone, s.iosParentPasscode(),
+          p.passcodeDone ? s.iosDoneConfirmed() : child ? s.iosNotDoneRecommended() : s.iosNotDoneRequired());
+
+    if (!p.passcodeDone) {
+        auto *steps = new QWidget(page);
+        steps->setObjectName(QStringLiteral("iosSteps"));
+        auto *list = new QVBoxLayout(steps);
+        list->setContentsMargins(0, 8, 0, 0);
+        auto *heading = new QLabel(s.iosGuideHeading(), steps);
+        heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        list->addWidget(heading);
+        const QString texts[] = {s.iosStepOpenScreenTime(), s.iosStepRestrictions(), s.iosStepDeletingApps(),
+                                 s.iosStepLockSettings(), s.iosConfirmStepsOnDevice()};
+        for (int i = 0; i < 5; ++i) {
+            auto *row = new QHBoxLayout;
+            auto *number = new QLabel(QString::number(i + 1), steps);
+            number->setFixedSize(26, 26);
+            number->setAlignment(Qt::AlignCenter);
+            number->setStyleSheet(
+                QStringLiteral("background: #0E6B5C; color: white; font-weight: bold; border-radius: 13px;"));
+            row->addWidget(number, 0, Qt::AlignTop);
+            auto *text = new QLabel(texts[i], steps);
+            text->setWordWrap(true);
+            row->addWidget(text, 1);
+            list->addLayout(row);
+        }
+        column->addWidget(steps);
+    }
+    column->addWidget(muted(s.iosGuideOnDevice(), page));
+    column->addSpacing(14);
+    auto *heading = new QLabel(s.iosChildAccount(), page);
+    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    column->addWidget(heading);
+    column->addWidget(muted(s.iosIssueNoChildAccount(), page));
+    column->addWidget(closeButton(this, page), 0, Qt::AlignRight);
+    column->addStretch(1);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/devices/device_widgets.h"
+#include "app/shell/component.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppStateStore;
+struct ChildDevice;
+
+// How the home screen presents the family's devices: the side rail of the
+// wide layout, the narrow layout's picker entries, the header naming the
+// current child and device, and the view of a family without devices.
+
+// A glyph for the device's platform.
+QString devicePlatformGlyph(const ChildDevice &device);
+
+// Children in the order of their first device, each with its devices in
+// list order.
+QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateStore &state);
+
+// One row of the rail: icon, label, badge, status dot. A tap runs `onTap`;
+// a right click or a double click runs the secondary action when given.
+// Names: "<name>", "<name>.badge", "<name>.dot".
+class RailEntry : public TappableFrame {
+    Q_OBJECT
+public:
+    struct Options {
+        bool selected = false;
+        bool compact = false;
+        int badge = 0;
+        std::optional<QColor> dot;
+        std::function<void()> onTap;
+        std::function<void()> secondary;
+    };
+    RailEntry(const QString &name, const QString &icon, const QString &label, Options options, QWidget *parent = nullptr);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    std::function<void()> m_secondary;
+};
+
+struct RailNavigationEntry {
+    int badge = 0;
+    QString icon;
+    QString label;
+};
+
+// The wide layout's rail, 272 wide: product name, navigation entries, the
+// children with their devices, add-device and the version footer.
+// Names: "rail.nav<i>", "rail.child.<name>", "rail.child.<name>.rename",
+// "rail.device.<id>", "rail.addDevice", "rail.version".
+class DeviceRail : public Component {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        std::function<void(int)> onSelect;
+        std::function<void()> onAddDevice; // none for a view-only member
+        std::function<void(const QString &childName)> onRenameChild;
+        std::function<void(const ChildDevice &)> onRenameDevice;
+        std::function<void()> onCheckForUpdates;
+    };
+    DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
+               QString versionLabel, QWidget *parent = nullptr);
+    ~DeviceRail() override;
+    void setSelected(int index);
+
+protected:
+    void setupContent() override;
+
+private:
+    AppStateStore &m_state;
+    QList<RailNavigationEntry> m_entries;
+    int m_selected;
+    Callbacks m_callbacks;
+    QString m_versionLabel;
+    quint64 m_observer = 0;
+};
+
+// The narrow layout's picker row: platform glyph with the online dot, name,
+// presence line, and a mark on the current device. Names: "picker.<id>",
+// "picker.<id>.presence", "picker.<id>.current".
+QWidget *devicePickerEntry(const ChildDevice &device, bool current, const QDateTime &now, QWidget *parent);
+
+// The child's avatar and name (with a rename button when given), and the
+// device line with the child program's version. Names: "deviceHeader.child",
+// "deviceHeader.rename", "deviceHeader.device".
+QWidget *currentDeviceHeader(const ChildDevice &device, std::function<void(const QString &)> onRenameChild,
+                             std::optional<QString> newerChildVersion, QWidget *parent);
+
+// A family without devices: the headline, the explanation, and the
+// add-device and join-family buttons when given. Names: "noDevice.add",
+// "noDevice.join".
+QWidget *noDeviceView(std::function<void()> onAddDevice, std::function<void()> onJoinFamily, QWidget *parent);

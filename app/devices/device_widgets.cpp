@@ -1,0 +1,265 @@
+#include "app/devices/device_widgets.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/service/child_device.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const ChildDevice *findStateDevice(const AppStateStore &state, const QString &id)
+{
+    for (const ChildDevice &d : state.devices) {
+        if (d.id == id)
+            return &d;
+    }
+    return nullptr;
+}
+
+bool canEdit(const AppStateStore &state)
+{
+    return state.role != MemberRole::view;
+}
+
+StatusPill::StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(name + QStringLiteral(".pill"));
+    setStyleSheet(QStringLiteral("QFrame { background: rgba(255,255,255,46); border-radius: 12px; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 4, 10, 4);
+    row->setSpacing(6);
+    auto *mark = new QLabel(this);
+    mark->setFixedSize(7, 7);
+    mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(dot.name()));
+    row->addWidget(mark);
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: 500;"));
+    row->addWidget(label);
+}
+
+HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label, const QString &name, bool busy,
+                                       QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    m_button = new QPushButton(icon, this);
+    m_button->setObjectName(name);
+    m_button->setFixedSize(50, 50);
+    m_button->setToolTip(label);
+    m_button->setEnabled(!busy);
+    m_button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 25px; background: rgba(255,255,255,46);"
+                                           " border: 1px solid rgba(255,255,255,64); color: white; font-size: 20px; }"));
+    top->addStretch(1);
+    top->addWidget(m_button);
+    if (busy)
+        top->addWidget(progressMark(name + QStringLiteral(".progress"), this));
+    top->addStretch(1);
+    column->addLayout(top);
+    auto *text = new QLabel(label, this);
+    text->setObjectName(name + QStringLiteral(".label"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: 600;"));
+    column->addWidget(text);
+    setMinimumWidth(78);
+    connect(m_button, &QPushButton::clicked, this, &HeaderActionButton::clicked);
+}
+
+UsageRing::UsageRing(std::optional<double> value, QString centre, QString caption, QWidget *parent)
+    : QWidget(parent), m_value(value), m_centre(std::move(centre)), m_caption(std::move(caption))
+{
+    setFixedSize(112, 112);
+}
+
+void UsageRing::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 10));
+    p.drawEllipse(r);
+    if (m_value && *m_value > 0) {
+        p.setPen(QPen(Qt::white, 10, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(r, 90 * 16, -int(*m_value * 360 * 16));
+    }
+    p.setPen(Qt::white);
+    QFont big = font();
+    big.setPointSize(18);
+    big.setBold(true);
+    p.setFont(big);
+    p.drawText(QRectF(r.left(), r.top() + 18, r.width(), 36), Qt::AlignCenter, m_centre);
+    QFont small = font();
+    small.setPointSize(9);
+    p.setFont(small);
+    p.drawText(QRectF(r.left(), r.top() + 54, r.width(), 20), Qt::AlignCenter, m_caption);
+}
+
+QWidget *progressMark(const QString &name, QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(36, 6);
+    return bar;
+}
+
+int actionTileColumns(double width)
+{
+    return std::clamp(int(width / 230), 1, 4);
+}
+
+double actionTileWidth(double width)
+{
+    const int columns = actionTileColumns(width);
+    return (width - (columns - 1) * 8) / columns;
+}
+
+TappableFrame::TappableFrame(QWidget *parent) : QFrame(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+    QFrame::mouseReleaseEvent(event);
+}
+
+RuleCard::RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
+                   QWidget *parent)
+    : TappableFrame(parent)
+{
+    setObjectName(name);
+    setStyleSheet(QStringLiteral("#%1 { background: palette(base); border: 1px solid #D9DEE3; border-radius: 14px; }")
+                      .arg(name.toHtmlEscaped().replace(QLatin1Char('.'), QStringLiteral("\\."))));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *top = new QHBoxLayout;
+    auto *glyph = new QLabel(icon, this);
+    glyph->setStyleSheet(QStringLiteral("font-size: 20px;"));
+    top->addWidget(glyph);
+    top->addStretch(1);
+    const S &s = currentCatalogue();
+    auto *pill = new QLabel(on ? s.commonOn() : s.commonOff(), this);
+    pill->setObjectName(name + QStringLiteral(".state"));
+    pill->setStyleSheet(on ? QStringLiteral("background: #D6F2EC; color: #0E6B5C; border-radius: 8px; padding: 2px 8px;")
+                           : QStringLiteral("background: #ECEFF1; color: #5F6B73; border-radius: 8px; padding: 2px 8px;"));
+    top->addWidget(pill);
+    column->addLayout(top);
+    auto *titleLabel = new QLabel(title, this);
+    titleLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    column->addWidget(titleLabel);
+    auto *sub = new QLabel(subtitle, this);
+    sub->setObjectName(name + QStringLiteral(".subtitle"));
+    sub->setWordWrap(true);
+    sub->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    column->addWidget(sub);
+}
+
+ActionTileGrid::ActionTileGrid(QList<QWidget *> items, QWidget *parent)
+    : QWidget(parent), m_items(std::move(items))
+{
+    for (QWidget *item : std::as_const(m_items))
+        item->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize ActionTileGrid::sizeHint() const
+{
+    return {480, heightForWidth(480)};
+}
+
+int ActionTileGrid::heightForWidth(int width) const
+{
+    return layoutItems(width, false);
+}
+
+void ActionTileGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutItems(width(), true);
+}
+
+int ActionTileGrid::layoutItems(int width, bool apply) const
+{
+    const int columns = actionTileColumns(width);
+    const int itemWidth = int(actionTileWidth(width));
+    int y = 0;
+    for (int i = 0; i < m_items.size(); i += columns) {
+        int rowHeight = 0;
+        for (int c = 0; c < columns && i + c < m_items.size(); ++c)
+            rowHeight = qMax(rowHeight, m_items.at(i + c)->heightForWidth(itemWidth) > 0
+                                            ? m_items.at(i + c)->heightForWidth(itemWidth)
+                                            : m_items.at(i + c)->sizeHint().height());
+        if (apply) {
+            for (int c = 0; c < columns && i + c < m_items.size(); ++c)
+                m_items.at(i + c)->setGeometry(c * (itemWidth + 8), y, itemWidth, rowHeight);
+        }
+        y += rowHeight + 8;
+    }
+    return qMax(0, y - 8);
+}
+
+namespace {
+
+QFrame *noticeChip(const QString &name, const QString &icon, const QString &text, const QString &background,
+                   QWidget *parent)
+{
+    auto *chip = new QFrame(parent);
+    chip->setObjectName(name);
+    chip->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 14px; }").arg(name, background));
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->addWidget(new QLabel(icon, chip));
+    auto *label = new QLabel(text, chip);
+    label->setObjectName(name + QStringLiteral("Text"));
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return chip;
+}
+
+} // namespace
+
+QFrame *sharedDeviceNotice(const QString &sharedBy, QWidget *parent)
+{
+    const QString who = sharedBy.isEmpty() ? QStringLiteral("?") : sharedBy;
+    return noticeChip(QStringLiteral("sharedDeviceNotice"), QStringLiteral("⇄"), currentCatalogue().familySharedBy(who),
+                      QStringLiteral("rgba(14,107,92,31)"), parent);
+}
+
+QFrame *viewOnlyNotice(QWidget *parent)
+{
+    return noticeChip(QStringLiteral("viewOnlyNotice"), QStringLiteral("👁"), currentCatalogue().requestViewOnlyNote(),
+                      QStringLiteral("#ECEFF1"), parent);
+}
+
+QFrame *dashboardCard(const QString &name, const QString &title, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(name);
+    card->setStyleSheet(QStringLiteral("#%1 { background: palette(base); border: 1px solid #D9DEE3; border-radius: 14px; }")
+                            .arg(name));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    auto *heading = new QLabel(title, card);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSize(12);
+    heading->setFont(font);
+    column->addWidget(heading);
+    return card;
+}

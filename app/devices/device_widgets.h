@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppStateStore;
+class QLabel;
+class QPushButton;
+struct ChildDevice;
+
+// The device with this id in the state's list; none when it is gone.
+const ChildDevice *findStateDevice(const AppStateStore &state, const QString &id);
+// The signed-in member may change rules (not a view-only member).
+bool canEdit(const AppStateStore &state);
+
+// A translucent pill with a coloured dot and a text.
+class StatusPill : public QFrame {
+    Q_OBJECT
+public:
+    StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent = nullptr);
+};
+
+// A round action button with its label under it; while busy it is
+// disabled and a progress mark ("<name>.progress") stands beside it.
+class HeaderActionButton : public QWidget {
+    Q_OBJECT
+public:
+    HeaderActionButton(const QString &icon, const QString &label, const QString &name, bool busy,
+                       QWidget *parent = nullptr);
+    QPushButton *button() const { return m_button; }
+Q_SIGNALS:
+    void clicked();
+
+private:
+    QPushButton *m_button;
+};
+
+// The screen-time ring: an arc for the share left and a centre text.
+class UsageRing : public QWidget {
+    Q_OBJECT
+public:
+    UsageRing(std::optional<double> value, QString centre, QString caption, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {112, 112}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<double> m_value;
+    QString m_centre;
+    QString m_caption;
+};
+
+// A small indeterminate progress mark.
+QWidget *progressMark(const QString &name, QWidget *parent);
+
+// Rule-card grid: one column per 230 units, 1 to 4; items share the width
+// with 8 units between them.
+int actionTileColumns(double width);
+double actionTileWidth(double width);
+
+// A frame whose whole surface is one tap target.
+class TappableFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit TappableFrame(QWidget *parent = nullptr);
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A rule card: title, subtitle, on/off pill; a tap runs the action.
+class RuleCard : public TappableFrame {
+    Q_OBJECT
+public:
+    RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
+             QWidget *parent = nullptr);
+};
+
+// Lays rule cards out in columns that follow the width.
+class ActionTileGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ActionTileGrid(QList<QWidget *> items, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int layoutItems(int width, bool apply) const;
+    QList<QWidget *> m_items;
+};
+
+// Chips of the dashboard: a device shared from another family, and a
+// member who may only look.
+QFrame *sharedDeviceNotice(const QString &sharedBy, QWidget *parent);
+QFrame *viewOnlyNotice(QWidget *parent);
+
+// A dashboard card with a title.
+QFrame *dashboardCard(const QString &name, const QString &title, QWidget *parent);

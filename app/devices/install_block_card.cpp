@@ -1,0 +1,208 @@
+#include "app/devices/install_block_card.h"
+
+#include "app/devices/device_commands.h"
+#include "app/devices/device_widgets.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/service/service_error.h"
+#include "app/shell/access_rules.h"
+#include "app/shell/snack_bar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+InstallRules setInstallBlock(const InstallRules &rules, bool on, const QDateTime &now)
+{
+    InstallRules next;
+    if (!on)
+        return next;
+    next.block = true;
+    next.since = rules.block && rules.since ? rules.since : std::optional<QDateTime>(now);
+    next.allowApps = rules.allowApps;
+    return next;
+}
+
+InstallRules allowInstallsFor30Min(const InstallRules &rules, const QDateTime &now)
+{
+    InstallRules next = rules;
+    next.allowFrom = now;
+    next.allowUntil = now.addSecs(30 * 60);
+    return next;
+}
+
+InstallRules endAllowedWindow(const InstallRules &rules, const QDateTime &now)
+{
+    InstallRules next = rules;
+    if (rules.allowUntil && *rules.allowUntil > now)
+        next.allowUntil = now;
+    return next;
+}
+
+namespace {
+QString attemptKey(const BlockedInstall &attempt)
+{
+    return attempt.id ? *attempt.id : attempt.name;
+}
+} // namespace
+
+InstallRules allowBlockedApp(const InstallRules &rules, const BlockedInstall &attempt)
+{
+    InstallRules next = rules;
+    next.allowApps.insert(attemptKey(attempt));
+    return next;
+}
+
+bool isAttemptAllowed(const InstallRules &rules, const BlockedInstall &attempt)
+{
+    const QString key = attemptKey(attempt);
+    return std::any_of(rules.allowApps.cbegin(), rules.allowApps.cend(),
+                       [&](const QString &app) { return app.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
+QString formatAttemptTime(const QDateTime &at, const QDateTime &now)
+{
+    const QDateTime local = at.toLocalTime();
+    const QString clock = local.toString(QStringLiteral("HH:mm"));
+    if (local.date() == now.toLocalTime().date())
+        return clock;
+    return QStringLiteral("%1/%2 %3").arg(local.date().day()).arg(local.date().month()).arg(clock);
+}
+
+InstallBlockCard::InstallBlockCard(AppStateStore &state, const ChildDevice &device, QWidget *parent)
+    : Component(parent), m_state(state), m_device(device)
+{
+    setObjectName(QStringLiteral("installBlockCard"));
+}
+
+void InstallBlockCard::setupContent()
+{
+    const S &s = currentCatalogue();
+    const InstallRules &rules = m_device.policy.install;
+    const bool android = m_device.platform == DevicePlatform::android;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    QFrame *card = dashboardCard(QStringLiteral("installBlock"), s.installsBlockTitle(), body());
+    outer->addWidget(card);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    auto *toggle = new QCheckBox(android ? s.installsBlockAndroidDescription() : s.installsBlockDesktopDescription(), card);
+    toggle->setObjectName(QStringLiteral("installBlock.switch"));
+    toggle->setChecked(rules.block);
+    if (rules.block)
+        toggle->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { background: #C0392B; }"));
+    connect(toggle, &QCheckBox::toggled, this, [this](bool on) {
+        QCoro::connect(applyDevicePolicyChange([on](const InstallRules &r, const QDateTime &t) {
+                           return setInstallBlock(r, on, t);
+                       }),
+                       this, [] {});
+    });
+    column->addWidget(toggle);
+    if (!rules.block)
+        return;
+    auto error = [&](const QString &name, const QString &text) {
+        auto *label = new QLabel(text, card);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: #C0392B;"));
+        column->addWidget(label);
+    };
+    if (!m_device.status.features.contains(QStringLiteral("noInstall")))
+        error(QStringLiteral("installBlock.unsupported"), QStringLiteral("⚠ ") + s.deviceNeedsNewChildApp());
+    const bool paused = rules.allowUntil && now < *rules.allowUntil;
+    auto *window = new QHBoxLayout;
+    if (paused) {
+        auto *until = new QLabel(s.installsAllowedUntil(rules.allowUntil->toLocalTime().toString(QStringLiteral("HH:mm"))), card);
+        until->setObjectName(QStringLiteral("installBlock.pausedUntil"));
+        until->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        window->addWidget(until, 1);
+        auto *resume = new QPushButton(s.installsBlockAgainNow(), card);
+        resume->setObjectName(QStringLiteral("installBlock.resume"));
+        connect(resume, &QPushButton::clicked, this,
+                [this] { QCoro::connect(applyDevicePolicyChange(endAllowedWindow), this, [] {}); });
+        window->addWidget(resume);
+    } else {
+        auto *allow = new QPushButton(s.installsAllowFor30Minutes(), card);
+        allow->setObjectName(QStringLiteral("installBlock.allow30"));
+        connect(allow, &QPushButton::clicked, this,
+                [this] { QCoro::connect(applyDevicePolicyChange(allowInstallsFor30Min), this, [] {}); });
+        window->addWidget(allow);
+        window->addStretch(1);
+    }
+    column->addLayout(window);
+    const QList<BlockedInstall> &attempts = m_device.status.installBlocked;
+    if (!attempts.isEmpty()) {
+        auto *heading = new QLabel(s.installsBlockedState(), card);
+        heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        column->addWidget(heading);
+    }
+    for (int i = 0; i < qMin(5, int(attempts.size())); ++i) {
+        const BlockedInstall attempt = attempts.at(i);
+        const QString name = QStringLiteral("installBlock.attempt%1").arg(i);
+        auto *row = new QHBoxLayout;
+        auto *texts = new QVBoxLayout;
+        auto *title = new QLabel(attempt.name, card);
+        title->setObjectName(name);
+        texts->addWidget(title);
+        if (attempt.at) {
+            auto *time = new QLabel(formatAttemptTime(*attempt.at, now), card);
+            time->setObjectName(name + QStringLiteral(".time"));
+            time->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+            texts->addWidget(time);
+        }
+        row->addLayout(texts, 1);
+        if (isAttemptAllowed(rules, attempt)) {
+            auto *allowed = new QLabel(s.appsAllowedState(), card);
+            allowed->setObjectName(name + QStringLiteral(".allowed"));
+            allowed->setStyleSheet(QStringLiteral("color: #1E8C55;"));
+            row->addWidget(allowed);
+        } else {
+            auto *allow = new QPushButton(s.rulesAllow(), card);
+            allow->setObjectName(name + QStringLiteral(".allow"));
+            allow->setFlat(true);
+            connect(allow, &QPushButton::clicked, this, [this, attempt] {
+                QCoro::connect(applyDevicePolicyChange([attempt](const InstallRules &r, const QDateTime &) {
+                                   return allowBlockedApp(r, attempt);
+                               }),
+                               this, [] {});
+            });
+            row->addWidget(allow);
+        }
+        column->addLayout(row);
+    }
+    auto *note = new QLabel(QStringLiteral("ⓘ ") + (android ? s.installsAndroidNote() : s.installsStandardAccountHint()), card);
+    note->setObjectName(QStringLiteral("installBlock.note"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    column->addWidget(note);
+}
+
+QCoro::Task<> InstallBlockCard::applyDevicePolicyChange(Change change)
+{
+    QPointer<QWidget> context(window());
+    if (!canEdit(m_state)) {
+        showSnackBar(context, featureDeniedText());
+        scheduleRebuild(); // the switch goes back
+        co_return;
+    }
+    const ChildDevice *held = findStateDevice(m_state, m_device.id);
+    const ChildDevice previous = held ? *held : m_device;
+    ChildDevice next = previous;
+    next.policy.install = change(previous.policy.install, QDateTime::currentDateTimeUtc());
+    m_device = next;
+    scheduleRebuild();
+    QPointer<InstallBlockCard> self(this);
+    try {
+        co_await putDevicePolicy(m_state, next.id, next.policy);
+    } catch (const ServiceError &error) {
+        if (self) {
+            self->m_device = previous;
+            self->scheduleRebuild();
+        }
+        if (context)
+            showSnackBar(context, error.message);
+    }
+}

@@ -1,0 +1,51 @@
+#include "app/devices/ios_peek.h"
+
+#include "app/devices/device_presence.h"
+#include "app/service/app_state_store.h"
+#include "app/service/child_device.h"
+#include "app/service/service_client.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <QCoroTask>
+
+namespace {
+
+// The moments of the last peek per device, owned by the store.
+class PeekMemory : public QObject {
+public:
+    explicit PeekMemory(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("iosPeekMemory")); }
+    QHash<QString, QDateTime> sent;
+};
+
+PeekMemory &peekMemory(AppStateStore &state)
+{
+    auto *memory = state.findChild<PeekMemory *>(QStringLiteral("iosPeekMemory"), Qt::FindDirectChildrenOnly);
+    return memory ? *memory : *new PeekMemory(&state);
+}
+
+QCoro::Task<> postPeek(const ServiceClient &client, QString deviceId)
+{
+    try {
+        co_await client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/peek"),
+                                    std::nullopt);
+    } catch (const std::exception &) {
+        // The next build asks again after the pause.
+    }
+}
+
+} // namespace
+
+void requestIosPeek(AppStateStore &state, const ChildDevice &device)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (device.platform != DevicePlatform::ios || isDeviceLive(device.status, now))
+        return;
+    PeekMemory &memory = peekMemory(state);
+    const auto last = memory.sent.constFind(device.id);
+    if (last != memory.sent.cend() && last->secsTo(now) / 60 < 5)
+        return;
+    memory.sent.insert(device.id, now);
+    QCoro::connect(postPeek(state.client, device.id), &state, [] {});
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class AppStateStore;
+struct ChildDevice;
+
+// Asks an iPhone or iPad that is not live to report in the background:
+// POST "/v1/devices/<id>/peek", at most once per device every 5 minutes
+// for the store's lifetime; the reply is ignored, a failure swallowed.
+void requestIosPeek(AppStateStore &state, const ChildDevice &device);

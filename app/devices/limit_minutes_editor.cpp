@@ -1,0 +1,73 @@
+#include "app/devices/limit_minutes_editor.h"
+
+#include "app/devices/weekly_limits.h"
+#include "app/l10n/current_catalogue.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LimitMinutesEditor::LimitMinutesEditor(int minutes, std::function<void(int)> onChanged, QWidget *parent)
+    : QWidget(parent), m_minutes(clampLimitMinutes(minutes)), m_onChanged(std::move(onChanged))
+{
+    const S &s = currentCatalogue();
+    auto *column = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *minus = new QPushButton(QStringLiteral("−"), this);
+    minus->setObjectName(QStringLiteral("limitMinutes.minus"));
+    minus->setToolTip(s.limitMinus15Minutes());
+    minus->setFixedSize(56, 56);
+    auto *value = new QLabel(this);
+    value->setObjectName(QStringLiteral("limitMinutes.value"));
+    value->setAlignment(Qt::AlignCenter);
+    QFont font = value->font();
+    font.setPointSize(22);
+    font.setBold(true);
+    value->setFont(font);
+    auto *plus = new QPushButton(QStringLiteral("+"), this);
+    plus->setObjectName(QStringLiteral("limitMinutes.plus"));
+    plus->setToolTip(s.limitPlus15Minutes());
+    plus->setFixedSize(56, 56);
+    top->addWidget(minus);
+    top->addWidget(value, 1);
+    top->addWidget(plus);
+    column->addLayout(top);
+    auto *chips = new QHBoxLayout;
+    chips->addStretch(1);
+    for (int preset : limitMinutesPresets()) {
+        auto *chip = new QPushButton(limitMinutesText(preset), this);
+        chip->setObjectName(QStringLiteral("limitMinutes.preset%1").arg(preset));
+        chip->setCheckable(true);
+        connect(chip, &QPushButton::clicked, this, [this, preset] { change(preset); });
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    column->addLayout(chips);
+    connect(minus, &QPushButton::clicked, this, [this] { change(stepLimitMinutes(m_minutes, -1)); });
+    connect(plus, &QPushButton::clicked, this, [this] { change(stepLimitMinutes(m_minutes, 1)); });
+    refresh();
+}
+
+void LimitMinutesEditor::setMinutes(int minutes)
+{
+    m_minutes = clampLimitMinutes(minutes);
+    refresh();
+}
+
+void LimitMinutesEditor::change(int minutes)
+{
+    setMinutes(minutes);
+    if (m_onChanged)
+        m_onChanged(m_minutes);
+}
+
+void LimitMinutesEditor::refresh()
+{
+    findChild<QLabel *>(QStringLiteral("limitMinutes.value"))->setText(limitMinutesText(m_minutes));
+    findChild<QPushButton *>(QStringLiteral("limitMinutes.minus"))->setEnabled(m_minutes > 0);
+    findChild<QPushButton *>(QStringLiteral("limitMinutes.plus"))->setEnabled(m_minutes < kLimitMinutesMax);
+    for (int preset : limitMinutesPresets())
+        findChild<QPushButton *>(QStringLiteral("limitMinutes.preset%1").arg(preset))->setChecked(preset == m_minutes);
+}

@@ -1,0 +1,209 @@
+#include "app/devices/location_card.h"
+
+#include "app/devices/device_commands.h"
+#include "app/devices/device_widgets.h"
+#include "app/devices/location_text.h"
+#include "app/service/app_state_store.h"
+#include "app/service/detached_task.h"
+#include "app/service/service_error.h"
+#include "app/shell/app_theme.h"
+#include "app/shell/dialog_layout.h"
+#include "app/shell/formatting.h"
+#include "app/shell/snack_bar.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString deviceDisplayName(const ChildDevice &device)
+{
+    const QString child = device.childName.trimmed();
+    return child.isEmpty() ? device.name : child;
+}
+
+QString locationMapLink(const LocationFix &fix)
+{
+    return QStringLiteral("https://www.google.com/maps/search/?api=1&query=%1,%2")
+        .arg(QString::number(fix.latitude, 'f', 6), QString::number(fix.longitude, 'f', 6));
+}
+
+QString locationShareTime(const QDateTime &time, const QDateTime &now)
+{
+    QString text = formatClockTime(time);
+    if (time.toLocalTime().date() != now.toLocalTime().date())
+        text += time.toLocalTime().toString(QStringLiteral(" dd/MM"));
+    return text;
+}
+
+QString buildLocationShareText(const QString &child, const LocationFix &fix, const QDateTime &now)
+{
+    return locationText(QStringLiteral("shareText"), {{QStringLiteral("child"), child},
+                                                      {QStringLiteral("time"), locationShareTime(fix.until, now)},
+                                                      {QStringLiteral("m"), formatDistance(fix.accuracyMeters)}})
+        + QLatin1Char('\n') + locationMapLink(fix);
+}
+
+QString locationSourceText(const QString &source)
+{
+    return locationText(QStringLiteral("src.") + source);
+}
+
+QString locationDetailLine(const LocationFix &fix)
+{
+    QStringList parts{locationSourceText(fix.source),
+                      locationText(QStringLiteral("acc"), {{QStringLiteral("m"), formatDistance(fix.accuracyMeters)}})};
+    if (fix.batteryPercent) {
+        QString battery = locationText(QStringLiteral("battery"), {{QStringLiteral("n"), QString::number(*fix.batteryPercent)}});
+        if (fix.charging.value_or(false))
+            battery += QStringLiteral(" · ") + locationText(QStringLiteral("charging"));
+        parts << battery;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+LocationCard::LocationCard(AppStateStore &store, QString deviceId, QWidget *parent)
+    : Component(parent)
+    , m_store(store)
+    , m_storeGuard(&store)
+    , m_deviceId(std::move(deviceId))
+{
+    setObjectName(QStringLiteral("locationCard"));
+    m_observer = store.addObserver(this, [this] { scheduleRebuild(); });
+}
+
+LocationCard::~LocationCard()
+{
+    if (m_storeGuard)
+        m_storeGuard->removeObserver(m_observer);
+}
+
+void LocationCard::locate()
+{
+    if (m_locating || !locateNow)
+        return;
+    m_locating = true;
+    rebuild();
+    QPointer<LocationCard> self(this);
+    auto run = [](QPointer<LocationCard> self, QCoro::Task<> request) -> QCoro::Task<> {
+        try {
+            co_await std::move(request);
+        } catch (...) {
+        }
+        if (self) {
+            self->m_locating = false;
+            self->rebuild();
+        }
+    };
+    startDetached(run(self, locateNow()));
+}
+
+void LocationCard::turnOn(const ChildDevice &device)
+{
+    DevicePolicy policy = device.policy;
+    policy.locationEnabled = true;
+    QPointer<QWidget> context(this);
+    auto run = [](QPointer<QWidget> context, QCoro::Task<> save) -> QCoro::Task<> {
+        try {
+            co_await std::move(save);
+        } catch (const ServiceError &e) {
+            if (context)
+                showSnackBar(context, e.message);
+        }
+    };
+    startDetached(run(context, putDevicePolicy(m_store, device.id, policy)));
+}
+
+void LocationCard::setupContent()
+{
+    const AppTheme &theme = currentTheme();
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    const ChildDevice *device = nullptr;
+    for (const ChildDevice &d : m_store.devices) {
+        if (d.id == m_deviceId)
+            device = &d;
+    }
+    if (!device)
+        return;
+    auto *card = new QFrame(body());
+    card->setProperty("kind", "card");
+    card->setFrameShape(QFrame::StyledPanel);
+    outer->addWidget(card);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+
+    if (!device->policy.locationEnabled) {
+        auto *row = new QHBoxLayout;
+        auto *off = new QLabel(QStringLiteral("⌖  ") + locationText(QStringLiteral("off")), card);
+        off->setObjectName(QStringLiteral("locationOff"));
+        off->setWordWrap(true);
+        row->addWidget(off, 1);
+        if (canEdit(m_store)) {
+            QPushButton *on = textButton(locationText(QStringLiteral("turnOn")), QStringLiteral("locationTurnOn"), card);
+            const ChildDevice copy = *device;
+            connect(on, &QPushButton::clicked, this, [this, copy] { turnOn(copy); });
+            row->addWidget(on);
+        }
+        column->addLayout(row);
+        return;
+    }
+    const auto fix = m_store.deviceLocations.constFind(m_deviceId);
+    const bool hasFix = fix != m_store.deviceLocations.constEnd();
+    if (!hasFix) {
+        const bool computer = device->platform == DevicePlatform::windows || device->platform == DevicePlatform::macos;
+        auto *none = new QLabel(QStringLiteral("⌖  ") + locationText(computer ? QStringLiteral("nonePc") : QStringLiteral("none")), card);
+        none->setObjectName(QStringLiteral("locationNone"));
+        none->setWordWrap(true);
+        column->addWidget(none);
+    } else {
+        const ScreenTextLookup texts = [](const QString &key, const PlaceholderValues &values) { return locationText(key, values); };
+        auto *updated = new QLabel(locationText(QStringLiteral("updated"), {{QStringLiteral("ago"), formatTimeAgo(fix->until, texts)}}), card);
+        updated->setObjectName(QStringLiteral("locationUpdated"));
+        QFont bold = theme.body;
+        bold.setWeight(QFont::Bold);
+        updated->setFont(bold);
+        column->addWidget(updated);
+        column->addSpacing(2);
+        auto *detail = new QLabel(locationDetailLine(*fix), card);
+        detail->setObjectName(QStringLiteral("locationDetail"));
+        detail->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+        column->addWidget(detail);
+    }
+    column->addSpacing(12);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    QPushButton *locateButton = textButton(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")),
+                                           QStringLiteral("locationLocate"), card);
+    locateButton->setEnabled(!m_locating);
+    connect(locateButton, &QPushButton::clicked, this, [this] { locate(); });
+    buttons->addWidget(locateButton);
+    QPushButton *map = textButton(locationText(QStringLiteral("openMap")), QStringLiteral("locationOpenMap"), card);
+    connect(map, &QPushButton::clicked, this, [this] {
+        if (openMap)
+            openMap();
+    });
+    buttons->addWidget(map);
+    if (hasFix) {
+        const LocationFix position = *fix;
+        const QString child = deviceDisplayName(*device);
+        // No system share sheet here: the share text goes to the clipboard.
+        QPushButton *share = textButton(locationText(QStringLiteral("share")), QStringLiteral("locationShare"), card);
+        connect(share, &QPushButton::clicked, this, [this, child, position] {
+            QGuiApplication::clipboard()->setText(buildLocationShareText(child, position));
+            showSnackBar(this, locationText(QStringLiteral("copied")));
+        });
+        buttons->addWidget(share);
+        QPushButton *copy = textButton(locationText(QStringLiteral("copyLink")), QStringLiteral("locationCopyLink"), card);
+        connect(copy, &QPushButton::clicked, this, [this, position] {
+            QGuiApplication::clipboard()->setText(locationMapLink(position));
+            showSnackBar(this, locationText(QStringLiteral("copied")));
+        });
+        buttons->addWidget(copy);
+    }
+    buttons->addStretch();
+    column->addLayout(buttons);
+}

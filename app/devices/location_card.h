@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/service/child_device.h"
+#include "app/service/location_fix.h"
+#include "app/shell/component.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <functional>
+
+class AppStateStore;
+
+// The child's name (trimmed) when there is one, else the device's name.
+QString deviceDisplayName(const ChildDevice &device);
+// The public map's search page for the position (6 decimals each).
+QString locationMapLink(const LocationFix &fix);
+// "HH:MM", followed by " DD/MM" when not today.
+QString locationShareTime(const QDateTime &time, const QDateTime &now = QDateTime::currentDateTime());
+// The share message's first line, a line break, then the map link.
+QString buildLocationShareText(const QString &child, const LocationFix &fix,
+                               const QDateTime &now = QDateTime::currentDateTime());
+// Source · accuracy [· battery [· charging]].
+QString locationDetailLine(const LocationFix &fix);
+QString locationSourceText(const QString &source);
+
+// Where a child's device was last seen: age and exactness of the position,
+// battery, and the locate, open-map, share and copy-link buttons; or the
+// hint that there is no position yet, or that location is off (with the
+// switch-on button for a member who may edit).
+class LocationCard : public Component
+{
+    Q_OBJECT
+
+public:
+    LocationCard(AppStateStore &store, QString deviceId, QWidget *parent = nullptr);
+    ~LocationCard() override;
+
+    // The locate request (runs while the card shows "locating") and the
+    // location screen opener; both belong to the location screens.
+    std::function<QCoro::Task<>()> locateNow;
+    std::function<void()> openMap;
+
+protected:
+    void setupContent() override;
+
+private:
+    void locate();
+    void turnOn(const ChildDevice &device);
+
+    AppStateStore &m_store;
+    QPointer<AppStateStore> m_storeGuard;
+    QString m_deviceId;
+    quint64 m_observer = 0;
+    bool m_locating = false;
+};

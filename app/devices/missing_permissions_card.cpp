@@ -1,0 +1,72 @@
+#include "app/devices/missing_permissions_card.h"
+
+#include "app/devices/device_action_rules.h"
+#include "app/devices/device_action_runner.h"
+#include "app/devices/device_commands.h"
+#include "app/devices/device_issues.h"
+#include "app/devices/device_presence.h"
+#include "app/devices/device_widgets.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/service/child_device.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QFrame *missingPermissionsCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+                               QWidget *parent)
+{
+    const S &s = currentCatalogue();
+    QFrame *card = dashboardCard(QStringLiteral("missingPermissionsCard"), s.deviceIssueMissingPermissions(), parent);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    auto *hint = new QLabel(s.deviceIssueRemindExplainer(), card);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    column->addWidget(hint);
+    const bool actions = deviceCardActionsAllowed(state);
+    const bool accessibilityOff = device.status.warnings.contains(QStringLiteral("accessibilityOff"));
+    for (const QString &permission : missingPermissions(device.status)) {
+        const QString name = QStringLiteral("perm.") + permission;
+        auto *row = new QHBoxLayout;
+        const bool info = permission == QLatin1String("accessibility") && !accessibilityOff;
+        auto *icon = new QLabel(info ? QStringLiteral("ℹ") : QStringLiteral("⚠"), card);
+        icon->setStyleSheet(info ? QStringLiteral("color: #5F6B73;") : QStringLiteral("color: #C62828;"));
+        row->addWidget(icon);
+        QString labelText = permissionLabel(permission);
+        if (info)
+            labelText += QStringLiteral(" (") + s.commonOptional() + QLatin1Char(')');
+        auto *label = new QLabel(labelText, card);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
+        if (actions) {
+            const QString key = QStringLiteral("ask:") + device.id + QLatin1Char(':') + permission;
+            const bool busy = runner.isRunning(key);
+            auto *ask = new QPushButton(s.deviceIssueRemindButton(), card);
+            ask->setObjectName(name + QStringLiteral(".ask"));
+            ask->setFlat(true);
+            ask->setEnabled(!busy);
+            if (busy)
+                row->addWidget(progressMark(name + QStringLiteral(".ask.progress"), card));
+            row->addWidget(ask);
+            const ServiceClient *client = &state.client;
+            const QString id = device.id;
+            QObject::connect(ask, &QPushButton::clicked, card, [&runner, client, id, permission, key] {
+                runner.run(key, [client, id, permission]() { return requestDevicePermission(*client, id, permission); },
+                           currentCatalogue().deviceIssueReminded(permissionLabel(permission)));
+            });
+        }
+        column->addLayout(row);
+        if (permission == QLatin1String("accessibility") && accessibilityOff) {
+            auto *extra = new QLabel(s.healthAccessibilityTurnedOff(), card);
+            extra->setObjectName(name + QStringLiteral(".off"));
+            extra->setWordWrap(true);
+            extra->setContentsMargins(28, 0, 0, 0);
+            extra->setStyleSheet(QStringLiteral("color: #C62828;"));
+            column->addWidget(extra);
+        }
+    }
+    return card;
+}

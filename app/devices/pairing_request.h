@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/service/device_policy.h"
+#include "app/service/pairing_code.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <chrono>
+
+class AppStateStore;
+
+// POST "/v1/pairing" with {"childName", "policy"}; yields the code and its
+// expiry (local time). Fails with the service error, or with a
+// ReplyFormatError when "code" or "expiresAt" is missing, not a text or not
+// a valid time.
+QCoro::Task<PairingCode> postPairingRequest(AppStateStore &store, QString childName, DevicePolicy policy);
+
+// "MM:SS" of whole minutes (not capped at 59) and seconds; negative
+// durations read as zero.
+QString formatCountdown(std::chrono::microseconds remaining);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/shell/screen.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class AppStateStore;
+struct ChildDevice;
+
+// Whether the parent is told when one device is switched on and off. A
+// switch shows its new value at once and saves the device's rules with
+// both values; a refused save puts both back and shows the service's
+// message. Names: "powerNotify.on", "powerNotify.off".
+class PowerNotifySheet : public Screen {
+    Q_OBJECT
+public:
+    PowerNotifySheet(AppStateStore &state, const ChildDevice &device, QWidget *parent = nullptr);
+    bool powerOn() const { return m_powerOn; }
+    bool powerOff() const { return m_powerOff; }
+
+protected:
+    void setupContent() override;
+
+private:
+    QCoro::Task<> setPowerNotify(std::optional<bool> powerOn, std::optional<bool> powerOff);
+
+    AppStateStore &m_state;
+    QString m_deviceId;
+    QString m_title;
+    bool m_desktop;
+    bool m_powerOn;
+    bool m_powerOff;
+};

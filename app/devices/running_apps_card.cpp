@@ -1,0 +1,116 @@
+#include "app/devices/running_apps_card.h"
+
+#include "app/devices/device_action_rules.h"
+#include "app/devices/device_action_runner.h"
+#include "app/devices/device_commands.h"
+#include "app/devices/device_presence.h"
+#include "app/devices/device_widgets.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/service/child_device.h"
+#include "app/shell/confirm_dialog.h"
+#include "app/shell/letter_avatar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCoro::Task<> confirmAndBlock(QPointer<QWidget> context, AppStateStore *state, DeviceActionRunner *runner,
+                              QString deviceId, QString deviceName, ProcessEntry app)
+{
+    const S &s = currentCatalogue();
+    const bool yes = co_await showConfirmDialog(context, s.rulesBlockQuestion(app.name),
+                                                s.rulesAppBlockedNotice(app.name, deviceName));
+    // The runner belongs to the dashboard, which the context lives in.
+    if (!yes || !context)
+        co_return;
+    const QString key = QStringLiteral("block:") + deviceId + QLatin1Char(':') + app.id;
+    runner->run(key, [state, deviceId, app]() { return addAppToDeviceRules(*state, deviceId, app); },
+                currentCatalogue().rulesBlockedItem(app.name));
+}
+
+void addButton(QHBoxLayout *row, QWidget *parent, const QString &name, const QString &text, bool busy, bool danger,
+               std::function<void()> onClick)
+{
+    if (busy)
+        row->addWidget(progressMark(name + QStringLiteral(".progress"), parent));
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setEnabled(!busy);
+    if (danger)
+        button->setStyleSheet(QStringLiteral("color: #C62828;"));
+    QObject::connect(button, &QPushButton::clicked, parent, std::move(onClick));
+    row->addWidget(button);
+}
+
+} // namespace
+
+QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool online, DeviceActionRunner &runner,
+                        QWidget *parent)
+{
+    const S &s = currentCatalogue();
+    QFrame *card = dashboardCard(QStringLiteral("runningAppsCard"), s.deviceOpenOnDevice(), parent);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    if (!online || device.status.runningApps.isEmpty()) {
+        auto *title = new QLabel((online ? QStringLiteral("🗔  ") + s.deviceNoOpenApps()
+                                         : QStringLiteral("⏻  ")
+                                               + (isDesktopDevice(device) ? s.deviceComputerOffline() : s.deviceNotConnected())),
+                                 card);
+        title->setObjectName(online ? QStringLiteral("runningApps.none") : QStringLiteral("runningApps.offline"));
+        title->setWordWrap(true);
+        column->addWidget(title);
+        auto *sub = new QLabel(online ? s.deviceRunningAppsNote() : s.deviceNoContactHint(), card);
+        sub->setWordWrap(true);
+        sub->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+        column->addWidget(sub);
+        return card;
+    }
+    const bool actions = deviceCardActionsAllowed(state);
+    const std::set<QString> blocked = device.policy.apps.enabled ? device.policy.apps.blockedApps : std::set<QString>{};
+    for (const ProcessEntry &app : device.status.runningApps) {
+        const QString name = QStringLiteral("app.") + app.id;
+        auto *row = new QHBoxLayout;
+        row->addWidget(new LetterAvatar(app.name, 32, card));
+        auto *texts = new QVBoxLayout;
+        auto *title = new QLabel(app.name, card);
+        title->setObjectName(name);
+        title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        texts->addWidget(title);
+        if (app.id == app.process.toLower()) {
+            auto *process = new QLabel(app.process, card);
+            process->setStyleSheet(QStringLiteral("color: #5F6B73; font-size: 11px;"));
+            texts->addWidget(process);
+        }
+        row->addLayout(texts, 1);
+        if (actions) {
+            const QString closeKey = QStringLiteral("close:") + device.id + QLatin1Char(':') + app.id;
+            const ServiceClient *client = &state.client;
+            const QString id = device.id;
+            DeviceActionRunner *run = &runner;
+            addButton(row, card, name + QStringLiteral(".close"), s.remoteEnd(), runner.isRunning(closeKey), false,
+                      [run, client, id, app, closeKey] {
+                          run->run(closeKey, [client, id, app]() { return closeRunningApp(*client, id, app.id); },
+                                   currentCatalogue().deviceCloseAppSent(app.name));
+                      });
+            const QString blockKey = QStringLiteral("block:") + device.id + QLatin1Char(':') + app.id;
+            // A block on its way stays shown with its progress, though the
+            // state already holds the app as blocked.
+            if (!blocked.count(app.id) || runner.isRunning(blockKey)) {
+                AppStateStore *st = &state;
+                const QString deviceName = device.name;
+                QPointer<QWidget> context = runner.context();
+                addButton(row, card, name + QStringLiteral(".block"), s.rulesBlock(), runner.isRunning(blockKey), true,
+                          [context, st, run, id, deviceName, app] {
+                              QCoro::connect(confirmAndBlock(context, st, run, id, deviceName, app), context.data(), [] {});
+                          });
+            }
+        }
+        column->addLayout(row);
+    }
+    return card;
+}

@@ -1,0 +1,22 @@
+#include "app/devices/save_with_feedback.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/shell/snack_bar.h"
+
+#include <exception>
+
+QCoro::Task<bool> saveWithFeedback(QPointer<QWidget> context, QCoro::Task<> task)
+{
+    bool saved = false;
+    QString text;
+    try {
+        co_await std::move(task);
+        saved = true;
+        text = currentCatalogue().commonSavedDeviceUpdates();
+    } catch (const std::exception &error) {
+        text = currentCatalogue().commonSaveFailed(QString::fromUtf8(error.what()));
+    }
+    if (context)
+        showSnackBar(context, text);
+    co_return saved;
+}

@@ -1,0 +1,47 @@
+#include "app/devices/screenshot_settings_edit.h"
+
+#include "app/devices/device_commands.h"
+#include "app/devices/device_widgets.h"
+#include "app/devices/save_with_feedback.h"
+#include "app/service/app_state_store.h"
+#include "app/service/child_device.h"
+
+#include <cmath>
+
+ScreenshotSettingsEdit::ScreenshotSettingsEdit(const ChildDevice &device)
+    : m_deviceId(device.id), m_working(device.policy.screenshots)
+{
+}
+
+const QList<int> &ScreenshotSettingsEdit::intervals()
+{
+    static const QList<int> seconds{60, 300, 600, 1800};
+    return seconds;
+}
+
+void ScreenshotSettingsEdit::setScreenshotsEnabled(bool value)
+{
+    m_working = ScreenshotSettings{value, m_working.intervalSec, m_working.retentionDays};
+}
+
+void ScreenshotSettingsEdit::setScreenshotInterval(int seconds)
+{
+    m_working = ScreenshotSettings{m_working.enabled, seconds, m_working.retentionDays};
+}
+
+void ScreenshotSettingsEdit::setScreenshotRetention(double value)
+{
+    // std::lround rounds halves away from zero.
+    m_working = ScreenshotSettings{m_working.enabled, m_working.intervalSec, int(std::lround(value))};
+}
+
+QCoro::Task<bool> ScreenshotSettingsEdit::saveScreenshotSettings(AppStateStore &state, QPointer<QWidget> context) const
+{
+    const ChildDevice *device = findStateDevice(state, m_deviceId);
+    if (!device)
+        co_return false;
+    DevicePolicy next = device->policy;
+    next.screenshots = m_working;
+    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(state, m_deviceId, std::move(next)));
+    co_return saved;
+}

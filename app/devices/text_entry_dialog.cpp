@@ -1,0 +1,62 @@
+#include "app/devices/text_entry_dialog.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/shell/dialog_layout.h"
+#include "app/shell/navigation_kit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TextEntryDialog::TextEntryDialog(QString title, QString label, QString initial, int maxLength,
+                                 std::optional<QString> footnote, QWidget *parent)
+    : Screen(parent), m_title(std::move(title)), m_label(std::move(label)), m_text(std::move(initial)),
+      m_maxLength(maxLength), m_footnote(std::move(footnote))
+{
+    setObjectName(QStringLiteral("textEntryDialog"));
+    setPresentation(Presentation::dialog);
+}
+
+void TextEntryDialog::setupContent()
+{
+    const S &s = currentCatalogue();
+    QPushButton *cancel = textButton(s.commonCancel(), QStringLiteral("cancelButton"), body());
+    QPushButton *confirm = filledButton(s.commonSave(), QStringLiteral("confirmButton"), body());
+    QVBoxLayout *column = buildDialogLayout(body(), m_title, {cancel, confirm});
+    body()->setMinimumWidth(360);
+    auto *label = new QLabel(m_label, body());
+    column->addWidget(label);
+    auto *field = new QLineEdit(body());
+    field->setObjectName(QStringLiteral("textEntry.field"));
+    field->setMaxLength(m_maxLength);
+    field->setText(m_text.left(m_maxLength));
+    field->selectAll();
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #9AA5AB; border-radius: 8px; padding: 8px; }"));
+    label->setBuddy(field);
+    connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_text = text; });
+    column->addWidget(field);
+    if (m_footnote) {
+        auto *note = new QLabel(*m_footnote, body());
+        note->setObjectName(QStringLiteral("textEntry.footnote"));
+        note->setWordWrap(true);
+        note->setStyleSheet(QStringLiteral("font-size: 12.5pt; color: #5F6B73;"));
+        column->addWidget(note);
+    }
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(confirm, &QPushButton::clicked, this, [this, field] { close(field->text()); });
+    connect(field, &QLineEdit::returnPressed, this, [this, field] { close(field->text()); });
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+QCoro::Task<std::optional<QString>> promptTextEntry(QWidget *context, QString title, QString label, QString initial,
+                                                    int maxLength, std::optional<QString> footnote)
+{
+    const QVariant result = co_await showAppDialog(
+        context, new TextEntryDialog(std::move(title), std::move(label), std::move(initial), maxLength, std::move(footnote)));
+    std::optional<QString> text;
+    if (result.isValid())
+        text = result.toString();
+    co_return text;
+}

@@ -1,0 +1,196 @@
+#include "app/devices/tv_device_card.h"
+
+#include "app/devices/device_commands.h"
+#include "app/devices/device_presence.h"
+#include "app/devices/device_widgets.h"
+#include "app/devices/smart_tv_requests.h"
+#include "app/devices/tv_guide_screen.h"
+#include "app/devices/tv_link_screen.h"
+#include "app/devices/tv_screen_text.h"
+#include "app/service/app_state_store.h"
+#include "app/service/detached_task.h"
+#include "app/service/service_error.h"
+#include "app/shell/app_theme.h"
+#include "app/shell/dialog_layout.h"
+#include "app/shell/formatting.h"
+#include "app/shell/navigation_kit.h"
+#include "app/shell/section_header.h"
+#include "app/shell/snack_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A service error becomes a snack bar with its message.
+QCoro::Task<> withServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> action)
+{
+    try {
+        co_await std::move(action);
+    } catch (const ServiceError &e) {
+        if (context)
+            showSnackBar(context, e.message);
+    }
+}
+
+} // namespace
+
+TvDeviceCard::TvDeviceCard(AppStateStore &store, QString deviceId, QWidget *parent)
+    : Component(parent)
+    , m_store(store)
+    , m_storeGuard(&store)
+    , m_deviceId(std::move(deviceId))
+{
+    setObjectName(QStringLiteral("tvDeviceCard"));
+    m_observer = store.addObserver(this, [this] { scheduleRebuild(); });
+}
+
+TvDeviceCard::~TvDeviceCard()
+{
+    if (m_storeGuard)
+        m_storeGuard->removeObserver(m_observer);
+}
+
+void TvDeviceCard::sendPower(bool on)
+{
+    startDetached(withServiceErrorSnack(this, sendTvPower(m_store.client, m_deviceId, on)));
+}
+
+void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)
+{
+    startDetached(withServiceErrorSnack(this, putDevicePolicy(m_store, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
+}
+
+void TvDeviceCard::setupContent()
+{
+    const AppTheme &theme = currentTheme();
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    const ChildDevice *tv = nullptr;
+    for (const ChildDevice &d : m_store.devices) {
+        if (d.id == m_deviceId)
+            tv = &d;
+    }
+    if (!tv)
+        return;
+    const DeviceStatus &status = tv->status;
+    const QString power = status.power.value_or(QStringLiteral("unknown"));
+    const bool parentLock = isLockedByParent(tv->policy, QDateTime::currentDateTime());
+    const std::optional<QString> linkError = m_store.tvLost ? std::optional<QString>(QStringLiteral("stAuth")) : status.error;
+    const QString secondary = QStringLiteral("color: %1;").arg(theme.secondaryText.name());
+
+    if (linkError) {
+        auto *error = new QLabel(QStringLiteral("⚠  ") + tvScreenText(QStringLiteral("err.") + *linkError), body());
+        error->setObjectName(QStringLiteral("tvLinkErrorCard"));
+        error->setWordWrap(true);
+        error->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 12px; border-radius: 12px;")
+                                 .arg(theme.error.lighter(185).name(), theme.error.name()));
+        outer->addWidget(error);
+        if (*linkError == u"stAuth" && canEdit(m_store)) {
+            QPushButton *relink = textButton(tvScreenText(QStringLiteral("relink")), QStringLiteral("tvRelinkButton"), body());
+            const QString child = tv->childName;
+            const DevicePolicy policy = tv->policy;
+            connect(relink, &QPushButton::clicked, this, [this, child, policy] {
+                openAdaptiveScreen(new TvLinkScreen(m_store, child, policy, openInBrowser), this);
+            });
+            outer->addWidget(relink, 0, Qt::AlignLeft);
+        }
+        outer->addSpacing(12);
+    }
+    auto *card = new QFrame(body());
+    card->setFrameShape(QFrame::StyledPanel);
+    auto *c = new QVBoxLayout(card);
+    c->setContentsMargins(16, 16, 16, 16);
+    auto *head = new QHBoxLayout;
+    auto *icon = new QLabel(QStringLiteral("📺"), card);
+    QFont big = icon->font();
+    big.setPixelSize(36);
+    icon->setFont(big);
+    icon->setStyleSheet(power == u"on" ? QStringLiteral("color: #1b9e5a;") : secondary);
+    head->addWidget(icon);
+    auto *names = new QVBoxLayout;
+    auto *name = new QLabel(tv->name, card);
+    name->setFont(theme.heading3);
+    names->addWidget(name);
+    QString sub = tvScreenText(QStringLiteral("samsung"));
+    if (status.model)
+        sub += QStringLiteral(" · ") + *status.model;
+    auto *subLabel = new QLabel(sub, card);
+    subLabel->setStyleSheet(secondary);
+    names->addWidget(subLabel);
+    head->addLayout(names, 1);
+    auto *chip = new QLabel(QStringLiteral("⏻ ") + tvScreenText(power == u"on" || power == u"off" ? power : QStringLiteral("unknown")), card);
+    chip->setObjectName(QStringLiteral("tvPowerChip"));
+    chip->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 10px; padding: 2px 8px;").arg(theme.secondaryText.name()));
+    head->addWidget(chip);
+    c->addLayout(head);
+    c->addSpacing(12);
+    const QString left = status.remainingMin
+                             ? tvScreenText(QStringLiteral("remaining"), {{QStringLiteral("time"), formatShortDuration(*status.remainingMin)}})
+                             : tvScreenText(QStringLiteral("noLimit"));
+    auto *time = new QLabel(tvScreenText(QStringLiteral("watchedToday"), {{QStringLiteral("time"), formatShortDuration(status.todayMin.value_or(0))}})
+                                + QStringLiteral(" · ") + left,
+                            card);
+    time->setObjectName(QStringLiteral("tvTimeLine"));
+    c->addWidget(time);
+    const QString reason = status.lockReason.value_or(QString());
+    if (reason == u"parent" || reason == u"schedule" || reason == u"dailyLimit") {
+        c->addSpacing(8);
+        auto *lock = new QLabel(QStringLiteral("🔒 ") + tvScreenText(QStringLiteral("locked.") + reason), card);
+        lock->setObjectName(QStringLiteral("tvLockLine"));
+        lock->setWordWrap(true);
+        c->addWidget(lock);
+    }
+    if (status.lastAutoOffAt) {
+        c->addSpacing(4);
+        auto *off = new QLabel(tvScreenText(QStringLiteral("autoOff"), {{QStringLiteral("time"), formatClockTime(status.lastAutoOffAt->toLocalTime())}}), card);
+        off->setStyleSheet(secondary);
+        c->addWidget(off);
+    }
+    if (canEdit(m_store)) {
+        c->addSpacing(16);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        const bool off = power == u"off";
+        const QString powerLabel = QStringLiteral("⏻  ") + tvScreenText(off ? QStringLiteral("turnOn") : QStringLiteral("turnOff"));
+        QPushButton *powerButton = off ? textButton(powerLabel, QStringLiteral("tvPowerButton"), card)
+                                       : filledButton(powerLabel, QStringLiteral("tvPowerButton"), card);
+        powerButton->setEnabled(!off || !status.locked);
+        connect(powerButton, &QPushButton::clicked, this, [this, off] { sendPower(off); });
+        row->addWidget(powerButton);
+        QPushButton *lockButton = textButton(tvScreenText(parentLock ? QStringLiteral("unlock") : QStringLiteral("lockNow")),
+                                             QStringLiteral("tvLockButton"), card);
+        const DevicePolicy policy = tv->policy;
+        connect(lockButton, &QPushButton::clicked, this, [this, policy, parentLock] { toggleLock(policy, parentLock); });
+        row->addWidget(lockButton);
+        row->addStretch();
+        c->addLayout(row);
+        if (off) {
+            c->addSpacing(6);
+            auto *note = new QLabel(tvScreenText(QStringLiteral("turnOnNote")), card);
+            note->setObjectName(QStringLiteral("tvTurnOnNote"));
+            note->setWordWrap(true);
+            note->setFont(theme.small);
+            c->addWidget(note);
+        }
+    }
+    outer->addWidget(card);
+
+    // Apps on the TV are locked with the TV's own app lock: the guide.
+    outer->addSpacing(16);
+    outer->addWidget(new SectionHeader(tvScreenText(QStringLiteral("appsTitle")), body()));
+    auto *apps = new QFrame(body());
+    apps->setFrameShape(QFrame::StyledPanel);
+    auto *a = new QVBoxLayout(apps);
+    a->setContentsMargins(16, 16, 16, 16);
+    auto *appsBody = new QLabel(tvScreenText(QStringLiteral("appsBody")), apps);
+    appsBody->setWordWrap(true);
+    a->addWidget(appsBody);
+    QPushButton *guide = textButton(tvScreenText(QStringLiteral("guide")), QStringLiteral("tvGuideButton"), apps);
+    connect(guide, &QPushButton::clicked, this, [this] { openAdaptiveScreen(new TvGuideScreen(QStringLiteral("samsung")), this); });
+    a->addWidget(guide, 0, Qt::AlignLeft);
+    outer->addWidget(apps);
+}

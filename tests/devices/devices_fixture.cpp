@@ -1,0 +1,44 @@
+#include "tests/devices/devices_fixture.h"
+
+#include "app/shell/language_choice.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+DevicesFixture::DevicesFixture()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (!RealtimeFixture::isValid())
+        return;
+    chooseLanguage(QStringLiteral("en"));
+    root = std::make_unique<RootApplication>();
+    root->resize(1000, 760);
+    root->show();
+    store = makeStore(1.0);
+    connected = connectStore(*store);
+}
+
+DevicesFixture::~DevicesFixture()
+{
+    root.reset();
+    if (store)
+        store->dispose();
+    store.reset();
+}
+
+void DevicesFixture::shoot(const QString &name) const
+{
+    if (!shooting())
+        return;
+    QTest::qWait(400); // fades and the first paint
+    root->window()->grab().save(qEnvironmentVariable("TLM_SCREENSHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QString DevicesFixture::snackText() const
+{
+    for (QLabel *label : root->window()->findChildren<QLabel *>(QStringLiteral("snackBarText"))) {
+        if (label->isVisible())
+            return label->text();
+    }
+    return QString();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/shell/root_application.h"
+#include "tests/service/realtime_fixture.h"
+
+#include <QLabel>
+
+#include <memory>
+
+// The family-service double over TLS on 127.0.0.1 with a store loaded from
+// the seeded family (its realtime socket open, timers at their real
+// length) and the root window (English) that screens open over.
+class DevicesFixture : public RealtimeFixture {
+public:
+    DevicesFixture();
+    ~DevicesFixture();
+    bool isValid() const { return RealtimeFixture::isValid() && connected; }
+
+    // With TLM_SCREENSHOTS set (a folder): the window as a parent sees it
+    // now, saved there as <name>.png.
+    void shoot(const QString &name) const;
+    static bool shooting() { return !qEnvironmentVariableIsEmpty("TLM_SCREENSHOTS"); }
+
+    // The text of the snack bar shown now, or empty.
+    QString snackText() const;
+
+    // The shown widget of that name (a closed screen may linger hidden
+    // until it is deleted), else none.
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        const auto all = root->findChildren<T *>(name);
+        for (T *w : all) {
+            if (w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<AppStateStore> store;
+    std::unique_ptr<RootApplication> root;
+
+private:
+    bool connected = false;
+};

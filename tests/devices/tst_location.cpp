@@ -1,0 +1,173 @@
+#include "app/devices/location_card.h"
+#include "app/devices/location_text.h"
+#include "app/shell/language_choice.h"
+#include "tests/devices/devices_fixture.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+LocationFix fixAt(const QDateTime &until, std::optional<int> battery = {}, std::optional<bool> charging = {})
+{
+    LocationFix fix;
+    fix.latitude = 21.0285;
+    fix.longitude = 105.8542;
+    fix.accuracyMeters = 15;
+    fix.at = until;
+    fix.until = until;
+    fix.batteryPercent = battery;
+    fix.charging = charging;
+    return fix;
+}
+} // namespace
+
+class TestLocation : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevicesFixture> f;
+
+    ChildDevice &device(const QString &id)
+    {
+        for (ChildDevice &d : f->store->devices) {
+            if (d.id == id)
+                return d;
+        }
+        qFatal("no device %s", qPrintable(id));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f = std::make_unique<DevicesFixture>();
+        QVERIFY(f->isValid());
+    }
+    void cleanupTestCase() { f.reset(); }
+    void init() { chooseLanguage(QStringLiteral("en")); }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Vietnamese") << "vi" << "title" << "Vị trí";
+        QTest::newRow("Japanese") << "ja" << "copyLink" << "リンクをコピー";
+        QTest::newRow("a language without a table reads English") << "xx" << "copyLink" << "Copy link";
+        QTest::newRow("unknown key is the key") << "en" << "src.bluetooth" << "src.bluetooth";
+    }
+    void texts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QCOMPARE(locationTextIn(language, key), text);
+    }
+
+    // Every language has every text, with the English placeholders.
+    void everyLanguage()
+    {
+        static const QRegularExpression placeholder(QStringLiteral("\\{\\w+\\}"));
+        const QStringList keys{"title", "titleOf", "updated", "minAgo", "battery", "shareText", "fromMe", "stay", "failed"};
+        for (const QString &language : QStringList{"ar", "de", "es", "fr", "id", "ja", "ko", "pt", "ru", "th", "vi", "zh"}) {
+            for (const QString &key : keys) {
+                const QString text = locationTextIn(language, key);
+                QVERIFY2(text != locationTextIn("en", key) || key == u"title", qPrintable(language + ' ' + key));
+                QStringList want, got;
+                for (const auto &m : placeholder.globalMatch(locationTextIn("en", key)))
+                    want << m.captured();
+                for (const auto &m : placeholder.globalMatch(text))
+                    got << m.captured();
+                want.sort();
+                got.sort();
+                QCOMPARE(got, want);
+            }
+        }
+    }
+
+    void shareTextAndLink()
+    {
+        const QDateTime now(QDate(2026, 12, 26), QTime(10, 0));
+        const QDateTime yesterday(QDate(2026, 12, 25), QTime(8, 5));
+        QCOMPARE(locationShareTime(yesterday, now), QStringLiteral("08:05 25/12"));
+        QCOMPARE(locationShareTime(QDateTime(now.date(), QTime(8, 5)), now), QStringLiteral("08:05"));
+        QVERIFY(locationMapLink(fixAt(now)).endsWith("/maps/search/?api=1&query=21.028500,105.854200"));
+        QCOMPARE(buildLocationShareText("Minh", fixAt(yesterday), now),
+                 "Minh's location at 08:05 25/12 (±15 m):\n" + locationMapLink(fixAt(yesterday)));
+    }
+
+    void detailLine_data()
+    {
+        QTest::addColumn<int>("battery"); // -1: unknown
+        QTest::addColumn<bool>("charging");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no battery") << -1 << false << "Wi-Fi / mobile network · ±15 m";
+        QTest::newRow("battery") << 85 << false << "Wi-Fi / mobile network · ±15 m · Battery 85%";
+        QTest::newRow("charging") << 85 << true << "Wi-Fi / mobile network · ±15 m · Battery 85% · charging";
+    }
+    void detailLine()
+    {
+        QFETCH(int, battery);
+        QFETCH(bool, charging);
+        QFETCH(QString, line);
+        const auto fix = fixAt(QDateTime::currentDateTime(), battery < 0 ? std::nullopt : std::optional<int>(battery), charging);
+        QCOMPARE(locationDetailLine(fix), line);
+    }
+
+    // No position yet (computer and phone hints), a position with its
+    // buttons, and location off with the switch-on button.
+    void card()
+    {
+        device("dev-pc-minh").policy.locationEnabled = true;
+        device("dev-phone-lan").policy.locationEnabled = true;
+        f->store->deviceLocations.clear();
+        auto *pc = new LocationCard(*f->store, "dev-pc-minh", f->root.get());
+        auto *phone = new LocationCard(*f->store, "dev-phone-lan", f->root.get());
+        pc->show();
+        phone->show();
+        QTRY_VERIFY(pc->findChild<QLabel *>("locationNone"));
+        QVERIFY(pc->findChild<QLabel *>("locationNone")->text().contains("Turn on Location services on the computer"));
+        QVERIFY(phone->findChild<QLabel *>("locationNone")->text().contains("Allow all the time"));
+        QVERIFY(!pc->findChild<QWidget *>("locationShare"));
+
+        f->store->deviceLocations.insert("dev-pc-minh", fixAt(QDateTime::currentDateTime().addSecs(-300), 40));
+        f->store->notify();
+        QTRY_VERIFY(pc->findChild<QLabel *>("locationUpdated"));
+        QCOMPARE(pc->findChild<QLabel *>("locationUpdated")->text(), QStringLiteral("Updated 5 min ago"));
+        QCOMPARE(pc->findChild<QLabel *>("locationDetail")->text(), QStringLiteral("Wi-Fi / mobile network · ±15 m · Battery 40%"));
+        pc->findChild<QAbstractButton *>("locationCopyLink")->click();
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith("query=21.028500,105.854200"));
+
+        f->service->route("PUT", "/v1/devices/dev-phone-lan/policy", FamilyReply::json(QJsonObject{{"ok", true}}));
+        device("dev-phone-lan").policy.locationEnabled = false;
+        f->store->notify();
+        QTRY_VERIFY(phone->findChild<QLabel *>("locationOff"));
+        phone->findChild<QAbstractButton *>("locationTurnOn")->click();
+        QTRY_VERIFY(phone->findChild<QLabel *>("locationNone"));
+        QVERIFY(device("dev-phone-lan").policy.locationEnabled);
+        if (DevicesFixture::shooting()) {
+            auto *page = new QWidget(f->root.get());
+            page->setAutoFillBackground(true);
+            page->setGeometry(f->root->rect());
+            pc->setParent(page);
+            pc->setGeometry(24, 24, 560, 150);
+            phone->setParent(page);
+            phone->setGeometry(24, 200, 560, 150);
+            page->show();
+            pc->show();
+            phone->show();
+            f->shoot("location_cards");
+            delete page;
+            return;
+        }
+        delete pc;
+        delete phone;
+    }
+};
+
+QTEST_MAIN(TestLocation)
+#include "tst_location.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tests/support/family/family_service_double.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+// Plays the child programs of the double's devices: it answers
+// POST "/v1/devices/<id>/command" and PUT "/v1/devices/<id>/policy" as the
+// child program would (an acknowledgement, then the device's new status
+// pushed on the realtime channel) and can be told to stay silent or to
+// refuse. Policies it accepts are stored in the double's family state.
+class ChildDevicePlayer : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { answer, silent, refuse };
+
+    explicit ChildDevicePlayer(FamilyServiceDouble &service, QObject *parent = nullptr);
+
+    // Takes over the routes of one device of the family state.
+    void play(const QString &deviceId);
+    void setMode(Mode mode) { m_mode = mode; }
+    // The refusal's status and "error" text.
+    void setRefusal(int status, const QString &message);
+    // How long a silent device keeps the request waiting.
+    void setSilentDelayMs(int ms) { m_silentMs = ms; }
+
+    // Commands and policies that reached it, per device, in order.
+    QList<QJsonObject> commands(const QString &deviceId) const { return m_commands.value(deviceId); }
+    QList<QJsonObject> policies(const QString &deviceId) const { return m_policies.value(deviceId); }
+    // The status the device reports now.
+    QJsonObject status(const QString &deviceId) const;
+
+private:
+    FamilyReply onCommand(const QString &deviceId, const FamilyRequest &request);
+    FamilyReply onPolicy(const QString &deviceId, const FamilyRequest &request);
+    std::optional<FamilyReply> refusalOrSilence() const;
+    void pushStatusLater(const QString &deviceId, QJsonObject status);
+
+    FamilyServiceDouble &m_service;
+    Mode m_mode = Mode::answer;
+    int m_refusalStatus = 409;
+    QString m_refusalMessage = QStringLiteral("The device refused the command.");
+    int m_silentMs = 60000;
+    QHash<QString, QList<QJsonObject>> m_commands;
+    QHash<QString, QList<QJsonObject>> m_policies;
+};
