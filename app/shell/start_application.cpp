@@ -4,7 +4,7 @@
 #include "app/shell/open_source_notices.h"
 #include "app/shell/root_application.h"
 
-RootApplication *startShell()
+RootApplication *startShell(std::function<Screen *()> firstScreen)
 {
     static bool noticesRegistered = false;
     if (!noticesRegistered) {
@@ -12,5 +12,5 @@ RootApplication *startShell()
         registerLicense(registerOwnNotices);
     }
     restoreSavedLanguage();
-    return new RootApplication;
+    return new RootApplication(std::move(firstScreen));
 }

@@ -1,6 +1,7 @@
 #include "platform/identity/credential_store.h"
 
-#include <QCoroSignal>
+#include "platform/identity/signal_wait.h"
+
 #include <QPointer>
 #include <qt6keychain/keychain.h>
 
@@ -13,9 +14,9 @@ QCoro::Task<CredentialStore::Result> runJob(QKeychain::Job *job)
 {
     job->setInsecureFallback(false); // never a plain file
     QPointer<QKeychain::Job> guard(job);
-    auto finished = qCoro(job, &QKeychain::Job::finished);
+    SignalWait finished(job, &QKeychain::Job::finished);
     job->start();
-    co_await std::move(finished);
+    co_await finished;
 
     CredentialStore::Result result;
     if (!guard) {

@@ -1,5 +1,7 @@
 #include "platform/identity/rest_identity_client.h"
 
+#include "platform/identity/signal_wait.h"
+
 #include "platform/identity/credential_store.h"
 #include "platform/identity/identity_error.h"
 #include "platform/identity/identity_log.h"
@@ -111,7 +113,8 @@ QCoro::Task<> RestIdentityClient::persist()
     // more round, so the store always ends with the latest state.
     m_persistWanted = true;
     if (m_persisting) {
-        co_await qCoro(this, &RestIdentityClient::persistSettled);
+        SignalWait settled(this, &RestIdentityClient::persistSettled);
+        co_await settled;
         co_return;
     }
     QPointer<RestIdentityClient> self(this);
@@ -296,7 +299,8 @@ QCoro::Task<> RestIdentityClient::ensureFreshToken(bool force)
         co_return;
     }
     // Another caller's refresh is running: its outcome is ours.
-    co_await qCoro(this, &RestIdentityClient::refreshSettled);
+    SignalWait settled(this, &RestIdentityClient::refreshSettled);
+    co_await settled;
     if (!self)
         throw clientClosed();
     if (m_refreshError)

@@ -1,8 +1,16 @@
 // Local stand-in of the family service: serves the seeded demo family over
 // TLS on 127.0.0.1 with a CA made in the state folder, and writes
-// <state-dir>/env for scripts/run once it is listening.
+// <state-dir>/env for scripts/run once it is listening. With --identity it
+// also runs the identity service's local emulator with a demo parent
+// account (a fresh password on every start) and a double of Google's OAuth
+// endpoints, so both sign-in ways work without the real services.
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
+#include "tests/support/identity/identity_emulator.h"
+#include "tests/support/oauth/oauth_double.h"
+
+#include <QJsonObject>
+#include <QRandomGenerator>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,6 +61,43 @@ void quitOnStopSignals(QCoreApplication &app)
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+// The stand-in's own OAuth client: only its double knows it.
+const QString kOAuthClientId = QStringLiteral("standin-desktop-client.apps.example.com");
+const QString kOAuthClientSecret = QStringLiteral("standin-client-secret");
+
+struct DemoParent
+{
+    QString email = QStringLiteral("demo.parent@example.com");
+    QString password;
+};
+
+// Makes the demo parent's account with its address already confirmed, so
+// the app lets it in at once.
+bool seedDemoParent(const IdentityEmulator &identity, DemoParent *demo)
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
+    demo->password = QStringLiteral("demo-");
+    for (int i = 0; i < 10; ++i)
+        demo->password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    const QJsonObject created = identity.callIdentity(
+        QStringLiteral("accounts:signUp"), {{QLatin1String("email"), demo->email},
+                                             {QLatin1String("password"), demo->password},
+                                             {QLatin1String("returnSecureToken"), true}});
+    const QString idToken = created.value(QLatin1String("idToken")).toString();
+    if (idToken.isEmpty())
+        return false;
+    identity.callIdentity(QStringLiteral("accounts:sendOobCode"),
+                          {{QLatin1String("requestType"), QLatin1String("VERIFY_EMAIL")},
+                           {QLatin1String("idToken"), idToken}});
+    for (const auto &code : identity.oobCodes(demo->email)) {
+        const QJsonObject applied = identity.callIdentity(QStringLiteral("accounts:update"),
+                                                          {{QLatin1String("oobCode"), code.oobCode}});
+        if (applied.value(QLatin1String("emailVerified")).toBool())
+            return true;
+    }
+    return false;
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "tlm_standin: %s\n", qPrintable(message));
@@ -73,8 +118,11 @@ int main(int argc, char **argv)
                                       QStringLiteral("Folder for the test CA and the env file."), QStringLiteral("DIR"));
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default: a free one)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption identityOption(
+        QStringLiteral("identity"), QStringLiteral("Also run the identity emulator with a demo parent account."));
     parser.addOption(stateDir);
     parser.addOption(portOption);
+    parser.addOption(identityOption);
     parser.process(app);
 
     if (!parser.isSet(stateDir))
@@ -104,18 +152,49 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     });
 
+    IdentityEmulator identity;
+    std::unique_ptr<OAuthDouble> oauth;
+    DemoParent demo;
+    if (parser.isSet(identityOption)) {
+        // Without the emulator (firebase-tools not installed) the family
+        // stand-in still runs; the app then uses the configured identity service.
+        QString error;
+        if (!identity.start(&error)) {
+            std::fprintf(stderr, "tlm_standin: the identity emulator did not start: %s\n", qPrintable(error));
+        } else if (!seedDemoParent(identity, &demo)) {
+            return fail(QStringLiteral("the demo parent account could not be made"));
+        } else {
+            oauth = std::make_unique<OAuthDouble>(kOAuthClientId, kOAuthClientSecret);
+            oauth->setAccount(QStringLiteral("demo.google@example.com"));
+            if (!oauth->listen())
+                return fail(QStringLiteral("the OAuth double could not listen"));
+        }
+    }
+
     QSaveFile env(QDir(dir).filePath(QStringLiteral("env")));
     if (!env.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail(QStringLiteral("cannot write %1").arg(env.fileName()));
     QTextStream out(&env);
     out << "export TLM_SERVICE_URL=" << service.baseUrl() << '\n'
         << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n';
+    if (oauth) {
+        out << "export TLM_IDENTITY_URL=" << identity.identityBaseUrl() << '\n'
+            << "export TLM_SECURETOKEN_URL=" << identity.secureTokenBaseUrl() << '\n'
+            << "export TLM_OAUTH_CLIENT_ID=" << kOAuthClientId << '\n'
+            << "export TLM_OAUTH_CLIENT_SECRET=" << kOAuthClientSecret << '\n'
+            << "export TLM_OAUTH_AUTH_URL=" << oauth->authorizationUrl() << '\n'
+            << "export TLM_OAUTH_TOKEN_URL=" << oauth->tokenUrl() << '\n'
+            << "export TLM_DEMO_EMAIL=" << shellQuoted(demo.email) << '\n'
+            << "export TLM_DEMO_PASSWORD=" << shellQuoted(demo.password) << '\n';
+    }
     out.flush();
     if (!env.commit())
         return fail(QStringLiteral("cannot write %1").arg(env.fileName()));
 
     quitOnStopSignals(app);
     std::printf("tlm_standin: family service at %s (CA %s)\n", qPrintable(service.baseUrl()), qPrintable(tls.caPemPath()));
+    if (oauth)
+        std::printf("tlm_standin: identity emulator at %s\n", qPrintable(identity.rootUrl()));
     std::fflush(stdout);
     return app.exec();
 }

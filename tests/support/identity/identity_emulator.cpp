@@ -67,6 +67,18 @@ QString IdentityEmulator::firebaseExecutable()
 
 bool IdentityEmulator::start(QString *error, int timeoutMs)
 {
+    // Emulators started side by side by parallel tests now and then end at
+    // once with "An unexpected error has occurred"; a second start works.
+    for (int attempt = 1;; ++attempt) {
+        if (startOnce(error, timeoutMs))
+            return true;
+        if (attempt == 2 || !error->startsWith(QLatin1String("the emulator ended early")))
+            return false;
+    }
+}
+
+bool IdentityEmulator::startOnce(QString *error, int timeoutMs)
+{
     stop();
     const QString firebase = firebaseExecutable();
     if (firebase.isEmpty()) {
@@ -109,6 +121,9 @@ bool IdentityEmulator::start(QString *error, int timeoutMs)
     // The emulator notes its hub in $TMPDIR/hub-<project>.json: a folder of
     // its own keeps emulators of parallel test runs apart.
     env.insert(QStringLiteral("TMPDIR"), m_dir->path());
+    // Its own settings folder too: parallel emulators otherwise share one
+    // settings file that they rewrite as they start.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
     m_process->setProcessEnvironment(env);
     m_process->start(firebase, {QStringLiteral("emulators:start"), QStringLiteral("--only"),
                                 QStringLiteral("auth"), QStringLiteral("--project"),

@@ -55,6 +55,7 @@ public:
     QJsonObject callIdentity(const QString &method, const QJsonObject &body) const;
 
 private:
+    bool startOnce(QString *error, int timeoutMs);
     QJsonObject request(const QByteArray &verb, const QString &url, const QJsonObject &body) const;
     QString logTail() const;
 

@@ -1,0 +1,53 @@
+#include "app/account/account_widgets.h"
+
+#include "app/shell/app_theme.h"
+#include "app/shell/vertical_scroll_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QLabel *colouredLabel(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QPushButton *filledButton(const QString &objectName, const QString &text, int height, QWidget *parent)
+{
+    const AppTheme &theme = currentTheme();
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFixedHeight(height);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                                         " font-weight: 600; } QPushButton:disabled { background: %4; }")
+                              .arg(theme.accent.name(), theme.onAccent.name())
+                              .arg(theme.radiusButton)
+                              .arg(theme.disabledChoice.name()));
+    return button;
+}
+
+QVBoxLayout *centredScrollingColumn(QWidget *page, int maxWidth, int margin)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *centre = new QHBoxLayout(content);
+    centre->setContentsMargins(margin, margin, margin, margin);
+    auto *column = new QWidget(content);
+    column->setMaximumWidth(maxWidth);
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+    auto *form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(verticalScrollArea(content, page));
+    return form;
+}

@@ -1,0 +1,76 @@
+#include "app/account/google_sign_in_button.h"
+
+#include "app/shell/app_theme.h"
+
+#include <QConicalGradient>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+GoogleMark::GoogleMark(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("googleMark"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+}
+
+QSize GoogleMark::sizeHint() const
+{
+    return {24, 28};
+}
+
+void GoogleMark::paintEvent(QPaintEvent *)
+{
+    QFont font = currentTheme().body;
+    font.setPixelSize(22);
+    font.setBold(true);
+    QPainterPath glyph;
+    const QFontMetricsF metrics(font);
+    const QRectF box = metrics.boundingRect(QStringLiteral("G"));
+    glyph.addText((width() - box.width()) / 2 - box.left(), (height() - box.height()) / 2 - box.top(), font,
+                  QStringLiteral("G"));
+    // The gradient is the glyph's only colour: red, yellow, green, blue, red.
+    QConicalGradient sweep(glyph.boundingRect().center(), 0);
+    sweep.setColorAt(0.0, QColor(0xEA, 0x43, 0x35));
+    sweep.setColorAt(0.25, QColor(0xFB, 0xBC, 0x05));
+    sweep.setColorAt(0.5, QColor(0x34, 0xA8, 0x53));
+    sweep.setColorAt(0.75, QColor(0x42, 0x85, 0xF4));
+    sweep.setColorAt(1.0, QColor(0xEA, 0x43, 0x35));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(glyph, sweep);
+}
+
+GoogleSignInButton::GoogleSignInButton(std::function<void()> onPressed, const QString &label, QWidget *parent)
+    : QPushButton(parent)
+{
+    setObjectName(QStringLiteral("googleSignInButton"));
+    setFixedHeight(52);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setEnabled(bool(onPressed));
+    setAccessibleName(label);
+    const AppTheme &theme = currentTheme();
+    setStyleSheet(QStringLiteral("QPushButton#googleSignInButton { background: %1; color: %2; border: 1px solid %3;"
+                                 " border-radius: %4px; }"
+                                 "QPushButton#googleSignInButton:disabled { color: %5; }")
+                      .arg(theme.surface.name(), theme.text.name(), theme.outline.name())
+                      .arg(theme.radiusButton)
+                      .arg(theme.secondaryText.name()));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(10);
+    row->addStretch(1);
+    row->addWidget(new GoogleMark(this));
+    auto *text = new QLabel(label, this);
+    text->setObjectName(QStringLiteral("googleSignInLabel"));
+    QFont font = theme.body;
+    font.setWeight(QFont::DemiBold);
+    text->setFont(font);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(text);
+    row->addStretch(1);
+    if (onPressed)
+        connect(this, &QPushButton::clicked, this, [onPressed] { onPressed(); });
+}

@@ -1,0 +1,69 @@
+#include "app/account/signed_in_page.h"
+
+#include "app/account/account_deletion_screen.h"
+#include "app/account/product_logo.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "app/shell/app_theme.h"
+#include "app/shell/navigation_kit.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SignedInPage::SignedInPage(AppStateStore &store, QString email, std::function<void()> signOut, QWidget *parent)
+    : Screen(parent)
+    , m_store(store)
+    , m_email(std::move(email))
+    , m_signOut(std::move(signOut))
+{
+    setObjectName(QStringLiteral("signedInPage"));
+    m_store.addObserver(this, [this] { scheduleRebuild(); });
+}
+
+void SignedInPage::setupContent()
+{
+    const AppTheme &theme = currentTheme();
+    auto *layout = new QVBoxLayout(body());
+    layout->setSpacing(14);
+    layout->addStretch(1);
+    layout->addWidget(new ProductLogo(72, body()), 0, Qt::AlignHCenter);
+    auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), body());
+    name->setFont(theme.heading2);
+    layout->addWidget(name, 0, Qt::AlignHCenter);
+    auto *email = new QLabel(m_email, body());
+    email->setObjectName(QStringLiteral("signedInEmail"));
+    layout->addWidget(email, 0, Qt::AlignHCenter);
+    if (m_store.loading) {
+        auto *busy = new QProgressBar(body());
+        busy->setObjectName(QStringLiteral("loadingIndicator"));
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setFixedSize(160, 4);
+        layout->addWidget(busy, 0, Qt::AlignHCenter);
+    } else if (m_store.loadError) {
+        auto *error = new QLabel(*m_store.loadError, body());
+        error->setObjectName(QStringLiteral("familyLoadError"));
+        QPalette palette = error->palette();
+        palette.setColor(QPalette::WindowText, theme.error);
+        error->setPalette(palette);
+        layout->addWidget(error, 0, Qt::AlignHCenter);
+    }
+    auto *signOut = new QPushButton(currentCatalogue().accountSignOut(), body());
+    signOut->setObjectName(QStringLiteral("signOutButton"));
+    signOut->setMinimumHeight(44);
+    connect(signOut, &QPushButton::clicked, this, [this] {
+        if (m_signOut)
+            m_signOut();
+    });
+    layout->addWidget(signOut, 0, Qt::AlignHCenter);
+    auto *remove = new QPushButton(currentCatalogue().accountDelete(), body());
+    remove->setObjectName(QStringLiteral("deleteAccountEntry"));
+    remove->setFlat(true);
+    connect(remove, &QPushButton::clicked, this, [this] {
+        openAdaptiveScreen(new AccountDeletionScreen(m_store.client, m_store.role == MemberRole::owner), this);
+    });
+    layout->addWidget(remove, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}

@@ -1,0 +1,193 @@
+// The signed-in frame against the identity emulator and the family-service
+// double: the store starts with the frame and loads the family with the
+// user's token; signing out drops the frame, its store and its sockets.
+#include "app/account/default_identity_client.h"
+#include "app/account/email_verification_gate.h"
+#include "app/account/sign_in_gate.h"
+#include "app/account/sign_in_screen.h"
+#include "app/account/signed_in_frame.h"
+#include "app/account/signed_in_home.h"
+#include "app/shell/home/home_destinations.h"
+#include "app/shell/home/home_screen.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/l10n/lookup_catalogue.h"
+#include "app/service/app_state_store.h"
+#include "platform/identity/rest_identity_client.h"
+#include "tests/account/sign_in_fixture.h"
+#include "tests/support/family/family_service_double.h"
+#include "tests/support/family/family_tls_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kPassword = QStringLiteral("family pass 7");
+}
+
+class TestSignedInRoot : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void storeStartsAndLoadsTheFamily();
+    void signOutDropsTokensStoreAndSockets();
+    void eachSignInGetsAFreshFrame();
+    void homeScreenSignsOutFromItsMenu();
+
+private:
+    SignedInFrame *frame() const;
+    SignedInFrame *signIn(const QString &email);
+    int familyLoads() const;
+
+    SignInFixture m_fixture;
+    FamilyServiceDouble *m_family = nullptr;
+    QString m_parent;
+    QString m_otherParent;
+    SignInRig m_rig;
+    RestIdentityClient *m_identity = nullptr;
+    SignInGate *m_gate = nullptr;
+};
+
+void TestSignedInRoot::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_fixture.start(&error, SignInFixture::withFamily), qPrintable(error));
+    m_family = m_fixture.family.get();
+    for (QString *email : {&m_parent, &m_otherParent}) {
+        *email = SignInFixture::uniqueEmail(QStringLiteral("parent"));
+        QVERIFY(m_fixture.createVerifiedAccount(*email, kPassword));
+    }
+}
+
+void TestSignedInRoot::cleanupTestCase()
+{
+    m_fixture.stop();
+}
+
+void TestSignedInRoot::init()
+{
+    QVERIFY(m_rig.start(m_fixture.options(QString::fromLatin1(QTest::currentTestFunction()))));
+    m_identity = m_rig.identity.get();
+    m_gate = m_rig.gate.get();
+    m_family->clearRequests();
+}
+
+void TestSignedInRoot::cleanup()
+{
+    m_rig.stop();
+}
+
+SignedInFrame *TestSignedInRoot::frame() const
+{
+    auto *gate = qobject_cast<EmailVerificationGate *>(m_gate->page());
+    return gate ? qobject_cast<SignedInFrame *>(gate->content()) : nullptr;
+}
+
+SignedInFrame *TestSignedInRoot::signIn(const QString &email)
+{
+    submitSignIn(m_rig.screen(), email, kPassword);
+    if (!QTest::qWaitFor([this] { return frame() != nullptr; }, 10000))
+        return nullptr;
+    return frame();
+}
+
+int TestSignedInRoot::familyLoads() const
+{
+    int loads = 0;
+    for (const FamilyRequest &request : m_family->requests())
+        loads += request.method == "GET" && request.path == QLatin1String("/v1/family");
+    return loads;
+}
+
+void TestSignedInRoot::storeStartsAndLoadsTheFamily()
+{
+    SignedInFrame *root = signIn(m_parent);
+    QVERIFY(root);
+    AppStateStore &store = root->store();
+    QCOMPARE(&root->store(), &store); // one store, one load
+    // Before the family reply: loading, owner, no devices.
+    QVERIFY(store.loading);
+    QVERIFY(store.role == MemberRole::owner);
+    QVERIFY(store.devices.isEmpty());
+    QTRY_VERIFY(!store.loading);
+    QCOMPARE(store.loadError, std::nullopt);
+    QCOMPARE(familyLoads(), 1);
+    QVERIFY(!store.devices.isEmpty());
+    // The family service got the user's current identity token: as the
+    // bearer of every request, as the realtime socket's "token" parameter.
+    QTRY_VERIFY(m_family->realtime().connectedCount(std::nullopt) > 0);
+    const QString token = *tlmtest::runTask(m_identity->currentIdentityToken());
+    for (const FamilyRequest &request : m_family->requests()) {
+        if (request.header("authorization").isEmpty())
+            QCOMPARE(request.queryValue(QStringLiteral("token")), token);
+        else
+            QCOMPARE(request.header("authorization"), ("Bearer " + token).toUtf8());
+    }
+    saveShot(m_gate, QStringLiteral("signed-in-frame"));
+}
+
+void TestSignedInRoot::signOutDropsTokensStoreAndSockets()
+{
+    SignedInFrame *root = signIn(m_parent);
+    QVERIFY(root);
+    QPointer<AppStateStore> store(&root->store());
+    QTRY_VERIFY(m_family->realtime().connectedCount(std::nullopt) > 0);
+
+    auto *signOut = root->findChild<QPushButton *>(QStringLiteral("signOutButton"));
+    QVERIFY(signOut);
+    QTest::mouseClick(signOut, Qt::LeftButton);
+    QTRY_VERIFY(m_gate->findChild<SignInScreen *>());
+    QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
+    QCOMPARE(tlmtest::runTask(m_identity->currentIdentityToken()), std::nullopt);
+    QTRY_VERIFY(!store); // the frame took its store with it
+    QTRY_COMPARE(m_family->realtime().connectedCount(std::nullopt), 0);
+    QTRY_COMPARE(m_family->openConnectionCount(), 0);
+}
+
+void TestSignedInRoot::eachSignInGetsAFreshFrame()
+{
+    QPointer<SignedInFrame> first = signIn(m_parent);
+    QVERIFY(first);
+    QPointer<AppStateStore> firstStore(&first->store());
+    tlmtest::runTask(m_identity->signOut());
+    QTRY_VERIFY(!first);
+    QPointer<SignedInFrame> again = signIn(m_parent);
+    QVERIFY(again);
+    QVERIFY(!firstStore);
+    QVERIFY(again->store().loading);
+    QTRY_COMPARE(familyLoads(), 2);
+
+    // Another user on the same computer: a new frame and an empty store.
+    tlmtest::runTask(m_identity->signOut());
+    QTRY_VERIFY(!again);
+    SignedInFrame *other = signIn(m_otherParent);
+    QVERIFY(other);
+    QCOMPARE(other->userId(), m_identity->currentUser()->uid);
+    QVERIFY(other->store().devices.isEmpty());
+}
+
+void TestSignedInRoot::homeScreenSignsOutFromItsMenu()
+{
+    installSignedInHome();
+    SignedInFrame *root = signIn(m_parent);
+    QVERIFY(root);
+    auto *home = root->findChild<HomeScreen *>();
+    QVERIFY(home);
+    QTRY_VERIFY(!root->store().loading);
+    saveShot(m_gate, QStringLiteral("signed-in-home"));
+    QVERIFY(hasHomeDestination(QStringLiteral("deleteAccount")));
+    homeDestination(QStringLiteral("logout"))({root->store(), home, nullptr});
+    QTRY_VERIFY(m_rig.screen());
+    QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
+    SignedInFrame::setContentBuilder({});
+}
+
+QTEST_MAIN(TestSignedInRoot)
+#include "tst_signed_in_root.moc"
