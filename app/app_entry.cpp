@@ -1,7 +1,10 @@
 #include "app/app_entry.h"
 
+#include "app/account/app_lock.h"
 #include "app/account/sign_in_gate.h"
 #include "app/account/signed_in_home.h"
+#include "app/devices/device_dashboard.h"
+#include "app/devices/device_menu.h"
 #include "app/shell/first_frame_probe.h"
 #include "app/shell/root_application.h"
 #include "app/shell/start_application.h"
@@ -10,6 +13,9 @@
 void startApplication(ApplicationContext *context)
 {
     installSignedInHome();
+    installAppLock();
+    registerDeviceDashboard(&confirmWithAppLock);
+    registerDeviceMenu(&confirmWithAppLock);
     RootApplication *root = startShell(createSignInGate);
     if (context->arguments().contains(QLatin1String(FirstFrameProbe::kArgument)))
         new FirstFrameProbe(root);

@@ -15,6 +15,12 @@ SignedInFrame::ContentBuilder &contentBuilder()
     static SignedInFrame::ContentBuilder builder;
     return builder;
 }
+
+std::function<void(SignedInFrame &)> &startHook()
+{
+    static std::function<void(SignedInFrame &)> hook;
+    return hook;
+}
 } // namespace
 
 SignedInFrame::SignedInFrame(QString userId, IdentityClient &identity, QWidget *parent)
@@ -44,6 +50,8 @@ SignedInFrame::SignedInFrame(QString userId, IdentityClient &identity, QWidget *
         content = new SignedInPage(store(), email, signOutAction, this);
     }
     layout->addWidget(content);
+    if (startHook())
+        startHook()(*this);
 }
 
 SignedInFrame::~SignedInFrame()
@@ -75,4 +83,9 @@ void SignedInFrame::signOut()
 void SignedInFrame::setContentBuilder(ContentBuilder builder)
 {
     contentBuilder() = std::move(builder);
+}
+
+void SignedInFrame::setStartHook(std::function<void(SignedInFrame &)> hook)
+{
+    startHook() = std::move(hook);
 }

@@ -36,6 +36,9 @@ public:
     // Replaces what frames show (the home screen plugs in here); empty
     // restores the built-in signed-in page.
     static void setContentBuilder(ContentBuilder builder);
+    // Runs for every frame once its content is there (the local lock lays
+    // itself over the window here); empty for none.
+    static void setStartHook(std::function<void(SignedInFrame &)> hook);
 
 private:
     QString m_userId;

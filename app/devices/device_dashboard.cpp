@@ -269,7 +269,7 @@ DeviceActionRunner &deviceActionsOf(AppStateStore &state)
     return *runner;
 }
 
-void registerDeviceDashboard()
+void registerDeviceDashboard(LocalLockConfirm confirm)
 {
     setHomeTabContent(HomeTab::overview, [](AppStateStore &store, const ChildDevice &device, QWidget *parent) -> QWidget * {
         auto *dashboard = new DeviceDashboard(store, device, {}, parent, &deviceActionsOf(store));
@@ -285,8 +285,8 @@ void registerDeviceDashboard()
         return dashboard;
     });
     // The main menu's uninstall-code entry: the device password screen.
-    setHomeDestination(QStringLiteral("uninstallCode"), [](const HomeContext &home) {
+    setHomeDestination(QStringLiteral("uninstallCode"), [confirm](const HomeContext &home) {
         if (home.device)
-            openAdaptiveScreen(new ChildDevicePasswordScreen(home.store, *home.device), home.context);
+            openAdaptiveScreen(new ChildDevicePasswordScreen(home.store, *home.device, confirm), home.context);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/devices/child_device_password_screen.h"
 #include "app/shell/component.h"
 
 #include <QList>
@@ -56,4 +57,4 @@ DeviceActionRunner &deviceActionsOf(AppStateStore &state);
 // request row switches the home screen to its requests tab) and the device
 // password screen the main menu's uninstall-code destination. Called once
 // at start-up.
-void registerDeviceDashboard();
+void registerDeviceDashboard(LocalLockConfirm confirm = {});

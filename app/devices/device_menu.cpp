@@ -264,16 +264,16 @@ void openAddDeviceScreen(AppStateStore &store, QWidget *context, std::optional<Q
 
 } // namespace
 
-void registerDeviceMenu()
+void registerDeviceMenu(LocalLockConfirm localLock)
 {
     setHomeDestination(QStringLiteral("add"),
                        [](const HomeContext &home) { openAddDeviceScreen(home.store, home.context, std::nullopt); });
     for (const QString &key : {QStringLiteral("linkCode"), QStringLiteral("renameChild"), QStringLiteral("renameDevice"),
                                QStringLiteral("move"), QStringLiteral("remove")}) {
-        setHomeDestination(key, [key](const HomeContext &home) {
+        setHomeDestination(key, [key, localLock](const HomeContext &home) {
             if (!home.device)
                 return;
-            auto *actions = new DeviceMenuActions(home.store, home.context);
+            auto *actions = new DeviceMenuActions(home.store, home.context, localLock);
             AppStateStore *store = &home.store;
             QPointer<QWidget> context(home.context);
             actions->openAddDevice = [store, context](const QString &child) {

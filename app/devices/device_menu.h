@@ -60,5 +60,5 @@ private:
 QString switchFailureText(std::exception_ptr error);
 
 // Puts the device menu's items and the add-device screen ("add") among the
-// home screen's destinations.
-void registerDeviceMenu();
+// home screen's destinations; `localLock` confirms the sensitive ones.
+void registerDeviceMenu(LocalLockConfirm localLock = {});

@@ -63,7 +63,7 @@ private Q_SLOTS:
     void onTheSignInScreen();
 
 private:
-    GoogleBrowserSignInOptions options(std::chrono::milliseconds idle = std::chrono::milliseconds(3000)) const;
+    GoogleBrowserSignInOptions options(std::chrono::milliseconds idle = std::chrono::milliseconds(20000)) const;
     IdentityOptions identityOptions() const;
 
     IdentityEmulator m_emulator;

@@ -1,0 +1,70 @@
+#include "app/account/app_lock.h"
+
+#include "app/account/account_deletion_screen.h"
+#include "app/account/app_local_lock.h"
+#include "app/account/app_update_controller.h"
+#include "app/account/confirm_with_local_lock.h"
+#include "app/account/default_identity_client.h"
+#include "app/account/local_lock_controller.h"
+#include "app/account/local_lock_cover.h"
+#include "app/account/lock_destinations.h"
+#include "app/account/password_account_email.h"
+#include "app/account/periodic_timer.h"
+#include "app/account/pin_dialog.h"
+#include "app/account/signed_in_frame.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_application.h"
+#include "platform/identity/identity_client.h"
+
+#include <QPointer>
+
+namespace {
+
+RootApplication *currentRoot()
+{
+    Navigator *navigator = rootNavigator();
+    return navigator ? qobject_cast<RootApplication *>(navigator->window()) : nullptr;
+}
+
+void lockFrame(SignedInFrame &frame)
+{
+    RootApplication *root = currentRoot();
+    if (!root)
+        return;
+    LocalLockCover::Options options;
+    options.accountId = frame.userId();
+    options.signOut = [self = QPointer<SignedInFrame>(&frame)] {
+        if (self)
+            self->signOut();
+    };
+    LocalLockCover *cover = installLocalLock(root, &appLocalLock(), std::move(options));
+    // Signing out (or another parent signing in) ends the frame and its lock.
+    QObject::connect(&frame, &QObject::destroyed, cover, &QObject::deleteLater);
+}
+
+QCoro::Task<void> sendPasswordReset(QString email)
+{
+    co_await defaultIdentityClient().sendPasswordResetEmail(email);
+}
+
+} // namespace
+
+QCoro::Task<bool> confirmWithAppLock(QWidget *context, QString reason)
+{
+    LocalLockController &lock = appLocalLock();
+    const bool allowed = co_await confirmWithLocalLock(lock, reason, pinDialogOpener(&lock, context));
+    co_return allowed;
+}
+
+void installAppLock()
+{
+    SignedInFrame::setStartHook(&lockFrame);
+    AccountDeletionScreen::setLockConfirm(
+        [](QString reason, QWidget *context) { return confirmWithAppLock(context, std::move(reason)); });
+    SecuritySettingsPage::Account account;
+    account.passwordAccountEmail = [] {
+        return passwordAccountEmail([] { return defaultIdentityClient().currentUser(); });
+    };
+    account.sendPasswordReset = &sendPasswordReset;
+    registerLockDestinations(&appLocalLock(), &appUpdateController(), std::move(account));
+}
