@@ -20,10 +20,14 @@
 
 namespace {
 
+// The root the root navigator sits in (the host's window may hold it).
 RootApplication *currentRoot()
 {
-    Navigator *navigator = rootNavigator();
-    return navigator ? qobject_cast<RootApplication *>(navigator->window()) : nullptr;
+    for (QWidget *widget = rootNavigator(); widget; widget = widget->parentWidget()) {
+        if (auto *root = qobject_cast<RootApplication *>(widget))
+            return root;
+    }
+    return nullptr;
 }
 
 void lockFrame(SignedInFrame &frame)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -72,38 +73,43 @@ private Q_SLOTS:
     {
         RestIdentityClient identity(m_fixture.options(QStringLiteral("appLock")));
         setDefaultIdentityClient(&identity);
-        auto root = std::make_unique<RootApplication>([&identity] { return new SignInGate(identity); });
-        root->resize(1100, 800);
-        root->show();
-        QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(root.get(), QStringLiteral("signInScreen")), 10000);
-        submitSignIn(visible<SignInScreen>(root.get(), QStringLiteral("signInScreen")), m_email, kPassword);
+        // Hosted inside a window of its own, as the program's host does.
+        auto host = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *root = new RootApplication([&identity] { return new SignInGate(identity); }, host.get());
+        layout->addWidget(root);
+        host->resize(1100, 800);
+        host->show();
+        QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(root, QStringLiteral("signInScreen")), 10000);
+        submitSignIn(visible<SignInScreen>(root, QStringLiteral("signInScreen")), m_email, kPassword);
 
         // The frame is there, but the PIN comes first and covers the family.
         QTRY_VERIFY_WITH_TIMEOUT(root->findChild<SignedInFrame *>(), 10000);
-        QTRY_VERIFY(visible(root.get(), QStringLiteral("pinSetupScreen")));
+        QTRY_VERIFY(visible(root, QStringLiteral("pinSetupScreen")));
         QTRY_VERIFY(root->findChild<HomeScreen *>());
         QTest::qWait(200);
-        QVERIFY(!childNameOnScreen(root.get()));
+        QVERIFY(!childNameOnScreen(root));
 
         for (const QString &name : {QStringLiteral("newPinField"), QStringLiteral("repeatPinField")}) {
-            auto *field = visible<PinField>(root.get(), name);
+            auto *field = visible<PinField>(root, name);
             QVERIFY2(field, qPrintable(name));
             field->input()->setFocus();
             QTest::keyClicks(field->input(), QStringLiteral("2468"));
         }
-        auto *save = visible<QAbstractButton>(root.get(), QStringLiteral("savePinButton"));
+        auto *save = visible<QAbstractButton>(root, QStringLiteral("savePinButton"));
         QVERIFY(save);
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY(!visible(root.get(), QStringLiteral("pinSetupScreen")));
-        QTRY_VERIFY_WITH_TIMEOUT(childNameOnScreen(root.get()), 10000);
+        QTRY_VERIFY(!visible(root, QStringLiteral("pinSetupScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(childNameOnScreen(root), 10000);
 
         // Signing out drops the frame and its lock; the sign-in screen shows.
         tlmtest::runTask(identity.signOut());
         QTRY_VERIFY(!root->findChild<SignedInFrame *>());
         QTRY_VERIFY(root->findChild<SignInScreen *>() && root->findChild<SignInScreen *>()->isVisible());
-        QVERIFY(!visible(root.get(), QStringLiteral("lockScreen")));
-        QVERIFY(!visible(root.get(), QStringLiteral("pinSetupScreen")));
-        root.reset();
+        QVERIFY(!visible(root, QStringLiteral("lockScreen")));
+        QVERIFY(!visible(root, QStringLiteral("pinSetupScreen")));
+        host.reset();
         setDefaultIdentityClient(nullptr);
     }
 
