@@ -161,10 +161,3 @@ QString signInErrorLine(QWidget *screen)
     return label ? label->text() : QString();
 }
 
-void saveShot(QWidget *widget, const QString &name)
-{
-    if (qEnvironmentVariableIsEmpty("TLM_SHOTS"))
-        return;
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    widget->grab().save(QStringLiteral("/tmp/shots/%1.png").arg(name));
-}

@@ -64,5 +64,3 @@ struct SignInRig
 void submitSignIn(SignInScreen *screen, const QString &email, const QString &password);
 // The error line of the sign-in screen, or none.
 QString signInErrorLine(QWidget *screen);
-// Grabs `widget` to /tmp/shots/<name>.png when TLM_SHOTS is set.
-void saveShot(QWidget *widget, const QString &name);

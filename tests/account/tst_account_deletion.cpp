@@ -14,6 +14,7 @@
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -134,7 +135,7 @@ void TestAccountDeletion::deleteNeedsAcknowledgementAndTypedWord()
     QVERIFY(!button()->isEnabled());
     m_screen->findChild<QCheckBox *>(QStringLiteral("deletionAcknowledge"))->setChecked(true);
     QTRY_VERIFY(button()->isEnabled());
-    saveShot(m_window, QStringLiteral("account-deletion"));
+    QVERIFY(tlmtest::saveScreenshot(m_window, QStringLiteral("account-deletion")));
     QTest::mouseClick(button(), Qt::LeftButton);
     // A wrong word keeps the dialog's button disabled; cancelling changes nothing.
     QVERIFY(!typeIntoConfirmDialog(QStringLiteral("DELET")));

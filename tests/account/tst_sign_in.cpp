@@ -12,6 +12,7 @@
 #include "platform/identity/rest_identity_client.h"
 #include "tests/account/sign_in_fixture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -134,7 +135,7 @@ void TestSignIn::identityErrorsOnScreen()
     QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
     QCOMPARE(m_gate->page(), screen);
     if (QTest::currentDataTag() == QByteArray("wrong password"))
-        saveShot(m_gate, QStringLiteral("sign-in-wrong-password"));
+        QVERIFY(tlmtest::saveScreenshot(m_gate, QStringLiteral("sign-in-wrong-password")));
 }
 
 void TestSignIn::signInTrimsTheAddressOnly()
@@ -167,7 +168,7 @@ void TestSignIn::signUpWaitsForVerification()
     QTRY_VERIFY(screen->findChild<QLabel *>(QStringLiteral("verificationMessage")));
     QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("verificationMessage"))->text(),
              currentCatalogue().accountConfirmationSentTo(email));
-    saveShot(m_gate, QStringLiteral("email-verification"));
+    QVERIFY(tlmtest::saveScreenshot(m_gate, QStringLiteral("email-verification")));
 
     // Not confirmed yet: the screen stays, with the line in the error colour.
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("verifiedButton")), Qt::LeftButton);
@@ -274,7 +275,7 @@ void TestSignIn::sessionOnlySignInSaidOnce()
     if (m_identity->credentialStoreAvailable())
         QSKIP("a credential store answers in this session");
     QTRY_COMPARE(shown(), 1);
-    saveShot(m_gate, QStringLiteral("session-only-notice"));
+    QVERIFY(tlmtest::saveScreenshot(m_gate, QStringLiteral("session-only-notice")));
     tlmtest::runTask(m_identity->signOut());
     QTRY_VERIFY(signInScreen());
     submitSignIn(signInScreen(), m_verifiedEmail, kPassword);

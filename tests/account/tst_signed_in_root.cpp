@@ -17,6 +17,7 @@
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -130,7 +131,7 @@ void TestSignedInRoot::storeStartsAndLoadsTheFamily()
         else
             QCOMPARE(request.header("authorization"), ("Bearer " + token).toUtf8());
     }
-    saveShot(m_gate, QStringLiteral("signed-in-frame"));
+    QVERIFY(tlmtest::saveScreenshot(m_gate, QStringLiteral("signed-in-frame")));
 }
 
 void TestSignedInRoot::signOutDropsTokensStoreAndSockets()
@@ -181,7 +182,7 @@ void TestSignedInRoot::homeScreenSignsOutFromItsMenu()
     auto *home = root->findChild<HomeScreen *>();
     QVERIFY(home);
     QTRY_VERIFY(!root->store().loading);
-    saveShot(m_gate, QStringLiteral("signed-in-home"));
+    QVERIFY(tlmtest::saveScreenshot(m_gate, QStringLiteral("signed-in-home")));
     QVERIFY(hasHomeDestination(QStringLiteral("deleteAccount")));
     homeDestination(QStringLiteral("logout"))({root->store(), home, nullptr});
     QTRY_VERIFY(m_rig.screen());
