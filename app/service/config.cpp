@@ -17,25 +17,25 @@ QString envOr(const char *name, const QString &fallback)
     return value.isEmpty() ? fallback : value;
 }
 
-} // namespace
-
-namespace {
-QString withoutTrailingSlash(QString url)
+// The address from the variable, else the fallback, without trailing "/".
+QString baseUrlOr(const char *env, const QString &fallback)
 {
+    QString url = envOr(env, fallback);
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
     return url;
 }
+
 } // namespace
 
 QString serviceBaseUrl()
 {
-    return withoutTrailingSlash(envOr("TLM_SERVICE_URL", QStringLiteral("https://api.lumenfold.app")));
+    return baseUrlOr("TLM_SERVICE_URL", QStringLiteral("https://api.lumenfold.app"));
 }
 
 QString siteBaseUrl()
 {
-    return withoutTrailingSlash(envOr("TLM_SITE_URL", QStringLiteral("https://lumenfold.app")));
+    return baseUrlOr("TLM_SITE_URL", QStringLiteral("https://lumenfold.app"));
 }
 
 QString serviceDomain()
@@ -77,13 +77,6 @@ QString settingOr(const char *env, const char *key, const QString &fallback)
     return stored.isEmpty() ? fallback : stored;
 }
 
-QString baseUrlOr(const char *env, const QString &fallback)
-{
-    QString url = envOr(env, fallback);
-    while (url.endsWith(QLatin1Char('/')))
-        url.chop(1);
-    return url;
-}
 
 } // namespace
 
