@@ -37,7 +37,9 @@ const Table &table(const QString &name)
         return deviceReplaceTable();
     if (name == u"memberScope")
         return memberScopeTable();
-    return groupTable();
+    if (name == u"group")
+        return groupTable();
+    return sharedTextTable();
 }
 
 } // namespace
@@ -52,7 +54,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("language");
-        for (const char *name : {"iosLimits", "ring", "deviceReplace", "memberScope", "group"})
+        for (const char *name : {"iosLimits", "ring", "deviceReplace", "memberScope", "group", "shared"})
             for (const QString &language : languages())
                 if (language != QLatin1String("en"))
                     QTest::addRow("%s/%s", name, qPrintable(language)) << QString::fromLatin1(name) << language;

@@ -22,7 +22,7 @@ private Q_SLOTS:
         QTest::newRow("group: vi") << "group" << "vi" << "grp.title" << "Nhóm gia đình";
         QTest::newRow("group: missing language uses en") << "group" << "he" << "gcall.join" << "Answer";
         QTest::newRow("shared: de duration") << "shared" << "de" << "min" << "{n} Min.";
-        QTest::newRow("shared: de lacks rule text, en") << "shared" << "de" << "noLimit" << "No time limit today.";
+        QTest::newRow("shared: missing language uses en") << "shared" << "he" << "noLimit" << "No time limit today.";
         QTest::newRow("shared: unknown cat key is the key") << "shared" << "vi" << "cat.crypto" << "cat.crypto";
     }
     void lookupFallbacks()
