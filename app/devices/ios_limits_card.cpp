@@ -75,7 +75,7 @@ const QHash<QString, QHash<QString, QString>> &iosLimitsTable()
              {QStringLiteral("no1"), QStringLiteral("App- oder Webverlauf aus der Ferne anzuzeigen. Sie sehen ihn unter Einstellungen › Bildschirmzeit auf dem Gerät des Kindes oder auf Ihrem iPhone, wenn das Kind in Ihrer Familienfreigabe ist.")},
              {QStringLiteral("no2"), QStringLiteral("Fernsteuerung, Bildschirmansicht, Screenshots oder Kamera.")},
              {QStringLiteral("no3"), QStringLiteral("Apps aus einer Liste in der Eltern-App zu sperren: Wählen Sie sie auf dem Gerät des Kindes aus.")},
-             {QStringLiteral("no4"), QStringLiteral("sofortige Zustellung zu garantieren: meist Sekunden, aber wenn das Kind die Benachrichtigungen der App ausschaltet oder offline ist, warten Änderungen, bis die App geöffnet wird.")},
+             {QStringLiteral("no4"), QStringLiteral("Sofortige Zustellung zu garantieren: meist Sekunden, aber wenn das Kind die Benachrichtigungen der App ausschaltet oder offline ist, warten Änderungen, bis die App geöffnet wird.")},
          }},
         {QStringLiteral("es"),
          {
