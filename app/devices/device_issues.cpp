@@ -1,25 +1,13 @@
 #include "app/devices/device_issues.h"
 
 #include "app/devices/device_presence.h"
+#include "app/devices/ios_limits_card.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/shell/formatting.h"
 
 namespace {
-
-// The two entries of the iOS-limits table that the header line needs.
-QString iosLimitsText(const QString &key)
-{
-    const bool vi = appLanguageCode() == QLatin1String("vi");
-    if (key == QLatin1String("w.limitApps"))
-        return vi ? QStringLiteral("chưa chọn app để đếm giờ (chọn trên máy con)")
-                  : QStringLiteral("no apps chosen for the time limit (choose on the child's device)");
-    return vi ? QStringLiteral("đã chặn {site} nhưng app (và có khi cả Safari) vẫn mở được: trên máy con vào Khu vực "
-                               "bố mẹ › \"App đi kèm trang bị chặn\", chọn app và trang một lần")
-              : QStringLiteral("{site} is blocked but its app still opens: on the child's device go to Parent area › "
-                               "\"Apps of blocked websites\" and choose the app once");
-}
 
 std::optional<QString> protectionBody(const QString &code)
 {

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QString>
 
-// The iPhone/iPad limits texts (English): the key's text, else the key.
+// The iPhone/iPad limits texts in the app language: its text, else the
+// English one, else the key.
 QString iosLimitsText(const QString &key);
+
+// The texts themselves: language code -> key -> text.
+const QHash<QString, QHash<QString, QString>> &iosLimitsTable();
 
 // A collapsed tile under an iPhone's or iPad's summary that opens into the
 // one-time set-up steps on the child's device, what works, and what the

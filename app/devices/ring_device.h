@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -8,9 +9,12 @@
 class ServiceClient;
 struct ChildDevice;
 
-// The built-in texts of making a phone ring (English and Vietnamese): the
-// app language's text, else the English one, else the key itself.
+// The built-in texts of making a phone ring: the app language's text, else
+// the English one, else the key itself.
 QString ringText(const QString &key);
+
+// The texts themselves: language code -> key -> text.
+const QHash<QString, QHash<QString, QString>> &ringTextTable();
 
 // A phone or tablet whose child program can ring.
 bool supportsRing(const ChildDevice &device);

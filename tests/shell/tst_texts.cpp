@@ -13,16 +13,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("replace: missing language uses en") << "replace" << "fr" << "get" << "Get code";
+        QTest::newRow("replace: missing language uses en") << "replace" << "he" << "get" << "Get code";
         QTest::newRow("replace: vi") << "replace" << "vi" << "get" << "Lấy mã";
         QTest::newRow("replace: unknown key is the key") << "replace" << "vi" << "nope" << "nope";
         QTest::newRow("scope: missing language uses en table")
-            << "scope" << "fr" << "denied" << "The family owner hasn't given you access to this feature.";
+            << "scope" << "he" << "denied" << "The family owner hasn't given you access to this feature.";
         QTest::newRow("scope: vi lacks key, no en fallback") << "scope" << "vi" << "unknownKey" << "unknownKey";
         QTest::newRow("group: vi") << "group" << "vi" << "grp.title" << "Nhóm gia đình";
-        QTest::newRow("group: missing language uses en") << "group" << "ko" << "gcall.join" << "Answer";
+        QTest::newRow("group: missing language uses en") << "group" << "he" << "gcall.join" << "Answer";
         QTest::newRow("shared: de duration") << "shared" << "de" << "min" << "{n} Min.";
-        QTest::newRow("shared: de lacks rule text, en") << "shared" << "de" << "noLimit" << "No time limit today.";
+        QTest::newRow("shared: missing language uses en") << "shared" << "he" << "noLimit" << "No time limit today.";
         QTest::newRow("shared: unknown cat key is the key") << "shared" << "vi" << "cat.crypto" << "cat.crypto";
     }
     void lookupFallbacks()
