@@ -26,6 +26,17 @@ qsizetype indexOf(const AppStateStore &store, const QString &id)
     return -1;
 }
 
+// Applies the changes to the store's copy of the device, when it is still
+// there; whether it was.
+bool changeDevice(AppStateStore &store, const QString &id, const ChildDeviceChanges &changes)
+{
+    const qsizetype i = indexOf(store, id);
+    if (i < 0)
+        return false;
+    store.devices[i] = copyChildDeviceWith(store.devices.at(i), changes);
+    return true;
+}
+
 // The reply's "device".<member> when it is a text.
 std::optional<QString> deviceMember(const std::optional<QJsonValue> &reply, const char *member)
 {
@@ -75,11 +86,8 @@ QCoro::Task<> renameDevice(AppStateStore &store, ChildDevice device, QString nam
     if (!guard)
         co_return;
     const QString newName = deviceMember(reply, "name").value_or(sent);
-    const qsizetype i = indexOf(*guard, device.id);
-    if (i < 0)
-        co_return;
-    guard->devices[i] = copyChildDeviceWith(guard->devices.at(i), changesOfName(newName));
-    guard->notify();
+    if (changeDevice(*guard, device.id, changesOfName(newName)))
+        guard->notify();
 }
 
 QCoro::Task<> renameChild(AppStateStore &store, QString oldChildName, QString newName)
@@ -112,12 +120,8 @@ QCoro::Task<> renameChild(AppStateStore &store, QString oldChildName, QString ne
             }
         }
     }
-    for (const ChildDevice &d : std::as_const(own)) {
-        const qsizetype i = indexOf(*guard, d.id);
-        if (i < 0)
-            continue;
-        guard->devices[i] = copyChildDeviceWith(guard->devices.at(i), changesOfChildName(byId.value(d.id, sent)));
-    }
+    for (const ChildDevice &d : std::as_const(own))
+        changeDevice(*guard, d.id, changesOfChildName(byId.value(d.id, sent)));
     guard->notify();
 }
 
@@ -129,11 +133,8 @@ QCoro::Task<> moveDevice(AppStateStore &store, ChildDevice device, QString child
     if (!guard)
         co_return;
     const QString newChild = deviceMember(reply, "childName").value_or(childName);
-    const qsizetype i = indexOf(*guard, device.id);
-    if (i < 0)
-        co_return;
-    guard->devices[i] = copyChildDeviceWith(guard->devices.at(i), changesOfChildName(newChild));
-    guard->notify();
+    if (changeDevice(*guard, device.id, changesOfChildName(newChild)))
+        guard->notify();
 }
 
 QCoro::Task<> deleteDevice(AppStateStore &store, ChildDevice device)
