@@ -2,22 +2,14 @@
 
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/service/enum_names.h"
-#include "app/service/service_client.h"
-
-#include <QJsonObject>
+#include "app/rules/child_request_answer.h"
+#include "app/service/api/device_api.h"
+#include "app/service/api/policy_api.h"
 
 #include <exception>
 #include <vector>
 
 namespace {
-
-QCoro::Task<> postCommand(const ServiceClient &client, QString deviceId, QJsonObject body)
-{
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/command");
-    const QJsonValue value(body);
-    co_await client.serviceCall(QStringLiteral("POST"), path, value);
-}
 
 const ChildDevice *findDevice(const AppStateStore &state, const QString &id)
 {
@@ -32,33 +24,24 @@ const ChildDevice *findDevice(const AppStateStore &state, const QString &id)
 
 QCoro::Task<> sendDeviceCommand(const ServiceClient &client, QString deviceId, DeviceCommandType type)
 {
-    QJsonObject body{{QStringLiteral("type"), QString(enumName(type))}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).sendCommand(std::move(deviceId), type);
 }
 
 QCoro::Task<> requestDevicePermission(const ServiceClient &client, QString deviceId, QString permission)
 {
-    QJsonObject body{{QStringLiteral("type"), QStringLiteral("askPermission")}, {QStringLiteral("target"), permission}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).askPermission(std::move(deviceId), std::move(permission));
 }
 
 QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QString appId)
 {
-    QJsonObject body{{QStringLiteral("type"), QString(enumName(DeviceCommandType::closeApp))},
-                     {QStringLiteral("target"), appId}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).sendCommand(std::move(deviceId), DeviceCommandType::closeApp, std::move(appId));
 }
 
 QCoro::Task<> putDevicePolicy(AppStateStore &state, QString deviceId, DevicePolicy policy)
 {
-    if (const ChildDevice *held = findDevice(state, deviceId)) {
-        ChildDevice changed = *held;
-        changed.policy = policy;
-        state.upsertDeviceInState(changed);
-    }
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/policy");
-    const QJsonValue body(devicePolicyToJson(policy));
-    co_await state.client.serviceCall(QStringLiteral("PUT"), path, body);
+    if (const ChildDevice *held = findDevice(state, deviceId))
+        return putDevicePolicy(state, *held, std::move(policy));
+    return PolicyApi(state.client).put(std::move(deviceId), std::move(policy));
 }
 
 DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent)

@@ -1,19 +1,13 @@
 #include "app/devices/device_edit_requests.h"
 
-#include "app/devices/device_path.h"
+#include "app/service/api/device_api.h"
 #include "app/service/app_state_store.h"
-#include "app/service/record_json.h"
-#include "app/service/reply_format_error.h"
-#include "app/service/service_client.h"
 
 #include <QHash>
-#include <QJsonArray>
 #include <QPointer>
 
 #include <algorithm>
 #include <set>
-
-using namespace recordjson;
 
 namespace {
 
@@ -35,25 +29,6 @@ bool changeDevice(AppStateStore &store, const QString &id, const ChildDeviceChan
         return false;
     store.devices[i] = copyChildDeviceWith(store.devices.at(i), changes);
     return true;
-}
-
-// The reply's "device".<member> when it is a text.
-std::optional<QString> deviceMember(const std::optional<QJsonValue> &reply, const char *member)
-{
-    if (!reply || !reply->isObject())
-        return std::nullopt;
-    const QJsonValue d = reply->toObject().value(QLatin1String("device"));
-    if (!d.isObject())
-        return std::nullopt;
-    const QJsonValue v = d.toObject().value(QLatin1String(member));
-    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
-}
-
-QJsonObject oneMember(const char *key, const QString &value)
-{
-    QJsonObject o;
-    o.insert(QLatin1String(key), value);
-    return o;
 }
 
 ChildDeviceChanges changesOfName(const QString &name)
@@ -81,11 +56,9 @@ QCoro::Task<> renameDevice(AppStateStore &store, ChildDevice device, QString nam
 {
     QPointer<AppStateStore> guard(&store);
     const QString sent = name.trimmed();
-    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/name")),
-                                                         oneMember("name", sent));
+    const QString newName = co_await DeviceApi(store.client).rename(device.id, sent);
     if (!guard)
         co_return;
-    const QString newName = deviceMember(reply, "name").value_or(sent);
     if (changeDevice(*guard, device.id, changesOfName(newName)))
         guard->notify();
 }
@@ -101,25 +74,9 @@ QCoro::Task<> renameChild(AppStateStore &store, QString oldChildName, QString ne
         co_return;
     QPointer<AppStateStore> guard(&store);
     const QString sent = newName.trimmed();
-    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(own.first().id, QString::fromLatin1("/child-name")),
-                                                         oneMember("name", sent));
+    const QHash<QString, QString> byId = co_await DeviceApi(store.client).renameChild(own.first().id, sent);
     if (!guard)
         co_return;
-    QHash<QString, QString> byId;
-    if (reply && reply->isObject()) {
-        const QJsonValue list = reply->toObject().value(QLatin1String("devices"));
-        if (list.isArray()) {
-            for (const QJsonValue &item : list.toArray()) {
-                if (!item.isObject())
-                    continue;
-                const QJsonObject o = item.toObject();
-                const QJsonValue id = o.value(QLatin1String("id"));
-                const QJsonValue child = o.value(QLatin1String("childName"));
-                if (id.isString() && child.isString())
-                    byId.insert(id.toString(), child.toString());
-            }
-        }
-    }
     for (const ChildDevice &d : std::as_const(own))
         changeDevice(*guard, d.id, changesOfChildName(byId.value(d.id, sent)));
     guard->notify();
@@ -128,11 +85,9 @@ QCoro::Task<> renameChild(AppStateStore &store, QString oldChildName, QString ne
 QCoro::Task<> moveDevice(AppStateStore &store, ChildDevice device, QString childName)
 {
     QPointer<AppStateStore> guard(&store);
-    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/move")),
-                                                         oneMember("childName", childName));
+    const QString newChild = co_await DeviceApi(store.client).move(device.id, childName);
     if (!guard)
         co_return;
-    const QString newChild = deviceMember(reply, "childName").value_or(childName);
     if (changeDevice(*guard, device.id, changesOfChildName(newChild)))
         guard->notify();
 }
@@ -155,7 +110,7 @@ QCoro::Task<> deleteDevice(AppStateStore &store, ChildDevice device)
 
     QPointer<AppStateStore> guard(&store);
     try {
-        co_await store.client.serviceCall(QString::fromLatin1("DELETE"), devicePath(id));
+        co_await DeviceApi(store.client).remove(id);
     } catch (...) {
         if (guard) {
             AppStateStore &s = *guard;
@@ -176,10 +131,7 @@ QCoro::Task<> deleteDevice(AppStateStore &store, ChildDevice device)
 
 QCoro::Task<QString> requestSwitchCode(const ServiceClient &client, QString deviceId)
 {
-    const auto reply = co_await client.serviceCall(QString::fromLatin1("POST"), devicePath(deviceId, QString::fromLatin1("/replace")));
-    if (!reply || !reply->isObject() || !reply->toObject().value(QLatin1String("code")).isString())
-        throw ReplyFormatError(QString::fromLatin1("switch reply has no \"code\" text"));
-    co_return reply->toObject().value(QLatin1String("code")).toString();
+    return DeviceApi(client).switchCode(std::move(deviceId));
 }
 
 QStringList moveTargetChildren(const AppStateStore &store, const ChildDevice &device)

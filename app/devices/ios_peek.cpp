@@ -3,7 +3,7 @@
 #include "app/devices/device_presence.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
+#include "app/service/api/device_api.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -28,9 +28,8 @@ PeekMemory &peekMemory(AppStateStore &state)
 QCoro::Task<> postPeek(const ServiceClient &client, QString deviceId)
 {
     try {
-        co_await client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/peek"),
-                                    std::nullopt);
-    } catch (const std::exception &) {
+        co_await DeviceApi(client).peek(deviceId);
+    } catch (const ServiceFailure &) {
         // The next build asks again after the pause.
     }
 }

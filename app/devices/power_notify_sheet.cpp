@@ -6,7 +6,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/service/service_error.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/snack_bar.h"
 
 #include <QCheckBox>
@@ -91,12 +91,12 @@ QCoro::Task<> PowerNotifySheet::setPowerNotify(std::optional<bool> powerOn, std:
     QPointer<PowerNotifySheet> self(this);
     try {
         co_await putDevicePolicy(m_state, m_deviceId, std::move(next));
-    } catch (const ServiceError &error) {
+    } catch (const ServiceFailure &error) {
         if (!self)
             co_return;
         self->m_powerOn = shownOn;
         self->m_powerOff = shownOff;
         self->rebuild();
-        showSnackBar(self->window(), error.message);
+        showSnackBar(self->window(), userText(error));
     }
 }

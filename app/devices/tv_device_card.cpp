@@ -9,7 +9,7 @@
 #include "app/devices/tv_screen_text.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/devices/failure_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -22,21 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A service error becomes a snack bar with its message.
-QCoro::Task<> withServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> action)
-{
-    try {
-        co_await std::move(action);
-    } catch (const ServiceError &e) {
-        if (context)
-            showSnackBar(context, e.message);
-    }
-}
-
-} // namespace
 
 TvDeviceCard::TvDeviceCard(AppStateStore &store, QString deviceId, QWidget *parent)
     : Component(parent)
@@ -56,12 +41,12 @@ TvDeviceCard::~TvDeviceCard()
 
 void TvDeviceCard::sendPower(bool on)
 {
-    startDetached(withServiceErrorSnack(this, sendTvPower(m_store.client, m_deviceId, on)));
+    startDetached(runWithServiceErrorSnack(this, sendTvPower(m_store.client, m_deviceId, on)));
 }
 
 void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)
 {
-    startDetached(withServiceErrorSnack(this, putDevicePolicy(m_store, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
+    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_store, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
 }
 
 void TvDeviceCard::setupContent()

@@ -3,9 +3,8 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/family_operations.h"
-#include "app/service/service_client.h"
+#include "app/service/api/family_api.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 QString memberRoleLabel(MemberRole role)
@@ -41,11 +40,9 @@ QCoro::Task<> resetFamilyState(AppStateStore &store)
 QCoro::Task<> respondToInvitation(AppStateStore &store, FamilyInvitation invitation, bool accept)
 {
     QPointer<AppStateStore> alive(&store);
-    const QString path = QStringLiteral("/v1/family/invitations/") + invitation.id
-                         + (accept ? QStringLiteral("/accept") : QStringLiteral("/decline"));
     std::exception_ptr failure;
     try {
-        co_await store.client.serviceCall(QStringLiteral("POST"), path);
+        co_await FamilyApi(store.client).answerInvitation(invitation.id, accept);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -62,9 +59,7 @@ QCoro::Task<> respondToInvitation(AppStateStore &store, FamilyInvitation invitat
 QCoro::Task<> joinFamily(AppStateStore &store, QString code)
 {
     QPointer<AppStateStore> alive(&store);
-    QJsonObject body;
-    body.insert(QLatin1String("code"), code);
-    co_await store.client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/family/join"), body);
+    co_await FamilyApi(store.client).join(code);
     if (alive)
         co_await resetFamilyState(store);
 }

@@ -1,44 +1,27 @@
 #include "app/family/member_changes.h"
 
 #include "app/service/app_state_store.h"
-#include "app/service/service_client.h"
+#include "app/service/api/family_api.h"
 #include "app/family/member_name_dialog.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPointer>
-
-namespace {
-
-QCoro::Task<> putMember(AppStateStore &store, QString uid, QString field, QJsonValue value)
-{
-    QJsonObject body;
-    body.insert(field, value);
-    const QString path = QStringLiteral("/v1/family/members/") + uid;
-    co_await store.client.serviceCall(QStringLiteral("PUT"), path, QJsonValue(body));
-}
-
-} // namespace
 
 QCoro::Task<> setMemberName(AppStateStore &store, QString uid, QString name)
 {
-    co_await putMember(store, uid, QStringLiteral("name"), QJsonValue(name));
+    return FamilyApi(store.client).setMemberName(std::move(uid), std::move(name));
 }
 
 QCoro::Task<> setMemberPermissions(AppStateStore &store, QString uid, FeatureSelection features)
 {
-    QJsonValue perms(QJsonValue::Null);
+    std::optional<QStringList> keys;
     if (features)
-        perms = QJsonArray::fromStringList(orderedFeatureKeys(*features));
-    co_await putMember(store, uid, QStringLiteral("perms"), perms);
+        keys = orderedFeatureKeys(*features);
+    return FamilyApi(store.client).setMemberPermissions(std::move(uid), std::move(keys));
 }
 
 QCoro::Task<> setMemberScope(AppStateStore &store, QString uid, std::optional<AccessScope> scope)
 {
-    QJsonValue value(QJsonValue::Null);
-    if (scope)
-        value = accessScopeToJson(*scope);
-    co_await putMember(store, uid, QStringLiteral("scope"), value);
+    return FamilyApi(store.client).setMemberScope(std::move(uid), std::move(scope));
 }
 
 QCoro::Task<bool> renameMember(QWidget *context, AppStateStore &store, QString uid, std::optional<QString> currentName)

@@ -2,10 +2,10 @@
 
 #include "app/service/app_state_store.h"
 #include "app/service/device_policy.h"
-#include "app/service/service_client.h"
+#include "app/service/api/child_request_api.h"
+#include "app/service/api/policy_api.h"
 #include "app/kit/formatting.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 namespace {
@@ -26,8 +26,7 @@ QCoro::Task<> putDevicePolicy(AppStateStore &store, ChildDevice device, DevicePo
     ChildDeviceChanges changes;
     changes.policy = policy;
     store.upsertDeviceInState(copyChildDeviceWith(device, changes));
-    co_await store.client.serviceCall(QStringLiteral("PUT"), QStringLiteral("/v1/devices/") + device.id + QStringLiteral("/policy"),
-                                      devicePolicyToJson(policy));
+    co_await PolicyApi(store.client).put(device.id, std::move(policy));
 }
 
 QCoro::Task<> grantExtraTime(AppStateStore &store, ChildDevice device, int minutes, QDateTime now)
@@ -67,11 +66,8 @@ QCoro::Task<> answerChildRequest(AppStateStore &store, ChildRequest request, boo
     }
     if (!alive)
         co_return;
-    QJsonObject body;
-    body.insert(QLatin1String("approve"), approve);
-    body.insert(QLatin1String("minutes"), grantedLocally ? 0 : granted);
-    body.insert(QLatin1String("day"), formatIsoDate(QDate::currentDate()));
-    co_await store.client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/requests/") + request.id, body);
+    const ChildRequestAnswer answer{approve, grantedLocally ? 0 : granted, QDate::currentDate()};
+    co_await ChildRequestApi(store.client).answer(request.id, answer);
     if (!alive)
         co_return;
     store.requests.removeIf([&](const ChildRequest &r) { return r.id == request.id; });

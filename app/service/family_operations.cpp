@@ -7,9 +7,9 @@
 #include "app/service/record_error.h"
 #include "app/service/record_json.h"
 #include "app/service/service_client.h"
-#include "app/service/service_error.h"
+#include "app/service/service_failure.h"
+#include "app/service/service_texts.h"
 #include "app/service/string_set.h"
-#include "app/service/transport_error.h"
 #include "app/service/tv_link_flags.h"
 
 #include <QJsonObject>
@@ -35,13 +35,9 @@ QCoro::Task<std::optional<QJsonValue>> getJson(AppStateStore &store, QString pat
 // The text a failed load leaves in loadError.
 QString failureText(const std::exception &e)
 {
-    if (const auto *service = dynamic_cast<const ServiceError *>(&e))
-        return service->message;
-    if (const auto *transport = dynamic_cast<const TransportError *>(&e))
-        return transport->text;
-    if (const auto *record = dynamic_cast<const RecordError *>(&e))
-        return record->message();
-    return QString::fromUtf8(e.what());
+    if (const auto *failure = dynamic_cast<const ServiceFailure *>(&e))
+        return failure->hasServiceMessage() ? failure->message : serviceTexts().failure(*failure);
+    return serviceTexts().failure(ServiceFailure::badReply(QString::fromUtf8(e.what())));
 }
 
 // The devices of the family reply with their ids: a list of objects with
