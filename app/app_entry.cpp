@@ -5,9 +5,9 @@
 #include "app/account/signed_in_home.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
-#include "app/shell/first_frame_probe.h"
-#include "app/shell/root_application.h"
-#include "app/shell/start_application.h"
+#include "app/kit/first_frame_probe.h"
+#include "app/kit/root_application.h"
+#include "app/kit/start_application.h"
 #include "engine/view/application_context.h"
 
 void startApplication(ApplicationContext *context)

@@ -1,7 +1,7 @@
 #include "app/account/app_update_controller.h"
 
 #include "app/account/installer_download.h"
-#include "app/shell/versions.h"
+#include "app/kit/versions.h"
 #include "app/l10n/parent_windows_client_kind.h"
 #include "app/service/config.h"
 

@@ -5,9 +5,9 @@
 #include "app/account/signed_in_frame.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
-#include "app/shell/home/home_destinations.h"
-#include "app/shell/home/home_screen.h"
-#include "app/shell/navigation_kit.h"
+#include "app/home/home_destinations.h"
+#include "app/home/home_screen.h"
+#include "app/kit/navigation_kit.h"
 #include "platform/identity/identity_client.h"
 
 void installSignedInHome()

@@ -4,8 +4,8 @@
 #include "app/account/product_logo.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/navigation_kit.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/navigation_kit.h"
 
 #include <QLabel>
 #include <QProgressBar>

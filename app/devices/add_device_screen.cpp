@@ -11,11 +11,11 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/navigator.h"
-#include "app/shell/section_header.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/navigator.h"
+#include "app/kit/section_header.h"
+#include "app/kit/snack_bar.h"
 
 #include <QButtonGroup>
 #include <QFrame>

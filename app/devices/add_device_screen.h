@@ -3,7 +3,7 @@
 #include "app/devices/device_clock.h"
 #include "app/service/device_policy.h"
 #include "app/service/pairing_code.h"
-#include "app/shell/screen.h"
+#include "app/kit/screen.h"
 
 #include <QCoroTask>
 #include <QPointer>

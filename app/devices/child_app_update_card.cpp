@@ -6,9 +6,9 @@
 #include "app/service/child_device.h"
 #include "app/service/service_client.h"
 #include "app/service/service_error.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/snack_bar.h"
-#include "app/shell/versions.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/snack_bar.h"
+#include "app/kit/versions.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>

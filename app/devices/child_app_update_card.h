@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -9,9 +9,9 @@
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/service/service_client.h"
-#include "app/shell/confirm_dialog.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/confirm_dialog.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/snack_bar.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "app/devices/device_action_rules.h"
 
 #include "app/service/app_state_store.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/current_device.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/current_device.h"
 
 bool deviceCardActionsAllowed(const AppStateStore &state)
 {

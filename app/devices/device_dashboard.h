@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/devices/child_device_password_screen.h"
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/shell/formatting.h"
+#include "app/kit/formatting.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/current_device.h"
-#include "app/shell/letter_avatar.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/current_device.h"
+#include "app/kit/letter_avatar.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

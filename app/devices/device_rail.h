@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/devices/device_widgets.h"
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -11,12 +11,12 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/confirm_dialog.h"
-#include "app/shell/formatting.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/confirm_dialog.h"
+#include "app/kit/formatting.h"
 #include "app/service/service_client.h"
-#include "app/shell/snack_bar.h"
-#include "app/shell/navigation_kit.h"
+#include "app/kit/snack_bar.h"
+#include "app/kit/navigation_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/shell/formatting.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/parts/child_request_answer.h"
-#include "app/shell/time_of_day_picker.h"
+#include "app/kit/formatting.h"
+#include "app/kit/navigation_kit.h"
+#include "app/rules/child_request_answer.h"
+#include "app/kit/time_of_day_picker.h"
 
 #include <QGridLayout>
 #include <QLabel>

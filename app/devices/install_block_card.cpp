@@ -5,8 +5,8 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/service_error.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/snack_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/service/child_device.h"
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

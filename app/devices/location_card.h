@@ -2,7 +2,7 @@
 
 #include "app/service/child_device.h"
 #include "app/service/location_fix.h"
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <QCoroTask>
 #include <QPointer>

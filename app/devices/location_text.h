@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen_texts.h"
+#include "app/kit/screen_texts.h"
 
 // The texts of the location features: the current language's table, then
 // English, then the key itself; "{name}" placeholders filled in order.

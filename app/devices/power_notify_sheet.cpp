@@ -7,7 +7,7 @@
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/service/service_error.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/snack_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

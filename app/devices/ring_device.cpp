@@ -3,9 +3,9 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/child_device.h"
 #include "app/service/service_client.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/screen.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/screen.h"
 
 #include <QHash>
 #include <QJsonObject>

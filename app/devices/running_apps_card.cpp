@@ -8,8 +8,8 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/shell/confirm_dialog.h"
-#include "app/shell/letter_avatar.h"
+#include "app/kit/confirm_dialog.h"
+#include "app/kit/letter_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,12 +10,12 @@
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/formatting.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/section_header.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/formatting.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/section_header.h"
+#include "app/kit/snack_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

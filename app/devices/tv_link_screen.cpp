@@ -7,9 +7,9 @@
 #include "app/service/detached_task.h"
 #include "app/service/family_operations.h"
 #include "app/service/service_error.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/section_header.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/section_header.h"
 
 #include <QDesktopServices>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "app/devices/smart_tv_record.h"
 #include "app/service/device_policy.h"
-#include "app/shell/screen.h"
+#include "app/kit/screen.h"
 
 #include <QCoroTask>
 #include <QUrl>

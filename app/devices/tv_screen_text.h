@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen_texts.h"
+#include "app/kit/screen_texts.h"
 
 #include <QString>
 

@@ -7,9 +7,9 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/section_header.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/section_header.h"
+#include "app/kit/snack_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

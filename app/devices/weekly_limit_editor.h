@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/devices/weekly_limits.h"
-#include "app/shell/screen.h"
+#include "app/kit/screen.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #include "tests/devices/devices_fixture.h"
 
-#include "app/shell/language_choice.h"
+#include "app/kit/language_choice.h"
 #include "tests/support/screenshot.h"
 
 #include <QStandardPaths>

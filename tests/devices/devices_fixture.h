@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/root_application.h"
+#include "app/kit/root_application.h"
 #include "tests/service/realtime_fixture.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/devices/device_menu.h"
 #include "app/service/app_state_store.h"
-#include "app/shell/home/home_destinations.h"
-#include "app/shell/screen.h"
+#include "app/home/home_destinations.h"
+#include "app/kit/screen.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/device_edit_player.h"
 

@@ -1,6 +1,6 @@
 #include "app/devices/location_card.h"
 #include "app/devices/location_text.h"
-#include "app/shell/language_choice.h"
+#include "app/kit/language_choice.h"
 #include "tests/devices/devices_fixture.h"
 
 #include <QAbstractButton>

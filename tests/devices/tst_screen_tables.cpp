@@ -1,6 +1,6 @@
 #include "app/devices/ios_limits_card.h"
 #include "app/devices/ring_device.h"
-#include "app/shell/screen_texts.h"
+#include "app/kit/screen_texts.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
 #include "app/service/family_operations.h"
-#include "app/shell/navigation_kit.h"
+#include "app/kit/navigation_kit.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/smart_tv_player.h"
 #include "tests/support/run_task.h"

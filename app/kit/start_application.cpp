@@ -1,0 +1,16 @@
+#include "app/kit/start_application.h"
+
+#include "app/kit/language_choice.h"
+#include "app/kit/open_source_notices.h"
+#include "app/kit/root_application.h"
+
+RootApplication *startShell(std::function<Screen *()> firstScreen)
+{
+    static bool noticesRegistered = false;
+    if (!noticesRegistered) {
+        noticesRegistered = true;
+        registerLicense(registerOwnNotices);
+    }
+    restoreSavedLanguage();
+    return new RootApplication(std::move(firstScreen));
+}
