@@ -2,6 +2,7 @@
 // program runs, and the places another user could plant instead of it.
 #include "host/diagnostics_log.h"
 #include "platform/files/private_files.h"
+#include "tests/support/another_users_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using tlmtest::modeOf;
 
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
+namespace {
 
 QByteArray contents(const QString &path)
 {
@@ -120,16 +115,7 @@ private Q_SLOTS:
         } else if (place == u"folder link") {
             QVERIFY(QFile::link(elsewhere.path(), mFolder));
         } else {
-            QVERIFY(QDir().mkpath(mFolder));
-            QVERIFY(::chmod(QFile::encodeName(mFolder).constData(), 0777) == 0);
-            if (::geteuid() == 0) {
-                QVERIFY(::chown(QFile::encodeName(mFolder).constData(), 65534, 65534) == 0);
-            } else {
-                const QString owned = QDir::cleanPath(mFolder);
-                setOwnerOverrideForTesting([owned](const QString &path) -> std::optional<uid_t> {
-                    return path == owned ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt;
-                });
-            }
+            QVERIFY(tlmtest::makeAnotherUsersFolder(mFolder));
         }
         QCOMPARE(installDiagnosticsLog(), QString());
         qWarning("must not reach another user's file");

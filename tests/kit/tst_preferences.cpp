@@ -1,5 +1,6 @@
 #include "app/kit/preferences_store.h"
 #include "platform/files/private_files.h"
+#include "tests/support/another_users_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,15 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using tlmtest::modeOf;
 
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
+namespace {
 
 QString preferencesFolder()
 {
@@ -111,15 +106,7 @@ private Q_SLOTS:
         } else if (place == u"file link") {
             QVERIFY(QFile::link(victim, preferencesFilePath()));
         } else {
-            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
-            if (::geteuid() == 0) {
-                QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
-            } else {
-                const QString owned = QDir::cleanPath(folder);
-                setOwnerOverrideForTesting([owned](const QString &path) -> std::optional<uid_t> {
-                    return path == owned ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt;
-                });
-            }
+            QVERIFY(tlmtest::makeAnotherUsersFolder(folder));
         }
 
         PreferencesStore *store = openPreferences();

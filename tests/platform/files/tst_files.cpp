@@ -2,6 +2,7 @@
 // planted where a folder or file belongs, a folder of another owner open to
 // everyone, and an existing installation with wide modes.
 #include "platform/files/private_files.h"
+#include "tests/support/another_users_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,17 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using tlmtest::modeOf;
+
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
 
 void writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions)
 {
@@ -39,22 +32,6 @@ QByteArray contents(const QString &path)
 }
 
 } // namespace
-
-// Makes `path` a folder of another user, open to everyone: for real when
-// running as root, otherwise through the owner check's test hook.
-void giveToAnotherUser(const QString &path, bool throughHook)
-{
-    QVERIFY(QDir().mkpath(path));
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
-    if (::geteuid() == 0 && !throughHook) {
-        QVERIFY(::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0);
-        return;
-    }
-    const QString owned = QDir::cleanPath(path);
-    setOwnerOverrideForTesting([owned](const QString &asked) -> std::optional<uid_t> {
-        return asked == owned ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt;
-    });
-}
 
 class TestPlatformFiles : public QObject {
     Q_OBJECT
@@ -125,7 +102,7 @@ private Q_SLOTS:
         else if (kind == u"file")
             writeFile(folder, "x", QFile::Permissions(0x6644));
         else
-            giveToAnotherUser(folder, kind == u"hooked owner");
+            QVERIFY(tlmtest::makeAnotherUsersFolder(folder, kind == u"hooked owner"));
         const mode_t before = modeOf(folder);
 
         QCOMPARE(ensurePrivateFolder(folder), PrivatePlace::Refused);
