@@ -85,6 +85,12 @@ private Q_SLOTS:
         QTest::newRow("live session: request title") << "live_session" << "en" << "qb.req"
                                                      << PlaceholderValues{{"child", "Lan"}, {"minutes", "30 min"}}
                                                      << "Lan asks for Internet for 30 min";
+        QTest::newRow("vi and en only: vi") << "how_to_use" << "vi" << "title" << none << "Hướng dẫn sử dụng";
+        QTest::newRow("vi and en only: every other language reads English") << "how_to_use" << "ja" << "title" << none
+                                                                            << "How to use";
+        QTest::newRow("vi and en only: filled") << "device_presence" << "de" << "updatedMin"
+                                                << PlaceholderValues{{"n", "5"}} << "Updated 5 min ago";
+        QTest::newRow("vi and en only: the delete word") << "typed_confirm" << "vi" << "word" << none << "XOA";
         QTest::newRow("live session: unknown key is the key") << "live_session" << "de" << "nope.key" << none
                                                               << "nope.key";
     }
@@ -195,6 +201,24 @@ private Q_SLOTS:
         held.sort();
         QCOMPARE(held, languages());
         QVERIFY(!t->hasLanguage(QStringLiteral("he")));
+    }
+
+    // The tables whose texts exist in Vietnamese and English only: every
+    // other language reads English.
+    void vietnameseAndEnglishTables_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char *name : {"device_presence", "how_to_use", "pairing", "switch_failure", "typed_confirm"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void vietnameseAndEnglishTables()
+    {
+        QFETCH(QString, table);
+        const TextTable *t = tableNamed(table);
+        QVERIFY(t);
+        QCOMPARE(t->languages(), (QStringList{"vi", "en"}));
+        for (const QString &key : t->keys())
+            QCOMPARE(t->textIn(QStringLiteral("fr"), key), t->textIn(QStringLiteral("en"), key));
     }
 
     // The location texts are translated, not English copies.
