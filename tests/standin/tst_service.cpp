@@ -33,6 +33,7 @@ const QString kTv = QStringLiteral("dev-tv-living");
 // Life off unless a test asks for it; restarts come back at once.
 const QStringList kQuiet{QStringLiteral("--usage-interval-ms"), QStringLiteral("0"), QStringLiteral("--battery-interval-ms"),
                          QStringLiteral("0"), QStringLiteral("--request-interval-ms"), QStringLiteral("0"),
+                         QStringLiteral("--link-delay-ms"), QStringLiteral("0"),
                          QStringLiteral("--restart-delay-ms"), QStringLiteral("300")};
 
 QString today()
@@ -433,6 +434,25 @@ private Q_SLOTS:
         StandinProcess second(stateDir());
         QVERIFY(!second.start(kQuiet));
         QVERIFY(second.errorText().contains(QStringLiteral("another stand-in")));
+    }
+
+    void aPairingCodeIsEnteredOnANewPhone()
+    {
+        QVERIFY(restartStandin(withLife("--link-delay-ms", 200)));
+        QVERIFY(openStore());
+        const QJsonObject policy{{"dailyLimitMin", 45}, {"lockedNow", false}};
+        QVERIFY(!call("POST", QStringLiteral("/v1/pairing"), QJsonObject{{"childName", "Bao"}, {"policy", policy}}).failed);
+        // The new device arrives as a "device" event with the code's rules.
+        const auto linked = [&]() -> const ChildDevice * {
+            for (const ChildDevice &d : mStore->devices) {
+                if (d.childName == QLatin1String("Bao"))
+                    return &d;
+            }
+            return nullptr;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return linked() && linked()->status.remainingMin == 45; }, 5000));
+        QCOMPARE(linked()->policy.dailyLimitMin, 45);
+        QVERIFY(!servedDevice(linked()->id).isEmpty());
     }
 
     void theFamilyLives()

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUuid>
 
 namespace {
 
@@ -16,11 +17,6 @@ QString text(const QJsonObject &o, const char *key)
 bool isTv(const QJsonObject &device)
 {
     return text(device, "platform") == QLatin1String("samsungTv");
-}
-
-bool isComputer(const QJsonObject &device)
-{
-    return text(device, "platform") == QLatin1String("windows") || text(device, "platform") == QLatin1String("macos");
 }
 
 // On: reachable, and a TV switched on; a phone whose screen is off counts.
@@ -68,9 +64,14 @@ const ChildAsk kAsks[] = {
 
 } // namespace
 
-FamilyLife::FamilyLife(FamilyServiceDouble &service, ChildRequestPlayer &requests, Intervals intervals, QObject *parent)
-    : QObject(parent), mService(service), mRequests(requests)
+FamilyLife::FamilyLife(FamilyServiceDouble &service, ChildRequestPlayer &requests, PairingPlayer &pairing,
+                       Intervals intervals, QObject *parent)
+    : QObject(parent), mService(service), mRequests(requests), mPairing(pairing), mLinkMs(intervals.linkMs)
 {
+    connect(&mService, &FamilyServiceDouble::requestReceived, this, [this](const FamilyRequest &r) {
+        if (mLinkMs > 0 && r.method == "POST" && r.path == QLatin1String("/v1/pairing"))
+            linkLater();
+    });
     const auto start = [this](QTimer &timer, int ms, void (FamilyLife::*tick)()) {
         connect(&timer, &QTimer::timeout, this, tick);
         if (ms > 0)
@@ -79,6 +80,23 @@ FamilyLife::FamilyLife(FamilyServiceDouble &service, ChildRequestPlayer &request
     start(mUsage, intervals.usageMs, &FamilyLife::onUsageTick);
     start(mBattery, intervals.batteryMs, &FamilyLife::onBatteryTick);
     start(mRequest, intervals.requestMs, &FamilyLife::onRequestTick);
+}
+
+void FamilyLife::linkLater()
+{
+    // The request is answered after this signal: the code is read when the child enters it.
+    QTimer::singleShot(mLinkMs, this, [this] {
+        const QList<PairingPlayer::Issued> issued = mPairing.issued();
+        if (issued.isEmpty() || issued.last().expiresAt < QDateTime::currentDateTimeUtc())
+            return;
+        const PairingPlayer::Issued &code = issued.last();
+        const QString id = QStringLiteral("dev-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        mPairing.linkNewDevice(id, QStringLiteral("%1's new phone").arg(code.childName.trimmed()), code.childName, QStringLiteral("android"));
+        QJsonObject status = mService.state().device(id).value(QLatin1String("status")).toObject();
+        status.insert(QStringLiteral("connected"), true);
+        status.insert(QStringLiteral("todayMin"), 0);
+        pushStatus(id, statusUnderPolicy(code.policy, status, QDateTime::currentDateTime(), true));
+    });
 }
 
 void FamilyLife::pushStatus(const QString &deviceId, const QJsonObject &status)
@@ -94,17 +112,20 @@ void FamilyLife::onUsageTick()
     const QDateTime now = QDateTime::currentDateTime();
     const QString nowText = now.toUTC().toString(Qt::ISODateWithMs);
     for (const QJsonValue &v : mService.state().devices()) {
-        const QJsonObject device = v.toObject();
+        QJsonObject device = v.toObject();
         const QString id = text(device, "id");
         QJsonObject status = device.value(QLatin1String("status")).toObject();
-        if (!isOn(device)) {
-            if (!isComputer(device) || ++mOffTicks[id] < kWakeAfterTicks)
-                continue;
-            // The child switches the computer on again.
+        const bool idle = !isOn(device) || !status.value(QLatin1String("inUse")).toBool(true);
+        if (idle && !isTv(device) && ++mOffTicks[id] >= kWakeAfterTicks) {
+            // The child switches the computer on again, or the phone's screen.
             status.insert(QStringLiteral("connected"), true);
             status.insert(QStringLiteral("inUse"), true);
+            device.insert(QStringLiteral("status"), status);
         }
-        mOffTicks.remove(id);
+        if (!isOn(device))
+            continue;
+        if (status.value(QLatin1String("inUse")).toBool(true))
+            mOffTicks.remove(id);
         const QDateTime lastSeen = QDateTime::fromString(text(status, "lastSeen"), Qt::ISODate);
         if (lastSeen.isValid() && policyDay(lastSeen) != policyDay(now)) {
             status.insert(QStringLiteral("todayMin"), 0);

@@ -145,15 +145,18 @@ int main(int argc, char **argv)
     FamilyServicePlayers players(service);
     players.devices.setFollowSchedules(true);
     players.devices.setRestartDelayMs(options->restartDelayMs);
-    FamilyLife life(service, players.requests, options->life);
+    FamilyLife life(service, players.requests, players.pairing, options->life);
     if (!service.listen(options->port))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
 
     // The family is written when it changed, and once more on the way out.
+    // What the double records for tests is dropped, so a long run stays small.
     const auto save = [&stateFile, &service] {
         QString saveError;
         if (!stateFile.save(service.state(), &saveError))
             std::fprintf(stderr, "tlm_standin: %s\n", qPrintable(saveError));
+        service.clearRequests();
+        service.realtime().clearRecords();
     };
     save();
     QTimer saveTimer;

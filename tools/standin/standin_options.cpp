@@ -53,6 +53,9 @@ std::optional<StandinOptions> StandinOptions::parse(const QStringList &arguments
          "TLM_STANDIN_BATTERY_MS", &options.life.batteryMs},
         {QCommandLineOption(QStringLiteral("request-interval-ms"), QStringLiteral("A child's request (0: off)."), QStringLiteral("MS")),
          "TLM_STANDIN_REQUEST_MS", &options.life.requestMs},
+        {QCommandLineOption(QStringLiteral("link-delay-ms"), QStringLiteral("A pairing code entered on a new phone (0: never)."),
+                            QStringLiteral("MS")),
+         "TLM_STANDIN_LINK_MS", &options.life.linkMs},
     };
     parser.addOptions({stateDir, port, identity, restart});
     for (const Interval &i : intervals)

@@ -9,7 +9,7 @@
 
 // The stand-in's command line. The life intervals can also be set in the
 // environment (TLM_STANDIN_USAGE_MS, TLM_STANDIN_BATTERY_MS,
-// TLM_STANDIN_REQUEST_MS); the command line wins.
+// TLM_STANDIN_REQUEST_MS, TLM_STANDIN_LINK_MS); the command line wins.
 struct StandinOptions {
     QString stateDir;
     quint16 port = 0;
