@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tests/support/family/child_device_player.h"
+#include "tests/support/family/child_request_player.h"
+#include "tests/support/family/device_action_player.h"
+#include "tests/support/family/device_edit_player.h"
+#include "tests/support/family/family_members_player.h"
+#include "tests/support/family/pairing_player.h"
+
+// Every player of the family service at once, over every device of the
+// served family: what the stand-in runs, and what a test takes that wants
+// the whole service rather than one feature's routes.
+struct FamilyServicePlayers {
+    explicit FamilyServicePlayers(FamilyServiceDouble &service);
+
+    ChildDevicePlayer devices;
+    DeviceEditPlayer edits;
+    PairingPlayer pairing;
+    ChildRequestPlayer requests;
+    DeviceActionPlayer actions;
+    FamilyMembersPlayer members;
+};
