@@ -91,6 +91,14 @@ private Q_SLOTS:
         QTest::newRow("vi and en only: filled") << "device_presence" << "de" << "updatedMin"
                                                 << PlaceholderValues{{"n", "5"}} << "Updated 5 min ago";
         QTest::newRow("vi and en only: the delete word") << "typed_confirm" << "vi" << "word" << none << "XOA";
+        QTest::newRow("live session: de") << "live_session" << "de" << "cam.retry" << none << "Erneut ansehen";
+        QTest::newRow("live session: a language without a table reads English") << "live_session" << "it" << "cam.retry"
+                                                                                << none << "View again";
+        QTest::newRow("live session: filled") << "live_session" << "en" << "cam.title"
+                                              << PlaceholderValues{{"child", "Minh"}} << "Minh’s camera";
+        QTest::newRow("live session: no values keep the braces") << "live_session" << "en" << "cam.title" << none
+                                                                 << "{child}’s camera";
+        QTest::newRow("live session: screen off") << "live_session" << "vi" << "scr.off" << none << "Tắt màn hình";
         QTest::newRow("live session: unknown key is the key") << "live_session" << "de" << "nope.key" << none
                                                               << "nope.key";
     }
@@ -201,6 +209,18 @@ private Q_SLOTS:
         held.sort();
         QCOMPARE(held, languages());
         QVERIFY(!t->hasLanguage(QStringLiteral("he")));
+    }
+
+    // The live-session table holds its 104 keys by family.
+    void liveSessionKeys()
+    {
+        QHash<QString, int> families;
+        for (const QString &key : textTables::liveSession().keys())
+            ++families[key.section(QLatin1Char('.'), 0, 0)];
+        const QHash<QString, int> want{{"cam", 30}, {"log", 4}, {"chat", 7}, {"qb", 45}, {"scr", 3}, {"talk", 15}};
+        QCOMPARE(families, want);
+        QCOMPARE(textTables::liveSession().languages(),
+                 (QStringList{"vi", "en", "zh", "ja", "ko", "th", "id", "es", "fr", "de", "pt", "ru", "ar"}));
     }
 
     // The tables whose texts exist in Vietnamese and English only: every
