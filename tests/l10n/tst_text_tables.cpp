@@ -1,6 +1,8 @@
 #include "app/l10n/text_table.h"
 #include "app/l10n/text_tables.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -239,6 +241,31 @@ private Q_SLOTS:
         QCOMPARE(t->languages(), (QStringList{"vi", "en"}));
         for (const QString &key : t->keys())
             QCOMPARE(t->textIn(QStringLiteral("fr"), key), t->textIn(QStringLiteral("en"), key));
+    }
+
+    // No text table is kept in C++ any more: no map from language to texts,
+    // no choice of a text by comparing the language.
+    void noTableLeftInCode()
+    {
+        static const QString languages = QStringLiteral("(ar|de|en|es|fr|id|ja|ko|pt|ru|th|vi|zh)");
+        const QList<QRegularExpression> patterns{
+            QRegularExpression(QStringLiteral("QHash<QString,\\s*QHash<QString,\\s*QString>>")),
+            QRegularExpression(QStringLiteral("\\{\\s*QStringLiteral\\(\"%1\"\\),\\s*\\{\\{?\\s*QStringLiteral\\(").arg(languages)),
+            QRegularExpression(QStringLiteral("(appLanguageCode|currentLanguageCode)\\(\\)\\s*==\\s*(u|QLatin1String\\(|QStringLiteral\\()\"%1\"\\)?\\s*\\?")
+                                   .arg(languages)),
+        };
+        QStringList found;
+        QDirIterator files(QStringLiteral(TLM_APP_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpression &pattern : patterns) {
+                if (pattern.match(text).hasMatch())
+                    found << file.fileName() + QStringLiteral(": ") + pattern.pattern();
+            }
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // The location texts are translated, not English copies.
