@@ -343,6 +343,28 @@ private Q_SLOTS:
         }
     }
 
+    void aTvOfTheAccountIsAdded()
+    {
+        const auto listed = [&](const QString &stId) {
+            for (const QJsonValue &tv : call("GET", QStringLiteral("/v1/tv/st/tvs")).value->toObject().value("tvs").toArray()) {
+                if (tv.toObject().value("id").toString() == stId)
+                    return tv.toObject();
+            }
+            return QJsonObject{};
+        };
+        QCOMPARE(listed("living").value("deviceId"), kTv);
+        QVERIFY(!listed("bedroom").contains("deviceId"));
+        const Outcome added = call("POST", QStringLiteral("/v1/tv/st/tvs"),
+                                   QJsonObject{{"stId", "bedroom"}, {"childName", "Minh"}, {"name", "Bedroom TV"},
+                                               {"tz", "Asia/Ho_Chi_Minh"}, {"policy", QJsonObject{{"dailyLimitMin", 60}}}});
+        const QString id = added.value->toObject().value("device").toObject().value("id").toString();
+        QCOMPARE(listed("bedroom").value("deviceId"), id);
+        QCOMPARE(servedDevice(id).value("childName"), "Minh");
+        // It is played like every other device.
+        QVERIFY(!call("POST", "/v1/devices/" + id + "/command", QJsonObject{{"type", "powerOn"}}).failed);
+        QCOMPARE(servedDevice(id).value("status").toObject().value("power"), "on");
+    }
+
     void deviceEditsAreStoredAndEchoed()
     {
         Outcome renamed = call("POST", "/v1/devices/" + kPc + "/name", QJsonObject{{"name", "Study PC"}});
@@ -356,7 +378,6 @@ private Q_SLOTS:
         QVERIFY(code.value->toObject().value("code").toString().startsWith("PAIR"));
         QVERIFY(QDateTime::fromString(code.value->toObject().value("expiresAt").toString(), Qt::ISODate) > QDateTime::currentDateTime());
 
-        const QJsonObject family = servedFamily();
         QCOMPARE(servedDevice(kPc).value("name"), "Study PC");
         QCOMPARE(servedDevice(kTv).value("childName"), "Lan Anh");
         QCOMPARE(servedDevice(kPhone).value("childName"), "Lan Anh");
