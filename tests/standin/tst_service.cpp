@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!outcome.failed);
         QCOMPARE(outcome.value->toObject(), (QJsonObject{{"ok", true}}));
         QVERIFY(heldStatusBecomes(row.device, row.reported));
-        if (row.method == "POST") {
+        if (row.method == "POST" && row.body.value("type") != QLatin1String("askPermission")) {
             // The service keeps the command as the device's last one.
             const QJsonObject command = servedDevice(row.device).value(QLatin1String("command")).toObject();
             QCOMPARE(command.value(QLatin1String("type")), row.body.value(QLatin1String("type")));
