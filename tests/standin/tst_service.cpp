@@ -352,6 +352,8 @@ private Q_SLOTS:
             }
             return QJsonObject{};
         };
+        const QString consent = call("POST", QStringLiteral("/v1/tv/st/start")).value->toObject().value("url").toString();
+        QVERIFY(consent.startsWith(mStandin->env(QStringLiteral("TLM_SERVICE_URL")) + "/"));
         QCOMPARE(listed("living").value("deviceId"), kTv);
         QVERIFY(!listed("bedroom").contains("deviceId"));
         const Outcome added = call("POST", QStringLiteral("/v1/tv/st/tvs"),

@@ -10,7 +10,8 @@
 
 // Every player of the family service at once, over every device of the
 // served family: what the stand-in runs, and what a test takes that wants
-// the whole service rather than one feature's routes.
+// the whole service rather than one feature's routes. Made once the double
+// listens, since some addresses it hands out carry the port.
 struct FamilyServicePlayers {
     explicit FamilyServicePlayers(FamilyServiceDouble &service);
 
