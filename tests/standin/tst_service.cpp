@@ -454,6 +454,11 @@ private Q_SLOTS:
 
     void aSecondStandinOnTheSameFolderIsRefused()
     {
+        // However long the first one has been running.
+        QFile lock(QDir(stateDir()).filePath(QStringLiteral("lock")));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        lock.close();
         StandinProcess second(stateDir());
         QVERIFY(!second.start(kQuiet));
         QVERIFY(second.errorText().contains(QStringLiteral("another stand-in")));

@@ -128,7 +128,10 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(dir))
         return fail(QStringLiteral("cannot create %1").arg(dir));
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // One stand-in per folder. The lock is held for the whole run: only a
+    // holder that is gone makes it stale, never its age.
     QLockFile lock(QDir(dir).filePath(QStringLiteral("lock")));
+    lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
         return fail(QStringLiteral("another stand-in is using %1").arg(dir));
 
