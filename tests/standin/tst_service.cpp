@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!outcome.failed);
         QCOMPARE(outcome.value->toObject(), (QJsonObject{{"ok", true}}));
         QVERIFY(heldStatusBecomes(row.device, row.reported));
-        if (row.method == "POST") {
+        if (row.method == "POST" && row.body.value("type") != QLatin1String("askPermission")) {
             // The service keeps the command as the device's last one.
             const QJsonObject command = servedDevice(row.device).value(QLatin1String("command")).toObject();
             QCOMPARE(command.value(QLatin1String("type")), row.body.value(QLatin1String("type")));
@@ -343,6 +343,30 @@ private Q_SLOTS:
         }
     }
 
+    void aTvOfTheAccountIsAdded()
+    {
+        const auto listed = [&](const QString &stId) {
+            for (const QJsonValue &tv : call("GET", QStringLiteral("/v1/tv/st/tvs")).value->toObject().value("tvs").toArray()) {
+                if (tv.toObject().value("id").toString() == stId)
+                    return tv.toObject();
+            }
+            return QJsonObject{};
+        };
+        const QString consent = call("POST", QStringLiteral("/v1/tv/st/start")).value->toObject().value("url").toString();
+        QVERIFY(consent.startsWith(mStandin->env(QStringLiteral("TLM_SERVICE_URL")) + "/"));
+        QCOMPARE(listed("living").value("deviceId"), kTv);
+        QVERIFY(!listed("bedroom").contains("deviceId"));
+        const Outcome added = call("POST", QStringLiteral("/v1/tv/st/tvs"),
+                                   QJsonObject{{"stId", "bedroom"}, {"childName", "Minh"}, {"name", "Bedroom TV"},
+                                               {"tz", "Asia/Ho_Chi_Minh"}, {"policy", QJsonObject{{"dailyLimitMin", 60}}}});
+        const QString id = added.value->toObject().value("device").toObject().value("id").toString();
+        QCOMPARE(listed("bedroom").value("deviceId"), id);
+        QCOMPARE(servedDevice(id).value("childName"), "Minh");
+        // It is played like every other device.
+        QVERIFY(!call("POST", "/v1/devices/" + id + "/command", QJsonObject{{"type", "powerOn"}}).failed);
+        QCOMPARE(servedDevice(id).value("status").toObject().value("power"), "on");
+    }
+
     void deviceEditsAreStoredAndEchoed()
     {
         Outcome renamed = call("POST", "/v1/devices/" + kPc + "/name", QJsonObject{{"name", "Study PC"}});
@@ -356,7 +380,6 @@ private Q_SLOTS:
         QVERIFY(code.value->toObject().value("code").toString().startsWith("PAIR"));
         QVERIFY(QDateTime::fromString(code.value->toObject().value("expiresAt").toString(), Qt::ISODate) > QDateTime::currentDateTime());
 
-        const QJsonObject family = servedFamily();
         QCOMPARE(servedDevice(kPc).value("name"), "Study PC");
         QCOMPARE(servedDevice(kTv).value("childName"), "Lan Anh");
         QCOMPARE(servedDevice(kPhone).value("childName"), "Lan Anh");
@@ -431,6 +454,11 @@ private Q_SLOTS:
 
     void aSecondStandinOnTheSameFolderIsRefused()
     {
+        // However long the first one has been running.
+        QFile lock(QDir(stateDir()).filePath(QStringLiteral("lock")));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        lock.close();
         StandinProcess second(stateDir());
         QVERIFY(!second.start(kQuiet));
         QVERIFY(second.errorText().contains(QStringLiteral("another stand-in")));
