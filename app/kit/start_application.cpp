@@ -3,6 +3,7 @@
 #include "app/kit/language_choice.h"
 #include "app/kit/open_source_notices.h"
 #include "app/kit/root_application.h"
+#include "app/kit/settings_notice.h"
 
 RootApplication *startShell(std::function<Screen *()> firstScreen)
 {
@@ -12,5 +13,7 @@ RootApplication *startShell(std::function<Screen *()> firstScreen)
         registerLicense(registerOwnNotices);
     }
     restoreSavedLanguage();
-    return new RootApplication(std::move(firstScreen));
+    auto *root = new RootApplication(std::move(firstScreen));
+    tellOnceIfSettingsCannotBeSaved(root);
+    return root;
 }
