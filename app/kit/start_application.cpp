@@ -4,6 +4,7 @@
 #include "app/kit/navigator.h"
 #include "app/kit/open_source_notices.h"
 #include "app/kit/root_application.h"
+#include "app/kit/settings_notice.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -62,7 +63,9 @@ RootApplication *startShell(std::function<Screen *()> firstScreen)
         registerLicense(registerOwnNotices);
     }
     restoreSavedLanguage();
-    return new RootApplication(std::move(firstScreen));
+    auto *root = new RootApplication(std::move(firstScreen));
+    tellOnceIfSettingsCannotBeSaved(root);
+    return root;
 }
 
 void afterFirstFrame(QWidget *window, std::function<void()> action)
