@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -258,6 +259,9 @@ private Q_SLOTS:
         QDirIterator files(QStringLiteral(TLM_APP_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
+            // The one table class holds its languages' texts as loaded.
+            if (QFileInfo(file.fileName()).baseName() == QStringLiteral("text_table"))
+                continue;
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
             for (const QRegularExpression &pattern : patterns) {
