@@ -377,7 +377,7 @@ private Q_SLOTS:
         Outcome child = call("POST", "/v1/devices/" + kPhone + "/child-name", QJsonObject{{"name", "Lan Anh"}});
         QCOMPARE(child.value->toObject().value("devices").toArray().size(), 2);
         Outcome code = call("POST", QStringLiteral("/v1/pairing"), QJsonObject{{"childName", "Bao"}, {"policy", QJsonObject{}}});
-        QVERIFY(code.value->toObject().value("code").toString().startsWith("PAIR"));
+        QVERIFY(code.value->toObject().value("code").toString().size() == 8);
         QVERIFY(QDateTime::fromString(code.value->toObject().value("expiresAt").toString(), Qt::ISODate) > QDateTime::currentDateTime());
 
         QCOMPARE(servedDevice(kPc).value("name"), "Study PC");
