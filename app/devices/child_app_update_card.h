@@ -71,13 +71,19 @@ public:
 protected:
     void setupContent() override;
 
+public:
+    // Builds the card anew when what it shows of the store has changed.
+    void followState();
+
 private:
     QCoro::Task<> requestChildAppUpdate();
     void scheduleCooldownRefresh();
+    QStringList shownInputs() const;
 
     AppStateStore &m_state;
     QString m_deviceId;
     ChildAppManifest &m_manifest;
     bool m_sending = false;
     QTimer m_refresh;
+    QStringList m_builtFrom;
 };

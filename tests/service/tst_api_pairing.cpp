@@ -17,7 +17,7 @@ private Q_SLOTS:
         DevicePolicy policy;
         policy.dailyLimitMin = 60;
         const PairingCode code = runTask(PairingApi(fx.client()).issueCode(QStringLiteral("Minh"), policy));
-        QCOMPARE(code.code, QStringLiteral("PAIR0001"));
+        QCOMPARE(code.code, pairing.issued().at(0).code);
         QCOMPARE(code.expiresAt.toSecsSinceEpoch(), pairing.issued().at(0).expiresAt.toSecsSinceEpoch());
         QCOMPARE(code.expiresAt.timeSpec(), Qt::LocalTime);
         const FamilyRequest request = fx.service().lastRequest();
