@@ -16,7 +16,8 @@
 #include "app/devices/running_apps_card.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/access_rules.h"
@@ -80,20 +81,21 @@ QWidget *topAppsSection(const ChildDevice &device, QWidget *parent)
 
 } // namespace
 
-DeviceDashboard::DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
+DeviceDashboard::DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
                                  QWidget *parent, DeviceActionRunner *sharedRunner)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_openRequests(std::move(openRequests)),
+    : Component(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_openRequests(std::move(openRequests)),
       m_runner(sharedRunner ? sharedRunner : new DeviceActionRunner(this, this))
 {
     setObjectName(QStringLiteral("deviceDashboard"));
     m_runner->setContext(this);
-    m_observer = m_state.addObserver(this, [this] { rebuild(); });
+    m_observer = connect(&m_state, &FamilyStore::changed, this, [this] { rebuild(); });
     connect(m_runner, &DeviceActionRunner::changed, this, [this] { rebuild(); });
 }
 
 DeviceDashboard::~DeviceDashboard()
 {
-    m_state.removeObserver(m_observer);
+    QObject::disconnect(m_observer);
 }
 
 void DeviceDashboard::setDevice(const QString &deviceId)
@@ -126,10 +128,10 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     auto *button = new QPushButton(allLocked ? s.unlockAllDevices() : s.lockAllDevices(), row);
     button->setObjectName(QStringLiteral("lockAll.button"));
     button->setEnabled(!m_runner->isRunning(key));
-    AppStateStore *state = &m_state;
+    SignedInSession *session = &m_session;
     DeviceActionRunner *runner = m_runner;
-    connect(button, &QPushButton::clicked, this, [runner, state, ids, allLocked, key] {
-        runner->run(key, [state, ids, allLocked]() { return setLockedNowForAll(*state, ids, !allLocked); },
+    connect(button, &QPushButton::clicked, this, [runner, session, ids, allLocked, key] {
+        runner->run(key, [session, ids, allLocked]() { return setLockedNowForAll(*session, ids, !allLocked); },
                     currentCatalogue().commonSavedDeviceUpdates());
     });
     line->addWidget(button);
@@ -177,22 +179,22 @@ void DeviceDashboard::setupContent()
             tap = m_openRequests;
         column->addWidget(deviceIssueRow(issue, QStringLiteral("issue%1").arg(index++), tap, page));
     }
-    if (isInOtherFamily(m_state, device))
+    if (isInOtherFamily(m_state.state(), device))
         column->addWidget(sharedDeviceNotice(device.sharedBy.value_or(QString()), page));
     if (!canEdit(m_state))
         column->addWidget(viewOnlyNotice(page));
 
-    column->addWidget(new DeviceStatusCard(m_state, device, *m_runner, page));
+    column->addWidget(new DeviceStatusCard(m_session, device, *m_runner, page));
     if (device.platform == DevicePlatform::ios)
         column->addWidget(new IosLimitsCard(page));
     if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device))
-        column->addWidget(new ChildAppUpdateCard(m_state, device, *m_manifest, page));
+        column->addWidget(new ChildAppUpdateCard(m_session, device, *m_manifest, page));
 
     if (!missingPermissions(device.status).isEmpty())
-        column->addWidget(missingPermissionsCard(m_state, device, *m_runner, page));
+        column->addWidget(missingPermissionsCard(m_session, device, *m_runner, page));
     if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
         || device.platform == DevicePlatform::android) {
-        column->addWidget(runningAppsCard(m_state, device, isDeviceOnline(device, now), *m_runner, page));
+        column->addWidget(runningAppsCard(m_session, device, isDeviceOnline(device, now), *m_runner, page));
     }
 
     // All devices of the child at once.
@@ -208,7 +210,8 @@ void DeviceDashboard::setupContent()
         auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
                                         screenTimeSummary(policy, now),
                                         policy.dailyLimitMin || !policy.weeklyLimitsMin.isEmpty(), page);
-        AppStateStore *state = &m_state;
+        FamilyStore *state = &m_state;
+        SignedInSession *session = &m_session;
         const QString id = device.id;
         // Runs a card's action on the newest copy of the device for a
         // member who may edit; the others get the no-permission text.
@@ -225,27 +228,27 @@ void DeviceDashboard::setupContent()
         auto openIfAllowed = [this, state, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
             ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
         };
-        connect(screenTime, &RuleCard::tapped, this, [state, openIfAllowed] {
-            openIfAllowed([state](const ChildDevice &d) { return new WeeklyLimitEditor(*state, d); });
+        connect(screenTime, &RuleCard::tapped, this, [session, openIfAllowed] {
+            openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
         });
         cards << screenTime;
         auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
                                       isDesktopDevice(device) ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
                                       policy.pcPassword ? s.commonSet() : s.commonNotSet(), policy.pcPassword.has_value(),
                                       page);
-        connect(password, &RuleCard::tapped, this, [state, openIfAllowed] {
-            openIfAllowed([state](const ChildDevice &d) { return new ChildDevicePasswordScreen(*state, d); });
+        connect(password, &RuleCard::tapped, this, [session, openIfAllowed] {
+            openIfAllowed([session](const ChildDevice &d) { return new ChildDevicePasswordScreen(*session, d); });
         });
         cards << password;
         if (device.platform != DevicePlatform::ios) {
             auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), s.powerAlertsTitle(),
                                        powerNotifySummary(policy), policy.notifyPowerOn || policy.notifyPowerOff, page);
-            connect(power, &RuleCard::tapped, this, [this, state, ifAllowed] {
-                ifAllowed([this, state](const ChildDevice &d) {
+            connect(power, &RuleCard::tapped, this, [this, session, ifAllowed] {
+                ifAllowed([this, session](const ChildDevice &d) {
                     SheetOptions options;
                     options.scrollControlled = true;
                     options.useSafeArea = true;
-                    QCoro::connect(showModalSheet(this, new PowerNotifySheet(*state, d), options), this,
+                    QCoro::connect(showModalSheet(this, new PowerNotifySheet(*session, d), options), this,
                                    [](const QVariant &) {});
                 });
             });
@@ -258,12 +261,12 @@ void DeviceDashboard::setupContent()
     column->addStretch(1);
 }
 
-DeviceActionRunner &deviceActionsOf(AppStateStore &state)
+DeviceActionRunner &deviceActionsOf(SignedInSession &session)
 {
     const QString name = QStringLiteral("deviceActions");
-    auto *runner = state.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
+    auto *runner = session.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
     if (!runner) {
-        runner = new DeviceActionRunner(nullptr, &state);
+        runner = new DeviceActionRunner(nullptr, &session);
         runner->setObjectName(name);
     }
     return *runner;
@@ -271,8 +274,8 @@ DeviceActionRunner &deviceActionsOf(AppStateStore &state)
 
 void registerDeviceDashboard(LocalLockConfirm confirm)
 {
-    setHomeTabContent(HomeTab::overview, [](AppStateStore &store, const ChildDevice &device, QWidget *parent) -> QWidget * {
-        auto *dashboard = new DeviceDashboard(store, device, {}, parent, &deviceActionsOf(store));
+    setHomeTabContent(HomeTab::overview, [](SignedInSession &session, const ChildDevice &device, QWidget *parent) -> QWidget * {
+        auto *dashboard = new DeviceDashboard(session, device, {}, parent, &deviceActionsOf(session));
         QPointer<DeviceDashboard> page(dashboard);
         dashboard->setOpenRequests([page] {
             for (QWidget *w = page; w; w = w->parentWidget()) {
@@ -287,6 +290,6 @@ void registerDeviceDashboard(LocalLockConfirm confirm)
     // The main menu's uninstall-code entry: the device password screen.
     setHomeDestination(QStringLiteral("uninstallCode"), [confirm](const HomeContext &home) {
         if (home.device)
-            openAdaptiveScreen(new ChildDevicePasswordScreen(home.store, *home.device, confirm), home.context);
+            openAdaptiveScreen(new ChildDevicePasswordScreen(home.session, *home.device, confirm), home.context);
     });
 }

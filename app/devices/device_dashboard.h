@@ -8,7 +8,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ChildAppManifest;
 class DeviceActionRunner;
 struct ChildDevice;
@@ -22,7 +23,7 @@ class DeviceDashboard : public Component {
 public:
     // With a shared runner, actions in progress outlive the page (the home
     // screen builds its tab content anew on every change of the state).
-    DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
+    DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
                     QWidget *parent = nullptr, DeviceActionRunner *sharedRunner = nullptr);
     ~DeviceDashboard() override;
 
@@ -41,17 +42,18 @@ protected:
 private:
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     std::function<void()> m_openRequests;
     DeviceActionRunner *m_runner;
-    quint64 m_observer = 0;
+    QMetaObject::Connection m_observer;
     ChildAppManifest *m_manifest = nullptr;
 };
 
 // The device actions of a store, shared by every dashboard built for it;
 // they live as long as the store.
-DeviceActionRunner &deviceActionsOf(AppStateStore &state);
+DeviceActionRunner &deviceActionsOf(SignedInSession &session);
 
 // Makes the dashboard the content of the home screen's overview tab (a
 // request row switches the home screen to its requests tab) and the device

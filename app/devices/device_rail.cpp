@@ -2,7 +2,7 @@
 
 #include "app/devices/device_presence.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/access_rules.h"
@@ -53,10 +53,10 @@ QString devicePlatformGlyph(const ChildDevice &device)
     }
 }
 
-QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateStore &state)
+QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const FamilyStore &state)
 {
     QList<QPair<QString, QList<const ChildDevice *>>> children;
-    for (const ChildDevice &device : state.devices) {
+    for (const ChildDevice &device : state.state().devices) {
         auto it = std::find_if(children.begin(), children.end(), [&](const auto &c) { return c.first == device.childName; });
         if (it == children.end())
             children.append({device.childName, {&device}});
@@ -120,19 +120,19 @@ void RailEntry::contextMenuEvent(QContextMenuEvent *event)
     TappableFrame::contextMenuEvent(event);
 }
 
-DeviceRail::DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
+DeviceRail::DeviceRail(FamilyStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
                        QString versionLabel, QWidget *parent)
     : Component(parent), m_state(state), m_entries(std::move(entries)), m_selected(selected),
       m_callbacks(std::move(callbacks)), m_versionLabel(std::move(versionLabel))
 {
     setObjectName(QStringLiteral("deviceRail"));
     setFixedWidth(272);
-    m_observer = m_state.addObserver(this, [this] { scheduleRebuild(); });
+    m_observer = QObject::connect(&m_state, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
 }
 
 DeviceRail::~DeviceRail()
 {
-    m_state.removeObserver(m_observer);
+    QObject::disconnect(m_observer);
 }
 
 void DeviceRail::setSelected(int index)
@@ -177,7 +177,7 @@ void DeviceRail::setupContent()
         name->setStyleSheet(QStringLiteral("font-weight: bold;"));
         header->addWidget(name, 1);
         const bool renamable = std::any_of(devices.cbegin(), devices.cend(), [&](const ChildDevice *d) {
-            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state, *d);
+            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), *d);
         });
         if (renamable && m_callbacks.onRenameChild) {
             QPushButton *rename = flatButton(QStringLiteral("✎"), QStringLiteral("rail.child.") + child + QStringLiteral(".rename"), body());
@@ -199,13 +199,10 @@ void DeviceRail::setupContent()
             options.compact = true;
             options.selected = current && current->id == device->id;
             options.dot = isDeviceOnline(*device, now) ? kOnline : kNeutral;
-            AppStateStore *state = &m_state;
+            FamilyStore *state = &m_state;
             const QString id = device->id;
-            options.onTap = [state, id] {
-                state->selectedDeviceId = id;
-                state->notify();
-            };
-            const bool otherFamily = device->familyId && m_state.ownFamilyId && *device->familyId != *m_state.ownFamilyId;
+            options.onTap = [state, id] { state->selectDevice(id); };
+            const bool otherFamily = device->familyId && m_state.state().ownFamilyId && *device->familyId != *m_state.state().ownFamilyId;
             if (m_callbacks.onRenameDevice && canManageDevice(m_state, *device)
                 && hasFeatureAccess(m_state, *device, QStringLiteral("devices")) && !otherFamily) {
                 auto callback = m_callbacks.onRenameDevice;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 struct ChildDevice;
 
 // How the home screen presents the family's devices: the side rail of the
@@ -23,7 +23,7 @@ QString devicePlatformGlyph(const ChildDevice &device);
 
 // Children in the order of their first device, each with its devices in
 // list order.
-QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateStore &state);
+QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const FamilyStore &state);
 
 // One row of the rail: icon, label, badge, status dot. A tap runs `onTap`;
 // a right click or a double click runs the secondary action when given.
@@ -69,7 +69,7 @@ public:
         std::function<void(const ChildDevice &)> onRenameDevice;
         std::function<void()> onCheckForUpdates;
     };
-    DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
+    DeviceRail(FamilyStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
                QString versionLabel, QWidget *parent = nullptr);
     ~DeviceRail() override;
     void setSelected(int index);
@@ -78,12 +78,12 @@ protected:
     void setupContent() override;
 
 private:
-    AppStateStore &m_state;
+    FamilyStore &m_state;
     QList<RailNavigationEntry> m_entries;
     int m_selected;
     Callbacks m_callbacks;
     QString m_versionLabel;
-    quint64 m_observer = 0;
+    QMetaObject::Connection m_observer;
 };
 
 // The narrow layout's picker row: platform glyph with the online dot, name,

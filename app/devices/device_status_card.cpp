@@ -9,7 +9,8 @@
 #include "app/devices/ios_peek.h"
 #include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/confirm_dialog.h"
@@ -114,9 +115,10 @@ std::optional<double> deviceRingValue(const ChildDevice &device, const QDateTime
     return std::clamp(double(*device.status.remainingMin) / *allowance, 0.0, 1.0);
 }
 
-DeviceStatusCard::DeviceStatusCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+DeviceStatusCard::DeviceStatusCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                                    QWidget *parent)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_runner(runner)
+    : Component(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_runner(runner)
 {
     setObjectName(QStringLiteral("statusCard"));
 }
@@ -127,7 +129,7 @@ void DeviceStatusCard::setupContent()
     if (!found)
         return;
     const ChildDevice device = *found;
-    requestIosPeek(m_state, device);
+    requestIosPeek(m_session, device);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const S &s = currentCatalogue();
     const bool online = isDeviceOnline(device, now);
@@ -177,8 +179,8 @@ void DeviceStatusCard::setupContent()
     if (!usage.isEmpty())
         texts->addWidget(cardLabel(QStringLiteral("statusCard.usageLine"), usage.join(QStringLiteral(" · ")), 11, false, frame));
 
-    const auto fix = m_state.deviceLocations.constFind(device.id);
-    if (fix != m_state.deviceLocations.constEnd() && fix->batteryPercent) {
+    const auto fix = m_state.state().deviceLocations.constFind(device.id);
+    if (fix != m_state.state().deviceLocations.constEnd() && fix->batteryPercent) {
         const QString battery = (fix->charging == true ? QStringLiteral("🔌 ") : QStringLiteral("🔋 "))
             + QLocale().toString(*fix->batteryPercent) + QLocale().percent();
         texts->addWidget(cardLabel(QStringLiteral("statusCard.battery"), battery, 11, false, frame));
@@ -205,15 +207,15 @@ void DeviceStatusCard::setupContent()
             end->setEnabled(!m_runner.isRunning(key));
             end->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,0.6); "
                                               "border-radius: 8px; padding: 4px 10px; background: transparent; }"));
-            AppStateStore *st = &m_state;
+            SignedInSession *session = &m_session;
             const QString deviceId = device.id;
             DeviceActionRunner *run = &m_runner;
-            QObject::connect(end, &QPushButton::clicked, frame, [run, st, deviceId, key] {
-                const ChildDevice *current = findStateDevice(*st, deviceId);
+            QObject::connect(end, &QPushButton::clicked, frame, [run, session, deviceId, key] {
+                const ChildDevice *current = findStateDevice(session->store(), deviceId);
                 if (!current)
                     return;
                 const DevicePolicy next = endPausePolicy(current->policy, QDateTime::currentDateTimeUtc());
-                run->run(key, [st, deviceId, next]() { return putDevicePolicy(*st, deviceId, next); },
+                run->run(key, [session, deviceId, next]() { return putDevicePolicy(*session, deviceId, next); },
                          currentCatalogue().deviceResumeSent());
             });
             texts->addWidget(end, 0, Qt::AlignLeft);
@@ -227,7 +229,7 @@ void DeviceStatusCard::setupContent()
     if (!canManageDevice(m_state, device))
         return;
     auto *actions = new QHBoxLayout;
-    AppStateStore *state = &m_state;
+    SignedInSession *session = &m_session;
     const QString id = device.id;
     DeviceActionRunner *runner = &m_runner;
     // A round action whose click hands the card and the action's key on.
@@ -246,17 +248,17 @@ void DeviceStatusCard::setupContent()
         const DevicePolicy next = lockTogglePolicy(device.policy, parentLock);
         auto *button = new HeaderActionButton(parentLock ? QStringLiteral("🔓") : QStringLiteral("🔒"), label,
                                               QStringLiteral("statusCard.lock"), m_runner.isRunning(key), frame);
-        QObject::connect(button, &HeaderActionButton::clicked, frame, [runner, state, id, next, key] {
-            runner->run(key, [state, id, next]() { return putDevicePolicy(*state, id, next); },
+        QObject::connect(button, &HeaderActionButton::clicked, frame, [runner, session, id, next, key] {
+            runner->run(key, [session, id, next]() { return putDevicePolicy(*session, id, next); },
                         currentCatalogue().commonSavedDeviceUpdates());
         });
         actions->addWidget(button);
         const QString childName = device.childName;
         actionButton(QStringLiteral("extra"), QStringLiteral("＋"), s.limitAddTime(), QStringLiteral("statusCard.extraTime"),
-                     [childName, runner, state, id](QPointer<QWidget> context, QString key) {
-                         whenAnswered(promptExtraTime(context, childName), runner, [runner, state, id, key](std::optional<int> m) {
+                     [childName, runner, session, id](QPointer<QWidget> context, QString key) {
+                         whenAnswered(promptExtraTime(context, childName), runner, [runner, session, id, key](std::optional<int> m) {
                              if (m)
-                                 runner->run(key, [state, id, m]() { return grantExtraTimeTo(*state, id, *m); },
+                                 runner->run(key, [session, id, m]() { return grantExtraTimeTo(*session, id, *m); },
                                              currentCatalogue().commonSavedDeviceUpdates());
                          });
                      });
@@ -264,21 +266,21 @@ void DeviceStatusCard::setupContent()
     if (supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const bool ios = device.platform == DevicePlatform::ios;
         actionButton(QStringLiteral("ring"), QStringLiteral("☎"), ringText(QStringLiteral("action")),
-                     QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
-                         whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
+                     QStringLiteral("statusCard.ring"), [ios, runner, session, id](QPointer<QWidget> context, QString) {
+                         whenAnswered(confirmRing(context, ios), runner, [runner, session, id, ios](bool yes) {
                              if (yes)
-                                 QCoro::connect(ringAndTell(state->client, id, ios, runner->context()), runner, [] {});
+                                 QCoro::connect(ringAndTell(session->client(), id, ios, runner->context()), runner, [] {});
                          });
                      });
     }
     if (isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
         const QString name = device.name;
         actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
-                     [name, runner, state, id](QPointer<QWidget> context, QString key) {
-                         whenAnswered(confirmPowerOff(context, name), runner, [runner, state, id, key](bool confirmed) {
+                     [name, runner, session, id](QPointer<QWidget> context, QString key) {
+                         whenAnswered(confirmPowerOff(context, name), runner, [runner, session, id, key](bool confirmed) {
                              if (confirmed)
-                                 runner->run(key, [state, id]() {
-                                     return sendDeviceCommand(state->client, id, DeviceCommandType::shutdown);
+                                 runner->run(key, [session, id]() {
+                                     return sendDeviceCommand(session->client(), id, DeviceCommandType::shutdown);
                                  }, {});
                          });
                      });

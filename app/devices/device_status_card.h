@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QString>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class DeviceActionRunner;
 struct ChildDevice;
 
@@ -15,14 +16,15 @@ struct ChildDevice;
 class DeviceStatusCard : public Component {
     Q_OBJECT
 public:
-    DeviceStatusCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+    DeviceStatusCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                      QWidget *parent = nullptr);
 
 protected:
     void setupContent() override;
 
 private:
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     DeviceActionRunner &m_runner;
 };

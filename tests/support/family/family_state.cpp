@@ -90,9 +90,9 @@ QJsonObject livingRoomTv()
 
 } // namespace
 
-FamilyState FamilyState::seeded()
+ServiceFamilyState ServiceFamilyState::seeded()
 {
-    FamilyState state;
+    ServiceFamilyState state;
     state.family = {
         {"role", "owner"},
         {"perms", QJsonValue::Null},
@@ -113,7 +113,7 @@ FamilyState FamilyState::seeded()
     return state;
 }
 
-QJsonObject FamilyState::device(const QString &id) const
+QJsonObject ServiceFamilyState::device(const QString &id) const
 {
     for (const QJsonValue &d : devices()) {
         if (d.toObject().value(QLatin1String("id")).toString() == id)
@@ -122,7 +122,7 @@ QJsonObject FamilyState::device(const QString &id) const
     return {};
 }
 
-void FamilyState::setDevice(const QJsonObject &device)
+void ServiceFamilyState::setDevice(const QJsonObject &device)
 {
     QJsonArray list = devices();
     const QString id = device.value(QLatin1String("id")).toString();
