@@ -9,6 +9,7 @@
 #include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -155,9 +156,8 @@ void AddDeviceScreen::checkLinkedDevice()
     const QString deviceId = found->id;
     const QString deviceName = found->name;
     m_pendingCode.reset();
-    const QString notice = appLanguageCode() == u"vi"
-                               ? QStringLiteral("Đã liên kết ") + deviceName + QStringLiteral(" cho ") + awaited
-                               : QStringLiteral("Linked ") + deviceName + QStringLiteral(" for ") + awaited;
+    const QString notice = textTables::pairing().text(
+        QStringLiteral("linked"), {{QStringLiteral("device"), deviceName}, {QStringLiteral("child"), awaited}});
     Navigator *root = rootNavigator();
     QWidget *context = root ? static_cast<QWidget *>(root) : window();
     // Changed after this pass of the store's listeners: they then all see

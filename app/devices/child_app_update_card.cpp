@@ -146,8 +146,32 @@ void ChildAppUpdateCard::scheduleCooldownRefresh()
         m_refresh.start(int(kCooldownMs + 1000 - age));
 }
 
+QStringList ChildAppUpdateCard::shownInputs() const
+{
+    const ChildDevice *device = findStateDevice(m_state, m_deviceId);
+    if (!device)
+        return {};
+    const auto request = childUpdateRequests().constFind(m_deviceId);
+    const bool requested = request != childUpdateRequests().cend();
+    const std::optional<UpdateRequestState> &report = device->status.updateRequest;
+    return {device->status.appVersion.value_or(QString()), device->status.appSource.value_or(QString()),
+            QString::number(int(device->platform)), canEdit(m_state) ? QStringLiteral("edit") : QString(),
+            childAppManifestEntry(m_manifest, *device).value_or(QString()),
+            requested ? request->at.toString(Qt::ISODateWithMs) + QString::number(request->online) + request->req.value_or(QString())
+                      : QString(),
+            report ? report->state + report->req.value_or(QString()) + report->version.value_or(QString()) + report->err.value_or(QString())
+                   : QString()};
+}
+
+void ChildAppUpdateCard::followState()
+{
+    if (isBuilt() && shownInputs() != m_builtFrom)
+        rebuild();
+}
+
 void ChildAppUpdateCard::setupContent()
 {
+    m_builtFrom = shownInputs();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
     const ChildDevice *found = findStateDevice(m_state, m_deviceId);

@@ -74,9 +74,14 @@ public:
 protected:
     void setupContent() override;
 
+public:
+    // Builds the card anew when what it shows of the store has changed.
+    void followState();
+
 private:
     QCoro::Task<> requestChildAppUpdate();
     void scheduleCooldownRefresh();
+    QStringList shownInputs() const;
 
     SignedInSession &m_session;
     FamilyStore &m_state;
@@ -84,4 +89,5 @@ private:
     ChildAppManifest &m_manifest;
     bool m_sending = false;
     QTimer m_refresh;
+    QStringList m_builtFrom;
 };

@@ -23,6 +23,14 @@ class StatusPill : public QFrame {
     Q_OBJECT
 public:
     StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent = nullptr);
+    // In place; the same value touches nothing.
+    void setText(const QString &text);
+    void setDot(const QColor &dot);
+
+private:
+    QLabel *m_mark;
+    QLabel *m_label;
+    QColor m_dot;
 };
 
 // A round action button with its label under it; while busy it is
@@ -46,6 +54,8 @@ class UsageRing : public QWidget {
 public:
     UsageRing(std::optional<double> value, QString centre, QString caption, QWidget *parent = nullptr);
     QSize sizeHint() const override { return {112, 112}; }
+    // Repaints only when something differs.
+    void setValue(std::optional<double> value, const QString &centre, const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

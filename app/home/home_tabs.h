@@ -20,6 +20,15 @@ using HomeTabContentFactory = std::function<QWidget *(SignedInSession &session, 
 void setHomeTabContent(HomeTab tab, HomeTabContentFactory factory);
 HomeTabContentFactory homeTabContent(HomeTab tab);
 
+// Tab content that shows another device in place when the home screen's
+// selection changes; other content is built anew for the new device.
+class DeviceTabPage
+{
+public:
+    virtual ~DeviceTabPage() = default;
+    virtual void showDevice(const QString &deviceId) = 0;
+};
+
 struct HomeTabEntry {
     HomeTab tab;
     int badgeCount = 0;

@@ -26,6 +26,7 @@ void Component::rebuild()
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("componentBody"));
     setupContent();
+    apply();
     // Components placed inside are built now too, so the whole content
     // exists as soon as this one does.
     for (Component *inner : m_body->findChildren<Component *>())
@@ -44,6 +45,12 @@ void Component::rebuild()
     }
     if (isVisible())
         m_body->show();
+}
+
+void Component::refresh()
+{
+    if (m_built)
+        apply();
 }
 
 void Component::scheduleRebuild()
