@@ -1,11 +1,11 @@
 #include "app/devices/pairing_request.h"
 
-#include "app/service/api/pairing_api.h"
-#include "app/service/app_state_store.h"
+#include "app/service/api/service_api.h"
+#include "app/service/signed_in_session.h"
 
-QCoro::Task<PairingCode> postPairingRequest(AppStateStore &store, QString childName, DevicePolicy policy)
+QCoro::Task<PairingCode> postPairingRequest(SignedInSession &session, QString childName, DevicePolicy policy)
 {
-    return PairingApi(store.client).issueCode(std::move(childName), std::move(policy));
+    return session.api().pairing.issueCode(std::move(childName), std::move(policy));
 }
 
 QString formatCountdown(std::chrono::microseconds remaining)

@@ -1,15 +1,15 @@
 #include "app/devices/smart_tv_requests.h"
 
-#include "app/service/api/device_api.h"
-#include "app/service/api/smart_tv_api.h"
-#include "app/service/app_state_store.h"
+#include "app/service/api/service_api.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 
 #include <QDateTime>
 #include <QPointer>
 
-bool isTvAccountUsable(const AppStateStore &store)
+bool isTvAccountUsable(const FamilyStore &store)
 {
-    return store.tvLinked && !store.tvLost;
+    return store.state().tvLinked && !store.state().tvLost;
 }
 
 QCoro::Task<QList<TvRecord>> fetchLinkedTvs(const ServiceClient &client)
@@ -22,13 +22,13 @@ QCoro::Task<QString> startTvLink(const ServiceClient &client)
     return SmartTvApi(client).startLink();
 }
 
-QCoro::Task<ChildDevice> linkTvToChild(AppStateStore &store, TvRecord tv, QString childName, DevicePolicy policy)
+QCoro::Task<ChildDevice> linkTvToChild(SignedInSession &session, TvRecord tv, QString childName, DevicePolicy policy)
 {
-    QPointer<AppStateStore> guard(&store);
+    QPointer<SignedInSession> guard(&session);
     const TvLinkRequest request{tv.id, childName, tv.label, tvTimeZone(), policy};
-    const ChildDevice device = co_await SmartTvApi(store.client).link(request);
+    const ChildDevice device = co_await session.api().smartTv.link(request);
     if (guard)
-        guard->upsertDeviceInState(device);
+        guard->store().upsertDevice(device);
     co_return device;
 }
 

@@ -1,9 +1,10 @@
 #include "app/family/family_membership_actions.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
-#include "app/service/api/family_api.h"
+#include "app/service/api/service_api.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
+#include "app/service/signed_in_session.h"
 
 #include <QPointer>
 
@@ -31,35 +32,34 @@ QString nameWithDetailLabel(const FamilyInvitation &invitation)
     return invitation.fromEmail.value_or(QStringLiteral("?"));
 }
 
-QCoro::Task<> resetFamilyState(AppStateStore &store)
+QCoro::Task<> resetFamilyState(SignedInSession &session)
 {
-    store.loadError.reset();
-    co_await resetFamilyConnection(store);
+    session.store().setLoadError(std::nullopt);
+    co_await session.family().resetConnection();
 }
 
-QCoro::Task<> respondToInvitation(AppStateStore &store, FamilyInvitation invitation, bool accept)
+QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation invitation, bool accept)
 {
-    QPointer<AppStateStore> alive(&store);
+    QPointer<SignedInSession> alive(&session);
     std::exception_ptr failure;
     try {
-        co_await FamilyApi(store.client).answerInvitation(invitation.id, accept);
+        co_await session.api().family.answerInvitation(invitation.id, accept);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!alive)
         co_return;
-    store.invitations.removeIf([&](const FamilyInvitation &i) { return i.id == invitation.id; });
-    store.notify();
+    session.store().removeInvitation(invitation.id);
     if (failure)
         std::rethrow_exception(failure);
     if (accept)
-        co_await resetFamilyState(store);
+        co_await resetFamilyState(session);
 }
 
-QCoro::Task<> joinFamily(AppStateStore &store, QString code)
+QCoro::Task<> joinFamily(SignedInSession &session, QString code)
 {
-    QPointer<AppStateStore> alive(&store);
-    co_await FamilyApi(store.client).join(code);
+    QPointer<SignedInSession> alive(&session);
+    co_await session.api().family.join(code);
     if (alive)
-        co_await resetFamilyState(store);
+        co_await resetFamilyState(session);
 }

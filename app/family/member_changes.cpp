@@ -1,32 +1,32 @@
 #include "app/family/member_changes.h"
 
-#include "app/service/app_state_store.h"
-#include "app/service/api/family_api.h"
+#include "app/service/api/service_api.h"
+#include "app/service/signed_in_session.h"
 #include "app/family/member_name_dialog.h"
 
 #include <QPointer>
 
-QCoro::Task<> setMemberName(AppStateStore &store, QString uid, QString name)
+QCoro::Task<> setMemberName(SignedInSession &session, QString uid, QString name)
 {
-    return FamilyApi(store.client).setMemberName(std::move(uid), std::move(name));
+    return session.api().family.setMemberName(std::move(uid), std::move(name));
 }
 
-QCoro::Task<> setMemberPermissions(AppStateStore &store, QString uid, FeatureSelection features)
+QCoro::Task<> setMemberPermissions(SignedInSession &session, QString uid, FeatureSelection features)
 {
     std::optional<QStringList> keys;
     if (features)
         keys = orderedFeatureKeys(*features);
-    return FamilyApi(store.client).setMemberPermissions(std::move(uid), std::move(keys));
+    return session.api().family.setMemberPermissions(std::move(uid), std::move(keys));
 }
 
-QCoro::Task<> setMemberScope(AppStateStore &store, QString uid, std::optional<AccessScope> scope)
+QCoro::Task<> setMemberScope(SignedInSession &session, QString uid, std::optional<AccessScope> scope)
 {
-    return FamilyApi(store.client).setMemberScope(std::move(uid), std::move(scope));
+    return session.api().family.setMemberScope(std::move(uid), std::move(scope));
 }
 
-QCoro::Task<bool> renameMember(QWidget *context, AppStateStore &store, QString uid, std::optional<QString> currentName)
+QCoro::Task<bool> renameMember(QWidget *context, SignedInSession &session, QString uid, std::optional<QString> currentName)
 {
-    QPointer<AppStateStore> alive(&store);
+    QPointer<SignedInSession> alive(&session);
     const QString current = currentName.value_or(QString());
     const std::optional<QString> entered = co_await askMemberName(context, current);
     if (!entered || !alive)
@@ -34,6 +34,6 @@ QCoro::Task<bool> renameMember(QWidget *context, AppStateStore &store, QString u
     const QString name = entered->trimmed();
     if (name == current)
         co_return false;
-    co_await setMemberName(store, uid, name);
+    co_await setMemberName(session, uid, name);
     co_return true;
 }
