@@ -2,6 +2,7 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -110,9 +111,9 @@ std::optional<ChildUpdateLine> childUpdateLine(const std::optional<ChildUpdateRe
     return ChildUpdateLine{s.childAppUpdateRequested(), false, true};
 }
 
-QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId)
+QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const DeviceApi &devices, QString deviceId)
 {
-    const DeviceUpdateReply result = co_await DeviceApi(client).requestUpdate(deviceId);
+    const DeviceUpdateReply result = co_await devices.requestUpdate(deviceId);
     co_return result;
 }
 
@@ -245,7 +246,7 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
             if (context)
                 showSnackBar(context, currentCatalogue().childAppAlreadyLatest());
         } else {
-            const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.client(), id);
+            const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.api().devices, id);
             childUpdateRequests().insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
             if (self)
                 self->scheduleCooldownRefresh();

@@ -7,6 +7,7 @@
 #include "app/devices/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -26,9 +27,9 @@
 
 #include <stdexcept>
 
-QCoro::Task<UninstallCode> requestUninstallCode(const ServiceClient &client, QString deviceId)
+QCoro::Task<UninstallCode> requestUninstallCode(const DeviceApi &devices, QString deviceId)
 {
-    const UninstallCode result = co_await DeviceApi(client).uninstallCode(deviceId);
+    const UninstallCode result = co_await devices.uninstallCode(deviceId);
     co_return result;
 }
 
@@ -195,7 +196,7 @@ QCoro::Task<> ChildDevicePasswordScreen::showUninstallCode()
         co_return;
     QPointer<QWidget> context(window());
     try {
-        const UninstallCode code = co_await requestUninstallCode(m_session.client(), m_deviceId);
+        const UninstallCode code = co_await requestUninstallCode(m_session.api().devices, m_deviceId);
         if (!self)
             co_return;
         co_await showAppDialog(self, new RemovalCodeDialog(code));

@@ -9,6 +9,7 @@
 #include "app/devices/ios_peek.h"
 #include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -69,12 +70,12 @@ void whenAnswered(QCoro::Task<T> question, QObject *owner, Then then)
 }
 
 // Rings the device and tells the parent how it went.
-QCoro::Task<> ringAndTell(const ServiceClient &client, QString id, bool ios, QPointer<QWidget> context)
+QCoro::Task<> ringAndTell(const DeviceApi &devices, QString id, bool ios, QPointer<QWidget> context)
 {
     bool sent = false;
     bool online = false;
     try {
-        online = co_await ringDevice(client, std::move(id));
+        online = co_await ringDevice(devices, std::move(id));
         sent = true;
     } catch (const std::exception &) {
     }
@@ -372,7 +373,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                      QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
                          whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
                              if (yes)
-                                 QCoro::connect(ringAndTell(state->client(), id, ios, runner->context()), runner, [] {});
+                                 QCoro::connect(ringAndTell(state->api().devices, id, ios, runner->context()), runner, [] {});
                          });
                      });
     }
@@ -385,7 +386,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                          whenAnswered(confirmPowerOff(context, current->name), runner, [runner, state, id, key](bool confirmed) {
                              if (confirmed)
                                  runner->run(key, [state, id]() {
-                                     return sendDeviceCommand(state->client(), id, DeviceCommandType::shutdown);
+                                     return sendDeviceCommand(state->api().devices, id, DeviceCommandType::shutdown);
                                  }, {});
                          });
                      });

@@ -7,6 +7,7 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -53,7 +54,7 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
             if (busy)
                 row->addWidget(progressMark(name + QStringLiteral(".ask.progress"), card));
             row->addWidget(ask);
-            const ServiceClient *client = &session.client();
+            const DeviceApi *client = &session.api().devices;
             const QString id = device.id;
             QObject::connect(ask, &QPushButton::clicked, card, [&runner, client, id, permission, key] {
                 runner.run(key, [client, id, permission]() { return requestDevicePermission(*client, id, permission); },

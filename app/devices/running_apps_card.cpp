@@ -6,6 +6,7 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -91,7 +92,7 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
         row->addLayout(texts, 1);
         if (actions) {
             const QString closeKey = QStringLiteral("close:") + device.id + QLatin1Char(':') + app.id;
-            const ServiceClient *client = &session.client();
+            const DeviceApi *client = &session.api().devices;
             const QString id = device.id;
             DeviceActionRunner *run = &runner;
             addButton(row, card, name + QStringLiteral(".close"), s.remoteEnd(), runner.isRunning(closeKey), false,

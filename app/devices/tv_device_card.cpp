@@ -7,6 +7,7 @@
 #include "app/devices/tv_guide_screen.h"
 #include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -43,7 +44,7 @@ TvDeviceCard::~TvDeviceCard()
 
 void TvDeviceCard::sendPower(bool on)
 {
-    startDetached(runWithServiceErrorSnack(this, sendTvPower(m_session.client(), m_deviceId, on)));
+    startDetached(runWithServiceErrorSnack(this, sendTvPower(m_session.api().devices, m_deviceId, on)));
 }
 
 void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)

@@ -2,6 +2,7 @@
 
 #include "app/devices/smart_tv_requests.h"
 #include "app/devices/tv_screen_text.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -54,7 +55,7 @@ QCoro::Task<> TvLinkScreen::runStart(QPointer<TvLinkScreen> self)
     std::optional<QString> url;
     std::exception_ptr error;
     try {
-        url = co_await startTvLink(self->m_session.client());
+        url = co_await startTvLink(self->m_session.api().smartTv);
     } catch (...) {
         error = std::current_exception();
     }
@@ -102,7 +103,7 @@ QCoro::Task<> TvLinkScreen::runLoad(QPointer<TvLinkScreen> self)
     QList<TvRecord> tvs;
     std::exception_ptr error;
     try {
-        tvs = co_await fetchLinkedTvs(self->m_session.client());
+        tvs = co_await fetchLinkedTvs(self->m_session.api().smartTv);
     } catch (...) {
         error = std::current_exception();
     }
