@@ -1,7 +1,7 @@
 #include "app/account/account_widgets.h"
 
-#include "app/shell/app_theme.h"
-#include "app/shell/vertical_scroll_area.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/vertical_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

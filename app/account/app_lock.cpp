@@ -12,8 +12,8 @@
 #include "app/account/periodic_timer.h"
 #include "app/account/pin_dialog.h"
 #include "app/account/signed_in_frame.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_application.h"
+#include "app/kit/navigator.h"
+#include "app/kit/root_application.h"
 #include "platform/identity/identity_client.h"
 
 #include <QPointer>

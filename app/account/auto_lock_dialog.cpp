@@ -1,8 +1,8 @@
 #include "app/account/auto_lock_dialog.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/choice_row.h"
-#include "app/shell/dialog_layout.h"
+#include "app/kit/choice_row.h"
+#include "app/kit/dialog_layout.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen.h"
+#include "app/kit/screen.h"
 
 // The choice of the idle time before the app locks itself: off, 1, 3, 5,
 // 10, 15 or 30 minutes, the current one marked. Closes with the minutes.

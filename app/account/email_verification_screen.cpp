@@ -7,7 +7,7 @@
 #include "app/account/product_logo.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/detached_task.h"
-#include "app/shell/app_theme.h"
+#include "app/kit/app_theme.h"
 #include "platform/identity/identity_client.h"
 #include "platform/identity/identity_error.h"
 

@@ -1,6 +1,6 @@
 #include "app/account/google_sign_in_button.h"
 
-#include "app/shell/app_theme.h"
+#include "app/kit/app_theme.h"
 
 #include <QConicalGradient>
 #include <QHBoxLayout>

@@ -6,10 +6,10 @@
 #include "app/account/periodic_timer.h"
 #include "app/account/pin_setup_screen.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/confirm_dialog.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_application.h"
+#include "app/kit/confirm_dialog.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/navigator.h"
+#include "app/kit/root_application.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "app/account/app_update_controller.h"
 #include "app/account/local_lock_controller.h"
 #include "app/account/update_download_dialog.h"
-#include "app/shell/home/home_destinations.h"
-#include "app/shell/navigation_kit.h"
+#include "app/home/home_destinations.h"
+#include "app/kit/navigation_kit.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "app/account/lock_page_layout.h"
 
-#include "app/shell/app_theme.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/language_button.h"
-#include "app/shell/vertical_scroll_area.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/language_button.h"
+#include "app/kit/vertical_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "app/account/pin_error_text.h"
 #include "app/account/pin_field.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/dialog_layout.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/dialog_layout.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,10 +4,10 @@
 #include "app/account/pin_error_text.h"
 #include "app/account/pin_field.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/navigator.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/navigator.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "app/account/local_lock_controller.h"
 #include "app/account/pin_field.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/formatting.h"
+#include "app/kit/formatting.h"
 
 QString pinErrorText(PinCheck result, const LocalLockController &controller)
 {

@@ -1,6 +1,6 @@
 #include "app/account/pin_field.h"
 
-#include "app/shell/app_theme.h"
+#include "app/kit/app_theme.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include "app/account/parent_pin_hash.h"
 #include "app/account/pin_field.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/screen_top_bar.h"
+#include "app/kit/screen_top_bar.h"
 
 #include <QLayout>
 #include <QPushButton>

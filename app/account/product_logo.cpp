@@ -1,6 +1,6 @@
 #include "app/account/product_logo.h"
 
-#include "app/shell/app_theme.h"
+#include "app/kit/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -8,12 +8,12 @@
 #include "app/account/pin_setup_screen.h"
 #include "app/account/setting_switch.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/choice_row.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/screen_top_bar.h"
-#include "app/shell/snack_bar.h"
-#include "app/shell/vertical_scroll_area.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/choice_row.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/screen_top_bar.h"
+#include "app/kit/snack_bar.h"
+#include "app/kit/vertical_scroll_area.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

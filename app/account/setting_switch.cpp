@@ -1,6 +1,6 @@
 #include "app/account/setting_switch.h"
 
-#include "app/shell/app_theme.h"
+#include "app/kit/app_theme.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 #include "app/account/signed_in_frame.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/detached_task.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/snack_bar.h"
 #include "platform/identity/identity_client.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/account/store_lock_preferences.h"
 
-#include "app/shell/preferences_store.h"
+#include "app/kit/preferences_store.h"
 
 std::optional<bool> StoreLockPreferences::getBool(const QString &key) const
 {

@@ -2,9 +2,9 @@
 
 #include "app/account/app_update_controller.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/snack_bar.h"
 
 #include <QProgressBar>
 #include <QPushButton>

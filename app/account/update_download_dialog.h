@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen.h"
+#include "app/kit/screen.h"
 
 #include <QPointer>
 

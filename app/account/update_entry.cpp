@@ -1,6 +1,6 @@
 #include "app/account/update_entry.h"
 
-#include "app/shell/versions.h"
+#include "app/kit/versions.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>

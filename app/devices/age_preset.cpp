@@ -1,7 +1,7 @@
 #include "app/devices/age_preset.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/screen_texts.h"
+#include "app/kit/screen_texts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/devices/age_preset.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/formatting.h"
+#include "app/kit/formatting.h"
 
 #include <QFrame>
 #include <QLabel>

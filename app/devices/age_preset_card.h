@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 // The rules a new child of the given age gets: weekday and weekend limits,
 // web filter level, one bullet per schedule, and a note for teenagers.

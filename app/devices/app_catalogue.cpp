@@ -1,6 +1,6 @@
 #include "app/devices/app_catalogue.h"
 
-#include "app/shell/screen_texts.h"
+#include "app/kit/screen_texts.h"
 
 #include <QRegularExpression>
 

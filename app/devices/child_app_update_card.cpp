@@ -2,13 +2,14 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/service_client.h"
 #include "app/service/service_error.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/snack_bar.h"
-#include "app/shell/versions.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/snack_bar.h"
+#include "app/kit/versions.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -123,9 +124,10 @@ QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, 
     co_return result;
 }
 
-ChildAppUpdateCard::ChildAppUpdateCard(AppStateStore &state, const ChildDevice &device, ChildAppManifest &manifest,
+ChildAppUpdateCard::ChildAppUpdateCard(SignedInSession &session, const ChildDevice &device, ChildAppManifest &manifest,
                                        QWidget *parent)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_manifest(manifest)
+    : Component(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_manifest(manifest)
 {
     setObjectName(QStringLiteral("childUpdateCard"));
     m_refresh.setSingleShot(true);
@@ -144,8 +146,32 @@ void ChildAppUpdateCard::scheduleCooldownRefresh()
         m_refresh.start(int(kCooldownMs + 1000 - age));
 }
 
+QStringList ChildAppUpdateCard::shownInputs() const
+{
+    const ChildDevice *device = findStateDevice(m_state, m_deviceId);
+    if (!device)
+        return {};
+    const auto request = childUpdateRequests().constFind(m_deviceId);
+    const bool requested = request != childUpdateRequests().cend();
+    const std::optional<UpdateRequestState> &report = device->status.updateRequest;
+    return {device->status.appVersion.value_or(QString()), device->status.appSource.value_or(QString()),
+            QString::number(int(device->platform)), canEdit(m_state) ? QStringLiteral("edit") : QString(),
+            childAppManifestEntry(m_manifest, *device).value_or(QString()),
+            requested ? request->at.toString(Qt::ISODateWithMs) + QString::number(request->online) + request->req.value_or(QString())
+                      : QString(),
+            report ? report->state + report->req.value_or(QString()) + report->version.value_or(QString()) + report->err.value_or(QString())
+                   : QString()};
+}
+
+void ChildAppUpdateCard::followState()
+{
+    if (isBuilt() && shownInputs() != m_builtFrom)
+        rebuild();
+}
+
 void ChildAppUpdateCard::setupContent()
 {
+    m_builtFrom = shownInputs();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
     const ChildDevice *found = findStateDevice(m_state, m_deviceId);
@@ -217,7 +243,8 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
     QPointer<ChildAppUpdateCard> self(this);
     QPointer<QWidget> context(window());
     ChildAppManifest &manifest = m_manifest;
-    AppStateStore &state = m_state;
+    FamilyStore &state = m_state;
+    SignedInSession &session = m_session;
     const QString id = m_deviceId;
     try {
         co_await manifest.refresh();
@@ -226,7 +253,7 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
             if (context)
                 showSnackBar(context, currentCatalogue().childAppAlreadyLatest());
         } else {
-            const DeviceUpdateReply reply = co_await requestDeviceUpdate(state.client, id);
+            const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.client(), id);
             childUpdateRequests().insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
             if (self)
                 self->scheduleCooldownRefresh();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -10,7 +10,8 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ServiceClient;
 struct ChildDevice;
 struct UpdateRequestState;
@@ -67,19 +68,26 @@ QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, 
 class ChildAppUpdateCard : public Component {
     Q_OBJECT
 public:
-    ChildAppUpdateCard(AppStateStore &state, const ChildDevice &device, ChildAppManifest &manifest,
+    ChildAppUpdateCard(SignedInSession &session, const ChildDevice &device, ChildAppManifest &manifest,
                        QWidget *parent = nullptr);
 
 protected:
     void setupContent() override;
 
+public:
+    // Builds the card anew when what it shows of the store has changed.
+    void followState();
+
 private:
     QCoro::Task<> requestChildAppUpdate();
     void scheduleCooldownRefresh();
+    QStringList shownInputs() const;
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     ChildAppManifest &m_manifest;
     bool m_sending = false;
     QTimer m_refresh;
+    QStringList m_builtFrom;
 };

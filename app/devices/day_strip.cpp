@@ -1,10 +1,10 @@
 #include "app/devices/day_strip.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/formatting.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/screen.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/formatting.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/screen.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

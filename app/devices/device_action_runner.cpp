@@ -3,7 +3,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/service_error.h"
 #include "app/service/transport_error.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/snack_bar.h"
 
 #include <QTimer>
 

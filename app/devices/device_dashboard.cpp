@@ -16,19 +16,20 @@
 #include "app/devices/running_apps_card.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/formatting.h"
-#include "app/shell/home/home_destinations.h"
-#include "app/shell/home/home_screen.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/home/home_tabs.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/section_header.h"
-#include "app/shell/snack_bar.h"
-#include "app/shell/vertical_scroll_area.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/formatting.h"
+#include "app/home/home_destinations.h"
+#include "app/home/home_screen.h"
+#include "app/kit/access_rules.h"
+#include "app/home/home_tabs.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/section_header.h"
+#include "app/kit/snack_bar.h"
+#include "app/kit/vertical_scroll_area.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -63,49 +64,73 @@ QString powerNotifySummary(const DevicePolicy &policy)
     return s.commonOff();
 }
 
-QWidget *topAppsSection(const ChildDevice &device, QWidget *parent)
+QList<QPair<QString, int>> topAppEntries(const ChildDevice &device)
 {
-    QFrame *card = dashboardCard(QStringLiteral("topAppsCard"), currentCatalogue().deviceMostUsedToday(), parent);
     QList<QPair<QString, int>> entries;
     for (auto it = device.status.todayTopApps.cbegin(); it != device.status.todayTopApps.cend(); ++it)
         entries.append({it.key(), it.value()});
+    return entries;
+}
+
+QSet<QString> blockedApps(const ChildDevice &device)
+{
     QSet<QString> blocked;
     if (device.policy.apps.enabled) {
         for (const QString &app : device.policy.apps.blockedApps)
             blocked.insert(app);
     }
-    card->layout()->addWidget(topEntriesList(QStringLiteral("topApps"), entries, formatShortDuration, 5, blocked, card));
-    return card;
+    return blocked;
+}
+
+// What the access rules read: a change of any of it re-checks the cards.
+auto accessInputs(const FamilyStore &store)
+{
+    const FamilyState &state = store.state();
+    return std::make_tuple(state.role, state.permissions, state.memberships, state.ownFamilyId);
 }
 
 } // namespace
 
-DeviceDashboard::DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
+DeviceDashboard::DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
                                  QWidget *parent, DeviceActionRunner *sharedRunner)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_openRequests(std::move(openRequests)),
+    : Component(parent), m_session(session), m_state(session.store()), m_deviceId(device.id), m_openRequests(std::move(openRequests)),
       m_runner(sharedRunner ? sharedRunner : new DeviceActionRunner(this, this))
 {
     setObjectName(QStringLiteral("deviceDashboard"));
     m_runner->setContext(this);
-    m_observer = m_state.addObserver(this, [this] { rebuild(); });
-    connect(m_runner, &DeviceActionRunner::changed, this, [this] { rebuild(); });
+    // The one place the page hears of the store.
+    // Changes of invitations, chats, smart-TV flags or link codes alone
+    // show nothing here.
+    connect(&m_state, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.family || what.deviceList || what.selection || what.requests || what.locations || what.clock
+            || !what.devices.isEmpty())
+            refresh();
+    });
+    connect(m_runner, &DeviceActionRunner::changed, this, [this] {
+        ++m_runnerGeneration;
+        refresh();
+    });
 }
 
-DeviceDashboard::~DeviceDashboard()
-{
-    m_state.removeObserver(m_observer);
-}
+DeviceDashboard::~DeviceDashboard() = default;
 
 void DeviceDashboard::setDevice(const QString &deviceId)
 {
+    if (m_deviceId == deviceId)
+        return;
     m_deviceId = deviceId;
-    rebuild();
+    refresh();
+}
+
+void DeviceDashboard::showDevice(const QString &deviceId)
+{
+    setDevice(deviceId);
 }
 
 void DeviceDashboard::setChildAppManifest(ChildAppManifest *manifest)
 {
     m_manifest = manifest;
-    rebuild();
+    refresh();
 }
 
 QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent)
@@ -126,7 +151,7 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     auto *button = new QPushButton(allLocked ? s.unlockAllDevices() : s.lockAllDevices(), row);
     button->setObjectName(QStringLiteral("lockAll.button"));
     button->setEnabled(!m_runner->isRunning(key));
-    AppStateStore *state = &m_state;
+    SignedInSession *state = &m_session;
     DeviceActionRunner *runner = m_runner;
     connect(button, &QPushButton::clicked, this, [runner, state, ids, allLocked, key] {
         runner->run(key, [state, ids, allLocked]() { return setLockedNowForAll(*state, ids, !allLocked); },
@@ -140,22 +165,31 @@ void DeviceDashboard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *page = new QWidget;
-    QScrollArea *scroll = verticalScrollArea(page, body());
+    m_page = new QWidget;
+    QScrollArea *scroll = verticalScrollArea(m_page, body());
     scroll->setObjectName(QStringLiteral("deviceDashboard.scroll"));
     outer->addWidget(scroll);
-    auto *column = new QVBoxLayout(page);
+    auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
+    column->addStretch(1);
+    m_sections = std::make_unique<SectionColumn>(column, m_page);
+}
 
+void DeviceDashboard::apply()
+{
+    m_sections->begin();
     const ChildDevice *found = findStateDevice(m_state, m_deviceId);
-    if (!found || found->platform == DevicePlatform::samsungTv) {
-        column->addStretch(1);
-        return;
-    }
-    const ChildDevice device = *found;
+    if (found && found->platform != DevicePlatform::samsungTv)
+        addSections(*found);
+    m_sections->end();
+}
+
+void DeviceDashboard::addSections(const ChildDevice &device)
+{
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const S &s = currentCatalogue();
+    const auto access = accessInputs(m_state);
 
     // What needs attention.
     const QList<DeviceIssue> issues = collectDeviceIssues(m_state, device, now);
@@ -164,106 +198,160 @@ void DeviceDashboard::setupContent()
         if (issue.kind == DeviceIssueKind::protection)
             protection.append(issue);
     }
-    if (device.platform == DevicePlatform::ios && device.status.iosProtection)
-        column->addWidget(new IosProtectionCard(*device.status.iosProtection, page));
-    else if (!protection.isEmpty())
-        column->addWidget(new ProtectionIssuesCard(protection, page));
+    if (device.platform == DevicePlatform::ios && device.status.iosProtection) {
+        const IosProtection ios = *device.status.iosProtection;
+        m_sections->add(QStringLiteral("iosProtection"), ios, [ios](QWidget *page) { return new IosProtectionCard(ios, page); });
+    } else if (!protection.isEmpty()) {
+        m_sections->add(QStringLiteral("protection"), protection,
+                        [protection](QWidget *page) { return new ProtectionIssuesCard(protection, page); });
+    }
     int index = 0;
     for (const DeviceIssue &issue : issues) {
         if (issue.kind == DeviceIssueKind::protection)
             continue;
-        std::function<void()> tap;
-        if (issue.kind == DeviceIssueKind::request)
-            tap = m_openRequests;
-        column->addWidget(deviceIssueRow(issue, QStringLiteral("issue%1").arg(index++), tap, page));
+        const QString name = QStringLiteral("issue%1").arg(index++);
+        m_sections->add(QStringLiteral("issue:%1").arg(int(issue.kind)), std::make_tuple(issue, name),
+                        [this, issue, name](QWidget *page) {
+                            std::function<void()> tap;
+                            if (issue.kind == DeviceIssueKind::request) {
+                                tap = [this] {
+                                    if (m_openRequests)
+                                        m_openRequests();
+                                };
+                            }
+                            return deviceIssueRow(issue, name, tap, page);
+                        });
     }
-    if (isInOtherFamily(m_state, device))
-        column->addWidget(sharedDeviceNotice(device.sharedBy.value_or(QString()), page));
+    if (isInOtherFamily(m_state.state(), device)) {
+        const QString sharedBy = device.sharedBy.value_or(QString());
+        m_sections->add(QStringLiteral("shared"), sharedBy, [sharedBy](QWidget *page) { return sharedDeviceNotice(sharedBy, page); });
+    }
     if (!canEdit(m_state))
-        column->addWidget(viewOnlyNotice(page));
+        m_sections->add(QStringLiteral("viewOnly"), true, [](QWidget *page) { return viewOnlyNotice(page); });
 
-    column->addWidget(new DeviceStatusCard(m_state, device, *m_runner, page));
+    m_sections->keep(
+        QStringLiteral("status"),
+        [this, device](QWidget *page) { return new DeviceStatusCard(m_session, device, *m_runner, page); },
+        [this](QWidget *card) { static_cast<DeviceStatusCard *>(card)->setDevice(m_deviceId); });
     if (device.platform == DevicePlatform::ios)
-        column->addWidget(new IosLimitsCard(page));
-    if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device))
-        column->addWidget(new ChildAppUpdateCard(m_state, device, *m_manifest, page));
+        m_sections->add(QStringLiteral("iosLimits"), true, [](QWidget *page) { return new IosLimitsCard(page); });
+    if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device)) {
+        ChildAppManifest *manifest = m_manifest;
+        m_sections->keep(
+            QStringLiteral("childUpdate:%1:%2").arg(device.id).arg(quintptr(manifest)),
+            [this, device, manifest](QWidget *page) { return new ChildAppUpdateCard(m_session, device, *manifest, page); },
+            [](QWidget *card) { static_cast<ChildAppUpdateCard *>(card)->followState(); });
+    }
 
-    if (!missingPermissions(device.status).isEmpty())
-        column->addWidget(missingPermissionsCard(m_state, device, *m_runner, page));
+    if (!missingPermissions(device.status).isEmpty()) {
+        m_sections->add(QStringLiteral("permissions"),
+                        std::make_tuple(device.id, device.platform, device.status, access, m_runnerGeneration),
+                        [this, device](QWidget *page) { return missingPermissionsCard(m_session, device, *m_runner, page); });
+    }
     if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
         || device.platform == DevicePlatform::android) {
-        column->addWidget(runningAppsCard(m_state, device, isDeviceOnline(device, now), *m_runner, page));
+        const bool online = isDeviceOnline(device, now);
+        m_sections->add(QStringLiteral("runningApps"),
+                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
+                                        access, m_runnerGeneration),
+                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
     }
 
     // All devices of the child at once.
     const QList<ChildDevice> siblings = devicesMatching(m_state, device.childName);
-    if (siblings.size() >= 2 && canUseDeviceFeature(m_state, device, QStringLiteral("lock")))
-        column->addWidget(lockAllRow(device.childName, siblings, page));
+    if (siblings.size() >= 2 && canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
+        QList<std::pair<QString, bool>> locks;
+        for (const ChildDevice &d : siblings)
+            locks.append({d.id, d.policy.lockedNow});
+        const QString childName = device.childName;
+        m_sections->add(QStringLiteral("lockAll"), std::make_tuple(childName, locks, m_runner->isRunning(QStringLiteral("lockAll:") + childName)),
+                        [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
+    }
 
     // Rules: the editors that exist so far.
     if (hasFeatureAccess(m_state, device, QStringLiteral("rules"))) {
-        column->addWidget(new SectionHeader(s.rulesTitle(), page));
-        QList<QWidget *> cards;
+        m_sections->add(QStringLiteral("rulesHeader"), true, [](QWidget *page) { return new SectionHeader(currentCatalogue().rulesTitle(), page); });
         const DevicePolicy &policy = device.policy;
-        auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
-                                        screenTimeSummary(policy, now),
-                                        policy.dailyLimitMin || !policy.weeklyLimitsMin.isEmpty(), page);
-        AppStateStore *state = &m_state;
-        const QString id = device.id;
-        // Runs a card's action on the newest copy of the device for a
-        // member who may edit; the others get the no-permission text.
-        auto ifAllowed = [this, state, id](std::function<void(const ChildDevice &)> action) {
-            const ChildDevice *current = findStateDevice(*state, id);
-            if (!current)
-                return;
-            if (!canEdit(*state)) {
-                showSnackBar(this, featureDeniedText());
-                return;
-            }
-            action(*current);
-        };
-        auto openIfAllowed = [this, state, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
-            ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
-        };
-        connect(screenTime, &RuleCard::tapped, this, [state, openIfAllowed] {
-            openIfAllowed([state](const ChildDevice &d) { return new WeeklyLimitEditor(*state, d); });
-        });
-        cards << screenTime;
-        auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
-                                      isDesktopDevice(device) ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
-                                      policy.pcPassword ? s.commonSet() : s.commonNotSet(), policy.pcPassword.has_value(),
-                                      page);
-        connect(password, &RuleCard::tapped, this, [state, openIfAllowed] {
-            openIfAllowed([state](const ChildDevice &d) { return new ChildDevicePasswordScreen(*state, d); });
-        });
-        cards << password;
-        if (device.platform != DevicePlatform::ios) {
-            auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), s.powerAlertsTitle(),
-                                       powerNotifySummary(policy), policy.notifyPowerOn || policy.notifyPowerOff, page);
-            connect(power, &RuleCard::tapped, this, [this, state, ifAllowed] {
-                ifAllowed([this, state](const ChildDevice &d) {
-                    SheetOptions options;
-                    options.scrollControlled = true;
-                    options.useSafeArea = true;
-                    QCoro::connect(showModalSheet(this, new PowerNotifySheet(*state, d), options), this,
-                                   [](const QVariant &) {});
-                });
-            });
-            cards << power;
-        }
-        column->addWidget(new ActionTileGrid(cards, page));
+        const auto rules = std::make_tuple(screenTimeSummary(policy, now), policy.dailyLimitMin.has_value() || !policy.weeklyLimitsMin.isEmpty(),
+                                           isDesktopDevice(device), policy.pcPassword.has_value(),
+                                           device.platform == DevicePlatform::ios, powerNotifySummary(policy),
+                                           policy.notifyPowerOn || policy.notifyPowerOff);
+        m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
     }
-    if (!device.status.todayTopApps.isEmpty())
-        column->addWidget(topAppsSection(device, page));
-    column->addStretch(1);
+    if (!device.status.todayTopApps.isEmpty()) {
+        m_sections->keep(
+            QStringLiteral("topApps"),
+            [](QWidget *page) {
+                QFrame *card = dashboardCard(QStringLiteral("topAppsCard"), currentCatalogue().deviceMostUsedToday(), page);
+                card->layout()->addWidget(new TopEntriesList(QStringLiteral("topApps"), formatShortDuration, 5, card));
+                return card;
+            },
+            [this](QWidget *card) {
+                if (const ChildDevice *d = findStateDevice(m_state, m_deviceId))
+                    card->findChild<TopEntriesList *>(QStringLiteral("topApps"))->setEntries(topAppEntries(*d), blockedApps(*d));
+            });
+    }
+    Q_UNUSED(s);
 }
 
-DeviceActionRunner &deviceActionsOf(AppStateStore &state)
+template<typename Rules>
+QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
+{
+    const S &s = currentCatalogue();
+    const auto &[screenTimeText, screenTimeOn, desktop, passwordSet, ios, powerText, powerOn] = rules;
+    QList<QWidget *> cards;
+    auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
+                                    screenTimeText, screenTimeOn, parent);
+    FamilyStore *state = &m_state;
+    SignedInSession *session = &m_session;
+    // Runs a card's action on the newest copy of the shown device for a
+    // member who may edit; the others get the no-permission text.
+    auto ifAllowed = [this, state](std::function<void(const ChildDevice &)> action) {
+        const ChildDevice *current = findStateDevice(*state, m_deviceId);
+        if (!current)
+            return;
+        if (!canEdit(*state)) {
+            showSnackBar(this, featureDeniedText());
+            return;
+        }
+        action(*current);
+    };
+    auto openIfAllowed = [this, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
+        ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
+    };
+    connect(screenTime, &RuleCard::tapped, this, [session, openIfAllowed] {
+        openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
+    });
+    cards << screenTime;
+    auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
+                                  desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
+                                  passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet, parent);
+    connect(password, &RuleCard::tapped, this, [session, openIfAllowed] {
+        openIfAllowed([session](const ChildDevice &d) { return new ChildDevicePasswordScreen(*session, d); });
+    });
+    cards << password;
+    if (!ios) {
+        auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), s.powerAlertsTitle(), powerText, powerOn,
+                                   parent);
+        connect(power, &RuleCard::tapped, this, [this, session, ifAllowed] {
+            ifAllowed([this, session](const ChildDevice &d) {
+                SheetOptions options;
+                options.scrollControlled = true;
+                options.useSafeArea = true;
+                QCoro::connect(showModalSheet(this, new PowerNotifySheet(*session, d), options), this, [](const QVariant &) {});
+            });
+        });
+        cards << power;
+    }
+    return new ActionTileGrid(cards, parent);
+}
+
+DeviceActionRunner &deviceActionsOf(SignedInSession &session)
 {
     const QString name = QStringLiteral("deviceActions");
-    auto *runner = state.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
+    auto *runner = session.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
     if (!runner) {
-        runner = new DeviceActionRunner(nullptr, &state);
+        runner = new DeviceActionRunner(nullptr, &session);
         runner->setObjectName(name);
     }
     return *runner;
@@ -271,8 +359,8 @@ DeviceActionRunner &deviceActionsOf(AppStateStore &state)
 
 void registerDeviceDashboard(LocalLockConfirm confirm)
 {
-    setHomeTabContent(HomeTab::overview, [](AppStateStore &store, const ChildDevice &device, QWidget *parent) -> QWidget * {
-        auto *dashboard = new DeviceDashboard(store, device, {}, parent, &deviceActionsOf(store));
+    setHomeTabContent(HomeTab::overview, [](SignedInSession &session, const ChildDevice &device, QWidget *parent) -> QWidget * {
+        auto *dashboard = new DeviceDashboard(session, device, {}, parent, &deviceActionsOf(session));
         QPointer<DeviceDashboard> page(dashboard);
         dashboard->setOpenRequests([page] {
             for (QWidget *w = page; w; w = w->parentWidget()) {
@@ -287,6 +375,6 @@ void registerDeviceDashboard(LocalLockConfirm confirm)
     // The main menu's uninstall-code entry: the device password screen.
     setHomeDestination(QStringLiteral("uninstallCode"), [confirm](const HomeContext &home) {
         if (home.device)
-            openAdaptiveScreen(new ChildDevicePasswordScreen(home.store, *home.device, confirm), home.context);
+            openAdaptiveScreen(new ChildDevicePasswordScreen(home.session, *home.device, confirm), home.context);
     });
 }

@@ -1,33 +1,40 @@
 #pragma once
 
 #include "app/devices/child_device_password_screen.h"
-#include "app/shell/component.h"
+#include "app/home/home_tabs.h"
+#include "app/kit/component.h"
+#include "app/kit/section_column.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ChildAppManifest;
 class DeviceActionRunner;
 struct ChildDevice;
 
 // The first tab of the home screen for the selected device: what needs
 // attention, the status card, the permission and running-app cards, the
-// rule cards and today's top apps. Rebuilt from the app state on every
-// change; the device is followed by its id.
-class DeviceDashboard : public Component {
+// rule cards and today's top apps. The scroll area and page are built
+// once; on every change of the store each card whose inputs changed is
+// built anew in its place (the status card and the top apps update in
+// place), the others stay as they are. The device is followed by its id.
+class DeviceDashboard : public Component, public DeviceTabPage {
     Q_OBJECT
 public:
     // With a shared runner, actions in progress outlive the page (the home
-    // screen builds its tab content anew on every change of the state).
-    DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
+    // screen builds its tab content anew when the tab is chosen again).
+    DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
                     QWidget *parent = nullptr, DeviceActionRunner *sharedRunner = nullptr);
     ~DeviceDashboard() override;
 
-    // Follows another device (the home screen's selection).
+    // Follows another device (the home screen's selection) in the same page.
     void setDevice(const QString &deviceId);
+    void showDevice(const QString &deviceId) override;
     void setOpenRequests(std::function<void()> openRequests) { m_openRequests = std::move(openRequests); }
     QString deviceId() const { return m_deviceId; }
     DeviceActionRunner &actions() { return *m_runner; }
@@ -35,23 +42,33 @@ public:
     // card of a device whose child program is out of date.
     void setChildAppManifest(ChildAppManifest *manifest);
 
+    // Cards built so far (the first build counts too): what a change touched.
+    int sectionBuilds() const { return m_sections ? m_sections->builds() : 0; }
+
 protected:
     void setupContent() override;
+    void apply() override;
 
 private:
+    void addSections(const ChildDevice &device);
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
+    template<typename Rules>
+    QWidget *ruleCards(const Rules &rules, QWidget *parent);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     std::function<void()> m_openRequests;
     DeviceActionRunner *m_runner;
-    quint64 m_observer = 0;
     ChildAppManifest *m_manifest = nullptr;
+    QWidget *m_page = nullptr;
+    std::unique_ptr<SectionColumn> m_sections;
+    int m_runnerGeneration = 0;
 };
 
 // The device actions of a store, shared by every dashboard built for it;
 // they live as long as the store.
-DeviceActionRunner &deviceActionsOf(AppStateStore &state);
+DeviceActionRunner &deviceActionsOf(SignedInSession &session);
 
 // Makes the dashboard the content of the home screen's overview tab (a
 // request row switches the home screen to its requests tab) and the device

@@ -1,8 +1,8 @@
 #include "app/devices/device_issue_cards.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/vertical_scroll_area.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/vertical_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

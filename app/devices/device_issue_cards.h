@@ -3,7 +3,7 @@
 #include "app/devices/device_issues.h"
 #include "app/devices/device_widgets.h"
 #include "app/service/device_status.h"
-#include "app/shell/screen.h"
+#include "app/kit/screen.h"
 
 #include <QColor>
 

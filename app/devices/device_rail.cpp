@@ -2,12 +2,13 @@
 
 #include "app/devices/device_presence.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/current_device.h"
-#include "app/shell/letter_avatar.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/current_device.h"
+#include "app/kit/device_list_model.h"
+#include "app/kit/letter_avatar.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -53,10 +54,10 @@ QString devicePlatformGlyph(const ChildDevice &device)
     }
 }
 
-QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateStore &state)
+QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const FamilyStore &state)
 {
     QList<QPair<QString, QList<const ChildDevice *>>> children;
-    for (const ChildDevice &device : state.devices) {
+    for (const ChildDevice &device : state.state().devices) {
         auto it = std::find_if(children.begin(), children.end(), [&](const auto &c) { return c.first == device.childName; });
         if (it == children.end())
             children.append({device.childName, {&device}});
@@ -67,26 +68,17 @@ QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateS
 }
 
 RailEntry::RailEntry(const QString &name, const QString &icon, const QString &label, Options options, QWidget *parent)
-    : TappableFrame(parent), m_secondary(std::move(options.secondary))
+    : TappableFrame(parent), m_secondary(std::move(options.secondary)), m_compact(options.compact)
 {
     setObjectName(name);
-    setToolTip(label);
-    const QString escaped = QString(name).replace(QLatin1Char('.'), QStringLiteral("\\.")).replace(QLatin1Char(' '), QStringLiteral("\\ "));
-    setStyleSheet(options.selected ? QStringLiteral("#%1 { background: rgba(14, 107, 92, 0.12); border-radius: 10px; }").arg(escaped)
-                                   : QStringLiteral("#%1 { border-radius: 10px; }").arg(escaped));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, options.compact ? 5 : 8, 10, options.compact ? 5 : 8);
-    auto *glyph = new QLabel(icon, this);
-    glyph->setStyleSheet(QStringLiteral("font-size: %1px; %2")
-                             .arg(options.compact ? 18 : 20)
-                             .arg(options.selected ? QStringLiteral("color: %1;").arg(QLatin1String(kPrimary)) : QString()));
-    row->addWidget(glyph);
-    auto *text = new QLabel(label, this);
-    text->setStyleSheet(QStringLiteral("%1 %2 %3")
-                            .arg(options.selected ? QStringLiteral("font-weight: bold; color: %1;").arg(QLatin1String(kPrimary))
-                                                  : QStringLiteral("font-weight: 500;"),
-                                 options.compact ? QStringLiteral("font-size: 12px;") : QString(), QString()));
-    row->addWidget(text, 1);
+    m_glyph = new QLabel(icon, this);
+    row->addWidget(m_glyph);
+    m_text = new QLabel(this);
+    row->addWidget(m_text, 1);
+    setLabel(label);
+    setSelected(options.selected);
     if (options.badge > 0) {
         auto *badge = new QLabel(QString::number(options.badge), this);
         badge->setObjectName(name + QStringLiteral(".badge"));
@@ -94,13 +86,46 @@ RailEntry::RailEntry(const QString &name, const QString &icon, const QString &la
         row->addWidget(badge);
     }
     if (options.dot) {
-        QLabel *dot = dotLabel(*options.dot, 8, this);
-        dot->setObjectName(name + QStringLiteral(".dot"));
-        dot->setProperty("colour", options.dot->name());
-        row->addWidget(dot);
+        m_dot = dotLabel(*options.dot, 8, this);
+        m_dot->setObjectName(name + QStringLiteral(".dot"));
+        m_dot->setProperty("colour", options.dot->name());
+        row->addWidget(m_dot);
     }
     if (options.onTap)
         connect(this, &TappableFrame::tapped, this, std::move(options.onTap));
+}
+
+void RailEntry::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    const QString escaped = objectName().replace(QLatin1Char('.'), QStringLiteral("\\.")).replace(QLatin1Char(' '), QStringLiteral("\\ "));
+    setStyleSheet(selected ? QStringLiteral("#%1 { background: rgba(14, 107, 92, 0.12); border-radius: 10px; }").arg(escaped)
+                           : QStringLiteral("#%1 { border-radius: 10px; }").arg(escaped));
+    m_glyph->setStyleSheet(QStringLiteral("font-size: %1px; %2")
+                               .arg(m_compact ? 18 : 20)
+                               .arg(selected ? QStringLiteral("color: %1;").arg(QLatin1String(kPrimary)) : QString()));
+    m_text->setStyleSheet(QStringLiteral("%1 %2 %3")
+                              .arg(selected ? QStringLiteral("font-weight: bold; color: %1;").arg(QLatin1String(kPrimary))
+                                            : QStringLiteral("font-weight: 500;"),
+                                   m_compact ? QStringLiteral("font-size: 12px;") : QString(), QString()));
+}
+
+void RailEntry::setLabel(const QString &label)
+{
+    if (m_text->text() == label)
+        return;
+    setToolTip(label);
+    m_text->setText(label);
+}
+
+void RailEntry::setDot(const QColor &colour)
+{
+    if (!m_dot || m_dot->property("colour").toString() == colour.name())
+        return;
+    m_dot->setProperty("colour", colour.name());
+    m_dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(colour.name()).arg(m_dot->width() / 2));
 }
 
 void RailEntry::mouseDoubleClickEvent(QMouseEvent *event)
@@ -120,31 +145,42 @@ void RailEntry::contextMenuEvent(QContextMenuEvent *event)
     TappableFrame::contextMenuEvent(event);
 }
 
-DeviceRail::DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
+DeviceRail::DeviceRail(FamilyStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
                        QString versionLabel, QWidget *parent)
-    : Component(parent), m_state(state), m_entries(std::move(entries)), m_selected(selected),
-      m_callbacks(std::move(callbacks)), m_versionLabel(std::move(versionLabel))
+    : Component(parent), m_state(state), m_devices(deviceListModelOf(state)), m_entries(std::move(entries)),
+      m_selected(selected), m_callbacks(std::move(callbacks)), m_versionLabel(std::move(versionLabel))
 {
     setObjectName(QStringLiteral("deviceRail"));
     setFixedWidth(272);
-    m_observer = m_state.addObserver(this, [this] { scheduleRebuild(); });
+    connect(&m_devices, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        for (int row = from.row(); row <= to.row(); ++row)
+            updateEntry(row);
+    });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&m_devices, signal, this, [this] { refresh(); });
+    connect(&m_devices, &QAbstractItemModel::rowsMoved, this, [this] { refresh(); });
+    connect(&m_devices, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
+    // Presence and permissions: read anew on every change of the store.
+    // Rows follow the device list model; the store's changes bring who may
+    // do what and the ages shown.
+    connect(&m_state, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.family || what.deviceList || what.selection || what.clock || !what.devices.isEmpty())
+            refresh();
+    });
 }
 
-DeviceRail::~DeviceRail()
-{
-    m_state.removeObserver(m_observer);
-}
+DeviceRail::~DeviceRail() = default;
 
 void DeviceRail::setSelected(int index)
 {
     m_selected = index;
-    rebuild();
+    for (int i = 0; i < m_navEntries.size(); ++i)
+        m_navEntries.at(i)->setSelected(i == m_selected);
 }
 
 void DeviceRail::setupContent()
 {
     const S &s = currentCatalogue();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(12, 16, 12, 12);
     column->setSpacing(4);
@@ -152,6 +188,7 @@ void DeviceRail::setupContent()
     product->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15pt;"));
     column->addWidget(product);
     column->addSpacing(8);
+    m_navEntries.clear();
     for (int i = 0; i < m_entries.size(); ++i) {
         RailEntry::Options options;
         options.selected = i == m_selected;
@@ -161,62 +198,22 @@ void DeviceRail::setupContent()
             if (select)
                 select(i);
         };
-        column->addWidget(new RailEntry(QStringLiteral("rail.nav%1").arg(i), m_entries.at(i).icon, m_entries.at(i).label,
-                                        options, body()));
+        auto *entry = new RailEntry(QStringLiteral("rail.nav%1").arg(i), m_entries.at(i).icon, m_entries.at(i).label,
+                                    options, body());
+        m_navEntries.append(entry);
+        column->addWidget(entry);
     }
     column->addSpacing(10);
     auto *heading = new QLabel(s.deviceDevicesTitle(), body());
     heading->setStyleSheet(QStringLiteral("color: #5F6B73; font-weight: 600;"));
     column->addWidget(heading);
-    const ChildDevice *current = currentDevice(m_state);
-    for (const auto &[child, devices] : devicesByChild(m_state)) {
-        auto *header = new QHBoxLayout;
-        header->addWidget(new LetterAvatar(child, 28, body()));
-        auto *name = new QLabel(child, body());
-        name->setObjectName(QStringLiteral("rail.child.") + child);
-        name->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        header->addWidget(name, 1);
-        const bool renamable = std::any_of(devices.cbegin(), devices.cend(), [&](const ChildDevice *d) {
-            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state, *d);
-        });
-        if (renamable && m_callbacks.onRenameChild) {
-            QPushButton *rename = flatButton(QStringLiteral("✎"), QStringLiteral("rail.child.") + child + QStringLiteral(".rename"), body());
-            rename->setToolTip(s.childRename());
-            auto callback = m_callbacks.onRenameChild;
-            const QString childName = child;
-            connect(rename, &QPushButton::clicked, this, [callback, childName] { callback(childName); });
-            header->addWidget(rename);
-        }
-        column->addLayout(header);
-        auto *block = new QFrame(body());
-        block->setObjectName(QStringLiteral("rail.block"));
-        block->setStyleSheet(QStringLiteral("#rail\\.block { border-left: 2px solid #D9DEE3; margin-left: 13px; }"));
-        auto *list = new QVBoxLayout(block);
-        list->setContentsMargins(8, 0, 0, 4);
-        list->setSpacing(2);
-        for (const ChildDevice *device : devices) {
-            RailEntry::Options options;
-            options.compact = true;
-            options.selected = current && current->id == device->id;
-            options.dot = isDeviceOnline(*device, now) ? kOnline : kNeutral;
-            AppStateStore *state = &m_state;
-            const QString id = device->id;
-            options.onTap = [state, id] {
-                state->selectedDeviceId = id;
-                state->notify();
-            };
-            const bool otherFamily = device->familyId && m_state.ownFamilyId && *device->familyId != *m_state.ownFamilyId;
-            if (m_callbacks.onRenameDevice && canManageDevice(m_state, *device)
-                && hasFeatureAccess(m_state, *device, QStringLiteral("devices")) && !otherFamily) {
-                auto callback = m_callbacks.onRenameDevice;
-                const ChildDevice copy = *device;
-                options.secondary = [callback, copy] { callback(copy); };
-            }
-            list->addWidget(new RailEntry(QStringLiteral("rail.device.") + device->id, devicePlatformGlyph(*device),
-                                          device->name, options, block));
-        }
-        column->addWidget(block);
-    }
+    m_children = new QWidget(body());
+    m_childrenColumn = new QVBoxLayout(m_children);
+    m_childrenColumn->setContentsMargins(0, 0, 0, 0);
+    m_childrenColumn->setSpacing(4);
+    m_childrenKey.clear();
+    m_deviceEntries.clear();
+    column->addWidget(m_children);
     if (m_callbacks.onAddDevice) {
         QPushButton *add = flatButton(QStringLiteral("＋ ") + s.deviceAdd(), QStringLiteral("rail.addDevice"), body());
         connect(add, &QPushButton::clicked, this, m_callbacks.onAddDevice);
@@ -235,6 +232,114 @@ void DeviceRail::setupContent()
             column->addWidget(check, 0, Qt::AlignCenter);
         }
     }
+}
+
+void DeviceRail::apply()
+{
+    const QStringList key = childrenLayoutKey();
+    if (key != m_childrenKey) {
+        m_childrenKey = key;
+        layOutChildren();
+    }
+    for (int row = 0; row < m_devices.rowCount(); ++row)
+        updateEntry(row);
+}
+
+QStringList DeviceRail::childrenLayoutKey() const
+{
+    QStringList key;
+    for (const auto &[child, devices] : devicesByChild(m_state)) {
+        const bool renamable = std::any_of(devices.cbegin(), devices.cend(), [&](const ChildDevice *d) {
+            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), *d);
+        });
+        key << child + (renamable ? QStringLiteral("\x1f+") : QStringLiteral("\x1f-"));
+        for (const ChildDevice *device : devices) {
+            const bool otherFamily = device->familyId && m_state.state().ownFamilyId && *device->familyId != *m_state.state().ownFamilyId;
+            const bool secondary = canManageDevice(m_state, *device) && hasFeatureAccess(m_state, *device, QStringLiteral("devices"))
+                && !otherFamily;
+            key << device->id + devicePlatformGlyph(*device) + (secondary ? QStringLiteral("\x1f+") : QStringLiteral("\x1f-"));
+        }
+    }
+    return key;
+}
+
+void DeviceRail::layOutChildren()
+{
+    const S &s = currentCatalogue();
+    const QList<QObject *> old = m_children->children();
+    for (QObject *child : old) {
+        if (auto *widget = qobject_cast<QWidget *>(child)) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+    }
+    while (QLayoutItem *item = m_childrenColumn->takeAt(0))
+        delete item;
+    m_deviceEntries.clear();
+    QWidget *parent = m_children;
+    for (const auto &[child, devices] : devicesByChild(m_state)) {
+        auto *header = new QHBoxLayout;
+        header->addWidget(new LetterAvatar(child, 28, parent));
+        auto *name = new QLabel(child, parent);
+        name->setObjectName(QStringLiteral("rail.child.") + child);
+        name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        header->addWidget(name, 1);
+        const bool renamable = std::any_of(devices.cbegin(), devices.cend(), [&](const ChildDevice *d) {
+            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), *d);
+        });
+        if (renamable && m_callbacks.onRenameChild) {
+            QPushButton *rename = flatButton(QStringLiteral("✎"), QStringLiteral("rail.child.") + child + QStringLiteral(".rename"), parent);
+            rename->setToolTip(s.childRename());
+            auto callback = m_callbacks.onRenameChild;
+            const QString childName = child;
+            connect(rename, &QPushButton::clicked, this, [callback, childName] { callback(childName); });
+            header->addWidget(rename);
+        }
+        m_childrenColumn->addLayout(header);
+        auto *block = new QFrame(parent);
+        block->setObjectName(QStringLiteral("rail.block"));
+        block->setStyleSheet(QStringLiteral("#rail\\.block { border-left: 2px solid #D9DEE3; margin-left: 13px; }"));
+        auto *list = new QVBoxLayout(block);
+        list->setContentsMargins(8, 0, 0, 4);
+        list->setSpacing(2);
+        for (const ChildDevice *device : devices) {
+            RailEntry::Options options;
+            options.compact = true;
+            options.dot = kNeutral;
+            FamilyStore *state = &m_state;
+            const QString id = device->id;
+            options.onTap = [state, id] { state->selectDevice(id); };
+            const bool otherFamily = device->familyId && m_state.state().ownFamilyId && *device->familyId != *m_state.state().ownFamilyId;
+            if (m_callbacks.onRenameDevice && canManageDevice(m_state, *device)
+                && hasFeatureAccess(m_state, *device, QStringLiteral("devices")) && !otherFamily) {
+                auto callback = m_callbacks.onRenameDevice;
+                // The newest copy of the device when the action runs.
+                options.secondary = [callback, state, id] {
+                    if (const ChildDevice *current = findStateDevice(*state, id))
+                        callback(*current);
+                };
+            }
+            auto *entry = new RailEntry(QStringLiteral("rail.device.") + device->id, devicePlatformGlyph(*device),
+                                        device->name, options, block);
+            m_deviceEntries.insert(device->id, entry);
+            list->addWidget(entry);
+        }
+        m_childrenColumn->addWidget(block);
+    }
+}
+
+void DeviceRail::updateEntry(int row)
+{
+    if (row < 0 || row >= m_devices.rowCount())
+        return;
+    const ChildDevice &device = m_devices.at(row);
+    RailEntry *entry = m_deviceEntries.value(device.id);
+    if (!entry)
+        return;
+    entry->setLabel(device.name);
+    entry->setSelected(m_devices.data(m_devices.index(row), DeviceListModel::CurrentRole).toBool());
+    entry->setDot(isDeviceOnline(device, QDateTime::currentDateTimeUtc()) ? kOnline : kNeutral);
 }
 
 QWidget *devicePickerEntry(const ChildDevice &device, bool current, const QDateTime &now, QWidget *parent)

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "app/devices/device_widgets.h"
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class DeviceListModel;
+class QLabel;
+class QVBoxLayout;
 struct ChildDevice;
 
 // How the home screen presents the family's devices: the side rail of the
@@ -23,7 +27,7 @@ QString devicePlatformGlyph(const ChildDevice &device);
 
 // Children in the order of their first device, each with its devices in
 // list order.
-QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateStore &state);
+QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const FamilyStore &state);
 
 // One row of the rail: icon, label, badge, status dot. A tap runs `onTap`;
 // a right click or a double click runs the secondary action when given.
@@ -41,12 +45,22 @@ public:
     };
     RailEntry(const QString &name, const QString &icon, const QString &label, Options options, QWidget *parent = nullptr);
 
+    // In place: nothing is touched when the value is the same.
+    void setSelected(bool selected);
+    void setLabel(const QString &label);
+    void setDot(const QColor &colour);
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     std::function<void()> m_secondary;
+    QLabel *m_glyph;
+    QLabel *m_text;
+    QLabel *m_dot = nullptr;
+    bool m_compact;
+    std::optional<bool> m_selected;
 };
 
 struct RailNavigationEntry {
@@ -56,7 +70,10 @@ struct RailNavigationEntry {
 };
 
 // The wide layout's rail, 272 wide: product name, navigation entries, the
-// children with their devices, add-device and the version footer.
+// children with their devices, add-device and the version footer. Built
+// once; the device entries follow the store's device list model (a
+// changed device or selection updates its entry in place, devices added,
+// removed or moved lay the children out anew).
 // Names: "rail.nav<i>", "rail.child.<name>", "rail.child.<name>.rename",
 // "rail.device.<id>", "rail.addDevice", "rail.version".
 class DeviceRail : public Component {
@@ -69,21 +86,32 @@ public:
         std::function<void(const ChildDevice &)> onRenameDevice;
         std::function<void()> onCheckForUpdates;
     };
-    DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
+    DeviceRail(FamilyStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
                QString versionLabel, QWidget *parent = nullptr);
     ~DeviceRail() override;
     void setSelected(int index);
 
 protected:
     void setupContent() override;
+    void apply() override;
 
 private:
-    AppStateStore &m_state;
+    // Who may rename what: a change lays the children out anew.
+    QStringList childrenLayoutKey() const;
+    void layOutChildren();
+    void updateEntry(int row);
+
+    FamilyStore &m_state;
+    DeviceListModel &m_devices;
     QList<RailNavigationEntry> m_entries;
     int m_selected;
     Callbacks m_callbacks;
     QString m_versionLabel;
-    quint64 m_observer = 0;
+    QList<RailEntry *> m_navEntries;
+    QVBoxLayout *m_childrenColumn = nullptr;
+    QWidget *m_children = nullptr;
+    QStringList m_childrenKey;
+    QHash<QString, RailEntry *> m_deviceEntries;
 };
 
 // The narrow layout's picker row: platform glyph with the online dot, name,

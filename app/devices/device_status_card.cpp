@@ -9,14 +9,15 @@
 #include "app/devices/ios_peek.h"
 #include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/shell/access_rules.h"
-#include "app/shell/confirm_dialog.h"
-#include "app/shell/formatting.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/confirm_dialog.h"
+#include "app/kit/formatting.h"
 #include "app/service/service_client.h"
-#include "app/shell/snack_bar.h"
-#include "app/shell/navigation_kit.h"
+#include "app/kit/snack_bar.h"
+#include "app/kit/navigation_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,57 +115,122 @@ std::optional<double> deviceRingValue(const ChildDevice &device, const QDateTime
     return std::clamp(double(*device.status.remainingMin) / *allowance, 0.0, 1.0);
 }
 
-DeviceStatusCard::DeviceStatusCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+DeviceStatusCard::DeviceStatusCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                                    QWidget *parent)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_runner(runner)
+    : Component(parent), m_session(session), m_state(session.store()), m_deviceId(device.id), m_runner(runner)
 {
     setObjectName(QStringLiteral("statusCard"));
 }
 
+DeviceStatusCard::~DeviceStatusCard() = default;
+
+void DeviceStatusCard::setDevice(const QString &deviceId)
+{
+    m_deviceId = deviceId;
+    refresh();
+}
+
+namespace {
+
+enum OptionalSlot { usageSlot, batterySlot, warningsSlot, pauseSlot, endPauseSlot, slotCount };
+
+const QString kFrameStyle = QStringLiteral("#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
+                                           "x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }");
+
+} // namespace
+
 void DeviceStatusCard::setupContent()
 {
-    const ChildDevice *found = findStateDevice(m_state, m_deviceId);
-    if (!found)
-        return;
-    const ChildDevice device = *found;
-    requestIosPeek(m_state, device);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const S &s = currentCatalogue();
-    const bool online = isDeviceOnline(device, now);
-    const bool locked = isLocked(device, now);
-
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QFrame(body());
-    frame->setObjectName(QStringLiteral("statusCard.frame"));
-    frame->setProperty("locked", locked);
-    frame->setStyleSheet(locked ? QStringLiteral("#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
-                                                 "x1:0, y1:0, x2:1, y2:1, stop:0 #6D3B1F, stop:1 #E07A1F); }")
-                                : QStringLiteral("#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
-                                                 "x1:0, y1:0, x2:1, y2:1, stop:0 #0E6B5C, stop:1 #1FA38C); }"));
-    outer->addWidget(frame);
-    auto *column = new QVBoxLayout(frame);
+    m_frame = new QFrame(body());
+    m_frame->setObjectName(QStringLiteral("statusCard.frame"));
+    m_locked.reset();
+    outer->addWidget(m_frame);
+    auto *column = new QVBoxLayout(m_frame);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
 
     // Header: name and presence.
     auto *header = new QHBoxLayout;
-    header->addWidget(cardLabel(QStringLiteral("statusCard.name"), device.name, 15, true, frame), 1);
-    header->addWidget(new StatusPill(presenceText(device, now), online ? QColor(0x4C, 0xD9, 0x64) : QColor(0xB0, 0xB0, 0xB0),
-                                     QStringLiteral("statusCard.presence"), frame));
-    header->itemAt(header->count() - 1)->widget()->setProperty("online", online);
+    m_name = cardLabel(QStringLiteral("statusCard.name"), QString(), 15, true, m_frame);
+    header->addWidget(m_name, 1);
+    m_presence = new StatusPill(QString(), QColor(0xB0, 0xB0, 0xB0), QStringLiteral("statusCard.presence"), m_frame);
+    header->addWidget(m_presence);
     column->addLayout(header);
 
     // Main row: ring and texts.
     auto *main = new QHBoxLayout;
+    m_ring = new UsageRing(std::nullopt, QString(), QString(), m_frame);
+    m_ring->setObjectName(QStringLiteral("statusCard.ring"));
+    main->addWidget(m_ring);
+    m_texts = new QVBoxLayout;
+    m_statusLine = cardLabel(QStringLiteral("statusCard.statusLine"), QString(), 17, true, m_frame);
+    m_texts->addWidget(m_statusLine);
+    m_optional = QList<QWidget *>(slotCount, nullptr);
+    m_texts->addStretch(1);
+    main->addLayout(m_texts, 1);
+    column->addLayout(main);
+    m_actions = std::make_unique<SectionColumn>(column, m_frame, column->count());
+}
+
+void DeviceStatusCard::setOptionalLabel(int slot, const QString &name, const QString &text)
+{
+    QWidget *&widget = m_optional[slot];
+    if (text.isEmpty()) {
+        if (widget) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+            widget = nullptr;
+        }
+        return;
+    }
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (label->text() != text)
+            label->setText(text);
+        return;
+    }
+    QLabel *label = cardLabel(name, text, 11, false, m_frame);
+    widget = label;
+    // After the status line and the slots before this one.
+    int index = 1;
+    for (int i = 0; i < slot; ++i)
+        index += m_optional.at(i) ? 1 : 0;
+    m_texts->insertWidget(index, label);
+}
+
+void DeviceStatusCard::apply()
+{
+    const ChildDevice *found = findStateDevice(m_state, m_deviceId);
+    if (!found)
+        return;
+    const ChildDevice device = *found;
+    requestIosPeek(m_session, device);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const S &s = currentCatalogue();
+    const bool online = isDeviceOnline(device, now);
+    const bool locked = isLocked(device, now);
+
+    if (m_locked != locked) {
+        m_locked = locked;
+        m_frame->setProperty("locked", locked);
+        m_frame->setStyleSheet(locked ? kFrameStyle.arg(QStringLiteral("#6D3B1F"), QStringLiteral("#E07A1F"))
+                                      : kFrameStyle.arg(QStringLiteral("#0E6B5C"), QStringLiteral("#1FA38C")));
+    }
+    if (m_name->text() != device.name)
+        m_name->setText(device.name);
+    m_presence->setText(presenceText(device, now));
+    m_presence->setDot(online ? QColor(0x4C, 0xD9, 0x64) : QColor(0xB0, 0xB0, 0xB0));
+    m_presence->setProperty("online", online);
+
     const std::optional<int> remaining = device.status.remainingMin;
     const QString centre = locked ? QStringLiteral("🔒") : remaining ? formatMinutesCompact(*remaining) : QStringLiteral("∞");
     const QString caption = locked ? QString() : remaining ? s.deviceLeftWord() : s.rulesNoLimitInline();
-    auto *ring = new UsageRing(deviceRingValue(device, now), centre, caption, frame);
-    ring->setObjectName(QStringLiteral("statusCard.ring"));
-    main->addWidget(ring);
-    auto *texts = new QVBoxLayout;
-    texts->addWidget(cardLabel(QStringLiteral("statusCard.statusLine"), deviceStatusLine(device, now), 17, true, frame));
+    m_ring->setValue(deviceRingValue(device, now), centre, caption);
+    const QString statusLine = deviceStatusLine(device, now);
+    if (m_statusLine->text() != statusLine)
+        m_statusLine->setText(statusLine);
 
     QStringList usage;
     if (device.status.todayMin)
@@ -174,87 +240,126 @@ void DeviceStatusCard::setupContent()
         const QString suffix = bonus >= 1 ? QStringLiteral(" (+") + formatShortDuration(bonus) + QLatin1Char(')') : QString();
         usage << s.deviceAllowedAmount(formatShortDuration(*allowance), suffix);
     }
-    if (!usage.isEmpty())
-        texts->addWidget(cardLabel(QStringLiteral("statusCard.usageLine"), usage.join(QStringLiteral(" · ")), 11, false, frame));
+    setOptionalLabel(usageSlot, QStringLiteral("statusCard.usageLine"), usage.join(QStringLiteral(" · ")));
 
-    const auto fix = m_state.deviceLocations.constFind(device.id);
-    if (fix != m_state.deviceLocations.constEnd() && fix->batteryPercent) {
-        const QString battery = (fix->charging == true ? QStringLiteral("🔌 ") : QStringLiteral("🔋 "))
+    QString battery;
+    const auto fix = m_state.state().deviceLocations.constFind(device.id);
+    if (fix != m_state.state().deviceLocations.constEnd() && fix->batteryPercent) {
+        battery = (fix->charging == true ? QStringLiteral("🔌 ") : QStringLiteral("🔋 "))
             + QLocale().toString(*fix->batteryPercent) + QLocale().percent();
-        texts->addWidget(cardLabel(QStringLiteral("statusCard.battery"), battery, 11, false, frame));
     }
+    setOptionalLabel(batterySlot, QStringLiteral("statusCard.battery"), battery);
 
     QStringList warnings;
     for (const QString &code : device.status.warnings) {
         if (const auto text = issueText(code))
             warnings << *text;
     }
-    if (!warnings.isEmpty()) {
-        texts->addWidget(cardLabel(QStringLiteral("statusCard.warnings"),
-                                   QStringLiteral("⚠ ") + s.deviceFeaturesNotTurnedOn(warnings.join(QStringLiteral(", "))),
-                                   11, false, frame));
-    }
-    if (device.status.pausedUntil && *device.status.pausedUntil > now) {
-        texts->addWidget(cardLabel(QStringLiteral("statusCard.pause"),
-                                   s.deviceManagementPausedUntil(formatClockTime(*device.status.pausedUntil)), 11, false,
-                                   frame));
-        if (canEdit(m_state)) {
-            const QString key = QStringLiteral("endPause:") + device.id;
-            auto *end = new QPushButton(s.deviceResumeManagementNow(), frame);
-            end->setObjectName(QStringLiteral("statusCard.endPause"));
-            end->setEnabled(!m_runner.isRunning(key));
-            end->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,0.6); "
-                                              "border-radius: 8px; padding: 4px 10px; background: transparent; }"));
-            AppStateStore *st = &m_state;
-            const QString deviceId = device.id;
+    setOptionalLabel(warningsSlot, QStringLiteral("statusCard.warnings"),
+                     warnings.isEmpty() ? QString()
+                                        : QStringLiteral("⚠ ") + s.deviceFeaturesNotTurnedOn(warnings.join(QStringLiteral(", "))));
+    const bool paused = device.status.pausedUntil && *device.status.pausedUntil > now;
+    setOptionalLabel(pauseSlot, QStringLiteral("statusCard.pause"),
+                     paused ? s.deviceManagementPausedUntil(formatClockTime(*device.status.pausedUntil)) : QString());
+
+    // The end-pause button: there while paused for a member who may edit.
+    const QString endKey = QStringLiteral("endPause:") + device.id;
+    QWidget *&end = m_optional[endPauseSlot];
+    if (paused && canEdit(m_state)) {
+        if (!end) {
+            auto *button = new QPushButton(s.deviceResumeManagementNow(), m_frame);
+            button->setObjectName(QStringLiteral("statusCard.endPause"));
+            button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,0.6); "
+                                                 "border-radius: 8px; padding: 4px 10px; background: transparent; }"));
+            SignedInSession *st = &m_session;
             DeviceActionRunner *run = &m_runner;
-            QObject::connect(end, &QPushButton::clicked, frame, [run, st, deviceId, key] {
-                const ChildDevice *current = findStateDevice(*st, deviceId);
+            QObject::connect(button, &QPushButton::clicked, this, [this, run, st] {
+                const ChildDevice *current = findStateDevice(st->store(), m_deviceId);
                 if (!current)
                     return;
+                const QString deviceId = current->id;
                 const DevicePolicy next = endPausePolicy(current->policy, QDateTime::currentDateTimeUtc());
-                run->run(key, [st, deviceId, next]() { return putDevicePolicy(*st, deviceId, next); },
+                run->run(QStringLiteral("endPause:") + deviceId, [st, deviceId, next]() { return putDevicePolicy(*st, deviceId, next); },
                          currentCatalogue().deviceResumeSent());
             });
-            texts->addWidget(end, 0, Qt::AlignLeft);
+            int index = 1;
+            for (int i = 0; i < endPauseSlot; ++i)
+                index += m_optional.at(i) ? 1 : 0;
+            m_texts->insertWidget(index, button, 0, Qt::AlignLeft);
+            end = button;
         }
+        end->setEnabled(!m_runner.isRunning(endKey));
+    } else if (end) {
+        end->hide();
+        end->setParent(nullptr);
+        end->deleteLater();
+        end = nullptr;
     }
-    texts->addStretch(1);
-    main->addLayout(texts, 1);
-    column->addLayout(main);
+    for (QWidget *w : std::as_const(m_optional)) {
+        if (w && isVisible() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+    }
 
-    // Actions: lock or unlock, and power off for a computer.
-    if (!canManageDevice(m_state, device))
-        return;
-    auto *actions = new QHBoxLayout;
-    AppStateStore *state = &m_state;
+    // Actions: lock or unlock, and power off for a computer; built anew
+    // when what they offer or their progress changes.
+    m_actions->begin();
+    if (canManageDevice(m_state, device)) {
+        const QString id = device.id;
+        const auto busy = [&](const char *kind) { return m_runner.isRunning(QLatin1String(kind) + QLatin1Char(':') + id); };
+        const bool lockShown = hasFeatureAccess(m_state, device, QStringLiteral("lock"));
+        const bool ringShown = supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"));
+        const bool powerShown = isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"));
+        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown,
+                                            isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
+                                            busy("lock"), busy("extra"), busy("power"));
+        m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
+    }
+    m_actions->end();
+}
+
+QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *parent)
+{
+    const S &s = currentCatalogue();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("statusCard.actions"));
+    row->setAttribute(Qt::WA_TranslucentBackground);
+    auto *actions = new QHBoxLayout(row);
+    actions->setContentsMargins(0, 0, 0, 0);
+    SignedInSession *state = &m_session;
     const QString id = device.id;
     DeviceActionRunner *runner = &m_runner;
     // A round action whose click hands the card and the action's key on.
     auto actionButton = [&](const QString &kind, const QString &icon, const QString &label, const QString &name,
                             std::function<void(QPointer<QWidget>, QString)> onClick) {
         const QString key = kind + QLatin1Char(':') + device.id;
-        auto *button = new HeaderActionButton(icon, label, name, m_runner.isRunning(key), frame);
-        QPointer<QWidget> context(frame);
-        QObject::connect(button, &HeaderActionButton::clicked, frame, [onClick, context, key] { onClick(context, key); });
+        auto *button = new HeaderActionButton(icon, label, name, m_runner.isRunning(key), row);
+        QPointer<QWidget> context(m_frame);
+        QObject::connect(button, &HeaderActionButton::clicked, row, [onClick, context, key] { onClick(context, key); });
         actions->addWidget(button);
     };
     if (hasFeatureAccess(m_state, device, QStringLiteral("lock"))) {
         const bool parentLock = isLockedByParent(device.policy, now);
         const QString key = QStringLiteral("lock:") + device.id;
         const QString label = parentLock ? s.deviceUnlock() : s.deviceLockNow();
-        const DevicePolicy next = lockTogglePolicy(device.policy, parentLock);
         auto *button = new HeaderActionButton(parentLock ? QStringLiteral("🔓") : QStringLiteral("🔒"), label,
-                                              QStringLiteral("statusCard.lock"), m_runner.isRunning(key), frame);
-        QObject::connect(button, &HeaderActionButton::clicked, frame, [runner, state, id, next, key] {
+                                              QStringLiteral("statusCard.lock"), m_runner.isRunning(key), row);
+        QObject::connect(button, &HeaderActionButton::clicked, row, [runner, state, id, parentLock, key] {
+            // The newest policy when the click comes.
+            const ChildDevice *current = findStateDevice(state->store(), id);
+            if (!current)
+                return;
+            const DevicePolicy next = lockTogglePolicy(current->policy, parentLock);
             runner->run(key, [state, id, next]() { return putDevicePolicy(*state, id, next); },
                         currentCatalogue().commonSavedDeviceUpdates());
         });
         actions->addWidget(button);
-        const QString childName = device.childName;
         actionButton(QStringLiteral("extra"), QStringLiteral("＋"), s.limitAddTime(), QStringLiteral("statusCard.extraTime"),
-                     [childName, runner, state, id](QPointer<QWidget> context, QString key) {
-                         whenAnswered(promptExtraTime(context, childName), runner, [runner, state, id, key](std::optional<int> m) {
+                     [runner, state, id](QPointer<QWidget> context, QString key) {
+                         const ChildDevice *current = findStateDevice(state->store(), id);
+                         if (!current)
+                             return;
+                         whenAnswered(promptExtraTime(context, current->childName), runner, [runner, state, id, key](std::optional<int> m) {
                              if (m)
                                  runner->run(key, [state, id, m]() { return grantExtraTimeTo(*state, id, *m); },
                                              currentCatalogue().commonSavedDeviceUpdates());
@@ -267,24 +372,26 @@ void DeviceStatusCard::setupContent()
                      QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
                          whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
                              if (yes)
-                                 QCoro::connect(ringAndTell(state->client, id, ios, runner->context()), runner, [] {});
+                                 QCoro::connect(ringAndTell(state->client(), id, ios, runner->context()), runner, [] {});
                          });
                      });
     }
     if (isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
-        const QString name = device.name;
         actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
-                     [name, runner, state, id](QPointer<QWidget> context, QString key) {
-                         whenAnswered(confirmPowerOff(context, name), runner, [runner, state, id, key](bool confirmed) {
+                     [runner, state, id](QPointer<QWidget> context, QString key) {
+                         const ChildDevice *current = findStateDevice(state->store(), id);
+                         if (!current)
+                             return;
+                         whenAnswered(confirmPowerOff(context, current->name), runner, [runner, state, id, key](bool confirmed) {
                              if (confirmed)
                                  runner->run(key, [state, id]() {
-                                     return sendDeviceCommand(state->client, id, DeviceCommandType::shutdown);
+                                     return sendDeviceCommand(state->client(), id, DeviceCommandType::shutdown);
                                  }, {});
                          });
                      });
     }
     actions->addStretch(1);
-    column->addLayout(actions);
+    return row;
 }
 
 QCoro::Task<bool> confirmPowerOff(QPointer<QWidget> context, QString deviceName)

@@ -1,30 +1,61 @@
 #pragma once
 
-#include "app/shell/component.h"
+#include "app/kit/component.h"
+
+#include "app/devices/device_widgets.h"
+#include "app/kit/section_column.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
 
-class AppStateStore;
+#include <memory>
+#include <optional>
+
+class FamilyStore;
+class SignedInSession;
 class DeviceActionRunner;
+class QLabel;
+class QVBoxLayout;
 struct ChildDevice;
 
 // The large card at the top of the dashboard: presence, lock state and why,
-// today's time, battery, warnings, pause, and the lock action.
+// today's time, battery, warnings, pause, and the lock action. Built once;
+// refresh() updates its texts in place, and the action row is built anew
+// only when the actions it offers change.
 class DeviceStatusCard : public Component {
     Q_OBJECT
 public:
-    DeviceStatusCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+    DeviceStatusCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                      QWidget *parent = nullptr);
+    ~DeviceStatusCard() override;
+
+    // Shows another device in the same widgets.
+    void setDevice(const QString &deviceId);
 
 protected:
     void setupContent() override;
+    void apply() override;
 
 private:
-    AppStateStore &m_state;
+    // A label of the texts column, there only while it has a text; the
+    // slot's place keeps the column's order.
+    void setOptionalLabel(int slot, const QString &name, const QString &text);
+    QWidget *buildActions(const ChildDevice &device, QWidget *parent);
+
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     DeviceActionRunner &m_runner;
+    QFrame *m_frame = nullptr;
+    QLabel *m_name = nullptr;
+    StatusPill *m_presence = nullptr;
+    UsageRing *m_ring = nullptr;
+    QLabel *m_statusLine = nullptr;
+    QVBoxLayout *m_texts = nullptr;
+    QList<QWidget *> m_optional; // usage, battery, warnings, pause, end pause
+    std::optional<bool> m_locked;
+    std::unique_ptr<SectionColumn> m_actions;
 };
 
 // The status line of the card.

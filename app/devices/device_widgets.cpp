@@ -1,7 +1,7 @@
 #include "app/devices/device_widgets.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 
 #include <QHBoxLayout>
@@ -12,18 +12,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const ChildDevice *findStateDevice(const AppStateStore &state, const QString &id)
+const ChildDevice *findStateDevice(const FamilyStore &state, const QString &id)
 {
-    for (const ChildDevice &d : state.devices) {
+    for (const ChildDevice &d : state.state().devices) {
         if (d.id == id)
             return &d;
     }
     return nullptr;
 }
 
-bool canEdit(const AppStateStore &state)
+bool canEdit(const FamilyStore &state)
 {
-    return state.role != MemberRole::view;
+    return state.state().role != MemberRole::view;
 }
 
 StatusPill::StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent)
@@ -34,14 +34,28 @@ StatusPill::StatusPill(const QString &text, const QColor &dot, const QString &na
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
-    auto *mark = new QLabel(this);
-    mark->setFixedSize(7, 7);
-    mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(dot.name()));
-    row->addWidget(mark);
-    auto *label = new QLabel(text, this);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: 500;"));
-    row->addWidget(label);
+    m_mark = new QLabel(this);
+    m_mark->setFixedSize(7, 7);
+    row->addWidget(m_mark);
+    setDot(dot);
+    m_label = new QLabel(text, this);
+    m_label->setObjectName(name);
+    m_label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: 500;"));
+    row->addWidget(m_label);
+}
+
+void StatusPill::setText(const QString &text)
+{
+    if (m_label->text() != text)
+        m_label->setText(text);
+}
+
+void StatusPill::setDot(const QColor &dot)
+{
+    if (m_dot == dot)
+        return;
+    m_dot = dot;
+    m_mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(dot.name()));
 }
 
 HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label, const QString &name, bool busy,
@@ -79,6 +93,16 @@ UsageRing::UsageRing(std::optional<double> value, QString centre, QString captio
     : QWidget(parent), m_value(value), m_centre(std::move(centre)), m_caption(std::move(caption))
 {
     setFixedSize(112, 112);
+}
+
+void UsageRing::setValue(std::optional<double> value, const QString &centre, const QString &caption)
+{
+    if (m_value == value && m_centre == centre && m_caption == caption)
+        return;
+    m_value = value;
+    m_centre = centre;
+    m_caption = caption;
+    update();
 }
 
 void UsageRing::paintEvent(QPaintEvent *)

@@ -8,21 +8,29 @@
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 class QLabel;
 class QPushButton;
 struct ChildDevice;
 
 // The device with this id in the state's list; none when it is gone.
-const ChildDevice *findStateDevice(const AppStateStore &state, const QString &id);
+const ChildDevice *findStateDevice(const FamilyStore &state, const QString &id);
 // The signed-in member may change rules (not a view-only member).
-bool canEdit(const AppStateStore &state);
+bool canEdit(const FamilyStore &state);
 
 // A translucent pill with a coloured dot and a text.
 class StatusPill : public QFrame {
     Q_OBJECT
 public:
     StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent = nullptr);
+    // In place; the same value touches nothing.
+    void setText(const QString &text);
+    void setDot(const QColor &dot);
+
+private:
+    QLabel *m_mark;
+    QLabel *m_label;
+    QColor m_dot;
 };
 
 // A round action button with its label under it; while busy it is
@@ -46,6 +54,8 @@ class UsageRing : public QWidget {
 public:
     UsageRing(std::optional<double> value, QString centre, QString caption, QWidget *parent = nullptr);
     QSize sizeHint() const override { return {112, 112}; }
+    // Repaints only when something differs.
+    void setValue(std::optional<double> value, const QString &centre, const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,12 +2,13 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/shell/formatting.h"
-#include "app/shell/navigation_kit.h"
-#include "app/shell/parts/child_request_answer.h"
-#include "app/shell/time_of_day_picker.h"
+#include "app/kit/formatting.h"
+#include "app/kit/navigation_kit.h"
+#include "app/rules/child_request_answer.h"
+#include "app/kit/time_of_day_picker.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -21,12 +22,13 @@ const QList<int> &extraTimeAmounts()
     return amounts;
 }
 
-QCoro::Task<> grantExtraTimeTo(AppStateStore &state, QString deviceId, int minutes)
+QCoro::Task<> grantExtraTimeTo(SignedInSession &session, QString deviceId, int minutes)
 {
+    FamilyStore &state = session.store();
     const ChildDevice *device = findStateDevice(state, deviceId);
     if (!device)
         co_return;
-    co_await grantExtraTime(state, *device, minutes);
+    co_await grantExtraTime(session, *device, minutes);
 }
 
 DevicePolicy endPausePolicy(const DevicePolicy &policy, const QDateTime &now)

@@ -1,9 +1,9 @@
 #include "app/devices/move_device_dialog.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/choice_row.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/navigation_kit.h"
+#include "app/kit/choice_row.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/navigation_kit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 
 #include "app/devices/pairing_request.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/formatting.h"
-#include "app/shell/replace_code_dialog.h"
-#include "app/shell/app_icon.h"
-#include "app/shell/section_header.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/formatting.h"
+#include "app/devices/replace_code_dialog.h"
+#include "app/kit/app_icon.h"
+#include "app/kit/section_header.h"
+#include "app/kit/snack_bar.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "app/devices/device_clock.h"
 #include "app/service/pairing_code.h"
-#include "app/shell/component.h"
+#include "app/kit/component.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "app/devices/save_with_feedback.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/snack_bar.h"
+#include "app/kit/snack_bar.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 #include "app/devices/text_entry_dialog.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/navigation_kit.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/navigation_kit.h"
 
 #include <QLabel>
 #include <QLineEdit>

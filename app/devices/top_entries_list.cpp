@@ -20,44 +20,86 @@ int topEntriesScale(const QList<QPair<QString, int>> &kept)
     return kept.isEmpty() ? 1 : std::clamp(kept.first().second, 1, 1073741824);
 }
 
-QWidget *topEntriesList(const QString &name, QList<QPair<QString, int>> entries,
-                        const std::function<QString(int)> &formatValue, int maxRows, const QSet<QString> &highlighted,
-                        QWidget *parent)
+TopEntriesList::TopEntriesList(const QString &name, std::function<QString(int)> formatValue, int maxRows, QWidget *parent)
+    : QWidget(parent), m_formatValue(std::move(formatValue)), m_maxRows(maxRows)
 {
-    auto *list = new QWidget(parent);
-    list->setObjectName(name);
-    auto *column = new QVBoxLayout(list);
+    setObjectName(name);
+    auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const QList<QPair<QString, int>> kept = topEntries(std::move(entries), maxRows);
+}
+
+void TopEntriesList::addRow()
+{
+    const QString rowName = objectName() + QStringLiteral(".row%1").arg(m_rows.size());
+    auto *row = new QVBoxLayout;
+    row->setSpacing(5);
+    auto *line = new QHBoxLayout;
+    auto *label = new QLabel(this);
+    label->setObjectName(rowName);
+    label->setStyleSheet(QStringLiteral("font-weight: 500;"));
+    line->addWidget(label, 1);
+    auto *amount = new QLabel(this);
+    amount->setObjectName(rowName + QStringLiteral(".value"));
+    amount->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    line->addWidget(amount);
+    row->addLayout(line);
+    auto *bar = new QProgressBar(this);
+    bar->setObjectName(rowName + QStringLiteral(".bar"));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(8);
+    row->addWidget(bar);
+    static_cast<QVBoxLayout *>(layout())->addLayout(row);
+    m_rows.append({label, amount, bar, row, std::nullopt});
+}
+
+void TopEntriesList::dropLastRow()
+{
+    const Row row = m_rows.takeLast();
+    for (QWidget *w : {static_cast<QWidget *>(row.label), static_cast<QWidget *>(row.amount), static_cast<QWidget *>(row.bar)}) {
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    layout()->removeItem(row.layout);
+    delete row.layout;
+}
+
+void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<QString> &highlighted)
+{
+    const QList<QPair<QString, int>> kept = topEntries(std::move(entries), m_maxRows);
     const int scale = topEntriesScale(kept);
+    while (m_rows.size() > kept.size())
+        dropLastRow();
+    while (m_rows.size() < kept.size())
+        addRow();
     for (int i = 0; i < kept.size(); ++i) {
         const auto &[entry, value] = kept.at(i);
+        Row &row = m_rows[i];
         const bool marked = highlighted.contains(entry);
-        const QString rowName = name + QStringLiteral(".row%1").arg(i);
-        auto *row = new QVBoxLayout;
-        row->setSpacing(5);
-        auto *line = new QHBoxLayout;
-        auto *label = new QLabel((marked ? QStringLiteral("⛔ ") : QString()) + entry, list);
-        label->setObjectName(rowName);
-        label->setStyleSheet(QStringLiteral("font-weight: 500;"));
-        line->addWidget(label, 1);
-        auto *amount = new QLabel(value != 0 ? formatValue(value) : currentCatalogue().reportUnderOneMinute(), list);
-        amount->setObjectName(rowName + QStringLiteral(".value"));
-        amount->setStyleSheet(QStringLiteral("color: #5F6B73;"));
-        line->addWidget(amount);
-        row->addLayout(line);
-        auto *bar = new QProgressBar(list);
-        bar->setObjectName(rowName + QStringLiteral(".bar"));
-        bar->setRange(0, scale);
-        bar->setValue(std::clamp(value, 0, scale));
-        bar->setTextVisible(false);
-        bar->setFixedHeight(8);
-        bar->setStyleSheet(QStringLiteral("QProgressBar { background: #ECEFF1; border: none; border-radius: 4px; }"
-                                          "QProgressBar::chunk { background: %1; border-radius: 4px; }")
-                               .arg(marked ? QStringLiteral("#C0392B") : QStringLiteral("#1C8C77")));
-        row->addWidget(bar);
-        column->addLayout(row);
+        const QString text = (marked ? QStringLiteral("⛔ ") : QString()) + entry;
+        if (row.label->text() != text)
+            row.label->setText(text);
+        const QString amount = value != 0 ? m_formatValue(value) : currentCatalogue().reportUnderOneMinute();
+        if (row.amount->text() != amount)
+            row.amount->setText(amount);
+        if (row.bar->maximum() != scale)
+            row.bar->setRange(0, scale);
+        row.bar->setValue(std::clamp(value, 0, scale));
+        if (row.marked != marked) {
+            row.marked = marked;
+            row.bar->setStyleSheet(QStringLiteral("QProgressBar { background: #ECEFF1; border: none; border-radius: 4px; }"
+                                                  "QProgressBar::chunk { background: %1; border-radius: 4px; }")
+                                       .arg(marked ? QStringLiteral("#C0392B") : QStringLiteral("#1C8C77")));
+        }
     }
+}
+
+TopEntriesList *topEntriesList(const QString &name, QList<QPair<QString, int>> entries,
+                               const std::function<QString(int)> &formatValue, int maxRows,
+                               const QSet<QString> &highlighted, QWidget *parent)
+{
+    auto *list = new TopEntriesList(name, formatValue, maxRows, parent);
+    list->setEntries(std::move(entries), highlighted);
     return list;
 }

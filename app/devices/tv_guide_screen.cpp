@@ -1,10 +1,10 @@
 #include "app/devices/tv_guide_screen.h"
 
 #include "app/devices/tv_screen_text.h"
-#include "app/shell/app_theme.h"
-#include "app/shell/copy_value_chip.h"
-#include "app/shell/dialog_layout.h"
-#include "app/shell/vertical_scroll_area.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/copy_value_chip.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/vertical_scroll_area.h"
 
 #include <QButtonGroup>
 #include <QFrame>

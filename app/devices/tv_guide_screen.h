@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen.h"
+#include "app/kit/screen.h"
 
 // How to secure a Samsung or LG TV with its own protections: change the
 // PIN, lock apps, set a family-filtering DNS (the addresses copy with a tap).

@@ -2,7 +2,7 @@
 
 #include "app/l10n/current_catalogue.h"
 #include "app/service/device_policy.h"
-#include "app/shell/formatting.h"
+#include "app/kit/formatting.h"
 
 int clampLimitMinutes(int minutes)
 {

@@ -8,7 +8,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "app/service/service_client.h"
-#include "app/shell/root_application.h"
+#include "app/kit/root_application.h"
 #include "platform/identity/rest_identity_client.h"
 #include "tests/account/sign_in_fixture.h"
 #include "tests/support/family/family_service_double.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/root_application.h"
+#include "app/kit/root_application.h"
 #include "tests/service/realtime_fixture.h"
 
 #include <QLabel>
@@ -37,7 +37,8 @@ public:
         return nullptr;
     }
 
-    std::unique_ptr<AppStateStore> store;
+    std::unique_ptr<SignedInSession> session;
+    FamilyStore *store = nullptr;
     std::unique_ptr<RootApplication> root;
 
 private:

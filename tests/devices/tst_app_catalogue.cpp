@@ -1,5 +1,5 @@
 #include "app/devices/app_catalogue.h"
-#include "app/shell/language_choice.h"
+#include "app/kit/language_choice.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "app/devices/location_card.h"
-#include "app/devices/location_text.h"
-#include "app/shell/language_choice.h"
+#include "app/kit/language_choice.h"
 #include "tests/devices/devices_fixture.h"
+#include "tests/service/store_edits.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -32,13 +32,17 @@ class TestLocation : public QObject
 private:
     std::unique_ptr<DevicesFixture> f;
 
-    ChildDevice &device(const QString &id)
+    const ChildDevice &device(const QString &id)
     {
-        for (ChildDevice &d : f->store->devices) {
-            if (d.id == id)
-                return d;
-        }
-        qFatal("no device %s", qPrintable(id));
+        const ChildDevice *held = f->store->state().device(id);
+        if (!held)
+            qFatal("no device %s", qPrintable(id));
+        return *held;
+    }
+
+    void setLocationEnabled(const QString &id, bool on)
+    {
+        editDevice(*f->store, id, [on](ChildDevice &d) { d.policy.locationEnabled = on; });
     }
 
 private Q_SLOTS:
@@ -49,45 +53,6 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { f.reset(); }
     void init() { chooseLanguage(QStringLiteral("en")); }
-
-    void texts_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Vietnamese") << "vi" << "title" << "Vị trí";
-        QTest::newRow("Japanese") << "ja" << "copyLink" << "リンクをコピー";
-        QTest::newRow("a language without a table reads English") << "xx" << "copyLink" << "Copy link";
-        QTest::newRow("unknown key is the key") << "en" << "src.bluetooth" << "src.bluetooth";
-    }
-    void texts()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, key);
-        QFETCH(QString, text);
-        QCOMPARE(locationTextIn(language, key), text);
-    }
-
-    // Every language has every text, with the English placeholders.
-    void everyLanguage()
-    {
-        static const QRegularExpression placeholder(QStringLiteral("\\{\\w+\\}"));
-        const QStringList keys{"title", "titleOf", "updated", "minAgo", "battery", "shareText", "fromMe", "stay", "failed"};
-        for (const QString &language : QStringList{"ar", "de", "es", "fr", "id", "ja", "ko", "pt", "ru", "th", "vi", "zh"}) {
-            for (const QString &key : keys) {
-                const QString text = locationTextIn(language, key);
-                QVERIFY2(text != locationTextIn("en", key) || key == u"title", qPrintable(language + ' ' + key));
-                QStringList want, got;
-                for (const auto &m : placeholder.globalMatch(locationTextIn("en", key)))
-                    want << m.captured();
-                for (const auto &m : placeholder.globalMatch(text))
-                    got << m.captured();
-                want.sort();
-                got.sort();
-                QCOMPARE(got, want);
-            }
-        }
-    }
 
     void shareTextAndLink()
     {
@@ -122,11 +87,11 @@ private Q_SLOTS:
     // buttons, and location off with the switch-on button.
     void card()
     {
-        device("dev-pc-minh").policy.locationEnabled = true;
-        device("dev-phone-lan").policy.locationEnabled = true;
-        f->store->deviceLocations.clear();
-        auto *pc = new LocationCard(*f->store, "dev-pc-minh", f->root.get());
-        auto *phone = new LocationCard(*f->store, "dev-phone-lan", f->root.get());
+        setLocationEnabled("dev-pc-minh", true);
+        setLocationEnabled("dev-phone-lan", true);
+        f->store->replaceLocations({});
+        auto *pc = new LocationCard(*f->session, "dev-pc-minh", f->root.get());
+        auto *phone = new LocationCard(*f->session, "dev-phone-lan", f->root.get());
         pc->show();
         phone->show();
         QTRY_VERIFY(pc->findChild<QLabel *>("locationNone"));
@@ -134,8 +99,7 @@ private Q_SLOTS:
         QVERIFY(phone->findChild<QLabel *>("locationNone")->text().contains("Allow all the time"));
         QVERIFY(!pc->findChild<QWidget *>("locationShare"));
 
-        f->store->deviceLocations.insert("dev-pc-minh", fixAt(QDateTime::currentDateTime().addSecs(-300), 40));
-        f->store->notify();
+        f->store->setDeviceLocation("dev-pc-minh", fixAt(QDateTime::currentDateTime().addSecs(-300), 40));
         QTRY_VERIFY(pc->findChild<QLabel *>("locationUpdated"));
         QCOMPARE(pc->findChild<QLabel *>("locationUpdated")->text(), QStringLiteral("Updated 5 min ago"));
         QCOMPARE(pc->findChild<QLabel *>("locationDetail")->text(), QStringLiteral("Wi-Fi / mobile network · ±15 m · Battery 40%"));
@@ -143,8 +107,7 @@ private Q_SLOTS:
         QVERIFY(QGuiApplication::clipboard()->text().endsWith("query=21.028500,105.854200"));
 
         f->service->route("PUT", "/v1/devices/dev-phone-lan/policy", FamilyReply::json(QJsonObject{{"ok", true}}));
-        device("dev-phone-lan").policy.locationEnabled = false;
-        f->store->notify();
+        setLocationEnabled("dev-phone-lan", false);
         QTRY_VERIFY(phone->findChild<QLabel *>("locationOff"));
         phone->findChild<QAbstractButton *>("locationTurnOn")->click();
         QTRY_VERIFY(phone->findChild<QLabel *>("locationNone"));

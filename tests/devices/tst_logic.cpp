@@ -4,7 +4,7 @@
 #include "app/devices/child_device_password.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
-#include "app/shell/formatting.h"
+#include "app/kit/formatting.h"
 #include "app/devices/install_block_card.h"
 #include "app/devices/usage_bar_row.h"
 #include "app/devices/day_strip.h"

@@ -90,9 +90,9 @@ QJsonObject livingRoomTv()
 
 } // namespace
 
-FamilyState FamilyState::seeded()
+ServiceFamilyState ServiceFamilyState::seeded()
 {
-    FamilyState state;
+    ServiceFamilyState state;
     state.family = {
         {"role", "owner"},
         {"perms", QJsonValue::Null},
@@ -105,6 +105,7 @@ FamilyState FamilyState::seeded()
                                 {"message", "Can I have 30 more minutes to finish my homework video?"},
                                 {"created_at", isoAgo(180)}}}},
     };
+    state.pin = QJsonValue::Null;
     state.members = {
         {"members", QJsonArray{QJsonObject{{"uid", "parent-1"}, {"name", "Parent"}, {"role", "owner"}}}},
         {"pending", QJsonArray{}},
@@ -113,7 +114,7 @@ FamilyState FamilyState::seeded()
     return state;
 }
 
-QJsonObject FamilyState::device(const QString &id) const
+QJsonObject ServiceFamilyState::device(const QString &id) const
 {
     for (const QJsonValue &d : devices()) {
         if (d.toObject().value(QLatin1String("id")).toString() == id)
@@ -122,7 +123,7 @@ QJsonObject FamilyState::device(const QString &id) const
     return {};
 }
 
-void FamilyState::setDevice(const QJsonObject &device)
+void ServiceFamilyState::setDevice(const QJsonObject &device)
 {
     QJsonArray list = devices();
     const QString id = device.value(QLatin1String("id")).toString();
@@ -137,4 +138,34 @@ void FamilyState::setDevice(const QJsonObject &device)
     if (!replaced)
         list.append(device);
     family.insert(QLatin1String("devices"), list);
+}
+
+bool ServiceFamilyState::removeDevice(const QString &id)
+{
+    QJsonArray kept;
+    const QJsonArray list = devices();
+    for (const QJsonValue &d : list) {
+        if (d.toObject().value(QLatin1String("id")).toString() != id)
+            kept.append(d);
+    }
+    family.insert(QLatin1String("devices"), kept);
+    return kept.size() != list.size();
+}
+
+QJsonObject ServiceFamilyState::toJson() const
+{
+    return {{"family", family}, {"invitations", invitations}, {"members", members}, {"pin", pin}};
+}
+
+bool ServiceFamilyState::fromJson(const QJsonObject &json)
+{
+    if (!json.value(QLatin1String("family")).isObject())
+        return false;
+    family = json.value(QLatin1String("family")).toObject();
+    invitations = json.value(QLatin1String("invitations")).toArray();
+    members = json.value(QLatin1String("members")).toObject();
+    pin = json.value(QLatin1String("pin"));
+    if (pin.isUndefined())
+        pin = QJsonValue::Null;
+    return true;
 }

@@ -1,0 +1,100 @@
+#include "app/family/member_labels.h"
+
+#include "app/l10n/current_catalogue.h"
+#include "app/kit/app_theme.h"
+#include "app/family/access_scope_chooser.h"
+#include "app/family/family_membership_actions.h"
+
+#include <QHBoxLayout>
+#include <QSet>
+
+namespace {
+
+// At most four lines of small muted text, cut with an ellipsis.
+void styleAsSmallMuted(QLabel *label)
+{
+    QFont font = currentTheme().small;
+    font.setPixelSize(13);
+    label->setFont(font);
+    label->setProperty("kind", "secondary");
+    label->setWordWrap(true);
+    label->setMaximumHeight(QFontMetrics(font).lineSpacing() * 4 + 2);
+    label->setContentsMargins(0, 4, 0, 0);
+}
+
+} // namespace
+
+QStringList scopeSummaryNames(const AccessScope &scope, const QList<ChildDevice> &devices)
+{
+    QStringList names;
+    QSet<QString> childrenMet;
+    for (const ChildDevice &device : devices) {
+        const QString key = childKeyOf(device.childName);
+        if (scope.children.contains(key)) {
+            if (!childrenMet.contains(key)) {
+                childrenMet.insert(key);
+                names.append(device.childName.trimmed());
+            }
+        } else if (scope.devices.contains(device.id)) {
+            const QString child = device.childName.trimmed();
+            names.append(child.isEmpty() ? device.name : device.name + QStringLiteral(" (") + child + QLatin1Char(')'));
+        }
+    }
+    return names;
+}
+
+ScopeSummaryLine::ScopeSummaryLine(const AccessScope &scope, const QList<ChildDevice> &devices, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("scopeSummaryLine"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *icon = new QLabel(QStringLiteral("👥"), this);
+    styleAsSmallMuted(icon);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    const QStringList names = scopeSummaryNames(scope, devices);
+    auto *text = new QLabel(currentCatalogue().familyManagesOnly(names.isEmpty() ? QStringLiteral("—")
+                                                                                 : names.join(QStringLiteral(", "))),
+                            this);
+    text->setObjectName(QStringLiteral("scopeSummaryText"));
+    styleAsSmallMuted(text);
+    row->addWidget(text, 1);
+}
+
+NamesLine::NamesLine(const QStringList &names, QWidget *parent)
+    : QLabel(names.join(QStringLiteral(", ")), parent)
+{
+    setObjectName(QStringLiteral("namesLine"));
+    styleAsSmallMuted(this);
+    setVisible(!names.isEmpty());
+}
+
+QColor RoleBadge::colorOf(MemberRole role)
+{
+    switch (role) {
+    case MemberRole::owner:
+        return QColor(0xD9, 0x65, 0x3B);
+    case MemberRole::full:
+        return QColor(0x0E, 0x6B, 0x5C);
+    default:
+        return QColor(0x6B, 0x6F, 0x80);
+    }
+}
+
+RoleBadge::RoleBadge(MemberRole role, QWidget *parent)
+    : QLabel(memberRoleLabel(role), parent)
+{
+    setObjectName(QStringLiteral("roleBadge"));
+    const QColor color = colorOf(role);
+    QFont font = currentTheme().small;
+    font.setPixelSize(12);
+    font.setBold(true);
+    setFont(font);
+    setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,33); border-radius: 8px; padding: 2px 8px;")
+                      .arg(color.name())
+                      .arg(color.red())
+                      .arg(color.green())
+                      .arg(color.blue()));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/service/child_device.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class FamilyStore;
+class QWidget;
+class Screen;
+
+// The folder for files received from a child device: one process-wide
+// value, none until the preference "files_save_dir" is read (or the folder
+// chooser sets it). None means the default folder.
+inline constexpr char kFilesSaveDirKey[] = "files_save_dir";
+const std::optional<QString> &filesSaveFolderSetting();
+void setFilesSaveFolderSetting(std::optional<QString> folder);
+
+// Calls onChange(true) when the application comes to the foreground and
+// onChange(false) when it leaves it, for as long as `screen` lives.
+void observeAppLifecycle(QWidget *screen, std::function<void(bool foreground)> onChange);
+
+// The remote-files screen's start: observe the lifecycle, start its file
+// session, then take a non-empty "files_save_dir" as the save folder and
+// rebuild the screen, while it is still shown. A failing preferences store
+// leaves the setting as it was.
+void startFilesScreen(Screen *screen, std::function<void(bool)> onLifecycle, const std::function<void()> &initFilesScreen);
+
+// The smart-TV screen's start: observe the lifecycle and, when the family's
+// smart-TV state allows listing TVs, start fetching the linked ones.
+void startTvScreen(Screen *screen, std::function<void(bool)> onLifecycle, bool mayListTvs,
+                   const std::function<void()> &fetchLinkedTvs);
+
+// The location history screen's start: the shown device as the app state
+// holds it (none when absent), then follow the latest location and load
+// today's positions.
+std::optional<ChildDevice> startLocationScreen(const FamilyStore &store, const QString &deviceId,
+                                               const std::function<void()> &followLatestLocation,
+                                               const std::function<void()> &loadTodaysPositions);

@@ -1,0 +1,51 @@
+#include "app/kit/letter_avatar.h"
+
+#include "app/kit/app_theme.h"
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+LetterAvatar::LetterAvatar(const QString &name, int size, QWidget *parent)
+    : QWidget(parent)
+    , m_name(name)
+    , m_size(size)
+{
+    setObjectName(QStringLiteral("letterAvatar"));
+    setFixedSize(size, size);
+    setAccessibleName(name);
+}
+
+QString LetterAvatar::letterOf(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    const qsizetype end = graphemes.toNextBoundary();
+    return name.left(end > 0 ? end : 1).toUpper();
+}
+
+int LetterAvatar::colorIndexOf(const QString &name)
+{
+    return name.isEmpty() ? 0 : name.at(0).unicode() % 5;
+}
+
+QColor LetterAvatar::paletteColor(int index)
+{
+    static const QRgb palette[] = {0xD9653B, 0x1C8C77, 0x8A56C2, 0x2F7FC1, 0xE3A93C};
+    return QColor(palette[index % 5]);
+}
+
+void LetterAvatar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(paletteColor(colorIndexOf(m_name)));
+    const qreal radius = 0.36 * m_size;
+    painter.drawRoundedRect(QRectF(0, 0, m_size, m_size), radius, radius);
+    QFont font = currentTheme().body;
+    font.setPixelSize(std::max(1, int(0.45 * m_size)));
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, m_size, m_size), Qt::AlignCenter, letterOf(m_name));
+}

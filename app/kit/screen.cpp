@@ -1,0 +1,23 @@
+#include "app/kit/screen.h"
+
+Screen::Screen(QWidget *parent)
+    : Component(parent)
+{
+}
+
+Screen::~Screen()
+{
+    // Whoever waits for this screen hears of it, even when its window goes.
+    if (!m_finished) {
+        m_finished = true;
+        Q_EMIT finished(QVariant());
+    }
+}
+
+void Screen::close(const QVariant &result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    Q_EMIT finished(result);
+}

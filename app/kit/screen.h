@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/kit/component.h"
+
+#include <QVariant>
+
+// A screen: a full page, a dialog-style window, a dialog or a sheet. It
+// closes itself with close(result); the route that shows it (navigation_kit)
+// removes it, and whoever opened it receives the result. A screen that goes
+// away without a result (dismissed, or destroyed with its window) yields an
+// invalid QVariant: "none".
+class Screen : public Component
+{
+    Q_OBJECT
+public:
+    explicit Screen(QWidget *parent = nullptr);
+    ~Screen() override;
+
+    void close(const QVariant &result = {});
+    bool isFinished() const { return m_finished; }
+
+    // How the route shows the screen (set before it is first shown).
+    enum class Presentation { page, dialog, sheet };
+    Presentation presentation() const { return m_presentation; }
+    void setPresentation(Presentation presentation) { m_presentation = presentation; }
+
+Q_SIGNALS:
+    // Emitted once, with the result (also on destruction without one).
+    void finished(const QVariant &result);
+
+private:
+    bool m_finished = false;
+    Presentation m_presentation = Presentation::page;
+};

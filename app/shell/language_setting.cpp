@@ -1,7 +1,0 @@
-#include "app/shell/language_setting.h"
-
-LanguageSetting &LanguageSetting::instance()
-{
-    static LanguageSetting *setting = new LanguageSetting;
-    return *setting;
-}
