@@ -8,6 +8,7 @@
 #include "app/service/child_device.h"
 #include "app/service/api/device_api.h"
 #include "app/l10n/user_text.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/versions.h"
@@ -195,7 +196,7 @@ void ChildAppUpdateCard::setupContent()
         } else {
             auto *button = new QPushButton(requested ? s.commonSendAgain() : s.deviceUpdateNow(), card);
             button->setObjectName(QStringLiteral("childUpdate.button"));
-            connect(button, &QPushButton::clicked, this, [this] { QCoro::connect(requestChildAppUpdate(), this, [] {}); });
+            connect(button, &QPushButton::clicked, this, [this] { startShown(this, requestChildAppUpdate()); });
             row->addWidget(button);
         }
     }

@@ -12,6 +12,7 @@
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/api/device_api.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/snack_bar.h"
@@ -91,14 +92,14 @@ void ChildDevicePasswordScreen::setupContent()
     save->setObjectName(QStringLiteral("childPassword.save"));
     save->setEnabled(!m_busy);
     save->setDefault(true);
-    connect(save, &QPushButton::clicked, this, [this] { QCoro::connect(saveChildDevicePassword(), this, [] {}); });
+    connect(save, &QPushButton::clicked, this, [this] { startShown(this, saveChildDevicePassword()); });
     column->addWidget(save);
     if (hasPassword) {
         auto *remove = new QPushButton(s.computerPasswordRemove(), body());
         remove->setObjectName(QStringLiteral("childPassword.remove"));
         remove->setFlat(true);
         connect(remove, &QPushButton::clicked, this,
-                [this] { QCoro::connect(removeChildDevicePassword(), this, [] {}); });
+                [this] { startShown(this, removeChildDevicePassword()); });
         column->addWidget(remove);
     }
     auto *line = new QFrame(body());
@@ -115,7 +116,7 @@ void ChildDevicePasswordScreen::setupContent()
     auto *code = new QPushButton(s.deviceGetUninstallCode(), body());
     code->setObjectName(QStringLiteral("childPassword.removalCode"));
     code->setEnabled(canEdit(m_state));
-    connect(code, &QPushButton::clicked, this, [this] { QCoro::connect(showUninstallCode(), this, [] {}); });
+    connect(code, &QPushButton::clicked, this, [this] { startShown(this, showUninstallCode()); });
     column->addWidget(code);
     column->addStretch(1);
 }

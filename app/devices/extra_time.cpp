@@ -5,6 +5,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/formatting.h"
 #include "app/kit/navigation_kit.h"
 #include "app/rules/child_request_answer.h"
@@ -63,7 +64,7 @@ void ExtraTimeSheet::setupContent()
     }
     auto *custom = new QPushButton(currentCatalogue().extraTimeOtherAmount(), body());
     custom->setObjectName(QStringLiteral("extraTime.custom"));
-    connect(custom, &QPushButton::clicked, this, [this] { QCoro::connect(pickCustomMinutes(), this, [] {}); });
+    connect(custom, &QPushButton::clicked, this, [this] { startShown(this, pickCustomMinutes()); });
     grid->addWidget(custom, int(amounts.size()) / 4, int(amounts.size()) % 4);
     column->addLayout(grid);
 }

@@ -6,6 +6,7 @@
 #include "app/l10n/user_text.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 
@@ -124,13 +125,13 @@ void InstallBlockCard::setupContent()
         auto *resume = new QPushButton(s.installsBlockAgainNow(), card);
         resume->setObjectName(QStringLiteral("installBlock.resume"));
         connect(resume, &QPushButton::clicked, this,
-                [this] { QCoro::connect(applyDevicePolicyChange(endAllowedWindow), this, [] {}); });
+                [this] { startShown(this, applyDevicePolicyChange(endAllowedWindow)); });
         window->addWidget(resume);
     } else {
         auto *allow = new QPushButton(s.installsAllowFor30Minutes(), card);
         allow->setObjectName(QStringLiteral("installBlock.allow30"));
         connect(allow, &QPushButton::clicked, this,
-                [this] { QCoro::connect(applyDevicePolicyChange(allowInstallsFor30Min), this, [] {}); });
+                [this] { startShown(this, applyDevicePolicyChange(allowInstallsFor30Min)); });
         window->addWidget(allow);
         window->addStretch(1);
     }

@@ -10,6 +10,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/letter_avatar.h"
 
@@ -109,7 +110,7 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
                 QPointer<QWidget> context = runner.context();
                 addButton(row, card, name + QStringLiteral(".block"), s.rulesBlock(), runner.isRunning(blockKey), true,
                           [context, st, run, id, deviceName, app] {
-                              QCoro::connect(confirmAndBlock(context, st, run, id, deviceName, app), context.data(), [] {});
+                              startShown(context.data(), confirmAndBlock(context, st, run, id, deviceName, app));
                           });
             }
         }

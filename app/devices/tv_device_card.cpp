@@ -11,7 +11,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/devices/failure_text.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -44,12 +44,12 @@ TvDeviceCard::~TvDeviceCard()
 
 void TvDeviceCard::sendPower(bool on)
 {
-    startDetached(runWithServiceErrorSnack(this, sendTvPower(m_session.api().devices, m_deviceId, on)));
+    startShown(this, sendTvPower(m_session.api().devices, m_deviceId, on));
 }
 
 void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)
 {
-    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_session, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
+    startShown(this, putDevicePolicy(m_session, m_deviceId, lockTogglePolicy(policy, lockedByParent)));
 }
 
 void TvDeviceCard::setupContent()

@@ -8,6 +8,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/section_header.h"
 #include "app/kit/snack_bar.h"
@@ -59,7 +60,7 @@ void WeeklyLimitEditor::setupContent()
     auto *save = new QPushButton(s.commonSave(), body());
     save->setObjectName(QStringLiteral("weeklyLimit.save"));
     save->setEnabled(!m_busy);
-    connect(save, &QPushButton::clicked, this, [this] { QCoro::connect(saveWeeklyLimits(), this, [] {}); });
+    connect(save, &QPushButton::clicked, this, [this] { startShown(this, saveWeeklyLimits()); });
     bar->addWidget(save);
     column->addLayout(bar);
 
@@ -92,7 +93,7 @@ void WeeklyLimitEditor::setupContent()
             button->setObjectName(QStringLiteral("weeklyLimit.") + key);
             const std::set<int> chosen = days;
             connect(button, &QPushButton::clicked, this,
-                    [this, chosen] { QCoro::connect(pickDaySetAndApply(chosen), this, [] {}); });
+                    [this, chosen] { startShown(this, pickDaySetAndApply(chosen)); });
             quick->addWidget(button);
         }
         column->addLayout(quick);
@@ -106,7 +107,7 @@ void WeeklyLimitEditor::setupContent()
             badge->setStyleSheet(overridden ? QStringLiteral("border-radius: 20px; background: #0E6B5C; color: white;")
                                             : QStringLiteral("border-radius: 20px; background: #ECEFF1;"));
             connect(badge, &QPushButton::clicked, this,
-                    [this, day] { QCoro::connect(pickDaySetAndApply({day}), this, [] {}); });
+                    [this, day] { startShown(this, pickDaySetAndApply({day})); });
             row->addWidget(badge);
             auto *value = new QLabel(overridden ? limitMinutesText(m_draft.overrides.value(day))
                                                 : s.rulesDefaultWithLimit(limitMinutesText(m_draft.defaultMinutes)),
