@@ -10,3 +10,8 @@ class LocalLockController;
 // newer release, installed with its download on screen).
 void registerLockDestinations(LocalLockController *lock, AppUpdateController *updates,
                               SecuritySettingsPage::Account account);
+
+// What the home screen offers of the self-update: "checkUpdate" (the
+// check-for-updates dialog), the menu's update entry while a newer release
+// is known, and the check when a home screen starts.
+void registerUpdateDestinations(AppUpdateController *updates);
