@@ -27,16 +27,16 @@ void registerLockDestinations(LocalLockController *lock, AppUpdateController *up
         if (lock)
             openAdaptiveScreen(new SecuritySettingsPage(lock, account), home.context);
     });
-    setHomeDestination(QStringLiteral("update"), [updates = QPointer<AppUpdateController>(updates)](const HomeContext &home) {
-        if (updates)
-            installUpdateWithFeedback(home.context, updates);
-    });
     registerUpdateDestinations(updates);
 }
 
 void registerUpdateDestinations(AppUpdateController *controller)
 {
     QPointer<AppUpdateController> updates(controller);
+    setHomeDestination(QStringLiteral("update"), [updates](const HomeContext &home) {
+        if (updates)
+            installUpdateWithFeedback(home.context, updates);
+    });
     setHomeDestination(QStringLiteral("checkUpdate"), [updates](const HomeContext &home) {
         startDetached(showUpdateCheckDialog(home.context, updates));
     });

@@ -32,6 +32,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -150,6 +151,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<DevicesFixture>();
         QVERIFY(f->isValid());
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         FamilyState &state = f->service->state();
         state.family.insert("devices", QJsonArray{dashboardfamily::computer(), macbook(), dashboardfamily::phone(),
                                                   dashboardfamily::iphone(), samsungTv(), everyIssue()});
@@ -362,6 +364,17 @@ private Q_SLOTS:
         QCOMPARE(availableUpdateVersion(), std::optional<QString>(QStringLiteral("1.2.0")));
         click(QStringLiteral("closeButton"));
         QTRY_VERIFY(!shown(QStringLiteral("updateCheckDialog")));
+        // The main menu as it opens now: the update entry first, the check last.
+        auto *menu = home->findChild<QMenu *>(QStringLiteral("mainMenu"));
+        QVERIFY(menu);
+        Q_EMIT menu->aboutToShow();
+        QStringList keys;
+        for (QAction *action : menu->actions()) {
+            if (!action->objectName().isEmpty())
+                keys << action->objectName();
+        }
+        QCOMPARE(keys.value(0), QStringLiteral("menu:update"));
+        QCOMPARE(keys.value(keys.size() - 1), QStringLiteral("menu:checkUpdate"));
     }
 };
 
