@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class SignedInSession;
 class QWidget;
 struct ChildDevice;
 
@@ -14,7 +14,7 @@ struct ChildDevice;
 // registers its opener; a menu entry or button whose opener has not been
 // registered is not shown.
 struct HomeContext {
-    AppStateStore &store;
+    SignedInSession &session;
     QWidget *context;              // the home screen
     const ChildDevice *device;     // the current device, if any
 };

@@ -20,7 +20,9 @@
 #include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/live_session_text.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
+#include "app/service/signed_in_session.h"
 #include "platform/localauth/fake_local_authenticator.h"
 #include "tests/account/memory_lock_preferences.h"
 #include "tests/devices/dashboard_family.h"
@@ -118,8 +120,7 @@ private:
     }
     void select(const QString &deviceId)
     {
-        f->store->selectedDeviceId = deviceId;
-        f->store->notify();
+        f->store->selectDevice(deviceId);
         QTRY_VERIFY(home->findChild<DeviceDashboard *>() && home->findChild<DeviceDashboard *>()->deviceId() == deviceId);
         QTest::qWait(50); // the page's pass after the change
     }
@@ -152,14 +153,14 @@ private Q_SLOTS:
         f = std::make_unique<DevicesFixture>();
         QVERIFY(f->isValid());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        FamilyState &state = f->service->state();
+        ServiceFamilyState &state = f->service->state();
         state.family.insert("devices", QJsonArray{dashboardfamily::computer(), macbook(), dashboardfamily::phone(),
                                                   dashboardfamily::iphone(), samsungTv(), everyIssue()});
         state.setPendingRequests(QJsonArray{QJsonObject{{"kind", "internet"}, {"id", "req-net"}, {"device_id", "dev-issues"},
                                                         {"minutes", 30}, {"message", ""}, {"created_at", ago(60)}}});
         players = std::make_unique<FamilyServicePlayers>(*f->service);
-        tlmtest::runTask(loadFamily(*f->store));
-        QCOMPARE(f->store->devices.size(), 6);
+        tlmtest::runTask(f->session->family().loadFamily());
+        QCOMPARE(f->store->state().devices.size(), 6);
 
         // The app lock with a PIN, asked as the app asks it.
         auto auth = std::make_shared<FakeLocalAuthenticator>();
@@ -187,8 +188,8 @@ private Q_SLOTS:
 
         // The how-to-use page has been seen: the home screen stays on top.
         QVERIFY(openPreferences() && openPreferences()->setBool(QStringLiteral("tlm.helpSeen"), true));
-        f->store->selectedDeviceId = QStringLiteral("dev-pc");
-        home = new HomeScreen(*f->store);
+        f->store->selectDevice(QStringLiteral("dev-pc"));
+        home = new HomeScreen(*f->session);
         f->root->resize(1200, 1800);
         f->root->navigator()->push(home);
         QVERIFY(QTest::qWaitForWindowExposed(f->root->window()));
@@ -357,7 +358,7 @@ private Q_SLOTS:
         QJsonObject published{{"parent-windows", UpdateManifestPlayer::entry(f->service->baseUrl(), "1.2.0", "setup.exe")}};
         players->updates.setManifest(published);
         const int reads = players->updates.manifestReads;
-        homeDestination(QStringLiteral("checkUpdate"))({*f->store, home, nullptr});
+        homeDestination(QStringLiteral("checkUpdate"))({*f->session, home, nullptr});
         QTRY_VERIFY(shown(QStringLiteral("updateCheckDialog")));
         QTRY_VERIFY(shown(QStringLiteral("installButton")));
         QCOMPARE(players->updates.manifestReads, reads + 1);
