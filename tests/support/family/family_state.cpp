@@ -62,7 +62,7 @@ QJsonObject androidPhone()
         {"platform", "android"},
         {"policy", policy(90)},
         {"status", QJsonObject{{"lastSeen", isoAgo(300)}, {"locked", false}, {"remainingMin", 20}, {"todayMin", 70},
-                               {"agentVersion", "2.14.0"},
+                               {"agentVersion", "2.14.0"}, {"appVersion", "2.14.0"},
                                {"todayTopApps", QJsonObject{{"youtube", 50}, {"zalo", 20}}},
                                {"runningApps", QJsonArray{}}, {"installedSig", "sig-phone-1"},
                                {"installedApps", QJsonArray{app("com.google.android.youtube", "YouTube", "com.google.android.youtube"),
