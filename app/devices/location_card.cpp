@@ -6,7 +6,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/devices/failure_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -107,16 +107,7 @@ void LocationCard::turnOn(const ChildDevice &device)
 {
     DevicePolicy policy = device.policy;
     policy.locationEnabled = true;
-    QPointer<QWidget> context(this);
-    auto run = [](QPointer<QWidget> context, QCoro::Task<> save) -> QCoro::Task<> {
-        try {
-            co_await std::move(save);
-        } catch (const ServiceError &e) {
-            if (context)
-                showSnackBar(context, e.message);
-        }
-    };
-    startDetached(run(context, putDevicePolicy(m_session, device.id, policy)));
+    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_session, device.id, policy)));
 }
 
 void LocationCard::setupContent()

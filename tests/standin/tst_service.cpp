@@ -8,7 +8,7 @@
 #include "app/service/family_sync.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
-#include "app/service/service_error.h"
+#include "app/service/service_failure.h"
 #include "app/service/service_texts.h"
 #include "tests/standin/standin_process.h"
 
@@ -47,7 +47,7 @@ QString today()
 // One awaited call: its value, or the service error it failed with.
 struct Outcome {
     std::optional<QJsonValue> value;
-    std::optional<ServiceError> error;
+    std::optional<ServiceFailure> error;
     bool failed = false;
 };
 
@@ -56,7 +56,7 @@ QCoro::Task<Outcome> capture(QCoro::Task<std::optional<QJsonValue>> task)
     Outcome outcome;
     try {
         outcome.value = co_await std::move(task);
-    } catch (const ServiceError &e) {
+    } catch (const ServiceFailure &e) {
         outcome.error = e;
         outcome.failed = true;
     } catch (...) {
@@ -197,8 +197,7 @@ private Q_SLOTS:
         // The client pins the stand-in's CA, which stays the same across its restarts.
         qputenv("TLM_SERVICE_CA", mStandin->env(QStringLiteral("TLM_SERVICE_CA")).toUtf8());
         qunsetenv("TLM_SERVICE_DOMAIN");
-        setServiceTexts({[] { return QStringLiteral("en"); }, [] { return QStringLiteral("Service unavailable"); },
-                         [](int status) { return QStringLiteral("HTTP error %1").arg(status); }, {}});
+        setServiceTexts({[] { return QStringLiteral("en"); }, {}});
         mClient = std::make_unique<ServiceClient>([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("tok"); });
     }
 
