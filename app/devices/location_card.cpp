@@ -166,20 +166,25 @@ void LocationCard::setupContent()
         detail->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
         column->addWidget(detail);
     }
-    column->addSpacing(12);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    QPushButton *locateButton = textButton(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")),
-                                           QStringLiteral("locationLocate"), card);
-    locateButton->setEnabled(!m_locating);
-    connect(locateButton, &QPushButton::clicked, this, [this] { locate(); });
-    buttons->addWidget(locateButton);
-    QPushButton *map = textButton(locationText(QStringLiteral("openMap")), QStringLiteral("locationOpenMap"), card);
-    connect(map, &QPushButton::clicked, this, [this] {
-        if (openMap)
-            openMap();
-    });
-    buttons->addWidget(map);
+    // Locating and the map belong to the location screens: their buttons
+    // stand only where those are given.
+    if (locateNow) {
+        QPushButton *locateButton = textButton(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")),
+                                               QStringLiteral("locationLocate"), card);
+        locateButton->setEnabled(!m_locating);
+        connect(locateButton, &QPushButton::clicked, this, [this] { locate(); });
+        buttons->addWidget(locateButton);
+    }
+    if (openMap) {
+        QPushButton *map = textButton(locationText(QStringLiteral("openMap")), QStringLiteral("locationOpenMap"), card);
+        connect(map, &QPushButton::clicked, this, [this] {
+            if (openMap)
+                openMap();
+        });
+        buttons->addWidget(map);
+    }
     if (hasFix) {
         const LocationFix position = *fix;
         const QString child = deviceDisplayName(*device);
@@ -197,6 +202,12 @@ void LocationCard::setupContent()
         });
         buttons->addWidget(copy);
     }
+    // No row at all when there is no button to show.
+    if (buttons->count() == 0) {
+        delete buttons;
+        return;
+    }
+    column->addSpacing(12);
     buttons->addStretch();
     column->addLayout(buttons);
 }

@@ -2,6 +2,7 @@
 // folder, the app's service client over pinned TLS, and the app's own
 // store with its realtime channel, so every check reads what the app's
 // dispatch made of the events the stand-in pushed.
+#include "app/account/app_update_controller.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
@@ -206,6 +207,20 @@ private Q_SLOTS:
     {
         closeStore();
         QVERIFY(mStandin->stop());
+    }
+
+    // The app's self-update finds the stand-in's download site by the
+    // addresses it hands out: the child programs' versions for the update
+    // card, no newer release of the app itself.
+    void updateManifestForTheApp()
+    {
+        for (const char *name : {"TLM_UPDATE_MANIFEST_URL", "TLM_UPDATE_ALLOWED_HOSTS", "TLM_UPDATE_CA"})
+            qputenv(name, mStandin->env(QLatin1String(name)).toUtf8());
+        AppUpdateController updates(AppUpdateController::defaultOptions());
+        QVERIFY(QCoro::waitFor(updates.checkForUpdate()));
+        QCOMPARE(updates.manifest().value(QStringLiteral("child-windows")).version, QStringLiteral("3.9.0"));
+        QCOMPARE(updates.manifest().value(QStringLiteral("child-android")).version, QStringLiteral("2.15.0"));
+        QVERIFY(!updates.availableAppUpdate());
     }
 
     void commandsComeBackAsTheDeviceStatus_data()
