@@ -45,9 +45,9 @@ QLabel *wrapped(const QString &text, const QColor &color, QWidget *parent)
 }
 } // namespace
 
-AccountDeletionScreen::AccountDeletionScreen(ServiceClient &client, bool isOwner, QWidget *parent)
+AccountDeletionScreen::AccountDeletionScreen(const AccountApi &account, bool isOwner, QWidget *parent)
     : Screen(parent)
-    , m_client(client)
+    , m_account(account)
     , m_isOwner(isOwner)
 {
     setObjectName(QStringLiteral("accountDeletionScreen"));
@@ -169,7 +169,7 @@ QCoro::Task<> AccountDeletionScreen::runAccountDeletion()
     const bool hadUser = identity.currentUser().has_value();
     std::optional<QString> error;
     try {
-        co_await AccountApi(m_client).removeAccount();
+        co_await m_account.removeAccount();
         if (hadUser) {
             try {
                 co_await identity.deleteUser();
