@@ -20,6 +20,8 @@ constexpr int kTileCacheCount = 192;
 // How many coarser levels may stand in for a tile still loading.
 constexpr int kStandInLevels = 4;
 constexpr double kWheelZoomPerNotch = 0.5;
+// The line layer reaches this far beyond each side of the view.
+constexpr int kLineLayerMargin = 384;
 const QColor kBackground(0xE4, 0xE4, 0xE4);
 
 } // namespace
@@ -65,6 +67,7 @@ void MapView::setTileLayer(const QString &tileTemplate, const QString &identity)
 void MapView::setLines(const QList<MapLine> &lines)
 {
     m_lines = lines;
+    m_lineLayers.clear();
     update();
 }
 
@@ -77,6 +80,7 @@ void MapView::setCircles(const QList<MapCircle> &circles)
 void MapView::setMarkers(const QList<MapMarker> &markers)
 {
     m_markers = markers;
+    m_matchedImages.clear();
     update();
 }
 
@@ -275,23 +279,75 @@ void MapView::paintTiles(QPainter &painter)
     }
 }
 
-void MapView::paintOverlays(QPainter &painter) const
+void MapView::paintLines(QPainter &painter)
 {
-    painter.setRenderHint(QPainter::Antialiasing);
     const QPointF topLeft = topLeftWorld();
     const double zoom = m_camera.zoom;
-    const QRectF visible = QRectF(rect()).adjusted(-64, -64, 64, 64);
-    for (const MapLine &line : m_lines) {
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRectF view(topLeft, QSizeF(size()));
+    if (m_lineLayers.size() != m_lines.size())
+        m_lineLayers = QList<LineLayer>(m_lines.size());
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const MapLine &line = m_lines[i];
         if (line.points.size() < 2)
             continue;
-        QPolygonF polygon;
-        polygon.reserve(line.points.size());
-        for (const GeoPoint &point : line.points)
-            polygon << mercator::project(point, zoom) - topLeft;
-        painter.setPen(QPen(line.color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(polygon);
+        LineLayer &layer = m_lineLayers[i];
+        const QRectF covered(layer.origin, layer.image.deviceIndependentSize());
+        if (layer.zoom != zoom || layer.image.devicePixelRatio() != ratio || !covered.contains(view)) {
+            // Opaque segments, each stroked on its own (far cheaper than one
+            // long self-crossing path); the line's transparency is applied
+            // to the whole layer, so crossings do not darken.
+            layer.zoom = zoom;
+            layer.origin = topLeft - QPointF(kLineLayerMargin, kLineLayerMargin);
+            const QSize layerSize = size() + QSize(2 * kLineLayerMargin, 2 * kLineLayerMargin);
+            layer.image = QImage(layerSize * ratio, QImage::Format_ARGB32_Premultiplied);
+            layer.image.setDevicePixelRatio(ratio);
+            layer.image.fill(Qt::transparent);
+            QPainter lines(&layer.image);
+            lines.setRenderHint(QPainter::Antialiasing);
+            QColor opaque = line.color;
+            opaque.setAlpha(255);
+            lines.setPen(QPen(opaque, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QList<QLineF> segments;
+            segments.reserve(line.points.size() - 1);
+            QPointF previous = mercator::project(line.points.first(), zoom) - layer.origin;
+            for (qsizetype p = 1; p < line.points.size(); ++p) {
+                const QPointF next = mercator::project(line.points[p], zoom) - layer.origin;
+                segments.append({previous, next});
+                previous = next;
+            }
+            lines.drawLines(segments);
+        }
+        const QPointF offset = topLeft - layer.origin;
+        painter.setOpacity(line.color.alphaF());
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), layer.image,
+                          QRectF(offset * ratio, QSizeF(size()) * ratio));
+        painter.setOpacity(1);
     }
+}
+
+const QImage &MapView::matchedImage(const QImage &image, qreal devicePixelRatio)
+{
+    if (image.devicePixelRatio() == devicePixelRatio)
+        return image;
+    auto it = m_matchedImages.find(image.cacheKey());
+    if (it == m_matchedImages.end()) {
+        QImage matched = image.scaled((image.deviceIndependentSize() * devicePixelRatio).toSize(), Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation);
+        matched.setDevicePixelRatio(devicePixelRatio);
+        it = m_matchedImages.insert(image.cacheKey(), matched);
+    }
+    return *it;
+}
+
+void MapView::paintOverlays(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintLines(painter);
+    const QPointF topLeft = topLeftWorld();
+    const double zoom = m_camera.zoom;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRectF visible = QRectF(rect()).adjusted(-64, -64, 64, 64);
     for (const MapCircle &circle : m_circles) {
         const QPointF middle = mercator::project(circle.center, zoom) - topLeft;
         const double radius = circle.radiusMeters / mercator::groundResolution(circle.center.latitude, zoom);
@@ -304,7 +360,7 @@ void MapView::paintOverlays(QPainter &painter) const
         const QSizeF size = marker.image.deviceIndependentSize();
         if (!visible.intersects(QRectF(at, size)))
             continue;
-        painter.drawImage(at, marker.image);
+        painter.drawImage(at, matchedImage(marker.image, ratio));
     }
 }
 

@@ -87,7 +87,9 @@ private:
     QPointF topLeftWorld() const;
     const QImage *cachedTile(const mercator::TileAddress &tile) const;
     void paintTiles(QPainter &painter);
-    void paintOverlays(QPainter &painter) const;
+    void paintLines(QPainter &painter);
+    void paintOverlays(QPainter &painter);
+    const QImage &matchedImage(const QImage &image, qreal devicePixelRatio);
     void placeAttribution();
 
     QString m_template;
@@ -95,6 +97,17 @@ private:
     QList<MapLine> m_lines;
     QList<MapCircle> m_circles;
     QList<MapMarker> m_markers;
+
+    // The lines, drawn once per zoom into a layer a little larger than the
+    // view, so panning only moves it.
+    struct LineLayer {
+        QImage image;
+        QPointF origin; // world pixel of its top-left corner
+        double zoom = -1;
+    };
+    QList<LineLayer> m_lineLayers;
+    // Marker images redrawn at the paint device's pixel ratio, by cache key.
+    QHash<qint64, QImage> m_matchedImages;
     QLabel *m_attribution = nullptr;
     bool m_interactive = true;
     bool m_shown = false;

@@ -174,6 +174,50 @@ private Q_SLOTS:
         QVERIFY2(std::abs(red - 2 * expected) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(red).arg(2 * expected)));
     }
 
+    // A see-through line is as light where it crosses itself as elsewhere,
+    // and stays on its positions after a pan (its layer moved) and a zoom
+    // (its layer redrawn).
+    void lineFollowsTheCameraAndCrossingsDoNotDarken()
+    {
+        MapView view;
+        view.resize(600, 400);
+        view.setCamera({kHanoi, 15});
+        view.show();
+        const auto at = [&](QPointF screen) { return view.geoPosition(screen); };
+        // An X through (300, 200): two strokes, joined at the bottom.
+        const QList<GeoPoint> points{at({200, 100}), at({400, 300}), at({400, 100}), at({200, 300})};
+        // And a short upright line far beyond the right side of the view.
+        const GeoPoint farOnTheRight = at({1150, 350});
+        const QColor blue(0, 0, 255, 128);
+        view.setLines({{points, blue, 6}, {{at({1150, 250}), at({1150, 390})}, blue, 6}});
+        const GeoPoint crossing = at({300, 200});
+        const GeoPoint onLine = at({250, 150});
+        const auto check = [&](const char *step) {
+            const QImage image = grab(view);
+            const QColor middle = image.pixelColor(view.screenPosition(crossing).toPoint());
+            const QColor plain = image.pixelColor(view.screenPosition(onLine).toPoint());
+            QVERIFY2(plain.blue() > 180 && plain.red() < 140, step);
+            QVERIFY2(std::abs(middle.red() - plain.red()) <= 2 && std::abs(middle.blue() - plain.blue()) <= 2, step);
+        };
+        check("start");
+        QTest::mousePress(&view, Qt::LeftButton, {}, {300, 200});
+        QTest::mouseMove(&view, {180, 120});
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, {180, 120});
+        check("after a pan");
+        wheel(&view, {300, 200}, 120);
+        check("after a zoom");
+        view.setCamera({crossing, 15});
+        check("back at the start");
+        QTest::mousePress(&view, Qt::LeftButton, {}, {350, 50});
+        QTest::mouseMove(&view, {-350, 50});
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, {-350, 50});
+        const QPoint far = view.screenPosition(farOnTheRight).toPoint();
+        QCOMPARE(far, QPoint(450, 350));
+        const QImage moved = grab(view);
+        QVERIFY(moved.pixelColor(far).red() < 140 && moved.pixelColor(far).blue() > 180);
+        QCOMPARE(moved.pixelColor(far + QPoint(20, 0)), kBackground);
+    }
+
     void groundResolutionHalvesPerZoomLevel()
     {
         QCOMPARE(mercator::groundResolution(0, 0), 2 * M_PI * 6378137 / 256);
