@@ -181,8 +181,9 @@ void sendMouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
     QCoreApplication::sendEvent(g_map, &event);
 }
 
-// 100 frames: the pointer moves 7 pixels right and 3 down, then back, and
-// the map paints after every move.
+// 100 frames: the pointer moves 10 pixels right and 4 down, then back, and
+// the map paints after every move. 500 pixels take the view beyond its
+// overlay layer, so the drag also redraws the overlays (twice).
 std::vector<double> dragFrames()
 {
     QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
@@ -190,7 +191,7 @@ std::vector<double> dragFrames()
     QPointF at(700, 450);
     sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     for (int i = 0; i < kDragFrames; ++i) {
-        const QPointF step = i < kDragFrames / 2 ? QPointF(7, 3) : QPointF(-7, -3);
+        const QPointF step = i < kDragFrames / 2 ? QPointF(10, 4) : QPointF(-10, -4);
         QElapsedTimer timer;
         timer.start();
         at += step;

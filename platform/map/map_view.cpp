@@ -20,9 +20,61 @@ constexpr int kTileCacheCount = 192;
 // How many coarser levels may stand in for a tile still loading.
 constexpr int kStandInLevels = 4;
 constexpr double kWheelZoomPerNotch = 0.5;
-// The line layer reaches this far beyond each side of the view.
-constexpr int kLineLayerMargin = 384;
+// The overlay layer reaches this far beyond each side of the view.
+constexpr int kOverlayMargin = 384;
 const QColor kBackground(0xE4, 0xE4, 0xE4);
+
+// A filled disc `width` across, with a pixel of room for its soft edge.
+QImage roundStamp(const QColor &color, double width, qreal ratio)
+{
+    const int side = int(std::ceil(width)) + 2;
+    QImage disc(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    disc.setDevicePixelRatio(ratio);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), width / 2, width / 2);
+    return disc;
+}
+
+// Opaque segments, each stroked on its own (far cheaper than one long
+// self-crossing path), with a disc stamped on every point for round joins
+// and ends (round pen caps cost many times more); the whole is then laid
+// on with the line's transparency, so crossings do not darken.
+void drawLine(QPainter &target, QImage &scratch, const QList<QPointF> &points, const QColor &color, double width)
+{
+    const qreal ratio = scratch.devicePixelRatio();
+    scratch.fill(Qt::transparent);
+    QColor opaque = color;
+    opaque.setAlpha(255);
+    const QImage disc = roundStamp(opaque, width, ratio);
+    const QPointF discMiddle = QRectF(QPointF(0, 0), disc.deviceIndependentSize()).center();
+    QList<QLineF> segments;
+    segments.reserve(points.size());
+    QPointF low = points.first();
+    QPointF high = low;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        segments.append({points[i - 1], points[i]});
+        low = {std::min(low.x(), points[i].x()), std::min(low.y(), points[i].y())};
+        high = {std::max(high.x(), points[i].x()), std::max(high.y(), points[i].y())};
+    }
+    const QRectF bounds(low, high);
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(opaque, width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+    painter.drawLines(segments);
+    for (const QPointF &point : points)
+        painter.drawImage(point - discMiddle, disc);
+    painter.end();
+    // Only where the line is: laying on transparent pixels costs too.
+    const QRectF touched = bounds.adjusted(-width - 1, -width - 1, width + 1, width + 1)
+                           & QRectF(QPointF(0, 0), scratch.deviceIndependentSize());
+    target.setOpacity(color.alphaF());
+    target.drawImage(touched, scratch, QRectF(touched.topLeft() * ratio, touched.size() * ratio));
+    target.setOpacity(1);
+}
 
 } // namespace
 
@@ -67,13 +119,14 @@ void MapView::setTileLayer(const QString &tileTemplate, const QString &identity)
 void MapView::setLines(const QList<MapLine> &lines)
 {
     m_lines = lines;
-    m_lineLayers.clear();
+    m_overlay.valid = false;
     update();
 }
 
 void MapView::setCircles(const QList<MapCircle> &circles)
 {
     m_circles = circles;
+    m_overlay.valid = false;
     update();
 }
 
@@ -81,6 +134,7 @@ void MapView::setMarkers(const QList<MapMarker> &markers)
 {
     m_markers = markers;
     m_matchedImages.clear();
+    m_overlay.valid = false;
     update();
 }
 
@@ -279,53 +333,6 @@ void MapView::paintTiles(QPainter &painter)
     }
 }
 
-void MapView::paintLines(QPainter &painter)
-{
-    const QPointF topLeft = topLeftWorld();
-    const double zoom = m_camera.zoom;
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QRectF view(topLeft, QSizeF(size()));
-    if (m_lineLayers.size() != m_lines.size())
-        m_lineLayers = QList<LineLayer>(m_lines.size());
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const MapLine &line = m_lines[i];
-        if (line.points.size() < 2)
-            continue;
-        LineLayer &layer = m_lineLayers[i];
-        const QRectF covered(layer.origin, layer.image.deviceIndependentSize());
-        if (layer.zoom != zoom || layer.image.devicePixelRatio() != ratio || !covered.contains(view)) {
-            // Opaque segments, each stroked on its own (far cheaper than one
-            // long self-crossing path); the line's transparency is applied
-            // to the whole layer, so crossings do not darken.
-            layer.zoom = zoom;
-            layer.origin = topLeft - QPointF(kLineLayerMargin, kLineLayerMargin);
-            const QSize layerSize = size() + QSize(2 * kLineLayerMargin, 2 * kLineLayerMargin);
-            layer.image = QImage(layerSize * ratio, QImage::Format_ARGB32_Premultiplied);
-            layer.image.setDevicePixelRatio(ratio);
-            layer.image.fill(Qt::transparent);
-            QPainter lines(&layer.image);
-            lines.setRenderHint(QPainter::Antialiasing);
-            QColor opaque = line.color;
-            opaque.setAlpha(255);
-            lines.setPen(QPen(opaque, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            QList<QLineF> segments;
-            segments.reserve(line.points.size() - 1);
-            QPointF previous = mercator::project(line.points.first(), zoom) - layer.origin;
-            for (qsizetype p = 1; p < line.points.size(); ++p) {
-                const QPointF next = mercator::project(line.points[p], zoom) - layer.origin;
-                segments.append({previous, next});
-                previous = next;
-            }
-            lines.drawLines(segments);
-        }
-        const QPointF offset = topLeft - layer.origin;
-        painter.setOpacity(line.color.alphaF());
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), layer.image,
-                          QRectF(offset * ratio, QSizeF(size()) * ratio));
-        painter.setOpacity(1);
-    }
-}
-
 const QImage &MapView::matchedImage(const QImage &image, qreal devicePixelRatio)
 {
     if (image.devicePixelRatio() == devicePixelRatio)
@@ -340,28 +347,63 @@ const QImage &MapView::matchedImage(const QImage &image, qreal devicePixelRatio)
     return *it;
 }
 
-void MapView::paintOverlays(QPainter &painter)
+void MapView::drawOverlayLayer(qreal ratio)
 {
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintLines(painter);
-    const QPointF topLeft = topLeftWorld();
+    OverlayLayer &layer = m_overlay;
     const double zoom = m_camera.zoom;
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QRectF visible = QRectF(rect()).adjusted(-64, -64, 64, 64);
+    layer.valid = true;
+    layer.zoom = zoom;
+    layer.origin = topLeftWorld() - QPointF(kOverlayMargin, kOverlayMargin);
+    const QSize pixels = (size() + QSize(2 * kOverlayMargin, 2 * kOverlayMargin)) * ratio;
+    if (layer.image.size() != pixels || layer.image.devicePixelRatio() != ratio) {
+        layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        layer.image.setDevicePixelRatio(ratio);
+        layer.lineScratch = QImage();
+    }
+    layer.image.fill(Qt::transparent);
+    const QRectF covered(QPointF(0, 0), layer.image.deviceIndependentSize());
+    const auto at = [&](const GeoPoint &point) { return mercator::project(point, zoom) - layer.origin; };
+
+    QPainter painter(&layer.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const MapLine &line : m_lines) {
+        if (line.points.size() < 2)
+            continue;
+        if (layer.lineScratch.size() != pixels) {
+            layer.lineScratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer.lineScratch.setDevicePixelRatio(ratio);
+        }
+        QList<QPointF> points;
+        points.reserve(line.points.size());
+        for (const GeoPoint &point : line.points)
+            points.append(at(point));
+        drawLine(painter, layer.lineScratch, points, line.color, line.width);
+    }
     for (const MapCircle &circle : m_circles) {
-        const QPointF middle = mercator::project(circle.center, zoom) - topLeft;
         const double radius = circle.radiusMeters / mercator::groundResolution(circle.center.latitude, zoom);
         painter.setPen(circle.borderWidth > 0 ? QPen(circle.border, circle.borderWidth) : QPen(Qt::NoPen));
         painter.setBrush(circle.fill);
-        painter.drawEllipse(middle, radius, radius);
+        painter.drawEllipse(at(circle.center), radius, radius);
     }
     for (const MapMarker &marker : m_markers) {
-        const QPointF at = mercator::project(marker.position, zoom) - topLeft - marker.anchor;
-        const QSizeF size = marker.image.deviceIndependentSize();
-        if (!visible.intersects(QRectF(at, size)))
-            continue;
-        painter.drawImage(at, matchedImage(marker.image, ratio));
+        const QPointF topLeft = at(marker.position) - marker.anchor;
+        if (covered.intersects(QRectF(topLeft, marker.image.deviceIndependentSize())))
+            painter.drawImage(topLeft, matchedImage(marker.image, ratio));
     }
+}
+
+void MapView::paintOverlays(QPainter &painter)
+{
+    if (m_lines.isEmpty() && m_circles.isEmpty() && m_markers.isEmpty())
+        return;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRectF view(topLeftWorld(), QSizeF(size()));
+    const QRectF covered(m_overlay.origin, m_overlay.image.deviceIndependentSize());
+    if (!m_overlay.valid || m_overlay.zoom != m_camera.zoom || m_overlay.image.devicePixelRatio() != ratio
+        || !covered.contains(view))
+        drawOverlayLayer(ratio);
+    const QPointF offset = view.topLeft() - m_overlay.origin;
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), m_overlay.image, QRectF(offset * ratio, QSizeF(size()) * ratio));
 }
 
 void MapView::paintEvent(QPaintEvent *)

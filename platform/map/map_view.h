@@ -87,7 +87,7 @@ private:
     QPointF topLeftWorld() const;
     const QImage *cachedTile(const mercator::TileAddress &tile) const;
     void paintTiles(QPainter &painter);
-    void paintLines(QPainter &painter);
+    void drawOverlayLayer(qreal devicePixelRatio);
     void paintOverlays(QPainter &painter);
     const QImage &matchedImage(const QImage &image, qreal devicePixelRatio);
     void placeAttribution();
@@ -98,14 +98,16 @@ private:
     QList<MapCircle> m_circles;
     QList<MapMarker> m_markers;
 
-    // The lines, drawn once per zoom into a layer a little larger than the
-    // view, so panning only moves it.
-    struct LineLayer {
+    // Lines, circles and markers, drawn once per zoom into a layer a little
+    // larger than the view, so that panning only moves it.
+    struct OverlayLayer {
         QImage image;
+        QImage lineScratch;
         QPointF origin; // world pixel of its top-left corner
         double zoom = -1;
+        bool valid = false;
     };
-    QList<LineLayer> m_lineLayers;
+    OverlayLayer m_overlay;
     // Marker images redrawn at the paint device's pixel ratio, by cache key.
     QHash<qint64, QImage> m_matchedImages;
     QLabel *m_attribution = nullptr;
