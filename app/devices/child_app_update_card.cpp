@@ -2,16 +2,16 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
-#include "app/service/service_error.h"
+#include "app/service/api/device_api.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/versions.h"
 
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -112,20 +112,14 @@ std::optional<ChildUpdateLine> childUpdateLine(const std::optional<ChildUpdateRe
 
 QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId)
 {
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/update");
-    const std::optional<QJsonValue> reply = co_await client.serviceCall(QStringLiteral("POST"), path, std::nullopt);
-    const QJsonObject object = reply ? reply->toObject() : QJsonObject();
-    DeviceUpdateReply result;
-    const QJsonValue online = object.value(QLatin1String("online"));
-    result.online = !(online.isBool() && !online.toBool());
-    if (const QJsonValue at = object.value(QLatin1String("requestedAt")); at.isString())
-        result.requestedAt = at.toString();
+    const DeviceUpdateReply result = co_await DeviceApi(client).requestUpdate(deviceId);
     co_return result;
 }
 
-ChildAppUpdateCard::ChildAppUpdateCard(AppStateStore &state, const ChildDevice &device, ChildAppManifest &manifest,
+ChildAppUpdateCard::ChildAppUpdateCard(SignedInSession &session, const ChildDevice &device, ChildAppManifest &manifest,
                                        QWidget *parent)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_manifest(manifest)
+    : Component(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_manifest(manifest)
 {
     setObjectName(QStringLiteral("childUpdateCard"));
     m_refresh.setSingleShot(true);
@@ -241,7 +235,8 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
     QPointer<ChildAppUpdateCard> self(this);
     QPointer<QWidget> context(window());
     ChildAppManifest &manifest = m_manifest;
-    AppStateStore &state = m_state;
+    FamilyStore &state = m_state;
+    SignedInSession &session = m_session;
     const QString id = m_deviceId;
     try {
         co_await manifest.refresh();
@@ -250,14 +245,14 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
             if (context)
                 showSnackBar(context, currentCatalogue().childAppAlreadyLatest());
         } else {
-            const DeviceUpdateReply reply = co_await requestDeviceUpdate(state.client, id);
+            const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.client(), id);
             childUpdateRequests().insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
             if (self)
                 self->scheduleCooldownRefresh();
         }
-    } catch (const ServiceError &error) {
+    } catch (const ServiceFailure &error) {
         if (context)
-            showSnackBar(context, error.message);
+            showSnackBar(context, userText(error));
     } catch (const std::exception &) {
         if (context)
             showSnackBar(context, currentCatalogue().appUpdateFailed());

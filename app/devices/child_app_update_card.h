@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/service/api/device_api.h"
+
 #include "app/kit/component.h"
 
 #include <QCoro/QCoroTask>
@@ -10,7 +12,8 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ServiceClient;
 struct ChildDevice;
 struct UpdateRequestState;
@@ -54,10 +57,6 @@ QString childUpdateFailureText(const QString &err);
 
 // POST "/v1/devices/<id>/update": whether the device was online (false
 // only when the reply says so) and the service's request time.
-struct DeviceUpdateReply {
-    bool online = true;
-    std::optional<QString> requestedAt;
-};
 QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId);
 
 // Shown when a newer child program is published for the device: the two
@@ -67,7 +66,7 @@ QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, 
 class ChildAppUpdateCard : public Component {
     Q_OBJECT
 public:
-    ChildAppUpdateCard(AppStateStore &state, const ChildDevice &device, ChildAppManifest &manifest,
+    ChildAppUpdateCard(SignedInSession &session, const ChildDevice &device, ChildAppManifest &manifest,
                        QWidget *parent = nullptr);
 
 protected:
@@ -82,7 +81,8 @@ private:
     void scheduleCooldownRefresh();
     QStringList shownInputs() const;
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     ChildAppManifest &m_manifest;
     bool m_sending = false;

@@ -6,9 +6,11 @@
 #include "app/devices/device_widgets.h"
 #include "app/devices/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/l10n/user_text.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
+#include "app/service/api/device_api.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/snack_bar.h"
@@ -16,7 +18,6 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,14 +28,7 @@
 
 QCoro::Task<UninstallCode> requestUninstallCode(const ServiceClient &client, QString deviceId)
 {
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/uninstall-code");
-    const std::optional<QJsonValue> reply = co_await client.serviceCall(QStringLiteral("POST"), path, std::nullopt);
-    const QJsonObject object = reply ? reply->toObject() : QJsonObject();
-    const QJsonValue code = object.value(QLatin1String("code"));
-    const QJsonValue until = object.value(QLatin1String("validUntil"));
-    if (!code.isString() || !until.isString())
-        throw std::runtime_error("the removal code reply lacks its code or validity");
-    UninstallCode result{code.toString(), QDateTime::fromString(until.toString(), Qt::ISODateWithMs)};
+    const UninstallCode result = co_await DeviceApi(client).uninstallCode(deviceId);
     co_return result;
 }
 
@@ -45,9 +39,10 @@ QString formatRemovalCode(const QString &code)
     return code.left(4) + QLatin1Char(' ') + code.mid(4);
 }
 
-ChildDevicePasswordScreen::ChildDevicePasswordScreen(AppStateStore &state, const ChildDevice &device,
+ChildDevicePasswordScreen::ChildDevicePasswordScreen(SignedInSession &session, const ChildDevice &device,
                                                      LocalLockConfirm confirm, QWidget *parent)
-    : Screen(parent), m_state(state), m_deviceId(device.id), m_confirm(std::move(confirm))
+    : Screen(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_confirm(std::move(confirm))
 {
     setObjectName(QStringLiteral("childPasswordScreen"));
 }
@@ -161,7 +156,7 @@ QCoro::Task<> ChildDevicePasswordScreen::saveChildDevicePassword()
     DevicePolicy next = device->policy;
     next.pcPassword = hashChildDevicePassword(password);
     QPointer<QWidget> context(window());
-    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(m_state, m_deviceId, std::move(next)));
+    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(m_session, m_deviceId, std::move(next)));
     if (!self)
         co_return;
     if (saved) {
@@ -187,7 +182,7 @@ QCoro::Task<> ChildDevicePasswordScreen::removeChildDevicePassword()
         co_return;
     DevicePolicy next = device->policy;
     next.pcPassword.reset();
-    co_await putDevicePolicy(m_state, m_deviceId, std::move(next));
+    co_await putDevicePolicy(m_session, m_deviceId, std::move(next));
     if (self)
         self->close(true);
 }
@@ -200,13 +195,13 @@ QCoro::Task<> ChildDevicePasswordScreen::showUninstallCode()
         co_return;
     QPointer<QWidget> context(window());
     try {
-        const UninstallCode code = co_await requestUninstallCode(m_state.client, m_deviceId);
+        const UninstallCode code = co_await requestUninstallCode(m_session.client(), m_deviceId);
         if (!self)
             co_return;
         co_await showAppDialog(self, new RemovalCodeDialog(code));
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         if (context)
-            showSnackBar(context, QString::fromUtf8(error.what()));
+            showSnackBar(context, userText(std::current_exception()));
     }
 }
 

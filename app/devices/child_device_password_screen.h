@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/service/api/device_api.h"
+
 #include "app/kit/screen.h"
 
 #include <QCoro/QCoroTask>
@@ -7,7 +9,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class QLineEdit;
 class ServiceClient;
 struct ChildDevice;
@@ -16,10 +19,6 @@ struct ChildDevice;
 // lock; yields false when refused. The app's lock gate hands one in.
 using LocalLockConfirm = std::function<QCoro::Task<bool>(QWidget *context, QString reason)>;
 
-struct UninstallCode {
-    QString code;
-    QDateTime validUntil;
-};
 // POST "/v1/devices/<id>/uninstall-code": the reply must hold "code" and
 // "validUntil" as texts, otherwise the call fails.
 QCoro::Task<UninstallCode> requestUninstallCode(const ServiceClient &client, QString deviceId);
@@ -34,7 +33,7 @@ QString formatRemovalCode(const QString &code);
 class ChildDevicePasswordScreen : public Screen {
     Q_OBJECT
 public:
-    ChildDevicePasswordScreen(AppStateStore &state, const ChildDevice &device, LocalLockConfirm confirm = {},
+    ChildDevicePasswordScreen(SignedInSession &session, const ChildDevice &device, LocalLockConfirm confirm = {},
                               QWidget *parent = nullptr);
 
 protected:
@@ -46,7 +45,8 @@ private:
     QCoro::Task<> showUninstallCode();
     QCoro::Task<bool> confirmLocally(QString reason);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     LocalLockConfirm m_confirm;
     QString m_password;

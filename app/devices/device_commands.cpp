@@ -1,27 +1,19 @@
 #include "app/devices/device_commands.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/enum_names.h"
-#include "app/service/service_client.h"
-
-#include <QJsonObject>
+#include "app/rules/child_request_answer.h"
+#include "app/service/api/service_api.h"
 
 #include <exception>
 #include <vector>
 
 namespace {
 
-QCoro::Task<> postCommand(const ServiceClient &client, QString deviceId, QJsonObject body)
+const ChildDevice *findDevice(const FamilyStore &state, const QString &id)
 {
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/command");
-    const QJsonValue value(body);
-    co_await client.serviceCall(QStringLiteral("POST"), path, value);
-}
-
-const ChildDevice *findDevice(const AppStateStore &state, const QString &id)
-{
-    for (const ChildDevice &d : state.devices) {
+    for (const ChildDevice &d : state.state().devices) {
         if (d.id == id)
             return &d;
     }
@@ -32,33 +24,24 @@ const ChildDevice *findDevice(const AppStateStore &state, const QString &id)
 
 QCoro::Task<> sendDeviceCommand(const ServiceClient &client, QString deviceId, DeviceCommandType type)
 {
-    QJsonObject body{{QStringLiteral("type"), QString(enumName(type))}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).sendCommand(std::move(deviceId), type);
 }
 
 QCoro::Task<> requestDevicePermission(const ServiceClient &client, QString deviceId, QString permission)
 {
-    QJsonObject body{{QStringLiteral("type"), QStringLiteral("askPermission")}, {QStringLiteral("target"), permission}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).askPermission(std::move(deviceId), std::move(permission));
 }
 
 QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QString appId)
 {
-    QJsonObject body{{QStringLiteral("type"), QString(enumName(DeviceCommandType::closeApp))},
-                     {QStringLiteral("target"), appId}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).sendCommand(std::move(deviceId), DeviceCommandType::closeApp, std::move(appId));
 }
 
-QCoro::Task<> putDevicePolicy(AppStateStore &state, QString deviceId, DevicePolicy policy)
+QCoro::Task<> putDevicePolicy(SignedInSession &session, QString deviceId, DevicePolicy policy)
 {
-    if (const ChildDevice *held = findDevice(state, deviceId)) {
-        ChildDevice changed = *held;
-        changed.policy = policy;
-        state.upsertDeviceInState(changed);
-    }
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/policy");
-    const QJsonValue body(devicePolicyToJson(policy));
-    co_await state.client.serviceCall(QStringLiteral("PUT"), path, body);
+    if (const ChildDevice *held = findDevice(session.store(), deviceId))
+        return putDevicePolicy(session, *held, std::move(policy));
+    return session.api().policy.put(std::move(deviceId), std::move(policy));
 }
 
 DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent)
@@ -93,24 +76,26 @@ DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry
     return next;
 }
 
-QCoro::Task<> addAppToDeviceRules(AppStateStore &state, QString deviceId, ProcessEntry app)
+QCoro::Task<> addAppToDeviceRules(SignedInSession &session, QString deviceId, ProcessEntry app)
 {
+    FamilyStore &state = session.store();
     const ChildDevice *held = findDevice(state, deviceId);
     if (!held)
         co_return;
     DevicePolicy next = policyWithAppBlocked(held->policy, app);
-    co_await putDevicePolicy(state, std::move(deviceId), std::move(next));
+    co_await putDevicePolicy(session, std::move(deviceId), std::move(next));
 }
 
-QCoro::Task<> setLockedNowForAll(AppStateStore &state, QStringList deviceIds, bool locked)
+QCoro::Task<> setLockedNowForAll(SignedInSession &session, QStringList deviceIds, bool locked)
 {
+    FamilyStore &state = session.store();
     std::vector<QCoro::Task<>> stores;
     for (const QString &id : deviceIds) {
         const ChildDevice *held = findDevice(state, id);
         if (!held)
             continue;
         DevicePolicy next = lockTogglePolicy(held->policy, !locked);
-        stores.push_back(putDevicePolicy(state, id, std::move(next)));
+        stores.push_back(putDevicePolicy(session, id, std::move(next)));
     }
     // Started above; each failure reaches the caller once all have ended.
     std::exception_ptr failure;

@@ -1,9 +1,10 @@
 #include "app/devices/ios_peek.h"
 
 #include "app/devices/device_presence.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
+#include "app/service/api/device_api.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -19,33 +20,32 @@ public:
     QHash<QString, QDateTime> sent;
 };
 
-PeekMemory &peekMemory(AppStateStore &state)
+PeekMemory &peekMemory(SignedInSession &session)
 {
-    auto *memory = state.findChild<PeekMemory *>(QStringLiteral("iosPeekMemory"), Qt::FindDirectChildrenOnly);
-    return memory ? *memory : *new PeekMemory(&state);
+    auto *memory = session.findChild<PeekMemory *>(QStringLiteral("iosPeekMemory"), Qt::FindDirectChildrenOnly);
+    return memory ? *memory : *new PeekMemory(&session);
 }
 
 QCoro::Task<> postPeek(const ServiceClient &client, QString deviceId)
 {
     try {
-        co_await client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/peek"),
-                                    std::nullopt);
-    } catch (const std::exception &) {
+        co_await DeviceApi(client).peek(deviceId);
+    } catch (const ServiceFailure &) {
         // The next build asks again after the pause.
     }
 }
 
 } // namespace
 
-void requestIosPeek(AppStateStore &state, const ChildDevice &device)
+void requestIosPeek(SignedInSession &session, const ChildDevice &device)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (device.platform != DevicePlatform::ios || isDeviceLive(device.status, now))
         return;
-    PeekMemory &memory = peekMemory(state);
+    PeekMemory &memory = peekMemory(session);
     const auto last = memory.sent.constFind(device.id);
     if (last != memory.sent.cend() && last->secsTo(now) / 60 < 5)
         return;
     memory.sent.insert(device.id, now);
-    QCoro::connect(postPeek(state.client, device.id), &state, [] {});
+    QCoro::connect(postPeek(session.client(), device.id), &session, [] {});
 }

@@ -1,11 +1,11 @@
 #include "app/family/family_membership_actions.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
-#include "app/service/service_client.h"
+#include "app/service/api/service_api.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
+#include "app/service/signed_in_session.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 QString memberRoleLabel(MemberRole role)
@@ -32,39 +32,34 @@ QString nameWithDetailLabel(const FamilyInvitation &invitation)
     return invitation.fromEmail.value_or(QStringLiteral("?"));
 }
 
-QCoro::Task<> resetFamilyState(AppStateStore &store)
+QCoro::Task<> resetFamilyState(SignedInSession &session)
 {
-    store.loadError.reset();
-    co_await resetFamilyConnection(store);
+    session.store().setLoadError(std::nullopt);
+    co_await session.family().resetConnection();
 }
 
-QCoro::Task<> respondToInvitation(AppStateStore &store, FamilyInvitation invitation, bool accept)
+QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation invitation, bool accept)
 {
-    QPointer<AppStateStore> alive(&store);
-    const QString path = QStringLiteral("/v1/family/invitations/") + invitation.id
-                         + (accept ? QStringLiteral("/accept") : QStringLiteral("/decline"));
+    QPointer<SignedInSession> alive(&session);
     std::exception_ptr failure;
     try {
-        co_await store.client.serviceCall(QStringLiteral("POST"), path);
+        co_await session.api().family.answerInvitation(invitation.id, accept);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!alive)
         co_return;
-    store.invitations.removeIf([&](const FamilyInvitation &i) { return i.id == invitation.id; });
-    store.notify();
+    session.store().removeInvitation(invitation.id);
     if (failure)
         std::rethrow_exception(failure);
     if (accept)
-        co_await resetFamilyState(store);
+        co_await resetFamilyState(session);
 }
 
-QCoro::Task<> joinFamily(AppStateStore &store, QString code)
+QCoro::Task<> joinFamily(SignedInSession &session, QString code)
 {
-    QPointer<AppStateStore> alive(&store);
-    QJsonObject body;
-    body.insert(QLatin1String("code"), code);
-    co_await store.client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/family/join"), body);
+    QPointer<SignedInSession> alive(&session);
+    co_await session.api().family.join(code);
     if (alive)
-        co_await resetFamilyState(store);
+        co_await resetFamilyState(session);
 }

@@ -1,49 +1,32 @@
 #include "app/family/member_changes.h"
 
-#include "app/service/app_state_store.h"
-#include "app/service/service_client.h"
+#include "app/service/api/service_api.h"
+#include "app/service/signed_in_session.h"
 #include "app/family/member_name_dialog.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPointer>
 
-namespace {
-
-QCoro::Task<> putMember(AppStateStore &store, QString uid, QString field, QJsonValue value)
+QCoro::Task<> setMemberName(SignedInSession &session, QString uid, QString name)
 {
-    QJsonObject body;
-    body.insert(field, value);
-    const QString path = QStringLiteral("/v1/family/members/") + uid;
-    co_await store.client.serviceCall(QStringLiteral("PUT"), path, QJsonValue(body));
+    return session.api().family.setMemberName(std::move(uid), std::move(name));
 }
 
-} // namespace
-
-QCoro::Task<> setMemberName(AppStateStore &store, QString uid, QString name)
+QCoro::Task<> setMemberPermissions(SignedInSession &session, QString uid, FeatureSelection features)
 {
-    co_await putMember(store, uid, QStringLiteral("name"), QJsonValue(name));
-}
-
-QCoro::Task<> setMemberPermissions(AppStateStore &store, QString uid, FeatureSelection features)
-{
-    QJsonValue perms(QJsonValue::Null);
+    std::optional<QStringList> keys;
     if (features)
-        perms = QJsonArray::fromStringList(orderedFeatureKeys(*features));
-    co_await putMember(store, uid, QStringLiteral("perms"), perms);
+        keys = orderedFeatureKeys(*features);
+    return session.api().family.setMemberPermissions(std::move(uid), std::move(keys));
 }
 
-QCoro::Task<> setMemberScope(AppStateStore &store, QString uid, std::optional<AccessScope> scope)
+QCoro::Task<> setMemberScope(SignedInSession &session, QString uid, std::optional<AccessScope> scope)
 {
-    QJsonValue value(QJsonValue::Null);
-    if (scope)
-        value = accessScopeToJson(*scope);
-    co_await putMember(store, uid, QStringLiteral("scope"), value);
+    return session.api().family.setMemberScope(std::move(uid), std::move(scope));
 }
 
-QCoro::Task<bool> renameMember(QWidget *context, AppStateStore &store, QString uid, std::optional<QString> currentName)
+QCoro::Task<bool> renameMember(QWidget *context, SignedInSession &session, QString uid, std::optional<QString> currentName)
 {
-    QPointer<AppStateStore> alive(&store);
+    QPointer<SignedInSession> alive(&session);
     const QString current = currentName.value_or(QString());
     const std::optional<QString> entered = co_await askMemberName(context, current);
     if (!entered || !alive)
@@ -51,6 +34,6 @@ QCoro::Task<bool> renameMember(QWidget *context, AppStateStore &store, QString u
     const QString name = entered->trimmed();
     if (name == current)
         co_return false;
-    co_await setMemberName(store, uid, name);
+    co_await setMemberName(session, uid, name);
     co_return true;
 }
