@@ -16,7 +16,7 @@
 namespace {
 
 // Decoded tiles kept per map: enough for a large window and some panning.
-constexpr int kTileCacheCount = 192;
+constexpr int kTileCacheCount = 128;
 // How many coarser levels may stand in for a tile still loading.
 constexpr int kStandInLevels = 4;
 constexpr double kWheelZoomPerNotch = 0.5;
@@ -84,7 +84,6 @@ MapView::MapView(QWidget *parent)
 {
     setObjectName(QStringLiteral("mapView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(false);
     m_attribution = new QLabel(this);
     m_attribution->setObjectName(QStringLiteral("mapAttribution"));
     m_attribution->setTextFormat(Qt::RichText);
