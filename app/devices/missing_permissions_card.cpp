@@ -9,6 +9,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ QFrame *missingPermissionsCard(AppStateStore &state, const ChildDevice &device, 
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     auto *hint = new QLabel(s.deviceIssueRemindExplainer(), card);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(hint, QStringLiteral("muted"));
     column->addWidget(hint);
     const bool actions = deviceCardActionsAllowed(state);
     const bool accessibilityOff = device.status.warnings.contains(QStringLiteral("accessibilityOff"));
@@ -32,7 +33,7 @@ QFrame *missingPermissionsCard(AppStateStore &state, const ChildDevice &device, 
         auto *row = new QHBoxLayout;
         const bool info = permission == QLatin1String("accessibility") && !accessibilityOff;
         auto *icon = new QLabel(info ? QStringLiteral("ℹ") : QStringLiteral("⚠"), card);
-        icon->setStyleSheet(info ? QStringLiteral("color: #5F6B73;") : QStringLiteral("color: #C62828;"));
+        setStyleRole(icon, info ? QStringLiteral("muted") : QStringLiteral("alert"));
         row->addWidget(icon);
         QString labelText = permissionLabel(permission);
         if (info)
@@ -64,7 +65,7 @@ QFrame *missingPermissionsCard(AppStateStore &state, const ChildDevice &device, 
             extra->setObjectName(name + QStringLiteral(".off"));
             extra->setWordWrap(true);
             extra->setContentsMargins(28, 0, 0, 0);
-            extra->setStyleSheet(QStringLiteral("color: #C62828;"));
+            setStyleRole(extra, QStringLiteral("alert"));
             column->addWidget(extra);
         }
     }

@@ -10,6 +10,7 @@
 #include "app/service/child_device.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/letter_avatar.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ void addButton(QHBoxLayout *row, QWidget *parent, const QString &name, const QSt
     button->setFlat(true);
     button->setEnabled(!busy);
     if (danger)
-        button->setStyleSheet(QStringLiteral("color: #C62828;"));
+        setStyleRole(button, QStringLiteral("alert"));
     QObject::connect(button, &QPushButton::clicked, parent, std::move(onClick));
     row->addWidget(button);
 }
@@ -66,7 +67,7 @@ QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool on
         column->addWidget(title);
         auto *sub = new QLabel(online ? s.deviceRunningAppsNote() : s.deviceNoContactHint(), card);
         sub->setWordWrap(true);
-        sub->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+        setStyleRole(sub, QStringLiteral("muted"));
         column->addWidget(sub);
         return card;
     }
@@ -79,11 +80,11 @@ QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool on
         auto *texts = new QVBoxLayout;
         auto *title = new QLabel(app.name, card);
         title->setObjectName(name);
-        title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setStyleRole(title, QStringLiteral("semibold"));
         texts->addWidget(title);
         if (app.id == app.process.toLower()) {
             auto *process = new QLabel(app.process, card);
-            process->setStyleSheet(QStringLiteral("color: #5F6B73; font-size: 11px;"));
+            setStyleRole(process, QStringLiteral("muted caption"));
             texts->addWidget(process);
         }
         row->addLayout(texts, 1);
