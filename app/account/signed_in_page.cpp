@@ -3,7 +3,8 @@
 #include "app/account/account_deletion_screen.h"
 #include "app/account/product_logo.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
 
@@ -12,14 +13,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SignedInPage::SignedInPage(AppStateStore &store, QString email, std::function<void()> signOut, QWidget *parent)
+SignedInPage::SignedInPage(SignedInSession &session, QString email, std::function<void()> signOut, QWidget *parent)
     : Screen(parent)
-    , m_store(store)
+    , m_session(session)
+    , m_store(session.store())
     , m_email(std::move(email))
     , m_signOut(std::move(signOut))
 {
     setObjectName(QStringLiteral("signedInPage"));
-    m_store.addObserver(this, [this] { scheduleRebuild(); });
+    connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
 }
 
 void SignedInPage::setupContent()
@@ -35,15 +37,15 @@ void SignedInPage::setupContent()
     auto *email = new QLabel(m_email, body());
     email->setObjectName(QStringLiteral("signedInEmail"));
     layout->addWidget(email, 0, Qt::AlignHCenter);
-    if (m_store.loading) {
+    if (m_store.state().loading) {
         auto *busy = new QProgressBar(body());
         busy->setObjectName(QStringLiteral("loadingIndicator"));
         busy->setRange(0, 0);
         busy->setTextVisible(false);
         busy->setFixedSize(160, 4);
         layout->addWidget(busy, 0, Qt::AlignHCenter);
-    } else if (m_store.loadError) {
-        auto *error = new QLabel(*m_store.loadError, body());
+    } else if (m_store.state().loadError) {
+        auto *error = new QLabel(*m_store.state().loadError, body());
         error->setObjectName(QStringLiteral("familyLoadError"));
         QPalette palette = error->palette();
         palette.setColor(QPalette::WindowText, theme.error);
@@ -62,7 +64,7 @@ void SignedInPage::setupContent()
     remove->setObjectName(QStringLiteral("deleteAccountEntry"));
     remove->setFlat(true);
     connect(remove, &QPushButton::clicked, this, [this] {
-        openAdaptiveScreen(new AccountDeletionScreen(m_store.client, m_store.role == MemberRole::owner), this);
+        openAdaptiveScreen(new AccountDeletionScreen(m_session.client(), m_store.state().role == MemberRole::owner), this);
     });
     layout->addWidget(remove, 0, Qt::AlignHCenter);
     layout->addStretch(1);

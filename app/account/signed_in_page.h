@@ -4,7 +4,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // The signed-in page shown until the home screen takes the frame's place:
 // the logo, the signed-in address, the family load's state and the
@@ -13,13 +14,14 @@ class SignedInPage : public Screen
 {
     Q_OBJECT
 public:
-    SignedInPage(AppStateStore &store, QString email, std::function<void()> signOut, QWidget *parent = nullptr);
+    SignedInPage(SignedInSession &session, QString email, std::function<void()> signOut, QWidget *parent = nullptr);
 
 protected:
     void setupContent() override;
 
 private:
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     QString m_email;
     std::function<void()> m_signOut;
 };

@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ChildAppManifest;
 class DeviceActionRunner;
 struct ChildDevice;
@@ -27,7 +28,7 @@ class DeviceDashboard : public Component, public DeviceTabPage {
 public:
     // With a shared runner, actions in progress outlive the page (the home
     // screen builds its tab content anew when the tab is chosen again).
-    DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
+    DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
                     QWidget *parent = nullptr, DeviceActionRunner *sharedRunner = nullptr);
     ~DeviceDashboard() override;
 
@@ -54,7 +55,8 @@ private:
     template<typename Rules>
     QWidget *ruleCards(const Rules &rules, QWidget *parent);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     std::function<void()> m_openRequests;
     DeviceActionRunner *m_runner;
@@ -66,7 +68,7 @@ private:
 
 // The device actions of a store, shared by every dashboard built for it;
 // they live as long as the store.
-DeviceActionRunner &deviceActionsOf(AppStateStore &state);
+DeviceActionRunner &deviceActionsOf(SignedInSession &session);
 
 // Makes the dashboard the content of the home screen's overview tab (a
 // request row switches the home screen to its requests tab) and the device

@@ -1,7 +1,8 @@
 #include "app/family/pending_invitation_card.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
 #include "app/kit/app_theme.h"
@@ -14,25 +15,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PendingInvitationCard::PendingInvitationCard(AppStateStore &store, QWidget *parent)
-    : Component(parent), m_store(store)
+PendingInvitationCard::PendingInvitationCard(SignedInSession &session, QWidget *parent)
+    : Component(parent), m_session(session)
+    , m_store(session.store())
 {
     setObjectName(QStringLiteral("pendingInvitationCard"));
-    m_store.addObserver(this, [this] { rebuild(); });
+    QObject::connect(&m_store, &FamilyStore::changed, this, [this] { rebuild(); });
 }
 
 void PendingInvitationCard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(16, 8, 16, 8);
-    if (m_store.invitations.isEmpty()) {
+    if (m_store.state().invitations.isEmpty()) {
         setVisible(false);
         return;
     }
     setVisible(true);
     const auto &s = currentCatalogue();
     const AppTheme &theme = currentTheme();
-    const FamilyInvitation invitation = m_store.invitations.first();
+    const FamilyInvitation invitation = m_store.state().invitations.first();
 
     auto *card = new QFrame(body());
     card->setObjectName(QStringLiteral("invitationFrame"));
@@ -52,8 +54,8 @@ void PendingInvitationCard::setupContent()
     bold.setPointSizeF(15.5 * 0.75);
     title->setFont(bold);
     head->addWidget(title, 1);
-    if (m_store.invitations.size() > 1) {
-        auto *more = new QLabel(QStringLiteral("+") + QString::number(m_store.invitations.size() - 1), card);
+    if (m_store.state().invitations.size() > 1) {
+        auto *more = new QLabel(QStringLiteral("+") + QString::number(m_store.state().invitations.size() - 1), card);
         more->setObjectName(QStringLiteral("invitationMore"));
         more->setProperty("kind", "secondary");
         head->addWidget(more);
@@ -63,7 +65,7 @@ void PendingInvitationCard::setupContent()
     QString message = s.familyInvitationFrom(nameWithDetailLabel(invitation), memberRoleLabel(invitation.role).toLower());
     if (invitation.partial)
         message += QLatin1Char(' ') + s.familyInviteSomeDevices();
-    if (!m_store.devices.isEmpty())
+    if (!m_store.state().devices.isEmpty())
         message += QLatin1Char(' ') + s.familyJoinKeepsDevices();
     auto *text = new QLabel(message, card);
     text->setObjectName(QStringLiteral("invitationMessage"));
@@ -98,7 +100,7 @@ QCoro::Task<> PendingInvitationCard::answerInvitation(FamilyInvitation invitatio
     const QString inviter = nameWithDetailLabel(invitation);
     std::exception_ptr other;
     try {
-        co_await respondToInvitation(m_store, invitation, accept);
+        co_await respondToInvitation(m_session, invitation, accept);
         if (accept && host)
             showSnackBar(host, currentCatalogue().familyJoinedWith(inviter));
     } catch (const ServiceError &e) {

@@ -5,7 +5,8 @@
 
 #include <QCoroTask>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // The first invitation to co-manage another family, above the home
 // screen's body: who invites, with which access, accept and decline, and
@@ -14,7 +15,7 @@ class PendingInvitationCard : public Component
 {
     Q_OBJECT
 public:
-    explicit PendingInvitationCard(AppStateStore &store, QWidget *parent = nullptr);
+    explicit PendingInvitationCard(SignedInSession &session, QWidget *parent = nullptr);
     bool isBusy() const { return m_busy; }
 
     QCoro::Task<> answerInvitation(FamilyInvitation invitation, bool accept);
@@ -23,6 +24,7 @@ protected:
     void setupContent() override;
 
 private:
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     bool m_busy = false;
 };

@@ -1,13 +1,13 @@
 #include "app/home/home_screen.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_sync.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
-#include "app/kit/controller_teardown.h"
 #include "app/kit/current_device.h"
 #include "app/family/family_groups_controller.h"
 #include "app/home/home_destinations.h"
@@ -83,34 +83,34 @@ QToolButton *toolButton(const QString &glyph, const QString &tooltip, const char
 
 } // namespace
 
-QList<ChildDevice> devicesMatching(const AppStateStore &store, const QString &childName)
+QList<ChildDevice> devicesMatching(const FamilyStore &store, const QString &childName)
 {
     QList<ChildDevice> list;
-    for (const ChildDevice &d : store.devices) {
+    for (const ChildDevice &d : store.state().devices) {
         if (d.childName == childName)
             list.append(d);
     }
     return list;
 }
 
-HomeScreen::HomeScreen(AppStateStore &store, QWidget *parent)
-    : Screen(parent), m_store(store),
-      m_invitationCard(new PendingInvitationCard(store, this)),
-      m_requestsTab(new ChildRequestsTab(store, this))
+HomeScreen::HomeScreen(SignedInSession &session, QWidget *parent)
+    : Screen(parent), m_session(session), m_store(session.store()),
+      m_invitationCard(new PendingInvitationCard(session, this)),
+      m_requestsTab(new ChildRequestsTab(session, this))
 {
     setObjectName(QStringLiteral("homeScreen"));
     setProperty("kind", "page");
     m_invitationCard->hide();
     m_requestsTab->hide();
-    m_store.addObserver(this, [this] { rebuild(); });
-    connect(&familyGroupsOf(m_store), &FamilyGroupsController::changed, this, [this] { scheduleRebuild(); });
+    connect(&m_store, &FamilyStore::changed, this, [this] { rebuild(); });
+    connect(&familyGroupsOf(m_session), &FamilyGroupsController::changed, this, [this] { scheduleRebuild(); });
 }
 
 HomeScreen::~HomeScreen()
 {
-    // The store's teardown runs here and again in the signed-in frame; the
-    // second run finds nothing left.
-    disposeAppStateStore(&m_store);
+    // The session's teardown runs here and again in the signed-in frame;
+    // the second run finds nothing left.
+    m_session.close();
 }
 
 void HomeScreen::selectTab(int tab)
@@ -213,7 +213,7 @@ void HomeScreen::setupContent()
     if (m_wide)
         content->setMaximumWidth(980);
     column->addWidget(content, 1);
-    if (!m_wide && device && !m_store.loading)
+    if (!m_wide && device && !m_store.state().loading)
         column->addWidget(buildNavigationBar(device, main));
 }
 
@@ -249,18 +249,17 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
     } else {
         auto *switcher = new QComboBox(bar);
         switcher->setObjectName(QStringLiteral("deviceSwitcher"));
-        for (const ChildDevice &d : m_store.devices)
+        for (const ChildDevice &d : m_store.state().devices)
             switcher->addItem(deviceTitle(d), d.id);
         switcher->setCurrentIndex(switcher->findData(device->id));
         connect(switcher, &QComboBox::activated, this, [this, switcher](int index) {
-            m_store.selectedDeviceId = switcher->itemData(index).toString();
-            m_store.notify();
+            m_store.selectDevice(switcher->itemData(index).toString());
         });
         row->addWidget(switcher);
         row->addStretch(1);
     }
 
-    FamilyGroupsController &groups = familyGroupsOf(m_store);
+    FamilyGroupsController &groups = familyGroupsOf(m_session);
     if (hasHomeDestination(QStringLiteral("groups"))) {
         auto *groupsButton = toolButton(QStringLiteral("💬"), groupText(QStringLiteral("grp.title")), "groupsButton", bar);
         const int unread = groups.totalUnread();
@@ -272,7 +271,7 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
         }
         connect(groupsButton, &QToolButton::clicked, this, [this] {
             if (auto open = homeDestination(QStringLiteral("groups")))
-                open({m_store, this, currentDevice(m_store)});
+                open({m_session, this, currentDevice(m_store)});
         });
         row->addWidget(groupsButton);
     }
@@ -316,7 +315,7 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
 QWidget *HomeScreen::buildBody(const ChildDevice *device, QWidget *parent)
 {
     const auto &s = currentCatalogue();
-    if (m_store.loading) {
+    if (m_store.state().loading) {
         auto *box = new QWidget(parent);
         auto *layout = new QVBoxLayout(box);
         auto *progress = new QProgressBar(box);
@@ -327,8 +326,8 @@ QWidget *HomeScreen::buildBody(const ChildDevice *device, QWidget *parent)
         layout->addWidget(progress, 0, Qt::AlignCenter);
         return box;
     }
-    if (m_store.loadError && m_store.devices.isEmpty()) {
-        auto *retry = new RetryMessage(*m_store.loadError, [this] { startDetached(loadFamily(m_store)); }, parent);
+    if (m_store.state().loadError && m_store.state().devices.isEmpty()) {
+        auto *retry = new RetryMessage(*m_store.state().loadError, [this] { startDetached(m_session.family().loadFamily()); }, parent);
         retry->setObjectName(QStringLiteral("homeRetry"));
         return retry;
     }
@@ -350,7 +349,7 @@ QWidget *HomeScreen::buildBody(const ChildDevice *device, QWidget *parent)
         return denied;
     }
     Q_UNUSED(s);
-    QWidget *content = homeTabContent(tab)(m_store, *device, parent);
+    QWidget *content = homeTabContent(tab)(m_session, *device, parent);
     content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("homeTabContent") : content->objectName());
     return content;
 }
@@ -374,7 +373,7 @@ QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
     column->addSpacing(8);
     auto *heading = new SectionHeader(s.deviceChildrenAndDevices(), panel);
     column->addWidget(heading);
-    for (const ChildDevice &d : m_store.devices) {
+    for (const ChildDevice &d : m_store.state().devices) {
         auto *row = new QPushButton(deviceTitle(d), panel);
         row->setObjectName(QStringLiteral("device:") + d.id);
         setStyleRole(row, QStringLiteral("text sideRow"));
@@ -382,19 +381,18 @@ QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
         row->setChecked(device && device->id == d.id);
         const QString id = d.id;
         connect(row, &QPushButton::clicked, this, [this, id] {
-            m_store.selectedDeviceId = id;
-            m_store.notify();
+            m_store.selectDevice(id);
         });
         column->addWidget(row);
     }
-    if (m_store.role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
+    if (m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
         auto *add = new QPushButton(QStringLiteral("+ ") + s.deviceAdd(), panel);
         add->setObjectName(QStringLiteral("sideAddDevice"));
         setStyleRole(add, QStringLiteral("text leading"));
-        connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_store, this, nullptr}); });
+        connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
         column->addWidget(add);
     }
-    if (device && !m_store.loading) {
+    if (device && !m_store.state().loading) {
         column->addSpacing(12);
         const QList<HomeTabEntry> tabs = visibleHomeTabs(m_store, *device);
         const int selected = selectedHomeTabPosition(tabs, m_selectedTab);
@@ -457,18 +455,18 @@ QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)
     text->setProperty("kind", "secondary");
     column->addWidget(text);
     column->addSpacing(12);
-    if (m_store.role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
+    if (m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
         auto *add = new QPushButton(s.deviceAdd(), view);
         add->setObjectName(QStringLiteral("noDevicesAdd"));
         add->setProperty("kind", "filled");
-        connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_store, this, nullptr}); });
+        connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
         column->addWidget(add, 0, Qt::AlignCenter);
     }
-    if (m_store.role == MemberRole::owner) {
+    if (m_store.state().role == MemberRole::owner) {
         auto *join = new QPushButton(s.familyJoinWithCodePrompt(), view);
         join->setObjectName(QStringLiteral("noDevicesJoin"));
         join->setProperty("kind", "text");
-        connect(join, &QPushButton::clicked, this, [this] { openAdaptiveScreen(new JoinFamilyScreen(m_store), this); });
+        connect(join, &QPushButton::clicked, this, [this] { openAdaptiveScreen(new JoinFamilyScreen(m_session), this); });
         column->addWidget(join, 0, Qt::AlignCenter);
     }
     column->addStretch(1);
@@ -482,7 +480,7 @@ QCoro::Task<> runMenuAction(HomeScreen &home, const ChildDevice *device, QString
     if (key == QLatin1String("help")) {
         co_await openScreenFromHome(&home, new HowToUsePage);
     } else if (key == QLatin1String("join")) {
-        co_await openScreenFromHome(&home, new JoinFamilyScreen(home.store()));
+        co_await openScreenFromHome(&home, new JoinFamilyScreen(home.session()));
     } else if (key == QLatin1String("language")) {
         co_await openScreenFromHome(&home, new LanguageScreen);
     } else if (key == QLatin1String("about") || key == QLatin1String("privacy") || key == QLatin1String("terms")) {
@@ -490,6 +488,6 @@ QCoro::Task<> runMenuAction(HomeScreen &home, const ChildDevice *device, QString
     } else if (key == QLatin1String("oss")) {
         openOpenSourceNotices(runningAppVersionLabel(), &home);
     } else if (auto open = homeDestination(key)) {
-        open({home.store(), &home, device});
+        open({home.session(), &home, device});
     }
 }

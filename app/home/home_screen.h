@@ -4,7 +4,8 @@
 
 #include <QCoroTask>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ChildRequestsTab;
 class PendingInvitationCard;
 struct ChildDevice;
@@ -17,10 +18,11 @@ class HomeScreen : public Screen
 {
     Q_OBJECT
 public:
-    explicit HomeScreen(AppStateStore &store, QWidget *parent = nullptr);
+    explicit HomeScreen(SignedInSession &session, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
-    AppStateStore &store() const { return m_store; }
+    FamilyStore &store() const { return m_store; }
+    SignedInSession &session() const { return m_session; }
     int selectedTab() const { return m_selectedTab; }
     // By position in the visible tab list.
     void selectTabPosition(int position);
@@ -43,7 +45,8 @@ private:
     QWidget *buildNavigationBar(const ChildDevice *device, QWidget *parent);
     QWidget *buildNoDevicesView(QWidget *parent);
 
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     int m_selectedTab = 0;
     bool m_wide = false;
     bool m_helpScheduled = false;
@@ -57,4 +60,4 @@ private:
 QCoro::Task<> runMenuAction(HomeScreen &home, const ChildDevice *device, QString key);
 
 // Devices whose child name equals the given one, in the store's order.
-QList<ChildDevice> devicesMatching(const AppStateStore &store, const QString &childName);
+QList<ChildDevice> devicesMatching(const FamilyStore &store, const QString &childName);

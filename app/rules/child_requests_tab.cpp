@@ -2,7 +2,8 @@
 
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/live_session_text.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
@@ -20,15 +21,6 @@
 
 namespace {
 
-const ChildDevice *deviceOf(const AppStateStore &store, const QString &id)
-{
-    for (const ChildDevice &d : store.devices) {
-        if (d.id == id)
-            return &d;
-    }
-    return nullptr;
-}
-
 QLabel *label(const QString &text, QWidget *parent, const char *name = nullptr)
 {
     auto *l = new QLabel(text, parent);
@@ -45,11 +37,12 @@ QString internetRequestTitle(const QString &child, const QString &minutes)
     return liveSessionText(QStringLiteral("qb.req"), {{QStringLiteral("child"), child}, {QStringLiteral("minutes"), minutes}});
 }
 
-ChildRequestsTab::ChildRequestsTab(AppStateStore &store, QWidget *parent)
-    : Component(parent), m_store(store)
+ChildRequestsTab::ChildRequestsTab(SignedInSession &session, QWidget *parent)
+    : Component(parent), m_session(session)
+    , m_store(session.store())
 {
     setObjectName(QStringLiteral("childRequestsTab"));
-    m_store.addObserver(this, [this] { rebuild(); });
+    QObject::connect(&m_store, &FamilyStore::changed, this, [this] { rebuild(); });
 }
 
 void ChildRequestsTab::setupContent()
@@ -58,7 +51,7 @@ void ChildRequestsTab::setupContent()
     const AppTheme &theme = currentTheme();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    if (m_store.requests.isEmpty()) {
+    if (m_store.state().requests.isEmpty()) {
         auto *empty = new QWidget(body());
         empty->setObjectName(QStringLiteral("requestsEmpty"));
         auto *column = new QVBoxLayout(empty);
@@ -89,7 +82,7 @@ void ChildRequestsTab::setupContent()
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(16, 4, 16, 24);
     column->setSpacing(12);
-    for (const ChildRequest &request : m_store.requests)
+    for (const ChildRequest &request : m_store.state().requests)
         column->addWidget(requestCard(request, list));
     column->addStretch(1);
     auto *scroll = new QScrollArea(body());
@@ -103,7 +96,7 @@ QWidget *ChildRequestsTab::requestCard(const ChildRequest &request, QWidget *par
 {
     const auto &s = currentCatalogue();
     const AppTheme &theme = currentTheme();
-    const ChildDevice *device = deviceOf(m_store, request.deviceId);
+    const ChildDevice *device = m_store.state().device(request.deviceId);
     const QString child = device ? device->childName : s.commonChild();
     const QString duration = formatShortDuration(request.minutes);
 
@@ -181,7 +174,7 @@ QCoro::Task<> ChildRequestsTab::answer(ChildRequest request, bool approve, std::
     rebuild();
     std::exception_ptr failure;
     try {
-        co_await answerChildRequest(m_store, request, approve, minutes);
+        co_await answerChildRequest(m_session, request, approve, minutes);
     } catch (...) {
         failure = std::current_exception();
     }

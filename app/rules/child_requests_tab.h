@@ -6,7 +6,8 @@
 #include <QCoroTask>
 #include <QSet>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // The children's pending requests for more time or internet, newest first,
 // with approve, other amount and refuse for a member who may edit. A
@@ -15,7 +16,7 @@ class ChildRequestsTab : public Component
 {
     Q_OBJECT
 public:
-    explicit ChildRequestsTab(AppStateStore &store, QWidget *parent = nullptr);
+    explicit ChildRequestsTab(SignedInSession &session, QWidget *parent = nullptr);
 
     QCoro::Task<> answer(ChildRequest request, bool approve, std::optional<int> minutes = std::nullopt);
     QCoro::Task<> answerWithOtherAmount(ChildRequest request, QString childName);
@@ -25,7 +26,8 @@ protected:
 
 private:
     QWidget *requestCard(const ChildRequest &request, QWidget *parent);
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     QSet<QString> m_answering; // request ids with an answer under way
 };
 

@@ -8,7 +8,7 @@
 // paint and deleting the old page).
 
 #include "app/devices/device_dashboard.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/service_client.h"
 #include "tests/devices/dashboard_family.h"
 
@@ -76,17 +76,17 @@ double timeIterations(benchmark::State &state, const std::function<void()> &step
 void BM_SwitchSelectedDevice(benchmark::State &state)
 {
     ServiceClient client([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("bench"); });
-    AppStateStore store(client);
+    FamilyStore store(client);
     dashboardfamily::fill(store, dashboardfamily::family(kDevices));
     QWidget window;
     window.resize(1100, 900);
-    auto *dashboard = new DeviceDashboard(store, store.devices.first(), [] {}, &window);
+    auto *dashboard = new DeviceDashboard(store, store.state().devices.first(), [] {}, &window);
     dashboard->resize(window.size());
     window.show();
     settle();
     int next = 1;
     g_medians.dashboardMs = timeIterations(state, [&] {
-        dashboard->setDevice(store.devices.at(next).id);
+        dashboard->setDevice(store.state().devices.at(next).id);
         next = (next + 1) % kDevices;
     });
     g_medians.widgets = int(dashboard->findChildren<QWidget *>().size());

@@ -1,7 +1,9 @@
-// Screenshots of the home screen, the device dashboard, the lock screen and
-// the sign-in screen under the root application, in light and dark and in
-// one language. Run under Xvfb:
-//   screens_screenshots <dir> <light|dark> [language]
+// Screenshots under the root application, so with the theme's style sheet:
+// the home screen, the device dashboard of a computer, a phone, a device
+// with issues and an iPhone, the rail, the install-block card, the device
+// password screen, the power-notification sheet, the lock screen and the
+// sign-in screen, from the records in dashboard_family. Run under Xvfb:
+//   devices_screenshots <dir> <light|dark> [language]
 // writes <dir>/<screen>-<brightness>-<language>.png.
 #include "app/account/local_lock_controller.h"
 #include "app/account/lock_screen.h"
@@ -17,7 +19,8 @@
 #include "app/kit/navigator.h"
 #include "app/kit/preferences_store.h"
 #include "app/kit/root_application.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
 #include "platform/localauth/fake_local_authenticator.h"
 #include "tests/account/memory_lock_preferences.h"
@@ -93,7 +96,8 @@ int main(int argc, char **argv)
     qputenv("TLM_SERVICE_URL", "http://127.0.0.1:9");
     registerDeviceDashboard();
     ServiceClient client([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("shots"); });
-    AppStateStore store(client);
+    SignedInSession session(client);
+    FamilyStore &store = session.store();
     dashboardfamily::fill(store, {dashboardfamily::computer(), dashboardfamily::phone(),
                                   dashboardfamily::deviceWithIssues(), dashboardfamily::iphone()});
 
@@ -105,16 +109,16 @@ int main(int argc, char **argv)
         return r;
     };
     {
-        auto r = root({1200, 800}, [&] { return new HomeScreen(store); });
+        auto r = root({1200, 800}, [&] { return new HomeScreen(session); });
         shoot(*r, dir + QStringLiteral("/home") + suffix);
     }
     PublishedChildApps manifest;
     for (const auto &[name, index] :
          {std::pair<const char *, int>{"computer", 0}, {"phone", 1}, {"issues", 2}, {"iphone", 3}}) {
-        const ChildDevice device = store.devices.at(index);
+        const ChildDevice device = store.state().devices.at(index);
         auto r = root({1000, 1500}, [&] {
             return new HolderPage([&](QWidget *parent) {
-                auto *dashboard = new DeviceDashboard(store, device, [] {}, parent);
+                auto *dashboard = new DeviceDashboard(session, device, [] {}, parent);
                 dashboard->setChildAppManifest(&manifest);
                 return dashboard;
             });
@@ -134,23 +138,23 @@ int main(int argc, char **argv)
         shoot(*r, dir + QStringLiteral("/rail") + suffix);
     }
     {
-        ChildDevice pc = store.devices.at(0);
+        ChildDevice pc = store.state().devices.at(0);
         pc.policy.install.block = true;
         pc.status.installBlocked = {BlockedInstall{QStringLiteral("Roblox Installer"), QStringLiteral("roblox"),
                                                    QDateTime::currentDateTimeUtc().addSecs(-3600)},
                                     BlockedInstall{QStringLiteral("Steam"), std::nullopt, std::nullopt}};
         pc.policy.install.allowApps = {QStringLiteral("steam")};
         auto r = root({600, 460}, [&] {
-            return new HolderPage([&](QWidget *parent) { return new InstallBlockCard(store, pc, parent); });
+            return new HolderPage([&](QWidget *parent) { return new InstallBlockCard(session, pc, parent); });
         });
         shoot(*r, dir + QStringLiteral("/install-block") + suffix);
     }
     {
-        auto r = root({560, 620}, [&] { return new ChildDevicePasswordScreen(store, store.devices.at(0)); });
+        auto r = root({560, 620}, [&] { return new ChildDevicePasswordScreen(session, store.state().devices.at(0)); });
         shoot(*r, dir + QStringLiteral("/password") + suffix);
     }
     {
-        auto r = root({560, 400}, [&] { return new PowerNotifySheet(store, store.devices.at(1)); });
+        auto r = root({560, 400}, [&] { return new PowerNotifySheet(session, store.state().devices.at(1)); });
         shoot(*r, dir + QStringLiteral("/power-sheet") + suffix);
     }
     {
@@ -167,6 +171,5 @@ int main(int argc, char **argv)
         auto r = root({900, 760}, [] { return new SignInScreen; });
         shoot(*r, dir + QStringLiteral("/sign-in") + suffix);
     }
-    store.dispose();
     return 0;
 }

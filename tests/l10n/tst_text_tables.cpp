@@ -1,6 +1,9 @@
 #include "app/l10n/text_table.h"
 #include "app/l10n/text_tables.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -91,6 +94,14 @@ private Q_SLOTS:
         QTest::newRow("vi and en only: filled") << "device_presence" << "de" << "updatedMin"
                                                 << PlaceholderValues{{"n", "5"}} << "Updated 5 min ago";
         QTest::newRow("vi and en only: the delete word") << "typed_confirm" << "vi" << "word" << none << "XOA";
+        QTest::newRow("live session: de") << "live_session" << "de" << "cam.retry" << none << "Erneut ansehen";
+        QTest::newRow("live session: a language without a table reads English") << "live_session" << "it" << "cam.retry"
+                                                                                << none << "View again";
+        QTest::newRow("live session: filled") << "live_session" << "en" << "cam.title"
+                                              << PlaceholderValues{{"child", "Minh"}} << "Minh’s camera";
+        QTest::newRow("live session: no values keep the braces") << "live_session" << "en" << "cam.title" << none
+                                                                 << "{child}’s camera";
+        QTest::newRow("live session: screen off") << "live_session" << "vi" << "scr.off" << none << "Tắt màn hình";
         QTest::newRow("live session: unknown key is the key") << "live_session" << "de" << "nope.key" << none
                                                               << "nope.key";
     }
@@ -203,6 +214,18 @@ private Q_SLOTS:
         QVERIFY(!t->hasLanguage(QStringLiteral("he")));
     }
 
+    // The live-session table holds its 104 keys by family.
+    void liveSessionKeys()
+    {
+        QHash<QString, int> families;
+        for (const QString &key : textTables::liveSession().keys())
+            ++families[key.section(QLatin1Char('.'), 0, 0)];
+        const QHash<QString, int> want{{"cam", 30}, {"log", 4}, {"chat", 7}, {"qb", 45}, {"scr", 3}, {"talk", 15}};
+        QCOMPARE(families, want);
+        QCOMPARE(textTables::liveSession().languages(),
+                 (QStringList{"vi", "en", "zh", "ja", "ko", "th", "id", "es", "fr", "de", "pt", "ru", "ar"}));
+    }
+
     // The tables whose texts exist in Vietnamese and English only: every
     // other language reads English.
     void vietnameseAndEnglishTables_data()
@@ -219,6 +242,34 @@ private Q_SLOTS:
         QCOMPARE(t->languages(), (QStringList{"vi", "en"}));
         for (const QString &key : t->keys())
             QCOMPARE(t->textIn(QStringLiteral("fr"), key), t->textIn(QStringLiteral("en"), key));
+    }
+
+    // No text table is kept in C++ any more: no map from language to texts,
+    // no choice of a text by comparing the language.
+    void noTableLeftInCode()
+    {
+        static const QString languages = QStringLiteral("(ar|de|en|es|fr|id|ja|ko|pt|ru|th|vi|zh)");
+        const QList<QRegularExpression> patterns{
+            QRegularExpression(QStringLiteral("QHash<QString,\\s*QHash<QString,\\s*QString>>")),
+            QRegularExpression(QStringLiteral("\\{\\s*QStringLiteral\\(\"%1\"\\),\\s*\\{\\{?\\s*QStringLiteral\\(").arg(languages)),
+            QRegularExpression(QStringLiteral("(appLanguageCode|currentLanguageCode)\\(\\)\\s*==\\s*(u|QLatin1String\\(|QStringLiteral\\()\"%1\"\\)?\\s*\\?")
+                                   .arg(languages)),
+        };
+        QStringList found;
+        QDirIterator files(QStringLiteral(TLM_APP_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            // The one table class holds its languages' texts as loaded.
+            if (QFileInfo(file.fileName()).baseName() == QStringLiteral("text_table"))
+                continue;
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpression &pattern : patterns) {
+                if (pattern.match(text).hasMatch())
+                    found << file.fileName() + QStringLiteral(": ") + pattern.pattern();
+            }
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // The location texts are translated, not English copies.

@@ -128,7 +128,10 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(dir))
         return fail(QStringLiteral("cannot create %1").arg(dir));
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // One stand-in per folder. The lock is held for the whole run: only a
+    // holder that is gone makes it stale, never its age.
     QLockFile lock(QDir(dir).filePath(QStringLiteral("lock")));
+    lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
         return fail(QStringLiteral("another stand-in is using %1").arg(dir));
 
@@ -142,12 +145,13 @@ int main(int argc, char **argv)
     if (stateFile.exists() && !stateFile.load(&service.state(), &error))
         return fail(error + QStringLiteral(" (scripts/run --fresh starts a new demo family)"));
     const bool resumed = stateFile.exists();
+    // Listening first: addresses the players hand out carry the port.
+    if (!service.listen(options->port))
+        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
     FamilyServicePlayers players(service);
     players.devices.setFollowSchedules(true);
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
-    if (!service.listen(options->port))
-        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
 
     // The family is written when it changed, and once more on the way out.
     // What the double records for tests is dropped, so a long run stays small.

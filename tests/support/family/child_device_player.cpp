@@ -110,15 +110,21 @@ FamilyReply ChildDevicePlayer::onCommand(const QString &deviceId, const FamilyRe
         return *other;
     QJsonObject device = m_service.state().device(deviceId);
     const QString id = QStringLiteral("cmd-%1").arg(++m_commandCount);
-    QJsonObject record{{"id", id}, {"type", command.value(QLatin1String("type"))}, {"createdAt", nowText()}};
-    if (command.contains(QLatin1String("target")))
-        record.insert(QStringLiteral("target"), command.value(QLatin1String("target")));
-    device.insert(QStringLiteral("command"), record);
-    m_service.state().setDevice(device);
+    const QString type = command.value(QLatin1String("type")).toString();
+    // The device's last command is one of the device commands; a
+    // permission request is not one.
+    static const QStringList kDeviceCommands{"shutdown", "restart", "signOut", "closeApp", "powerOn"};
+    if (kDeviceCommands.contains(type)) {
+        QJsonObject record{{"id", id}, {"type", type}, {"createdAt", nowText()}};
+        if (command.contains(QLatin1String("target")))
+            record.insert(QStringLiteral("target"), command.value(QLatin1String("target")));
+        device.insert(QStringLiteral("command"), record);
+        m_service.state().setDevice(device);
+    }
     QJsonObject next = statusAfter(device, command);
     next.insert(QStringLiteral("lastCommandId"), id);
     pushStatusLater(deviceId, next);
-    if (command.value(QLatin1String("type")).toString() == QLatin1String("restart")) {
+    if (type == QLatin1String("restart")) {
         QTimer::singleShot(m_restartMs, this, [this, deviceId] {
             QJsonObject back = status(deviceId);
             back.insert(QStringLiteral("connected"), true);
