@@ -191,7 +191,6 @@ QLabel[kind~="stepNumber"] { background: {brand}; color: {onTint}; font-weight: 
 QLabel[kind~="iconBubble"] { background: {iconFill}; color: {brand}; border-radius: 20px; font-size: 18pt; }
 QLabel[kind~="bubble"] { background: {bubble}; padding: 10px 14px; border-top-left-radius: 4px;
                         border-top-right-radius: 16px; border-bottom-left-radius: 16px; border-bottom-right-radius: 16px; }
-QLabel[kind~="dayMark"] { border-radius: 4px; }
 QFrame[kind~="panel"] { background: {surface}; border: 1px solid {cardOutline}; border-radius: 14px; }
 QFrame[kind~="railEntry"] { border-radius: 10px; }
 QFrame[kind~="railEntry"][kind~="selected"] { background: {brandRail}; }

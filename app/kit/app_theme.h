@@ -8,11 +8,11 @@
 
 enum class Brightness { light, dark };
 
+class QWidget;
+
 // The look of every screen, derived once per brightness: colours, text
 // styles, corner radii and the application style sheet. Screens take their
 // colours and fonts from currentTheme(), never from literals.
-class QWidget;
-
 struct AppTheme {
     Brightness brightness = Brightness::light;
 
@@ -95,7 +95,22 @@ const AppTheme &currentTheme();
 
 // Sets the widget's style roles: one or more words of the style sheet's
 // "kind" property ("card", "muted bold", "dot green"), and restyles it when
-// they change.
+// they change. The words:
+// - text colours: muted, secondary, error, warning, accent, brand, red, green,
+//   teal, orange, amber, alert, grey, ink, plain, onAccent, onTint (white on
+//   a fill); weights medium, semibold, bold; sizes caption, compact, detail,
+//   note, glyphMini, glyphSmall, glyph, hero, dialogTitle, sheetTitle,
+//   sheetTitleLarge; spacing spaced, indented;
+// - boxes that take a colour word: tint and tintRow (tinted cards and rows),
+//   banner, dot (with small), roleBadge, bar (a progress bar's fill; wide);
+// - the kit: page, card, dialog, sheet, divider, rule, snackBar, filled, text,
+//   danger, solid, solidDanger, outlined, google, leading, bare (faded),
+//   suggestion, chip, language, menuButton, pin, boxed, choiceRow, warningCard;
+// - components: panel, pill (on), badge (orange), powerChip, errorBox, logo
+//   (large), stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
+//   railBlock, notice (plain), updateCard, invitation, option (chosen),
+//   optionPanel (error), statusFrame (locked), glass, glassButton,
+//   onTintOutline, dayBadge (on), sideRow, redWhenOn.
 void setStyleRole(QWidget *widget, const QString &roles);
 
 // Makes the theme current and applies its palette, font and style sheet to
