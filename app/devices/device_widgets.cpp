@@ -72,6 +72,7 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
     m_button->setFixedSize(50, 50);
     m_button->setToolTip(label);
     m_button->setEnabled(!busy);
+    // Round at 50 by 50 whatever the page's buttons pad or stretch to.
     setStyleRole(m_button, QStringLiteral("glassButton"));
     top->addStretch(1);
     top->addWidget(m_button);

@@ -209,7 +209,8 @@ QFrame[kind~="statusFrame"][kind~="locked"] { background: qlineargradient(x1:0, 
                                              stop:0 {lockedFrom}, stop:1 {lockedTo}); }
 QFrame[kind~="glass"] { background: {glass}; border-radius: 12px; }
 QPushButton[kind~="glassButton"] { border-radius: 25px; background: {glass}; border: 1px solid {glassEdge};
-                                  color: {onTint}; font-size: 20px; }
+                                  color: {onTint}; font-size: 20px; padding: 0; min-width: 48px; max-width: 48px;
+                                  min-height: 48px; max-height: 48px; }
 QPushButton[kind~="onTintOutline"] { color: {onTint}; border: 1px solid {glassLine}; border-radius: 8px; padding: 4px 10px;
                                     background: transparent; }
 QPushButton[kind~="dayBadge"] { border-radius: 20px; background: {mutedSurface}; }
