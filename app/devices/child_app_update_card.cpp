@@ -12,6 +12,7 @@
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/versions.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,7 +178,7 @@ void ChildAppUpdateCard::setupContent()
     const bool fromStore = device.status.appSource == QStringLiteral("play");
     const bool editable = canEdit(m_state) && !lite && !fromStore;
     QFrame *card = dashboardCard(QStringLiteral("childUpdate"), QString(), body());
-    card->setStyleSheet(QStringLiteral("#childUpdate { background: #FFF4E5; border: 1px solid #F3D19C; border-radius: 14px; }"));
+    setStyleRole(card, QStringLiteral("updateCard"));
     outer->addWidget(card);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     delete column->takeAt(0)->widget(); // no heading: the title row says it all
@@ -187,7 +188,7 @@ void ChildAppUpdateCard::setupContent()
                              card);
     title->setObjectName(QStringLiteral("childUpdate.title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(title, QStringLiteral("bold"));
     row->addWidget(title, 1);
     const bool requested = childUpdateRequests().contains(m_deviceId);
     if (editable) {
@@ -208,7 +209,7 @@ void ChildAppUpdateCard::setupContent()
     auto *hintLabel = new QLabel(hint, card);
     hintLabel->setObjectName(QStringLiteral("childUpdate.hint"));
     hintLabel->setWordWrap(true);
-    hintLabel->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(hintLabel, QStringLiteral("muted"));
     column->addWidget(hintLabel);
     if (!editable)
         return;
@@ -224,7 +225,7 @@ void ChildAppUpdateCard::setupContent()
     lineLabel->setProperty("isError", line->isError);
     lineLabel->setProperty("inProgress", line->inProgress);
     lineLabel->setWordWrap(true);
-    lineLabel->setStyleSheet(line->isError ? QStringLiteral("color: #C0392B;") : QStringLiteral("color: #3D4A52;"));
+    setStyleRole(lineLabel, line->isError ? QStringLiteral("red") : QStringLiteral("ink"));
     column->addWidget(lineLabel);
 }
 
