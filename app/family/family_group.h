@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/family/chat_message.h"
+#include "app/service/chat_message.h"
 
 #include <QJsonObject>
 #include <QList>
