@@ -1,6 +1,7 @@
 #include "app/service/service_http_client.h"
 
 #include "app/service/pinned_trust_store.h"
+#include "app/service/reply_format_error.h"
 #include "app/service/service_url.h"
 #include "app/service/transport_error.h"
 
@@ -54,7 +55,21 @@ QCoro::Task<HttpReply> ServiceHttpClient::send(QByteArray method, QUrl url,
         request.setRawHeader(name, value);
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(mNetwork->sendCustomRequest(request, method, body));
-    co_await qCoro(reply.get()).waitForFinished();
+    // A reply larger than any the service sends is cut off as it arrives,
+    // before it fills memory.
+    bool tooLarge = false;
+    QNetworkReply *raw = reply.get();
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64 total) {
+        if (!tooLarge && (received > kServiceReplyLimit || total > kServiceReplyLimit)) {
+            tooLarge = true;
+            raw->abort();
+        }
+    });
+    co_await qCoro(raw).waitForFinished();
+    if (tooLarge)
+        throw ReplyFormatError(QStringLiteral("The service reply is larger than %1 bytes (%2 %3)")
+                                   .arg(kServiceReplyLimit)
+                                   .arg(QString::fromLatin1(method), url.path()));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();

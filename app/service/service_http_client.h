@@ -24,6 +24,10 @@ struct HttpReply {
 // TLS connections use one fixed configuration, either the pinned trust store
 // or the platform's default trust. WebSockets to the service take the same
 // configuration through configureSocket().
+// The largest reply body a REST call reads, as large as the realtime
+// socket's frames may be; a larger one fails with ReplyFormatError.
+inline constexpr qint64 kServiceReplyLimit = 16 * 1024 * 1024;
+
 class ServiceHttpClient : public std::enable_shared_from_this<ServiceHttpClient> {
 public:
     ServiceHttpClient(QSslConfiguration ssl, bool pinned);

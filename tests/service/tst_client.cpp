@@ -1,6 +1,7 @@
 #include "app/service/pinned_trust_store.h"
 #include "app/service/reply_format_error.h"
 #include "app/service/service_client.h"
+#include "app/service/service_http_client.h"
 #include "app/service/service_error.h"
 #include "app/service/service_texts.h"
 #include "app/service/transport_error.h"
@@ -238,6 +239,10 @@ private Q_SLOTS:
         QTest::newRow("two JSON values") << 200 << QByteArray("1, 2");
         QTest::newRow("not UTF-8 on 200") << 200 << QByteArray("{\"name\":\"\xC3\x28\"}");
         QTest::newRow("not UTF-8 on 500") << 500 << QByteArray("<html>\xFF\xFE</html>");
+        // Valid JSON, but larger than any reply of the service.
+        const QByteArray huge = '"' + QByteArray(int(kServiceReplyLimit), 'x') + '"';
+        QTest::newRow("larger than the reply limit on 200") << 200 << huge;
+        QTest::newRow("larger than the reply limit on 500") << 500 << huge;
     }
 
     void unreadableBodyIsNotAServiceError()
@@ -250,6 +255,16 @@ private Q_SLOTS:
         const Outcome outcome = await(client.serviceCall("GET", "/v1/thing"));
         QVERIFY(!outcome.errorAs<ServiceError>());
         QVERIFY(outcome.errorAs<ReplyFormatError>());
+    }
+
+    void replyAtTheLimitIsRead()
+    {
+        const QByteArray body = '"' + QByteArray(int(kServiceReplyLimit) - 2, 'y') + '"';
+        mService->route("GET", "/v1/thing", FamilyReply::raw(200, body));
+        ServiceClient client(fixedToken("t"));
+        const Outcome outcome = await(client.serviceCall("GET", "/v1/thing"));
+        QVERIFY(!outcome.error);
+        QCOMPARE(outcome.value->toString().size(), kServiceReplyLimit - 2);
     }
 
     void headersAndBodyOnTheWire()

@@ -292,6 +292,52 @@ QMap<QString, EventCase> eventCases()
             QCOMPARE(s.state().requests.size(), 2);
             QCOMPARE(s.state().requests.first().id, QStringLiteral("req-2"));
         }};
+    c["a repeated request keeps one entry, moved to the head"] = {
+        {json({{"t", "request"}, {"request", QJsonObject{{"id", "req-9"}, {"device_id", "dev-pc-minh"}, {"minutes", 15}}}}),
+         json({{"t", "request"}, {"request", QJsonObject{{"id", "req-1"}, {"device_id", "dev-pc-minh"}, {"minutes", 30}}}}),
+         json({{"t", "request"}, {"request", QJsonObject{{"id", "req-9"}, {"device_id", "dev-pc-minh"}, {"minutes", 20}}}})},
+        {}, 3, {},
+        [](const FamilyStore &s, const Streams &) {
+            QCOMPARE(s.state().requests.size(), 2);
+            QCOMPARE(s.state().requests.at(0).id, QStringLiteral("req-9"));
+            QCOMPARE(s.state().requests.at(0).minutes, 20);
+            QCOMPARE(s.state().requests.at(1).id, QStringLiteral("req-1"));
+            QCOMPARE(s.state().requests.at(1).minutes, 30);
+        }};
+    c["chat of a device the family lacks is not counted"] = {
+        {json({{"t", "chat"}, {"message", QJsonObject{{"id", 9}, {"deviceId", "dev-unknown"}, {"from", "child"}}}})}, {}, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().unreadChatCounts.isEmpty()); }};
+    c["location of a device the family lacks is dropped"] = {
+        {json({{"t", "location"}, {"deviceId", "dev-unknown"}, {"location", QJsonObject{{"lat", 1}, {"lon", 2}}}})}, {}, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(!s.state().deviceLocations.contains("dev-unknown")); }};
+    // A shared family's socket speaks only for that family's devices.
+    c["shared socket cannot rename an own device"] = {
+        {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}, {"name", "Hijacked"}}}})}, kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(findDevice(s, "dev-pc-minh")->name != QLatin1String("Hijacked")); }};
+    c["shared socket cannot remove an own device"] = {
+        {json({{"t", "removed"}, {"deviceId", "dev-pc-minh"}})}, kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) {
+            QVERIFY(findDevice(s, "dev-pc-minh"));
+            QVERIFY(!s.state().removedDeviceIds.contains("dev-pc-minh"));
+        }};
+    c["shared socket cannot lock an own device"] = {
+        {json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", QJsonObject{{"locked", true}, {"lockReason", "parent"}}}})},
+        kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-pc-minh")->status.locked); }};
+    c["shared socket cannot move an own device's location"] = {
+        {json({{"t", "location"}, {"deviceId", "dev-pc-minh"}, {"location", QJsonObject{{"lat", 1}, {"lon", 2}}}})}, kSharedFamily, 0,
+        {}, [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().deviceLocations.value("dev-pc-minh").latitude != 1.0); }};
+    c["shared socket cannot count chats of an own device"] = {
+        {json({{"t", "chat"}, {"message", QJsonObject{{"id", 5}, {"deviceId", "dev-phone-lan"}, {"from", "child"}}}})}, kSharedFamily,
+        0, {}, [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().unreadChatCounts.isEmpty()); }};
+    c["shared socket cannot set the own smart-TV link"] = {
+        {json({{"t", "smartThings"}, {"smartThings", QJsonObject{{"available", false}, {"linked", false}, {"lost", true}}}})},
+        kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().tvLinked && s.state().tvAvailable && !s.state().tvLost); }};
+    c["shared socket cannot file a request for an own device"] = {
+        {json({{"t", "request"}, {"request", QJsonObject{{"id", "req-x"}, {"device_id", "dev-pc-minh"}, {"minutes", 15}}}})},
+        kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QCOMPARE(s.state().requests.size(), 1); }};
     c["unknown type is ignored"] = {{json({{"t", "weather"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
         [](const FamilyStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
     return c;
