@@ -108,8 +108,9 @@ QCoro::Task<> loadGroups(FamilyGroupsController &controller)
 
 FamilyGroupsController &familyGroupsOf(SignedInSession &session)
 {
-    if (auto *held = session.findChild<FamilyGroupsController *>(QStringLiteral("familyGroupsController"),
-                                                               Qt::FindDirectChildrenOnly))
+    if (auto *held = session.controller<FamilyGroupsController>(QStringLiteral("familyGroupsController")))
         return *held;
-    return *new FamilyGroupsController(session);
+    auto *controller = new FamilyGroupsController(session);
+    session.adoptController(controller, [controller] { controller->dispose(); });
+    return *controller;
 }

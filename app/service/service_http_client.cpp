@@ -65,7 +65,10 @@ QCoro::Task<HttpReply> ServiceHttpClient::send(QByteArray method, QUrl url,
             raw->abort();
         }
     });
+    mReplies.append(raw);
     co_await qCoro(raw).waitForFinished();
+    self->mReplies.removeAll(raw);
+    self->mReplies.removeAll(nullptr);
     if (tooLarge)
         throw ReplyFormatError(QStringLiteral("The service reply is larger than %1 bytes (%2 %3)")
                                    .arg(kServiceReplyLimit)
@@ -81,6 +84,23 @@ QCoro::Task<HttpReply> ServiceHttpClient::send(QByteArray method, QUrl url,
     result.headers = reply->rawHeaderPairs();
     result.body = reply->readAll();
     co_return result;
+}
+
+void ServiceHttpClient::abortAll()
+{
+    const auto replies = std::exchange(mReplies, {});
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (reply)
+            reply->abort();
+    }
+}
+
+qsizetype ServiceHttpClient::inFlight() const
+{
+    qsizetype n = 0;
+    for (const QPointer<QNetworkReply> &reply : mReplies)
+        n += reply && reply->isRunning() ? 1 : 0;
+    return n;
 }
 
 std::shared_ptr<ServiceHttpClient> createServiceHttpClient(const QUrl &url)
