@@ -225,6 +225,46 @@ private Q_SLOTS:
         QTRY_VERIFY(connected(session->channel().ownSocket()));
     }
 
+    void droppedMidStreamEndsEqualToTheService()
+    {
+        auto session = connectedStore();
+        QVERIFY(session);
+        QPointer<QWebSocket> first = session->channel().ownSocket();
+        auto status = [](int minutes) {
+            const QJsonObject s{{"locked", false}, {"todayMin", minutes}, {"remainingMin", 90 - minutes}};
+            return QString::fromUtf8(QJsonDocument(QJsonObject{{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", s}})
+                                         .toJson(QJsonDocument::Compact));
+        };
+        // A stream of statuses, cut in the middle.
+        for (int i = 0; i < 40; ++i)
+            fx->service->realtime().pushText(status(i));
+        fx->service->realtime().dropAll();
+        // While no socket is open the family changes at the service.
+        QJsonObject pc = fx->service->state().device("dev-pc-minh");
+        pc.insert("name", "Study PC");
+        QJsonObject pcStatus = pc.value("status").toObject();
+        pcStatus.insert("todayMin", 77);
+        pcStatus.insert("locked", true);
+        pc.insert("status", pcStatus);
+        fx->service->state().setDevice(pc);
+        QVERIFY(fx->service->state().removeDevice("dev-tv-living"));
+        for (int i = 40; i < 60; ++i)
+            fx->service->realtime().pushText(status(i)); // nobody listens: lost
+
+        // The retry reloads the family and reconnects; the store then holds
+        // exactly what the service holds.
+        QTRY_VERIFY_WITH_TIMEOUT(connected(session->channel().ownSocket()) && session->channel().ownSocket() != first, 5000);
+        QList<ChildDevice> expected;
+        for (const QJsonValue &d : fx->service->state().devices())
+            expected << parseChildDevice(d.toObject().value("id").toString(), d.toObject());
+        QTRY_COMPARE(session->store().state().devices, expected);
+        QCOMPARE(session->store().state().devices.first().name, QStringLiteral("Study PC"));
+        QCOMPARE(session->store().state().devices.first().status.todayMin, std::optional<int>(77));
+        // And pushes flow again on the new socket.
+        QVERIFY(fx->pushAndSettle(*session, status(5)));
+        QCOMPARE(session->store().state().devices.first().status.todayMin, std::optional<int>(5));
+    }
+
     void retryWaitsForAnObserver()
     {
         auto session = std::make_unique<SignedInSession>(*fx->client);
