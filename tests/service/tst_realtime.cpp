@@ -348,9 +348,9 @@ private Q_SLOTS:
         session->store().upsertDevice(cousin);
         session->store().applyLiveSession(LiveSessionEvent{kSharedFamily, false, QStringLiteral("started"), QStringLiteral("s-shared")});
 
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-pc-minh"}}));
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-b1"}}));
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "ice"}, {"sid", "s-shared"}}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "offer", .deviceId = "dev-pc-minh"}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "offer", .deviceId = "dev-b1"}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "ice", .sid = "s-shared"}));
         auto &realtime = fx->service->realtime();
         QTRY_COMPARE(messagesOf(realtime).size() + messagesOf(realtime, kSharedFamily).size(), 3);
         QCOMPARE(messagesOf(realtime).size(), 1);
@@ -360,13 +360,24 @@ private Q_SLOTS:
                  QStringLiteral("offer"));
     }
 
+    void outgoingFramesAsText()
+    {
+        QCOMPARE(OutgoingLiveFrame({.t = "dial", .op = "decline", .deviceId = "dev-phone-lan", .id = "r1"}).toText(),
+                 QStringLiteral(R"({"deviceId":"dev-phone-lan","id":"r1","op":"decline","t":"dial"})"));
+        OutgoingLiveFrame signal{.op = "signal", .sid = "s1"};
+        signal.data.insert("ice", QVariantMap{{"candidate", "c"}, {"sdpMLineIndex", 0}});
+        QCOMPARE(signal.toText(), QStringLiteral(R"({"data":{"ice":{"candidate":"c","sdpMLineIndex":0}},"op":"signal","sid":"s1","t":"rc"})"));
+        QCOMPARE(OutgoingLiveFrame({.op = "start", .deviceId = "d", .kind = "call", .answer = "r2", .video = false}).toText(),
+                 QStringLiteral(R"({"answer":"r2","deviceId":"d","kind":"call","op":"start","t":"rc","video":false})"));
+    }
+
     void liveFrameReopensAStaleOwnSocket()
     {
         auto session = connectedStore(1.0);
         QVERIFY(session);
         QPointer<QWebSocket> stale = session->channel().ownSocket();
         fx->clockOffsetMs = 41'000; // the last frame is now 41 s old
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "end"}}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "end"}));
         QVERIFY(session->channel().ownSocket() && session->channel().ownSocket() != stale);
         QTRY_COMPARE(messagesOf(fx->service->realtime()).size(), 1);
     }
@@ -379,8 +390,7 @@ private Q_SLOTS:
         fx->service->realtime().setRefuseUpgrades(true);
         session->channel().resetOwn();
         session->channel().closeShared(kSharedFamily);
-        for (const QJsonObject &frame : {QJsonObject{{"t", "rc"}, {"op", "offer"}},
-                                         QJsonObject{{"t", "rc"}, {"op", "offer"}, {"sid", "s-x"}}}) {
+        for (const OutgoingLiveFrame &frame : {OutgoingLiveFrame{.op = "offer"}, OutgoingLiveFrame{.op = "offer", .sid = "s-x"}}) {
             session->store().applyLiveSession(LiveSessionEvent{kSharedFamily, false, QStringLiteral("started"), QStringLiteral("s-x")});
             const auto failure = QCoro::waitFor(serviceFailureOf(sendLiveFrame(session->channel(), session->store(), frame)));
             QVERIFY2(failure, "the frame was sent");
