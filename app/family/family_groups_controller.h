@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/service/chat_message.h"
+#include "app/service/family_group.h"
 #include "app/service/realtime_events.h"
-#include "app/family/family_group.h"
 
 #include <QCoroTask>
 #include <QHash>

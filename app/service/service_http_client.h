@@ -26,10 +26,6 @@ struct HttpReply {
 // TLS connections use one fixed configuration, either the pinned trust store
 // or the platform's default trust. WebSockets to the service take the same
 // configuration through configureSocket().
-// The largest reply body a REST call reads, as large as the realtime
-// socket's frames may be; a larger one fails with ReplyFormatError.
-inline constexpr qint64 kServiceReplyLimit = 16 * 1024 * 1024;
-
 class ServiceHttpClient : public std::enable_shared_from_this<ServiceHttpClient> {
 public:
     ServiceHttpClient(QSslConfiguration ssl, bool pinned);
@@ -40,17 +36,22 @@ public:
     bool isPinned() const { return mPinned; }
     const QSslConfiguration &sslConfiguration() const { return mSsl; }
 
+    // The largest reply body read, as large as one realtime message.
+    qint64 replyLimit() const { return mReplyLimit; }
+    void setReplyLimit(qint64 bytes) { mReplyLimit = bytes; }
+
     // Gives a WebSocket the same trust as this transport's requests.
     void configureSocket(QWebSocket &socket) const;
 
     // Sends one request and reads the complete reply. Redirects are not
-    // followed: a 3xx reply comes back as it is. Throws TransportError when
-    // no complete reply arrives.
+    // followed: a 3xx reply comes back as it is. Throws ServiceFailure when
+    // no complete reply arrives (offline, timeout, untrusted) and, of kind
+    // badReply, when the reply grows beyond replyLimit() bytes.
     QCoro::Task<HttpReply> send(QByteArray method, QUrl url, QList<QPair<QByteArray, QByteArray>> headers,
                                 QByteArray body);
 
     // Aborts every request still waiting for its reply: each fails with
-    // TransportError. Used when the signed-in user signs out.
+    // ServiceFailure of kind offline. Used when the signed-in user signs out.
     void abortAll();
     // Requests waiting for their reply.
     qsizetype inFlight() const;
@@ -59,6 +60,7 @@ private:
     QSslConfiguration mSsl;
     QList<QPointer<QNetworkReply>> mReplies;
     bool mPinned;
+    qint64 mReplyLimit;
     std::unique_ptr<QNetworkAccessManager> mNetwork;
 };
 

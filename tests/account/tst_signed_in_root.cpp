@@ -17,7 +17,7 @@
 #include "app/service/open_screen_registry.h"
 #include "app/service/service_client.h"
 #include "app/service/signed_in_session.h"
-#include "app/service/transport_error.h"
+#include "app/service/service_failure.h"
 #include "platform/identity/rest_identity_client.h"
 #include "tests/account/sign_in_fixture.h"
 #include "tests/support/family/family_service_double.h"
@@ -225,7 +225,7 @@ void TestSignedInRoot::signOutLeavesNothingOfTheUser()
     auto pending = [](ServiceClient &client, bool &failed) -> QCoro::Task<> {
         try {
             co_await client.serviceCall(QStringLiteral("GET"), QStringLiteral("/v1/slow"));
-        } catch (const TransportError &) {
+        } catch (const ServiceFailure &) {
             failed = true;
         }
     };

@@ -203,7 +203,11 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("cannot write %1").arg(env.fileName()));
     QTextStream out(&env);
     out << "export TLM_SERVICE_URL=" << service.baseUrl() << '\n'
-        << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n';
+        << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
+        // The download site with the update manifest is the stand-in too.
+        << "export TLM_UPDATE_MANIFEST_URL=" << players.updates.manifestUrl() << '\n'
+        << "export TLM_UPDATE_ALLOWED_HOSTS=127.0.0.1\n"
+        << "export TLM_UPDATE_CA=" << shellQuoted(tls.caPemPath()) << '\n';
     if (oauth) {
         out << "export TLM_IDENTITY_URL=" << identity.identityBaseUrl() << '\n'
             << "export TLM_SECURETOKEN_URL=" << identity.secureTokenBaseUrl() << '\n'
