@@ -772,7 +772,7 @@ void TestDashboard::railGroupsAndSelects()
 
 void TestDashboard::childUpdateCardFollowsTheDevice()
 {
-    childUpdateRequests().clear();
+    childUpdateRequests(*session).clear();
     int updates = 0;
     fx->service->route("POST", "/v1/devices/" + kPc + "/update", [&](const FamilyRequest &) {
         ++updates;
