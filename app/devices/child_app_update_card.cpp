@@ -2,14 +2,17 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/api/device_api.h"
 #include "app/l10n/user_text.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/versions.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,9 +119,9 @@ std::optional<ChildUpdateLine> childUpdateLine(const std::optional<ChildUpdateRe
     return ChildUpdateLine{s.childAppUpdateRequested(), false, true};
 }
 
-QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId)
+QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const DeviceApi &devices, QString deviceId)
 {
-    const DeviceUpdateReply result = co_await DeviceApi(client).requestUpdate(deviceId);
+    const DeviceUpdateReply result = co_await devices.requestUpdate(deviceId);
     co_return result;
 }
 
@@ -181,7 +184,7 @@ void ChildAppUpdateCard::setupContent()
     const bool fromStore = device.status.appSource == QStringLiteral("play");
     const bool editable = canEdit(m_state) && !lite && !fromStore;
     QFrame *card = dashboardCard(QStringLiteral("childUpdate"), QString(), body());
-    card->setStyleSheet(QStringLiteral("#childUpdate { background: #FFF4E5; border: 1px solid #F3D19C; border-radius: 14px; }"));
+    setStyleRole(card, QStringLiteral("updateCard"));
     outer->addWidget(card);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     delete column->takeAt(0)->widget(); // no heading: the title row says it all
@@ -191,7 +194,7 @@ void ChildAppUpdateCard::setupContent()
                              card);
     title->setObjectName(QStringLiteral("childUpdate.title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(title, QStringLiteral("bold"));
     row->addWidget(title, 1);
     const bool requested = childUpdateRequests(m_session).contains(m_deviceId);
     if (editable) {
@@ -200,7 +203,7 @@ void ChildAppUpdateCard::setupContent()
         } else {
             auto *button = new QPushButton(requested ? s.commonSendAgain() : s.deviceUpdateNow(), card);
             button->setObjectName(QStringLiteral("childUpdate.button"));
-            connect(button, &QPushButton::clicked, this, [this] { QCoro::connect(requestChildAppUpdate(), this, [] {}); });
+            connect(button, &QPushButton::clicked, this, [this] { startShown(this, requestChildAppUpdate()); });
             row->addWidget(button);
         }
     }
@@ -212,7 +215,7 @@ void ChildAppUpdateCard::setupContent()
     auto *hintLabel = new QLabel(hint, card);
     hintLabel->setObjectName(QStringLiteral("childUpdate.hint"));
     hintLabel->setWordWrap(true);
-    hintLabel->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(hintLabel, QStringLiteral("muted"));
     column->addWidget(hintLabel);
     if (!editable)
         return;
@@ -228,7 +231,7 @@ void ChildAppUpdateCard::setupContent()
     lineLabel->setProperty("isError", line->isError);
     lineLabel->setProperty("inProgress", line->inProgress);
     lineLabel->setWordWrap(true);
-    lineLabel->setStyleSheet(line->isError ? QStringLiteral("color: #C0392B;") : QStringLiteral("color: #3D4A52;"));
+    setStyleRole(lineLabel, line->isError ? QStringLiteral("red") : QStringLiteral("ink"));
     column->addWidget(lineLabel);
 }
 
@@ -251,7 +254,7 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
             if (context)
                 showSnackBar(context, currentCatalogue().childAppAlreadyLatest());
         } else {
-            const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.client(), id);
+            const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.api().devices, id);
             childUpdateRequests(session).insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
             if (self)
                 self->scheduleCooldownRefresh();

@@ -14,7 +14,7 @@
 
 class FamilyStore;
 class SignedInSession;
-class ServiceClient;
+class DeviceApi;
 struct ChildDevice;
 struct UpdateRequestState;
 
@@ -65,7 +65,7 @@ QString childUpdateFailureText(const QString &err);
 
 // POST "/v1/devices/<id>/update": whether the device was online (false
 // only when the reply says so) and the service's request time.
-QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId);
+QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const DeviceApi &devices, QString deviceId);
 
 // Shown when a newer child program is published for the device: the two
 // versions, how the device updates, an update button for a member who may
