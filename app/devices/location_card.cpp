@@ -6,7 +6,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/devices/failure_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -107,16 +107,7 @@ void LocationCard::turnOn(const ChildDevice &device)
 {
     DevicePolicy policy = device.policy;
     policy.locationEnabled = true;
-    QPointer<QWidget> context(this);
-    auto run = [](QPointer<QWidget> context, QCoro::Task<> save) -> QCoro::Task<> {
-        try {
-            co_await std::move(save);
-        } catch (const ServiceError &e) {
-            if (context)
-                showSnackBar(context, e.message);
-        }
-    };
-    startDetached(run(context, putDevicePolicy(m_session, device.id, policy)));
+    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_session, device.id, policy)));
 }
 
 void LocationCard::setupContent()
@@ -175,20 +166,25 @@ void LocationCard::setupContent()
         detail->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
         column->addWidget(detail);
     }
-    column->addSpacing(12);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    QPushButton *locateButton = textButton(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")),
-                                           QStringLiteral("locationLocate"), card);
-    locateButton->setEnabled(!m_locating);
-    connect(locateButton, &QPushButton::clicked, this, [this] { locate(); });
-    buttons->addWidget(locateButton);
-    QPushButton *map = textButton(locationText(QStringLiteral("openMap")), QStringLiteral("locationOpenMap"), card);
-    connect(map, &QPushButton::clicked, this, [this] {
-        if (openMap)
-            openMap();
-    });
-    buttons->addWidget(map);
+    // Locating and the map belong to the location screens: their buttons
+    // stand only where those are given.
+    if (locateNow) {
+        QPushButton *locateButton = textButton(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")),
+                                               QStringLiteral("locationLocate"), card);
+        locateButton->setEnabled(!m_locating);
+        connect(locateButton, &QPushButton::clicked, this, [this] { locate(); });
+        buttons->addWidget(locateButton);
+    }
+    if (openMap) {
+        QPushButton *map = textButton(locationText(QStringLiteral("openMap")), QStringLiteral("locationOpenMap"), card);
+        connect(map, &QPushButton::clicked, this, [this] {
+            if (openMap)
+                openMap();
+        });
+        buttons->addWidget(map);
+    }
     if (hasFix) {
         const LocationFix position = *fix;
         const QString child = deviceDisplayName(*device);
@@ -206,6 +202,12 @@ void LocationCard::setupContent()
         });
         buttons->addWidget(copy);
     }
+    // No row at all when there is no button to show.
+    if (buttons->count() == 0) {
+        delete buttons;
+        return;
+    }
+    column->addSpacing(12);
     buttons->addStretch();
     column->addLayout(buttons);
 }

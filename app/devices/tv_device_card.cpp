@@ -10,7 +10,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/devices/failure_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -23,21 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A service error becomes a snack bar with its message.
-QCoro::Task<> withServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> action)
-{
-    try {
-        co_await std::move(action);
-    } catch (const ServiceError &e) {
-        if (context)
-            showSnackBar(context, e.message);
-    }
-}
-
-} // namespace
 
 TvDeviceCard::TvDeviceCard(SignedInSession &session, QString deviceId, QWidget *parent)
     : Component(parent)
@@ -58,12 +43,12 @@ TvDeviceCard::~TvDeviceCard()
 
 void TvDeviceCard::sendPower(bool on)
 {
-    startDetached(withServiceErrorSnack(this, sendTvPower(m_session.client(), m_deviceId, on)));
+    startDetached(runWithServiceErrorSnack(this, sendTvPower(m_session.client(), m_deviceId, on)));
 }
 
 void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)
 {
-    startDetached(withServiceErrorSnack(this, putDevicePolicy(m_session, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
+    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_session, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
 }
 
 void TvDeviceCard::setupContent()

@@ -1,4 +1,4 @@
-#include "app/family/family_group.h"
+#include "app/service/family_group.h"
 
 #include <QJsonArray>
 

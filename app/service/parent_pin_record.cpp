@@ -1,12 +1,12 @@
-#include "app/account/parent_pin_record.h"
+#include "app/service/parent_pin_record.h"
 
-#include "app/service/reply_format_error.h"
+#include "app/service/record_error.h"
 
 
 std::optional<ParentPinRecord> ParentPinRecord::fromReply(const QJsonValue &reply)
 {
     if (!reply.isObject())
-        throw ReplyFormatError(QStringLiteral("PIN reply is not an object"));
+        throw RecordTypeError(QStringLiteral("PIN reply is not an object"));
     const QJsonValue pin = reply.toObject().value(QLatin1String("pin"));
     if (!pin.isObject())
         return std::nullopt;
@@ -15,9 +15,9 @@ std::optional<ParentPinRecord> ParentPinRecord::fromReply(const QJsonValue &repl
     const QJsonValue salt = object.value(QLatin1String("salt"));
     const QJsonValue at = object.value(QLatin1String("at"));
     if (!hash.isString() || !salt.isString())
-        throw ReplyFormatError(QStringLiteral("PIN record without hash or salt"));
+        throw RecordTypeError(QStringLiteral("PIN record without hash or salt"));
     if (!at.isUndefined() && !at.isString())
-        throw ReplyFormatError(QStringLiteral("PIN record time is not a text"));
+        throw RecordTypeError(QStringLiteral("PIN record time is not a text"));
     QDateTime when = QDateTime::fromString(at.toString(), Qt::ISODateWithMs);
     if (!when.isValid())
         when = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);

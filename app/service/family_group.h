@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/family/chat_message.h"
+#include "app/service/chat_message.h"
+#include "app/service/record_error.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -8,7 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 struct GroupParent {
     QString uid;
@@ -45,9 +45,9 @@ struct FamilyGroup {
 };
 
 // A group list with an entry that lacks a required text id.
-class MalformedGroupsError : public std::runtime_error {
+class MalformedGroupsError : public RecordTypeError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit MalformedGroupsError(const char *what) : RecordTypeError(QString::fromUtf8(what)) {}
 };
 
 // Throws MalformedGroupsError.

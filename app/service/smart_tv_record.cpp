@@ -1,4 +1,4 @@
-#include "app/devices/smart_tv_record.h"
+#include "app/service/smart_tv_record.h"
 
 #include "app/service/record_json.h"
 

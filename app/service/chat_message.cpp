@@ -1,4 +1,4 @@
-#include "app/family/chat_message.h"
+#include "app/service/chat_message.h"
 
 #include <QJsonValue>
 

@@ -14,7 +14,7 @@ struct ParentPinRecord {
     QDateTime at;
 
     // The reply of GET "/v1/me/pin": none when its "pin" member is not an
-    // object. Throws ReplyFormatError when the reply is not an object, when
+    // object. Throws RecordTypeError when the reply is not an object, when
     // "hash" or "salt" is not a text, or when "at" is present but not a text.
     // A missing or unreadable "at" reads as the epoch.
     static std::optional<ParentPinRecord> fromReply(const QJsonValue &reply);
