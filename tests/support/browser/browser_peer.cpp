@@ -60,6 +60,7 @@ BrowserPeer::BrowserPeer()
 BrowserPeer::~BrowserPeer()
 {
     kill();
+    m_process.waitForFinished(5000);
 }
 
 QString BrowserPeer::executable()
@@ -136,7 +137,6 @@ void BrowserPeer::kill()
         return;
     signalTree(m_group, SIGKILL);
     signalTree(m_group, SIGCONT);
-    m_process.waitForFinished(5000);
     m_group = 0;
 }
 
