@@ -309,6 +309,9 @@ private Q_SLOTS:
         const int before = requestsTo("POST", path);
         click(QStringLiteral("statusCard.screenOff"));
         QTRY_VERIFY(shown(QStringLiteral("confirmDialog")));
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("dialogTitle")))->text(),
+                 liveSessionText(QStringLiteral("scr.offTitle"), {{"name", "Lan's phone"}}));
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("dialogBody")))->text(), liveSessionText(QStringLiteral("scr.offBody")));
         click(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!shown(QStringLiteral("confirmDialog")));
         QCOMPARE(requestsTo("POST", path), before);
