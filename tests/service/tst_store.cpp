@@ -302,6 +302,34 @@ private Q_SLOTS:
         QCOMPARE(fx->service->realtime().connectedCount(), 0);
     }
 
+    void everyFixWriteRaisesTheRevision()
+    {
+        FamilyStore store;
+        store.upsertDevice(device("d1"));
+        QCOMPARE(store.locationRevision("d1"), quint64(0));
+        LocationFix fix;
+        fix.latitude = 21.0;
+        fix.at = QDateTime::currentDateTime();
+        FamilyState loaded;
+        loaded.devices = {device("d1")};
+        loaded.deviceLocations.insert("d1", fix);
+        store.applyFamilyLoad(loaded, std::nullopt);
+        const quint64 first = store.locationRevision("d1");
+        QVERIFY(first > 0);
+        store.applyFamilyLoad(loaded, std::nullopt); // the same content again
+        const quint64 reloaded = store.locationRevision("d1");
+        QVERIFY(reloaded > first);
+        store.applyLocation(LocationEvent{.family = std::nullopt, .deviceId = "d1", .fix = fix});
+        const quint64 pushed = store.locationRevision("d1");
+        QVERIFY(pushed > reloaded);
+        DevicePushEvent push;
+        push.device = device("d1");
+        push.location = fix;
+        store.applyDevicePush(push);
+        QVERIFY(store.locationRevision("d1") > pushed);
+        QCOMPARE(store.locationRevision("other"), quint64(0));
+    }
+
     void newestFamilyLoadWins()
     {
         // The first load's reply is slow and old; the second one's is fast
