@@ -44,9 +44,9 @@ void SectionColumn::end()
             widget = section.make(m_parent);
             built = true;
             ++m_builds;
-        } else if (section.update) {
-            section.update(widget);
         }
+        if (section.update)
+            section.update(widget);
         section.widget = widget;
         if (m_layout->indexOf(widget) != index) {
             m_layout->removeWidget(widget);

@@ -34,7 +34,7 @@ public:
     {
         addSection(key, std::make_shared<Inputs<T>>(inputs), std::move(make), {});
     }
-    // Built once, then updated by `update` on every pass.
+    // Built once, then updated by `update` on every pass (the first too).
     void keep(const QString &key, Make make, Update update)
     {
         addSection(key, nullptr, std::move(make), std::move(update));
