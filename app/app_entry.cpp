@@ -1,22 +1,52 @@
 #include "app/app_entry.h"
 
 #include "app/account/app_lock.h"
+#include "app/account/product_logo.h"
 #include "app/account/sign_in_gate.h"
 #include "app/account/signed_in_home.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/kit/root_application.h"
+#include "app/kit/screen.h"
 #include "app/kit/start_application.h"
 #include "engine/view/application_context.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// What the sign-in gate shows while it restores the sign-in: the logo. It
+// stands in for the gate until the first frame is on screen.
+class StartingScreen : public Screen
+{
+public:
+    StartingScreen() { setObjectName(QStringLiteral("startingScreen")); }
+
+protected:
+    void setupContent() override
+    {
+        auto *layout = new QVBoxLayout(body());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(createLoadingPage(body()));
+    }
+};
+
+} // namespace
 
 void startApplication(ApplicationContext *context)
 {
     installSignedInHome();
-    installAppLock();
     registerDeviceDashboard(&confirmWithAppLock);
     registerDeviceMenu(&confirmWithAppLock);
-    RootApplication *root = startShell(createSignInGate);
+    // The first frame needs only the logo. The gate's restoring of the
+    // sign-in (the keyring client and its Secret Service stack) and the app
+    // lock with the update check's TLS set-up start once it is on screen.
+    RootApplication *root = startShell([] { return new StartingScreen; });
+    afterFirstFrame(root, [root] {
+        installAppLock();
+        replaceFirstScreen(root, createSignInGate());
+    });
     if (context->arguments().contains(QLatin1String(FirstFrameProbe::kArgument)))
         new FirstFrameProbe(root);
     context->setRootWidget(root);

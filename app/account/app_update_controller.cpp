@@ -4,6 +4,7 @@
 #include "app/kit/versions.h"
 #include "app/l10n/parent_windows_client_kind.h"
 #include "app/service/config.h"
+#include "platform/files/private_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QUrlQuery>
 
 #include <qcoro/qcorosignal.h>
+
+#include <cstdio>
+#include <fcntl.h>
 
 namespace {
 
@@ -135,11 +139,13 @@ QCoro::Task<bool> AppUpdateController::downloadAndRunInstaller(UpdateEntry entry
         co_return false;
     if (!isAllowedUpdateUrl(entry.url, mOptions.allowedHosts) || !isFileNameSafe(entry.version))
         co_return false;
-    const QString folder = installerFolder();
-    if (!QDir().mkpath(folder))
+    const QString folder = makeDownloadFolder();
+    if (folder.isEmpty())
         co_return false;
     const QString target = folder + QStringLiteral("/TarnevoltLumen-Parvale-Setup-") + entry.version + QStringLiteral(".exe");
     const QString part = target + QStringLiteral(".part");
+    if (mOptions.beforeDownload)
+        mOptions.beforeDownload(part);
 
     auto *download = new InstallerDownload(mNetwork, QUrl(entry.url), part, *entry.sha256, mOptions.ssl,
                                            std::chrono::duration_cast<std::chrono::milliseconds>(kDownloadTimeout), this);
@@ -148,17 +154,21 @@ QCoro::Task<bool> AppUpdateController::downloadAndRunInstaller(UpdateEntry entry
     // Never resumes when this controller (and with it the download) is gone.
     const std::optional<bool> ok = co_await qCoro(download, &InstallerDownload::finished);
     download->deleteLater();
-    if (!ok || !*ok)
-        co_return false;
-
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
+    if (!ok || !*ok) {
+        removePrivateFolder(folder);
         co_return false;
     }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!QProcess::startDetached(target, installerArguments(), folder)) {
-        QFile::remove(target);
+    // The checked file is the one that runs: it is renamed only where
+    // nothing stands, checked again once closed, and made executable only
+    // then. Any failure leaves nothing behind.
+    const bool placed = ::renameat2(AT_FDCWD, QFile::encodeName(part).constData(), AT_FDCWD,
+                                    QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+                        == 0;
+    if (placed && mOptions.beforeStart)
+        mOptions.beforeStart(target);
+    if (!placed || !InstallerDownload::checkAndMakeExecutable(target, *entry.sha256)
+        || !QProcess::startDetached(target, installerArguments(), folder)) {
+        removePrivateFolder(folder);
         co_return false;
     }
     if (mOptions.exitProcess)
@@ -185,6 +195,14 @@ QUrl AppUpdateController::manifestRefreshUrl() const
 QString AppUpdateController::installerFolder()
 {
     return QDir::tempPath() + QStringLiteral("/TarnevoltLumen-update");
+}
+
+QString AppUpdateController::makeDownloadFolder()
+{
+    const QString base = installerFolder();
+    if (ensurePrivateFolder(base) == PrivatePlace::Ready)
+        return makeFreshPrivateFolder(base, QStringLiteral("download-"));
+    return makeFreshPrivateFolder(QDir::tempPath(), QStringLiteral("TarnevoltLumen-update-"));
 }
 
 QStringList AppUpdateController::installerArguments()

@@ -20,9 +20,10 @@ class QNetworkAccessManager;
 
 // The self-update of this program: reads the update manifest (at most every
 // 6 hours for the automatic checks), offers this program's newer release,
-// and installs it: download into the temporary folder, SHA-256 check,
-// detached start of the installer with its silent-install arguments, then
-// exit. Nothing downloaded is run, or kept, unless its digest matched.
+// and installs it: download into a private folder made for this download,
+// SHA-256 check of the closed file right before it starts, detached start
+// of the installer with its silent-install arguments, then exit. Nothing
+// downloaded is run, made executable, or kept unless its digest matched.
 //
 // Its waits end with it: when it is destroyed, a running check or download
 // is abandoned (the partial file removed) and never resumes.
@@ -42,6 +43,11 @@ public:
         std::function<std::pair<QString, QString>()> readInstalledVersion;
         // Ends the process after the installer started.
         std::function<void(int)> exitProcess;
+        // For tests that attack the download: called with the partial
+        // file's path once its private folder is made, and with the
+        // installer's path after the download, before the last check.
+        std::function<void(const QString &partPath)> beforeDownload;
+        std::function<void(const QString &installerPath)> beforeStart;
     };
 
     // Options from the configuration, the application's version and a
@@ -76,8 +82,11 @@ public:
     // so caches between here and the site answer afresh.
     QUrl manifestRefreshUrl() const;
 
-    // "TarnevoltLumen-update" in the system's temporary folder.
+    // "TarnevoltLumen-update" in the system's temporary folder. Each
+    // download gets a new private folder in it; when it is a link or
+    // another user's, a new private "TarnevoltLumen-update-XXXXXX" beside it.
     static QString installerFolder();
+    static QString makeDownloadFolder();
     static QStringList installerArguments();
 
 Q_SIGNALS:

@@ -1,15 +1,21 @@
 #include "app/account/installer_download.h"
 
+#include "platform/files/private_files.h"
+
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 InstallerDownload::InstallerDownload(QNetworkAccessManager *network, QUrl url, QString partPath, QString sha256,
                                      QSslConfiguration ssl, std::chrono::milliseconds limit, QObject *parent)
-    : QObject(parent), mNetwork(network), mUrl(std::move(url)), mPart(partPath), mSha256(std::move(sha256)),
-      mSsl(std::move(ssl))
+    : QObject(parent), mNetwork(network), mUrl(std::move(url)), mPartPath(std::move(partPath)),
+      mSha256(std::move(sha256)), mSsl(std::move(ssl))
 {
     mLimit.setSingleShot(true);
     mLimit.setInterval(limit);
@@ -24,7 +30,12 @@ InstallerDownload::~InstallerDownload()
 
 void InstallerDownload::start()
 {
-    if (!mPart.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const int fd = openPrivateFile(mPartPath, PrivateOpen::CreateNew);
+    // Only a file made here is ever removed: whatever stood at the name stays.
+    mCreated = fd >= 0;
+    if (fd < 0 || !mPart.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0 && !mPart.isOpen())
+            ::close(fd);
         // Reported after the caller started waiting.
         QMetaObject::invokeMethod(this, &InstallerDownload::fail, Qt::QueuedConnection);
         return;
@@ -45,8 +56,10 @@ void InstallerDownload::start()
 void InstallerDownload::onReadyRead()
 {
     const QByteArray chunk = mReply->readAll();
-    mHash.addData(chunk);
-    if (mPart.write(chunk) != chunk.size())
+    const qint64 written = mPart.write(chunk);
+    if (written > 0)
+        mHash.addData(QByteArrayView(chunk).first(written));
+    if (written != chunk.size())
         fail();
 }
 
@@ -90,5 +103,33 @@ void InstallerDownload::discard()
     }
     if (mPart.isOpen())
         mPart.close();
-    mPart.remove();
+    if (mCreated) {
+        ::unlink(QFile::encodeName(mPartPath).constData());
+        // The folder made for this download, once it is empty.
+        ::rmdir(QFile::encodeName(QFileInfo(mPartPath).path()).constData());
+    }
+}
+
+bool InstallerDownload::checkAndMakeExecutable(const QString &path, const QString &sha256)
+{
+    const int fd = openPrivateFile(path, PrivateOpen::ReadOnly);
+    if (fd < 0)
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        hash.addData(QByteArrayView(buffer).first(n));
+    }
+    // The mode changes on the file just checked, not on a name.
+    ok = ok && QString::fromLatin1(hash.result().toHex()) == sha256.toLower() && ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
 }

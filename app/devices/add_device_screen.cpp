@@ -9,6 +9,7 @@
 #include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
 #include "app/kit/app_theme.h"
@@ -154,9 +155,8 @@ void AddDeviceScreen::checkLinkedDevice()
     m_store.pairingCodes.remove(awaited);
     m_pendingCode.reset();
     m_store.selectedDeviceId = deviceId;
-    const QString notice = appLanguageCode() == u"vi"
-                               ? QStringLiteral("Đã liên kết ") + deviceName + QStringLiteral(" cho ") + awaited
-                               : QStringLiteral("Linked ") + deviceName + QStringLiteral(" for ") + awaited;
+    const QString notice = textTables::pairing().text(
+        QStringLiteral("linked"), {{QStringLiteral("device"), deviceName}, {QStringLiteral("child"), awaited}});
     Navigator *root = rootNavigator();
     QWidget *context = root ? static_cast<QWidget *>(root) : window();
     // Notify after this observer pass: the store's listeners see the selection.

@@ -6,6 +6,7 @@
 #include "app/devices/move_device_dialog.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
@@ -88,9 +89,7 @@ QString switchFailureText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const ServiceError &e) {
         if (e.status == 404 && e.message.contains(QStringLiteral("đường dẫn"))) {
-            return appLanguageCode() == u"vi"
-                       ? QStringLiteral("Máy chủ chưa có chức năng đổi máy: cần cập nhật máy chủ.")
-                       : QStringLiteral("The server does not support switching yet: please update the server.");
+            return textTables::switchFailure().text(QStringLiteral("serverTooOld"));
         }
         return e.message;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "app/devices/device_presence.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
 #include "app/service/child_device.h"
 
 namespace {
@@ -94,12 +95,12 @@ QString lastUpdateText(const ChildDevice &device, const QDateTime &now)
     const qint64 hours = minutes / 60;
     const qint64 days = minutes / (24 * 60);
     if (device.platform == DevicePlatform::ios) {
-        const bool vi = appLanguageCode() == QLatin1String("vi");
+        const TextTable &texts = textTables::devicePresence();
         if (minutes < 60)
-            return (vi ? QStringLiteral("Cập nhật %1 phút trước") : QStringLiteral("Updated %1 min ago")).arg(minutes);
+            return texts.text(QStringLiteral("updatedMin"), {{QStringLiteral("n"), QString::number(minutes)}});
         if (hours <= 23)
-            return (vi ? QStringLiteral("Cập nhật %1 giờ trước") : QStringLiteral("Updated %1 h ago")).arg(hours);
-        return (vi ? QStringLiteral("Cập nhật %1 ngày trước") : QStringLiteral("Updated %1 d ago")).arg(days);
+            return texts.text(QStringLiteral("updatedHours"), {{QStringLiteral("n"), QString::number(hours)}});
+        return texts.text(QStringLiteral("updatedDays"), {{QStringLiteral("n"), QString::number(days)}});
     }
     if (minutes < 60)
         return s.deviceOffMinutesAgo(int(minutes));

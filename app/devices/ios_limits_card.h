@@ -1,15 +1,12 @@
 #pragma once
 
+#include "app/l10n/text_tables.h"
+
 #include <QFrame>
-#include <QHash>
 #include <QString>
 
-// The iPhone/iPad limits texts in the app language: its text, else the
-// English one, else the key.
-QString iosLimitsText(const QString &key);
-
-// The texts themselves: language code -> key -> text.
-const QHash<QString, QHash<QString, QString>> &iosLimitsTable();
+// The iPhone/iPad limits texts (tables/ios_limits.json).
+inline QString iosLimitsText(const QString &key) { return textTables::iosLimits().text(key); }
 
 // A collapsed tile under an iPhone's or iPad's summary that opens into the
 // one-time set-up steps on the child's device, what works, and what the

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "app/kit/screen_texts.h"
+#include "app/l10n/text_tables.h"
 
-// The texts of the location features: the current language's table, then
-// English, then the key itself; "{name}" placeholders filled in order.
-QString locationText(const QString &key, const PlaceholderValues &values = {});
-QString locationTextIn(const QString &languageCode, const QString &key, const PlaceholderValues &values = {});
+#include <QString>
+
+// The texts of the location features (tables/location.json); "{name}"
+// placeholders filled in order.
+inline QString locationText(const QString &key, const PlaceholderValues &values = {})
+{
+    return textTables::location().text(key, values);
+}

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/l10n/text_tables.h"
+
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,12 +10,8 @@
 class ServiceClient;
 struct ChildDevice;
 
-// The built-in texts of making a phone ring: the app language's text, else
-// the English one, else the key itself.
-QString ringText(const QString &key);
-
-// The texts themselves: language code -> key -> text.
-const QHash<QString, QHash<QString, QString>> &ringTextTable();
+// The texts of making a phone ring (tables/ring.json).
+inline QString ringText(const QString &key) { return textTables::ring().text(key); }
 
 // A phone or tablet whose child program can ring.
 bool supportsRing(const ChildDevice &device);

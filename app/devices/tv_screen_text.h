@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/kit/screen_texts.h"
+#include "app/l10n/text_tables.h"
 
 #include <QString>
 
-// Texts of the smart-TV screens: the current language's table, then "en",
-// then the key; "{child}" and "{time}" filled from `values`.
-QString tvScreenText(const QString &key, const PlaceholderValues &values = {});
-QString tvScreenTextIn(const QString &languageCode, const QString &key, const PlaceholderValues &values = {});
-const TextTable &tvScreenTable();
+// Texts of the smart-TV screens (tables/tv_screen.json); "{child}" and
+// "{time}" filled from `values`.
+inline QString tvScreenText(const QString &key, const PlaceholderValues &values = {})
+{
+    return textTables::tvScreen().text(key, values);
+}

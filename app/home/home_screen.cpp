@@ -22,6 +22,7 @@
 #include "app/kit/navigation_kit.h"
 #include "app/kit/navigator.h"
 #include "app/kit/open_source_notices.h"
+#include "app/kit/popup_menu.h"
 #include "app/rules/child_requests_tab.h"
 #include "app/family/join_family_screen.h"
 #include "app/family/pending_invitation_card.h"
@@ -34,7 +35,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -500,7 +500,7 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
     auto *menuButton = toolButton(QStringLiteral("⋮"), QString(), "mainMenuButton", bar);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    auto *menu = new QMenu(menuButton);
+    auto *menu = new PopupMenu(menuButton);
     menu->setObjectName(QStringLiteral("mainMenu"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
@@ -515,10 +515,7 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
             }
             if (!builtInMenuKeys().contains(entry.key) && !hasHomeDestination(entry.key))
                 continue; // the feature that owns it has not been registered
-            QString text = entry.label;
-            if (!entry.secondLine.isEmpty())
-                text += QLatin1Char('\n') + entry.secondLine;
-            QAction *action = menu->addAction(text);
+            QAction *action = menu->addEntry(entry.label, entry.secondLine);
             action->setObjectName(QStringLiteral("menu:") + entry.key);
             const QString key = entry.key;
             connect(action, &QAction::triggered, this, [this, key] { startDetached(runMenuAction(*this, currentDevice(m_store), key)); });

@@ -1,6 +1,7 @@
 #include "app/home/how_to_use_page.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
 #include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,8 @@ HowToUsePage::HowToUsePage(QWidget *parent)
 
 void HowToUsePage::setupContent()
 {
-    const bool vi = currentLanguageCode() == QLatin1String("vi");
+    const QString language = currentLanguageCode();
+    const TextTable &texts = textTables::howToUse();
     const AppTheme &theme = currentTheme();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -26,11 +28,11 @@ void HowToUsePage::setupContent()
     auto *bar = new QWidget(body());
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 8, 8, 8);
-    auto *title = new QLabel(vi ? QStringLiteral("Hướng dẫn sử dụng") : QStringLiteral("How to use"), bar);
+    auto *title = new QLabel(texts.textIn(language, QStringLiteral("title")), bar);
     title->setObjectName(QStringLiteral("howToUseTitle"));
     title->setFont(theme.topBarTitle);
     barRow->addWidget(title, 1);
-    auto *closeButton = new QPushButton(vi ? QStringLiteral("Đóng") : QStringLiteral("Close"), bar);
+    auto *closeButton = new QPushButton(texts.textIn(language, QStringLiteral("close")), bar);
     closeButton->setObjectName(QStringLiteral("howToUseClose"));
     closeButton->setProperty("kind", "text");
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
@@ -41,9 +43,7 @@ void HowToUsePage::setupContent()
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(16, 4, 16, 24);
     column->setSpacing(12);
-    auto *intro = new QLabel(vi ? QStringLiteral("Vài bước ngắn để bắt đầu. Bạn mở lại trang này bất cứ lúc nào ở menu ⋮ › Hướng dẫn sử dụng.")
-                                : QStringLiteral("A few short steps to get started. Open this page again any time from the ⋮ menu › How to use."),
-                             list);
+    auto *intro = new QLabel(texts.textIn(language, QStringLiteral("intro")), list);
     intro->setWordWrap(true);
     intro->setProperty("kind", "secondary");
     column->addWidget(intro);
@@ -52,7 +52,7 @@ void HowToUsePage::setupContent()
     bold.setBold(true);
     bold.setPixelSize(15);
     int sectionIndex = 0;
-    for (const HelpSection &section : helpSections(currentLanguageCode())) {
+    for (const HelpSection &section : helpSections(language)) {
         auto *card = new QFrame(list);
         card->setObjectName(QStringLiteral("helpSection%1").arg(sectionIndex++));
         card->setProperty("kind", "card");

@@ -1,6 +1,7 @@
 #include "app/home/main_menu.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
 #include "app/service/app_state_store.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
@@ -39,8 +40,7 @@ QList<MainMenuEntry> buildMainMenu(const MainMenuInputs &in)
     if (in.availableUpdate)
         entries.append(entry("update", s.appUpdateAvailable(*in.availableUpdate) + QStringLiteral(" · ") + s.appUpdateAction(),
                         QString(), true, false));
-    entries.append(entry("help", currentLanguageCode() == QLatin1String("vi") ? QStringLiteral("Hướng dẫn sử dụng")
-                                                                               : QStringLiteral("How to use")));
+    entries.append(entry("help", textTables::howToUse().textIn(currentLanguageCode(), QStringLiteral("title"))));
     if (store.role != MemberRole::view && (!store.permissions || store.permissions->count(QStringLiteral("devices"))))
         entries.append(entry("add", s.deviceAdd()));
     if (mayManage && ownFamily && !tv)

@@ -149,7 +149,10 @@ QString resolvedLanguage(const std::optional<QString> &effective, const QStringL
         if (isSupported(code))
             return code;
     }
-    return supportedLanguages().first();
+    // No supported system language (a bare "C" locale, Italian): English,
+    // the language most parents can read, rather than the first code of
+    // the list.
+    return QStringLiteral("en");
 }
 
 QString resolvedLanguage()

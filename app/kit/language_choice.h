@@ -30,7 +30,7 @@ std::optional<QString> firstRunLanguage();
 std::optional<QString> effectiveLanguage();
 
 // The language the interface shows: effectiveLanguage(), else the first of
-// the system's locales that is supported, else the first supported code.
+// the system's locales that is supported, else English.
 QString resolvedLanguage(const std::optional<QString> &effective, const QStringList &systemLocales);
 QString resolvedLanguage();
 

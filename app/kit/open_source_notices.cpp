@@ -7,6 +7,7 @@
 #include "app/kit/screen_top_bar.h"
 #include "app/kit/vertical_scroll_area.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +33,13 @@ QList<LicenseEntry> registeredLicenses()
     for (const auto &entry : registry())
         entries.append(entry());
     return entries;
+}
+
+QString ownNoticeText()
+{
+    Q_INIT_RESOURCE(notices);
+    QFile file(QStringLiteral(":/notices/own_notices.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 LicenseEntry registerOwnNotices()

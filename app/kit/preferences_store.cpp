@@ -1,5 +1,7 @@
 #include "app/kit/preferences_store.h"
 
+#include "platform/files/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -95,11 +97,22 @@ PreferencesStore *openPreferences()
     if (slot)
         return slot.get();
     const QString path = preferencesFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    // Made private before anything is read, so a planted link is never
+    // followed and an existing installation's file is narrowed in place.
+    PrivatePlace place = ensurePrivateFolder(folder);
+    if (place == PrivatePlace::Ready)
+        place = ensurePrivateFile(path);
+    if (place == PrivatePlace::Refused) {
+        noteSettingsCannotBeSaved();
+        slot.reset(new PreferencesStore(path, {}, false));
+        return slot.get();
+    }
     bool ok = false;
     QHash<QString, PreferenceValue> values = loadAllPreferences(path, &ok);
     if (!ok)
         return nullptr;
-    slot.reset(new PreferencesStore(path, std::move(values)));
+    slot.reset(new PreferencesStore(path, std::move(values), true));
     return slot.get();
 }
 
@@ -113,10 +126,20 @@ QString accountPreferenceKey(const QString &name, const QString &account)
     return QStringLiteral("tlm.") + name + QLatin1Char('.') + account;
 }
 
-PreferencesStore::PreferencesStore(QString path, QHash<QString, PreferenceValue> values)
+PreferencesStore::PreferencesStore(QString path, QHash<QString, PreferenceValue> values, bool canSave)
     : m_path(std::move(path))
     , m_values(std::move(values))
+    , m_canSave(canSave)
 {
+}
+
+// The folder and the file private again before each write (the folder may
+// have been removed meanwhile); QSettings keeps an existing file's mode
+// when it replaces the file.
+bool PreferencesStore::makePrivate() const
+{
+    return ensurePrivateFolder(QFileInfo(m_path).absolutePath()) == PrivatePlace::Ready
+           && ensurePrivateFile(m_path) == PrivatePlace::Ready;
 }
 
 std::optional<bool> PreferencesStore::getBool(const QString &key) const
@@ -161,7 +184,8 @@ bool PreferencesStore::setString(const QString &key, const QString &value)
 bool PreferencesStore::write(const QString &key, const PreferenceValue &value)
 {
     m_values.insert(key, value);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!m_canSave || !makePrivate())
+        return false;
     QSettings settings(m_path, QSettings::IniFormat);
     settings.setValue(kPlatformPrefix + key, encode(value));
     settings.sync();
@@ -172,8 +196,12 @@ bool PreferencesStore::write(const QString &key, const PreferenceValue &value)
 bool PreferencesStore::removePreference(const QString &key)
 {
     m_values.remove(key);
+    if (!m_canSave)
+        return false;
     if (!QFileInfo::exists(m_path))
         return true;
+    if (!makePrivate())
+        return false;
     QSettings settings(m_path, QSettings::IniFormat);
     settings.remove(kPlatformPrefix + key);
     settings.sync();

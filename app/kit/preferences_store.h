@@ -18,6 +18,11 @@ using PreferenceValue = QVariant;
 // The file is an INI file (QSettings) in the user's configuration folder.
 // Each key is stored under the 8-character prefix kPlatformPrefix, and each
 // value carries its type tag: "Bool:true", "Int:42", "String:text".
+//
+// The file holds the PIN's salt and hash, so it and its folder are private
+// (0600 / 0700). When the folder or the file is a link or belongs to
+// another user, the store opens empty and keeps its values in memory only:
+// every write answers false and the parent is told once.
 class PreferencesStore
 {
 public:
@@ -36,14 +41,18 @@ public:
     bool removePreference(const QString &key);
 
     QString filePath() const { return m_path; }
+    // False when the file's place was refused: values live in memory only.
+    bool canSave() const { return m_canSave; }
 
 private:
     friend PreferencesStore *openPreferences();
-    PreferencesStore(QString path, QHash<QString, PreferenceValue> values);
+    PreferencesStore(QString path, QHash<QString, PreferenceValue> values, bool canSave);
     bool write(const QString &key, const PreferenceValue &value);
+    bool makePrivate() const;
 
     QString m_path;
     QHash<QString, PreferenceValue> m_values;
+    bool m_canSave = true;
 };
 
 // The process's store; the first successful call loads the file, later

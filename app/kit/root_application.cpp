@@ -58,7 +58,7 @@ RootApplication::RootApplication(std::function<Screen *()> firstScreen, QWidget 
     layout->addWidget(m_navigator);
     setRootNavigator(m_navigator);
 
-    QStringList tableLanguages = sharedTextTable().keys();
+    QStringList tableLanguages = textTables::shared().languages();
     tableLanguages.sort();
     setScreenTableLanguages(tableLanguages);
 

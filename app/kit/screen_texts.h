@@ -1,51 +1,31 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
-#include <QPair>
+#include "app/l10n/text_table.h"
+#include "app/l10n/text_tables.h"
+
 #include <QString>
 
-#include <functional>
+// The shell's per-screen text tables (app/l10n/tables), by the names the
+// screens call. Each lookup reads the text tables' language at the call.
 
-// The small per-screen text tables: language code -> key -> text. Texts
-// may hold {name} placeholders. Each lookup reads the current screen-table
-// language (appLanguageCode of the catalogue) at the moment of the call.
+// Switch-to-a-new-device texts; placeholders are left for the caller.
+inline QString deviceReplaceText(const QString &key) { return textTables::deviceReplace().text(key); }
 
-using TextTable = QHash<QString, QHash<QString, QString>>;
+// Member feature-scope texts; placeholders are left for the caller.
+inline QString memberScopeText(const QString &key) { return textTables::memberScope().text(key); }
 
-// Placeholder values in the order they are filled.
-using PlaceholderValues = QList<QPair<QString, QString>>;
-
-// A table lookup with placeholder filling, as screens hand it around.
-using ScreenTextLookup = std::function<QString(const QString &key, const PlaceholderValues &values)>;
-
-// Replaces every "{name}" of each entry, in order; unknown ones stay.
-QString fillPlaceholders(QString text, const PlaceholderValues &values);
-
-// Switch-to-a-new-device texts: current language, then "en", then the key.
-// Placeholders are left for the caller.
-QString deviceReplaceText(const QString &key);
-QString deviceReplaceTextIn(const QString &languageCode, const QString &key);
-
-// Member feature-scope texts: the current language's table (or "en" when
-// there is none), else the key. Placeholders are left for the caller.
-QString memberScopeText(const QString &key);
-QString memberScopeTextIn(const QString &languageCode, const QString &key);
-
-// Family group and group-call texts: current language, "en", the key.
-QString groupText(const QString &key, const PlaceholderValues &values = {});
-QString groupTextIn(const QString &languageCode, const QString &key, const PlaceholderValues &values = {});
+// Family group and group-call texts.
+inline QString groupText(const QString &key, const PlaceholderValues &values = {})
+{
+    return textTables::group().text(key, values);
+}
 
 // Shared duration and rule texts: current language, "en", "vi", the key.
-QString lookupSharedText(const QString &key, const PlaceholderValues &values = {});
-QString lookupSharedTextIn(const QString &languageCode, const QString &key,
-                           const PlaceholderValues &values = {});
-
-// Languages the shared table holds (the screen-table language is one of these).
-bool sharedTextsHaveLanguage(const QString &languageCode);
-
-// The tables themselves (one .cpp each).
-const TextTable &deviceReplaceTable();
-const TextTable &memberScopeTable();
-const TextTable &groupTable();
-const TextTable &sharedTextTable();
+inline QString lookupSharedText(const QString &key, const PlaceholderValues &values = {})
+{
+    return textTables::shared().text(key, values);
+}
+inline QString lookupSharedTextIn(const QString &languageCode, const QString &key, const PlaceholderValues &values = {})
+{
+    return textTables::shared().textIn(languageCode, key, values);
+}

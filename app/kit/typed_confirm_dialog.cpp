@@ -1,6 +1,7 @@
 #include "app/kit/typed_confirm_dialog.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/navigation_kit.h"
@@ -40,9 +41,8 @@ void TypedConfirmDialog::setupContent()
     column->addWidget(text);
 
     // The prompt is fixed text in two languages, as the word itself is.
-    const QString prompt = m_args.vietnamesePrompt
-                               ? QStringLiteral("Việc này không hoàn tác được. Gõ chữ %1 để xác nhận:").arg(m_args.word)
-                               : QStringLiteral("This cannot be undone. Type %1 to confirm:").arg(m_args.word);
+    const QString prompt = textTables::typedConfirm().textIn(m_args.vietnamesePrompt ? QStringLiteral("vi") : QStringLiteral("en"),
+                                                             QStringLiteral("prompt"), {{QStringLiteral("word"), m_args.word}});
     auto *promptLabel = new QLabel(prompt, body());
     promptLabel->setObjectName(QStringLiteral("typedPrompt"));
     promptLabel->setWordWrap(true);
@@ -88,7 +88,7 @@ void TypedConfirmDialog::textChanged(const QString &text)
 QCoro::Task<bool> confirmByTypingDelete(QWidget *context, const QString &title, const QString &body)
 {
     const bool vietnamese = currentLanguageCode() == u"vi";
-    TypedConfirmArgs args{title, body, vietnamese ? QStringLiteral("XOA") : QStringLiteral("DELETE"), vietnamese,
+    TypedConfirmArgs args{title, body, textTables::typedConfirm().textIn(currentLanguageCode(), QStringLiteral("word")), vietnamese,
                           &matchesDeleteWord};
     co_return resultIsTrue(co_await showAppDialog(context, new TypedConfirmDialog(std::move(args))));
 }

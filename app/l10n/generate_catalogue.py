@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the catalogue interface `S` and one `CatalogueXx` per language.
+"""Generates the catalogue `S` with one `CatalogueXx` per language, and the per-screen text tables.
 
 Input: one JSON file per language in the texts folder, "<code>.json":
   {"language": "<code>", "entries": {"<entryName>": <value>, ...}}
@@ -13,6 +13,17 @@ in the language's own order. "{{" and "}}" are literal braces.
 Fails (exit status 1) naming the entry and the language when a language
 lacks an entry, leaves one untranslated (null), has one that en.json lacks,
 or uses other placeholders than the English text. Prints a summary.
+
+Per-screen text tables: one JSON file per table in the tables folder,
+"<name>.json":
+  {"fallback": ["en", ...], "texts": {"<code>": {"<key>": "text", ...}, ...}}
+A lookup tries the current language, then the fallback languages in order,
+then yields the key. Fails naming the table, key and language when a
+language is not one of the application's, a fallback language is not in
+the table, a language lacks a key of the first fallback language or has a
+key it lacks, a text is not a text, or its placeholders differ. Writes
+text_tables.h (one accessor `textTables::<name>()` per table, the name in
+lowerCamelCase) and text_table_<name>.cpp.
 """
 
 import argparse
@@ -92,12 +103,12 @@ def load(path, lang):
     return doc
 
 
-def check_duplicates(lang):
+def check_duplicates(lang, what="entry %s, language %s: defined twice"):
     def hook(pairs):
         seen = {}
         for key, value in pairs:
             if key in seen:
-                raise DataError("entry %s, language %s: defined twice" % (key, lang))
+                raise DataError(what % (key, lang))
             seen[key] = value
         return seen
     return hook
@@ -259,11 +270,161 @@ def catalogue_source(lang, entries):
     return "".join(lines)
 
 
+TABLE_NAME_RE = re.compile(r"^[a-z][a-z0-9]*(_[a-z0-9]+)*$")
+
+
+def accessor_name(stem):
+    head, *rest = stem.split("_")
+    return head + "".join(part[0].upper() + part[1:] for part in rest)
+
+
+def placeholders(pieces):
+    return sorted({v for k, v in pieces if k == "param"})
+
+
+def read_table(path, stem):
+    where = "table %s" % stem
+    try:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f, object_pairs_hook=check_duplicates(stem, "key %s in table %s: defined twice"))
+    except json.JSONDecodeError as e:
+        raise DataError("%s: %s is not valid JSON: %s" % (where, path, e))
+    fallback = doc.get("fallback")
+    texts = doc.get("texts")
+    if not isinstance(fallback, list) or not fallback or not all(isinstance(f, str) for f in fallback):
+        raise DataError("%s: \"fallback\" must be a list of language codes" % where)
+    if not isinstance(texts, dict) or not texts:
+        raise DataError("%s: no \"texts\" object" % where)
+    for lang in list(texts) + fallback:
+        if lang not in LANGUAGES:
+            raise DataError("%s, language %s: not a language of the application (%s)" % (where, lang, " ".join(LANGUAGES)))
+    for lang in fallback:
+        if lang not in texts:
+            raise DataError("%s: fallback language %s has no texts" % (where, lang))
+    base = fallback[0]
+    if not isinstance(texts[base], dict) or not texts[base]:
+        raise DataError("%s, language %s: expected an object of texts" % (where, base))
+    keys = list(texts[base])
+    parsed = {}
+    for lang, entries in texts.items():
+        if not isinstance(entries, dict):
+            raise DataError("%s, language %s: expected an object of texts" % (where, lang))
+        for key in entries:
+            if key not in texts[base]:
+                raise DataError("%s, key %s, language %s: not in the %s texts" % (where, key, lang, base))
+        parsed[lang] = []
+        for key in keys:
+            at = "%s, key %s, language %s" % (where, key, lang)
+            if key not in entries:
+                raise DataError("%s: missing" % at)
+            value = entries[key]
+            if value is None:
+                raise DataError("%s: untranslated" % at)
+            if not isinstance(value, str):
+                raise DataError("%s: expected a text" % at)
+            parsed[lang].append(parse_template(value, at))
+    for lang in texts:
+        for key, pieces, base_pieces in zip(keys, parsed[lang], parsed[base]):
+            if placeholders(pieces) != placeholders(base_pieces):
+                raise DataError("%s, key %s, language %s: placeholders {%s} differ from the %s ones {%s}"
+                                % (where, key, lang, ", ".join(placeholders(pieces)), base,
+                                   ", ".join(placeholders(base_pieces))))
+    return {"stem": stem, "name": accessor_name(stem), "fallback": fallback, "keys": keys,
+            "texts": [(lang, [template_text(p) for p in parsed[lang]]) for lang in texts]}
+
+
+def template_text(pieces):
+    """The text as the lookup fills it: placeholders as {name}, literal braces single."""
+    return "".join(v if k == "lit" else "{%s}" % v for k, v in pieces)
+
+
+def read_tables(tables_dir):
+    tables = []
+    for file in sorted(os.listdir(tables_dir)):
+        if not file.endswith(".json"):
+            continue
+        stem = file[:-len(".json")]
+        if not TABLE_NAME_RE.match(stem):
+            raise DataError("table %s: the file name is not lower_snake_case" % stem)
+        tables.append(read_table(os.path.join(tables_dir, file), stem))
+    if not tables:
+        raise DataError("no table in %s" % tables_dir)
+    return tables
+
+
+TABLES_NOTE = "// Generated by app/l10n/generate_catalogue.py from app/l10n/tables/*.json; do not edit.\n"
+
+
+def tables_header(tables):
+    lines = [TABLES_NOTE, "#pragma once\n\n#include \"app/l10n/text_table.h\"\n\n#include <QList>\n\n",
+             "// The per-screen text tables, one per data file.\nnamespace textTables {\n\n"]
+    for t in tables:
+        chain = ", then ".join('"%s"' % f for f in t["fallback"])
+        lines.append("// tables/%s.json: the current language, then %s, then the key.\n" % (t["stem"], chain))
+        lines.append("const TextTable &%s();\n" % t["name"])
+    lines.append("\n// Every table, in the order of their file names.\nconst QList<const TextTable *> &all();\n\n")
+    lines.append("} // namespace textTables\n")
+    return "".join(lines)
+
+
+def q(text):
+    return "QStringLiteral(%s)" % cpp_string(text)
+
+
+def table_source(t):
+    lines = [TABLES_NOTE, "#include \"app/l10n/text_tables.h\"\n\n"]
+    lines.append("const TextTable &textTables::%s()\n{\n    static const TextTable table(\n" % t["name"])
+    lines.append("        %s, {%s},\n" % (q(t["stem"]), ", ".join(q(f) for f in t["fallback"])))
+    lines.append("        {\n")
+    for key in t["keys"]:
+        lines.append("            %s,\n" % q(key))
+    lines.append("        },\n        {\n")
+    for lang, texts in t["texts"]:
+        lines.append("            {%s,\n             {\n" % q(lang))
+        for text in texts:
+            lines.append("                 %s,\n" % q(text))
+        lines.append("             }},\n")
+    lines.append("        });\n    return table;\n}\n")
+    return "".join(lines)
+
+
+def tables_index(tables):
+    lines = [TABLES_NOTE, "#include \"app/l10n/text_tables.h\"\n\n",
+             "const QList<const TextTable *> &textTables::all()\n{\n    static const QList<const TextTable *> tables{\n"]
+    for t in tables:
+        lines.append("        &%s(),\n" % t["name"])
+    lines.append("    };\n    return tables;\n}\n")
+    return "".join(lines)
+
+
+def write_tables(tables, out):
+    os.makedirs(out, exist_ok=True)
+    write(os.path.join(out, "text_tables.h"), tables_header(tables))
+    write(os.path.join(out, "text_tables.cpp"), tables_index(tables))
+    for t in tables:
+        write(os.path.join(out, "text_table_%s.cpp" % t["stem"]), table_source(t))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--texts", required=True, help="folder of the <code>.json files")
-    parser.add_argument("--out", help="folder for s.h and catalogue_<code>.h/.cpp; omit to only check")
+    parser.add_argument("--texts", help="folder of the catalogue's <code>.json files")
+    parser.add_argument("--tables", help="folder of the per-screen tables' <name>.json files")
+    parser.add_argument("--out", help="folder for the generated files; omit to only check")
     args = parser.parse_args()
+    if not args.texts and not args.tables:
+        parser.error("give --texts, --tables or both")
+    if args.tables:
+        try:
+            tables = read_tables(args.tables)
+        except DataError as e:
+            print("text table error: %s" % e, file=sys.stderr)
+            return 1
+        if args.out:
+            write_tables(tables, args.out)
+        print("text tables: %d tables, %d texts, every language complete"
+              % (len(tables), sum(len(t["keys"]) * len(t["texts"]) for t in tables)))
+    if not args.texts:
+        return 0
     try:
         entries = read_catalogue(args.texts)
     except DataError as e:

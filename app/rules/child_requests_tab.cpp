@@ -1,6 +1,7 @@
 #include "app/rules/child_requests_tab.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/live_session_text.h"
 #include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
 #include "app/kit/app_theme.h"
@@ -34,25 +35,7 @@ QLabel *label(const QString &text, QWidget *parent, const char *name = nullptr)
 
 QString internetRequestTitle(const QString &child, const QString &minutes)
 {
-    static const TextTable table{
-        {QStringLiteral("en"), {{QStringLiteral("qb.req"), QStringLiteral("{child} asks for Internet for {minutes}")}}},
-        {QStringLiteral("vi"), {{QStringLiteral("qb.req"), QStringLiteral("{child} xin dùng Internet {minutes}")}}},
-        {QStringLiteral("ar"), {{QStringLiteral("qb.req"), QStringLiteral("يطلب {child} الإنترنت لمدة {minutes}")}}},
-        {QStringLiteral("de"), {{QStringLiteral("qb.req"), QStringLiteral("{child} bittet um Internet für {minutes}")}}},
-        {QStringLiteral("es"), {{QStringLiteral("qb.req"), QStringLiteral("{child} pide Internet durante {minutes}")}}},
-        {QStringLiteral("fr"), {{QStringLiteral("qb.req"), QStringLiteral("{child} demande Internet pendant {minutes}")}}},
-        {QStringLiteral("id"), {{QStringLiteral("qb.req"), QStringLiteral("{child} meminta Internet selama {minutes}")}}},
-        {QStringLiteral("ja"), {{QStringLiteral("qb.req"), QStringLiteral("{child}さんが{minutes}のインターネット利用を求めています")}}},
-        {QStringLiteral("ko"), {{QStringLiteral("qb.req"), QStringLiteral("{child}이(가) {minutes} 동안 인터넷 사용을 요청합니다")}}},
-        {QStringLiteral("pt"), {{QStringLiteral("qb.req"), QStringLiteral("{child} pede Internet por {minutes}")}}},
-        {QStringLiteral("ru"), {{QStringLiteral("qb.req"), QStringLiteral("{child}: просьба об Интернете на {minutes}")}}},
-        {QStringLiteral("th"), {{QStringLiteral("qb.req"), QStringLiteral("{child} ขอใช้อินเทอร์เน็ต {minutes}")}}},
-        {QStringLiteral("zh"), {{QStringLiteral("qb.req"), QStringLiteral("{child} 请求使用网络 {minutes}")}}},
-    };
-    const QString language = appLanguageCode();
-    const QString text = table.value(language).value(QStringLiteral("qb.req"),
-                                                     table.value(QStringLiteral("en")).value(QStringLiteral("qb.req")));
-    return fillPlaceholders(text, {{QStringLiteral("child"), child}, {QStringLiteral("minutes"), minutes}});
+    return liveSessionText(QStringLiteral("qb.req"), {{QStringLiteral("child"), child}, {QStringLiteral("minutes"), minutes}});
 }
 
 namespace {

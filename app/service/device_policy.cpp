@@ -16,8 +16,9 @@ T partOr(const QJsonObject &o, Key key)
     return part ? T::fromJson(*part) : T{};
 }
 
-// Weekday limits: the keys are decimal weekday numbers; a key that is not a
-// number counts as 0, and weekday 0 is dropped. Values must be numbers.
+// Weekday limits: the keys are decimal weekday numbers 1 to 7; any other key
+// (one that is not a number counts as 0) and any negative number of minutes
+// is dropped. Values must be numbers.
 QMap<int, int> weekdayMinutes(const QJsonValue &v)
 {
     QMap<int, int> out;
@@ -30,8 +31,9 @@ QMap<int, int> weekdayMinutes(const QJsonValue &v)
             throwType(L1("weeklyLimitsMin"), "numbers");
         bool ok = false;
         const int day = it.key().toInt(&ok, 10);
-        if (ok && day != 0)
-            out.insert(day, wholeInt(minutes.toDouble()));
+        const int limit = wholeInt(minutes.toDouble());
+        if (ok && day >= 1 && day <= 7 && limit >= 0)
+            out.insert(day, limit);
     }
     return out;
 }
@@ -49,8 +51,8 @@ QJsonObject weekdayMinutesToJson(const QMap<int, int> &map)
 DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
 {
     DevicePolicy p;
-    p.dailyLimitMin = optInt(j, L1("dailyLimitMin"));
-    p.bonusMin = intOr(j, L1("bonusMin"), 0);
+    p.dailyLimitMin = optCount(j, L1("dailyLimitMin"));
+    p.bonusMin = optCount(j, L1("bonusMin")).value_or(0);
     p.bonusDate = optText(j, L1("bonusDate"));
     p.lockedNow = boolOr(j, L1("lockedNow"), false);
     p.lockedUntil = optTime(j, L1("lockedUntil"));

@@ -18,8 +18,8 @@ TimeOfDay timeOfDay(const QJsonObject &o, Key key)
     return text ? TimeOfDay::parse(*text) : TimeOfDay{};
 }
 
-// Whole numbers of a list's number items; other items are skipped.
-std::set<int> daySet(const QJsonValue &v, bool weekdaysOnly)
+// Weekday numbers 1 to 7 of a list's number items; other items are skipped.
+std::set<int> daySet(const QJsonValue &v)
 {
     std::set<int> out;
     if (!v.isArray())
@@ -28,7 +28,7 @@ std::set<int> daySet(const QJsonValue &v, bool weekdaysOnly)
         if (!item.isDouble())
             continue;
         const int day = wholeInt(item.toDouble());
-        if (!weekdaysOnly || (day >= 1 && day <= 7))
+        if (day >= 1 && day <= 7)
             out.insert(out.end(), day); // days usually come sorted: the hint makes that cheap
     }
     return out;
@@ -38,7 +38,7 @@ std::set<int> daySet(const QJsonValue &v, bool weekdaysOnly)
 
 ScheduleSlot ScheduleSlot::fromJson(const QJsonObject &json)
 {
-    return ScheduleSlot{daySet(json.value(L1("days")), true), timeOfDay(json, L1("start")), timeOfDay(json, L1("end"))};
+    return ScheduleSlot{daySet(json.value(L1("days"))), timeOfDay(json, L1("start")), timeOfDay(json, L1("end"))};
 }
 
 QJsonObject ScheduleSlot::toJson() const
@@ -51,7 +51,7 @@ ScheduleRule ScheduleRule::fromJson(const QJsonObject &json)
     ScheduleRule r;
     r.id = textOr(json, L1("id"));
     r.label = textOr(json, L1("label"));
-    r.days = daySet(json.value(L1("days")), false);
+    r.days = daySet(json.value(L1("days")));
     r.start = timeOfDay(json, L1("start"));
     r.end = timeOfDay(json, L1("end"));
     r.action = enumByName(json.value(L1("action")), defaultScheduleAction);

@@ -203,13 +203,13 @@ DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
     s.lastSeen = optTime(j, L1("lastSeen"));
     s.locked = boolOr(j, L1("locked"), false);
     s.lockReason = optText(j, L1("lockReason"));
-    s.remainingMin = optInt(j, L1("remainingMin"));
+    s.remainingMin = optCount(j, L1("remainingMin"));
     s.agentVersion = optText(j, L1("agentVersion"));
     s.appVersion = optText(j, L1("appVersion"));
     s.appSource = optText(j, L1("appSource"));
     s.lastCommandId = optText(j, L1("lastCommandId"));
     s.pausedUntil = optTime(j, L1("pausedUntil"));
-    s.todayMin = optInt(j, L1("todayMin"));
+    s.todayMin = optCount(j, L1("todayMin"));
     s.todayTopApps = parseStringIntMap(j.value(L1("todayTopApps")));
     s.runningApps = processList(j, L1("runningApps"));
     s.uiClosedAt = optTime(j, L1("uiClosedAt"));

@@ -17,7 +17,8 @@ struct LocationFix {
     std::optional<int> batteryPercent;
     std::optional<bool> charging;
 
-    // "lat" and "lon" (numbers) are required; throws RecordTypeError.
+    // "lat" and "lon" (numbers within +-90 and +-180 degrees) are required;
+    // throws RecordTypeError, or RecordFormatError when out of range.
     static LocationFix fromJson(const QJsonObject &json);
     bool operator==(const LocationFix &) const = default;
 };

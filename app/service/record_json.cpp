@@ -82,8 +82,10 @@ QDateTime parseCommonIso(QStringView s)
     if (pos + 1 == s.size() && (s[pos] == u'Z' || s[pos] == u'z')) {
         // UTC
     } else if (pos + 6 == s.size() && (s[pos] == u'+' || s[pos] == u'-') && s[pos + 3] == u':') {
+        // An offset is at most 23:59 away from UTC, as QDateTime's own
+        // reader also requires; "+99:99" is no offset at all.
         const int oh = digits(s, pos + 1, 2), om = digits(s, pos + 4, 2);
-        if (oh < 0 || om < 0)
+        if (oh < 0 || om < 0 || oh > 23 || om > 59)
             return {};
         offsetSec = (oh * 60 + om) * 60 * (s[pos] == u'-' ? -1 : 1);
     } else {
@@ -139,6 +141,12 @@ QString requiredText(const QJsonObject &o, Key key)
 std::optional<int> optInt(const QJsonValue &v, Key key)
 {
     return present(v, QJsonValue::Double, key) ? std::optional<int>(wholeInt(v.toDouble())) : std::nullopt;
+}
+
+std::optional<int> optCount(const QJsonObject &o, Key key)
+{
+    const auto n = optInt(o, key);
+    return n && *n >= 0 ? n : std::nullopt;
 }
 
 std::optional<double> optReal(const QJsonObject &o, Key key)

@@ -49,6 +49,9 @@ QString requiredText(const QJsonObject &o, Key key);
 std::optional<int> optInt(const QJsonValue &v, Key key);
 inline std::optional<int> optInt(const QJsonObject &o, Key key) { return optInt(o.value(key), key); }
 inline int intOr(const QJsonObject &o, Key key, int fallback) { return optInt(o, key).value_or(fallback); }
+// Minutes or counts: a negative number is nothing a device can mean and
+// reads as none, as a missing member does.
+std::optional<int> optCount(const QJsonObject &o, Key key);
 std::optional<double> optReal(const QJsonObject &o, Key key);
 double requiredReal(const QJsonObject &o, Key key);
 

@@ -12,7 +12,11 @@ QMap<QString, int> parseStringIntMap(const QJsonValue &value)
         const QJsonValue v = it.value();
         if (!v.isDouble())
             throw RecordTypeError(QStringLiteral("Unexpected JSON type for \"%1\": expected a number").arg(it.key()));
-        out.insert(it.key(), recordjson::wholeInt(v.toDouble()));
+        // Minutes and counts are never negative: such an entry means nothing
+        // and is left out, as a member that is not there.
+        const int n = recordjson::wholeInt(v.toDouble());
+        if (n >= 0)
+            out.insert(it.key(), n);
     }
     return out;
 }

@@ -9,7 +9,7 @@ namespace {
     throw RecordFormatError(QStringLiteral("Giờ không hợp lệ: ") + text.toString());
 }
 
-int decimalPart(QStringView part)
+int decimalPart(QStringView part, QStringView text)
 {
     // One or two plain digits, the usual form, read directly.
     if (!part.isEmpty() && part.size() <= 2) {
@@ -26,6 +26,10 @@ int decimalPart(QStringView part)
     const int value = part.toInt(&ok, 10);
     if (!ok)
         throw RecordFormatError(QStringLiteral("Invalid number: \"%1\"").arg(part));
+    // The number reader also takes a sign and blanks ("+7", " 7", "-0"),
+    // which no time of day is written with.
+    if (part.front() == u'+' || part.front() == u'-' || part.front().isSpace() || part.back().isSpace())
+        invalidTime(text);
     return value;
 }
 
@@ -36,8 +40,8 @@ TimeOfDay TimeOfDay::parse(QStringView text)
     const qsizetype colon = text.indexOf(u':');
     if (colon < 0 || text.indexOf(u':', colon + 1) >= 0)
         invalidTime(text);
-    const int hour = decimalPart(text.left(colon));
-    const int minute = decimalPart(text.mid(colon + 1));
+    const int hour = decimalPart(text.left(colon), text);
+    const int minute = decimalPart(text.mid(colon + 1), text);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         invalidTime(text);
     return TimeOfDay{hour * 60 + minute};

@@ -14,9 +14,10 @@ struct TimeOfDay {
     int minute() const { return minutes % 60; }
 
     // Reads "H:m" with hour 0-23 and minute 0-59 (each part a decimal
-    // number, padding optional). Throws RecordFormatError: with the message
-    // "Giờ không hợp lệ: " + text when the text is not two parts or out of
-    // range, with a number message when a part is not a number.
+    // number of plain digits, padding optional). Throws RecordFormatError:
+    // with the message "Giờ không hợp lệ: " + text when the text is not two
+    // parts, out of range or a part has a sign or blanks, with a number
+    // message when a part is not a number.
     static TimeOfDay parse(QStringView text);
 
     // Two-digit hour, ":", two-digit minute.

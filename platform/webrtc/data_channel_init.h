@@ -11,7 +11,7 @@ struct DataChannelInit {
     bool ordered = true;
     int maxPacketLifeTime = -1;
     int maxRetransmits = -1;
-    QString protocol = QStringLiteral("sctp");
+    QString protocol; // the sub-protocol label; none by default
     bool negotiated = false;
     int id = 0;
 };

@@ -24,16 +24,22 @@ void onFinalised(gpointer, GObject *)
 // Flushing its inputs first wakes them.
 void flushSctpInputs(GstElement *pipeline)
 {
-    GstIterator *it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    forEachSinkPad(pipeline, "sctpenc", [](GstPad *pad) { gst_pad_send_event(pad, gst_event_new_flush_start()); });
+}
+} // namespace
+
+void forEachSinkPad(GstElement *bin, const char *factoryName, const std::function<void(GstPad *)> &fn)
+{
+    GstIterator *it = gst_bin_iterate_recurse(GST_BIN(bin));
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
         auto *element = GST_ELEMENT(g_value_get_object(&item));
         GstElementFactory *factory = gst_element_get_factory(element);
-        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "sctpenc") == 0) {
+        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0) {
             GstIterator *pads = gst_element_iterate_sink_pads(element);
             GValue pad = G_VALUE_INIT;
             while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {
-                gst_pad_send_event(GST_PAD(g_value_get_object(&pad)), gst_event_new_flush_start());
+                fn(GST_PAD(g_value_get_object(&pad)));
                 g_value_reset(&pad);
             }
             g_value_unset(&pad);
@@ -44,7 +50,6 @@ void flushSctpInputs(GstElement *pipeline)
     g_value_unset(&item);
     gst_iterator_free(it);
 }
-} // namespace
 
 void trackLiveObject(gpointer object)
 {
@@ -57,15 +62,19 @@ int liveObjectCount()
     return g_live.load();
 }
 
-void teardownPipelineLater(GstElement *pipeline, int lingerMs)
+void teardownPipelineLater(GstElement *pipeline, int lingerMs, std::function<void(GstElement *)> farewell)
 {
     {
         std::lock_guard lock(g_teardownMutex);
         ++g_teardowns;
     }
-    std::thread([pipeline, lingerMs] {
+    std::thread([pipeline, lingerMs, farewell = std::move(farewell)] {
         if (lingerMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(lingerMs));
+        if (farewell) {
+            farewell(pipeline);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         flushSctpInputs(pipeline);
         gst_element_set_state(pipeline, GST_STATE_NULL);
         gst_object_unref(pipeline);

@@ -1,6 +1,7 @@
 #include "platform/webrtc/peer_connection.h"
 
 #include "platform/webrtc/data_channel_p.h"
+#include "platform/webrtc/ice_liveness_p.h"
 #include "platform/webrtc/ice_server_uris.h"
 #include "platform/webrtc/live_objects_p.h"
 #include "platform/webrtc/loopback_ice_p.h"
@@ -161,6 +162,7 @@ void PeerConnectionPrivate::build(const RtcConfiguration &configuration)
     ctx->pipeline = pipeline;
     ctx->testMedia = options.testMediaSources;
     connectWebrtcSignals(ctx, webrtc);
+    startLiveness();
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         closed = true;
         ctx->post->detach();
@@ -223,6 +225,7 @@ PendingVoid PeerConnectionPrivate::setDescription(bool localSide, const SessionD
                 self->remote = description;
                 self->remoteSections = SdpSections::parse(description.sdp);
             }
+            self->watchTransports();
         }
         pending.resolve({});
     }(this, done, pending, localSide, description);
@@ -483,7 +486,12 @@ void PeerConnectionPrivate::setState(PeerConnectionState s)
     if (state == s || state == PeerConnectionState::Closed)
         return;
     state = s;
-    Q_EMIT q->connectionStateChanged(s);
+    QPointer<PeerConnection> self(q);
+    // A failed or ended connection carries no data: its channels say so.
+    if (s == PeerConnectionState::Failed || s == PeerConnectionState::Closed)
+        closeChannels();
+    if (self)
+        Q_EMIT q->connectionStateChanged(s);
 }
 
 PeerConnectionState PeerConnection::connectionState() const
@@ -496,15 +504,20 @@ void PeerConnection::close()
     if (d->closed)
         return;
     d->closed = true;
+    const bool wasConnected = d->dtlsWasConnected && d->state != PeerConnectionState::Closed;
     d->state = PeerConnectionState::Closed;
     d->ctx->post->detach();
+    d->livenessTimer->stop();
+    d->liveness.reset();
+    d->unwatchTransports();
     for (const auto &branch : d->sendBranches)
         branch->detach();
     for (const auto &source : d->remoteSources)
         source->stop();
     // Closing each open channel resets its SCTP stream, which the other peer
     // sees at once as the channel closing; the pipeline lingers briefly so
-    // the reset goes out before the transport stops.
+    // the resets go out, then the DTLS close_notify tells the peer that the
+    // whole connection ended, before the transport stops.
     bool lingering = false;
     for (const auto &channel : std::as_const(d->channels)) {
         if (!channel)
@@ -521,7 +534,8 @@ void PeerConnection::close()
             PendingStateBase::rejectLater(pending, QStringLiteral("closed"));
     d->pendings.clear();
     d->webrtc = nullptr;
-    teardownPipelineLater(std::exchange(d->pipeline, nullptr), lingering ? 200 : 0);
+    teardownPipelineLater(std::exchange(d->pipeline, nullptr), lingering ? 100 : 0,
+                          wasConnected ? sendDtlsCloseNotify : std::function<void(GstElement *)>());
 }
 
 } // namespace webrtc

@@ -262,6 +262,15 @@ void wireDataChannel(const CtxPtr &ctx, GstWebRTCDataChannel *channel, const std
     connectWith(channel, "on-buffered-amount-low", G_CALLBACK(onChannelLow), data);
 }
 
+void connectStateNotify(const CtxPtr &ctx, gpointer transport)
+{
+    connectWith(transport, "notify::state", G_CALLBACK(+[](GObject *, GParamSpec *, gpointer data) {
+                    const CtxPtr &ctx = ctxOf(data);
+                    ctx->post->post([d = ctx->d] { d->onTransportState(); });
+                }),
+                ctx);
+}
+
 void connectWebrtcSignals(const CtxPtr &ctx, GstElement *webrtc)
 {
     connectWith(webrtc, "on-ice-candidate", G_CALLBACK(onIceCandidate), ctx);

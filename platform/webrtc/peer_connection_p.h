@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,7 @@ namespace webrtc {
 
 class TrackSource;
 class SendBranch;
+class IceLiveness;
 struct ChannelBridge;
 
 // Frames decoded per received SSRC, counted on streaming threads and read
@@ -60,6 +62,14 @@ public:
     QHash<QString, std::shared_ptr<MediaStream>> remoteStreams;
     std::vector<std::shared_ptr<TrackSource>> remoteSources;
     std::vector<std::shared_ptr<PendingStateBase>> pendings;
+    std::unique_ptr<IceLiveness> liveness;
+    QTimer *livenessTimer = nullptr;
+    GstWebRTCDTLSTransport *watchedDtls = nullptr;   // own reference
+    GstWebRTCSCTPTransport *watchedSctp = nullptr;   // own reference
+    bool sctpWasConnected = false;
+    bool dtlsWasConnected = false;
+
+    ~PeerConnectionPrivate();
 
     void build(const RtcConfiguration &configuration);
     void connectSignals();
@@ -71,6 +81,14 @@ public:
     void onDataChannel(GstWebRTCDataChannel *channel, std::shared_ptr<ChannelBridge> bridge);
     void onRemoteTrack(GstWebRTCRTPTransceiver *transceiver, std::shared_ptr<TrackSource> source);
     void onPipelineError(const QString &message);
+    void onTransportState();
+
+    // peer_connection_transport.cpp: liveness and the transports' ends.
+    void startLiveness();
+    void checkLiveness();
+    void watchTransports();
+    void unwatchTransports();
+    void closeChannels();
 
     DataChannel *wrapChannel(GstWebRTCDataChannel *channel, std::shared_ptr<ChannelBridge> bridge);
     RtpTransceiver *wrapperFor(GstWebRTCRTPTransceiver *transceiver, MediaKind kind);
@@ -85,6 +103,10 @@ public:
 void wireDataChannel(const std::shared_ptr<GstContext> &ctx, GstWebRTCDataChannel *channel,
                      const std::shared_ptr<ChannelBridge> &bridge);
 void connectWebrtcSignals(const std::shared_ptr<GstContext> &ctx, GstElement *webrtc);
+// Posts onTransportState() whenever the transport's "state" changes.
+void connectStateNotify(const std::shared_ptr<GstContext> &ctx, gpointer transport);
+// Sends the DTLS close_notify of every transport in the pipeline.
+void sendDtlsCloseNotify(GstElement *pipeline);
 // Builds the encoder chain for a sender; returns its branch and transceiver.
 std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
                                          GstWebRTCRTPTransceiver **transceiver);

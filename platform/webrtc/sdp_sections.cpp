@@ -12,6 +12,10 @@ SdpSections SdpSections::parse(const QString &sdp)
     if (lines.isEmpty() || lines.first().trimmed() != QLatin1String("v=0"))
         return out;
     for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("a=ice-ufrag:")) && out.iceUfrag.isEmpty())
+            out.iceUfrag = line.mid(12).trimmed().toUtf8();
+        else if (line.startsWith(QLatin1String("a=ice-pwd:")) && out.icePwd.isEmpty())
+            out.icePwd = line.mid(10).trimmed().toUtf8();
         if (line.startsWith(QLatin1String("m="))) {
             SdpSection s;
             s.media = line.mid(2).section(QLatin1Char(' '), 0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,8 @@ struct SdpSection {
 
 struct SdpSections {
     QList<SdpSection> sections;
+    // The first "a=ice-ufrag:" / "a=ice-pwd:" (one transport with bundle).
+    QByteArray iceUfrag, icePwd;
     bool valid = false; // starts with "v=0" and has at least one "m=" line
 
     static SdpSections parse(const QString &sdp);

@@ -8,12 +8,17 @@
 #include "app/kit/language_choice.h"
 #include "app/kit/navigator.h"
 #include "app/kit/root_application.h"
+#include "app/l10n/current_catalogue.h"
+#include "platform/files/private_files.h"
+#include "tests/support/another_users_folder.h"
 #include "tests/support/run_task.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProgressBar>
@@ -81,10 +86,46 @@ class TestAccountUpdate : public QObject {
             entry["sha256"] = *sha256;
         mSite->route("GET", "/download/latest.json", FamilyReply::json(QJsonObject{{"parent-windows", entry}}));
     }
-    // Everything left in the installer folder.
+    // Every file left in the temporary folder, by name, but the stand-in
+    // installer's record of its arguments.
     QStringList leftFiles() const
     {
-        return QDir(AppUpdateController::installerFolder()).entryList(QDir::Files | QDir::Hidden);
+        QStringList names;
+        QDirIterator it(mTemp->path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (!it.fileName().startsWith(u"installer-args"))
+                names.append(it.fileName());
+        }
+        names.sort();
+        return names;
+    }
+    // Download folders left in the temporary folder.
+    QStringList leftFolders() const
+    {
+        QStringList names;
+        QDirIterator it(mTemp->path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.filePath() != AppUpdateController::installerFolder())
+                names.append(it.fileName());
+        }
+        return names;
+    }
+    // The one installer the download left, with its path.
+    QString installerPath() const
+    {
+        QDirIterator it(mTemp->path(), {QStringLiteral("*.exe")}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    // The parent's way to install: the root shown, installUpdateWithFeedback
+    // started on it; `result` is set when it ends.
+    static QCoro::Task<void> installOnScreen(RootApplication &root, AppUpdateController &controller,
+                                             std::optional<bool> &result)
+    {
+        root.resize(800, 600);
+        root.show();
+        result = co_await installUpdateWithFeedback(root.navigator(), &controller);
     }
     int installerRequests() const
     {
@@ -278,6 +319,13 @@ private Q_SLOTS:
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last(), qint64(mInstaller.size()));
         QCOMPARE(leftFiles(), QStringList{"TarnevoltLumen-Parvale-Setup-2.0.0.exe"});
+        // Private all the way: shared folder, this download's folder, and
+        // the installer made executable only for its start.
+        const QString installer = installerPath();
+        QCOMPARE(tlmtest::modeOf(AppUpdateController::installerFolder()), mode_t(0700));
+        QCOMPARE(QFileInfo(installer).dir().dirName().left(9), QStringLiteral("download-"));
+        QCOMPARE(tlmtest::modeOf(QFileInfo(installer).path()), mode_t(0700));
+        QCOMPARE(tlmtest::modeOf(installer), mode_t(0700));
         QTRY_VERIFY(QFile::exists(mArgsFile));
         QFile args(mArgsFile);
         QVERIFY(args.open(QIODevice::ReadOnly));
@@ -323,6 +371,7 @@ private Q_SLOTS:
 
         QVERIFY(mExitCodes.isEmpty());
         QCOMPARE(leftFiles(), QStringList{});
+        QCOMPARE(leftFolders(), QStringList{});
         const bool downloads = host == u"127.0.0.1" && withDigest;
         QCOMPARE(installerRequests(), downloads ? 2 : 0);
         QTest::qWait(50);
@@ -379,8 +428,11 @@ private Q_SLOTS:
         auto running = controller->downloadAndRunInstaller(entry);
         QTRY_COMPARE(installerRequests(), 1);
         QCOMPARE(leftFiles(), QStringList{"TarnevoltLumen-Parvale-Setup-2.0.0.exe.part"});
+        QDirIterator part(mTemp->path(), {QStringLiteral("*.part")}, QDir::Files, QDirIterator::Subdirectories);
+        QCOMPARE(tlmtest::modeOf(part.next()), mode_t(0600));
         controller.reset();
         QCOMPARE(leftFiles(), QStringList{});
+        QCOMPARE(leftFolders(), QStringList{});
         QVERIFY(mExitCodes.isEmpty());
     }
     void cancelledDownloadLeavesNothing()
@@ -400,6 +452,105 @@ private Q_SLOTS:
         QCOMPARE(leftFiles(), QStringList{});
         QVERIFY(mExitCodes.isEmpty());
         QVERIFY(!controller.installing());
+    }
+
+    // Attacks by another user or by a program running as the parent. In
+    // each, nothing outside the private download folder is written and
+    // nothing but the checked bytes runs; where the attack stops the
+    // update, the parent sees the update's failure text and no file stays.
+    void attacksOnTheDownload_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::addColumn<bool>("installs");
+        QTest::newRow("shared folder of another user, 0777, link at the partial file's name")
+            << "other owner" << true;
+        QTest::newRow("shared folder is a link") << "folder link" << true;
+        QTest::newRow("link planted at the partial file's name in the download folder") << "part link" << false;
+        QTest::newRow("file swapped in the moment the download ends") << "swap file" << false;
+        QTest::newRow("link swapped in the moment the download ends") << "swap link" << false;
+    }
+    void attacksOnTheDownload()
+    {
+        QFETCH(QString, attack);
+        QFETCH(bool, installs);
+        QStandardPaths::setTestModeEnabled(true);
+        chooseLanguage(QStringLiteral("en"));
+        const QString base = AppUpdateController::installerFolder();
+        const QString partName = QStringLiteral("TarnevoltLumen-Parvale-Setup-2.0.0.exe.part");
+        // What the attacker wants overwritten, and what it wants run.
+        QTemporaryDir outside(mSystemTemp + QStringLiteral("/tst_account_update-outside-XXXXXX"));
+        const QString victim = outside.filePath(QStringLiteral("victim"));
+        QFile victimFile(victim);
+        QVERIFY(victimFile.open(QIODevice::WriteOnly));
+        victimFile.write("precious\n");
+        victimFile.close();
+        const QString marker = mTemp->filePath(QStringLiteral("evil-ran"));
+        const QByteArray evil = "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n";
+        const QString evilCopy = outside.filePath(QStringLiteral("evil.exe"));
+        QFile evilFile(evilCopy);
+        QVERIFY(evilFile.open(QIODevice::WriteOnly));
+        evilFile.write(evil);
+        evilFile.close();
+        QVERIFY(evilFile.setPermissions(QFileDevice::Permissions(0x7755)));
+
+        AppUpdateController::Options o = options();
+        if (attack == u"other owner") {
+            QVERIFY(tlmtest::makeAnotherUsersFolder(base));
+            QVERIFY(QFile::link(victim, base + QLatin1Char('/') + partName));
+        } else if (attack == u"folder link") {
+            QVERIFY(QFile::link(outside.path(), base));
+        } else if (attack == u"part link") {
+            o.beforeDownload = [victim](const QString &part) { QVERIFY(QFile::link(victim, part)); };
+        } else {
+            const bool asLink = attack == u"swap link";
+            o.beforeStart = [evil, evilCopy, asLink](const QString &installer) {
+                QVERIFY(QFile::remove(installer));
+                if (asLink) {
+                    QVERIFY(QFile::link(evilCopy, installer));
+                    return;
+                }
+                QFile swapped(installer);
+                QVERIFY(swapped.open(QIODevice::WriteOnly));
+                swapped.write(evil);
+                swapped.close();
+                QVERIFY(swapped.setPermissions(QFileDevice::Permissions(0x7700)));
+            };
+        }
+        publish("127.0.0.1", sha256Hex(mInstaller));
+        AppUpdateController controller(o);
+        QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
+        RootApplication root;
+        std::optional<bool> result;
+        auto running = installOnScreen(root, controller, result);
+        QTRY_VERIFY(result);
+        setOwnerOverrideForTesting({});
+
+        QCOMPARE(*result, installs);
+        QCOMPARE(mExitCodes.size(), installs ? 1 : 0);
+        QVERIFY(victimFile.open(QIODevice::ReadOnly));
+        QCOMPARE(victimFile.readAll(), QByteArray("precious\n"));
+        if (installs) {
+            // The checked bytes ran, from a private folder of this user.
+            QTRY_VERIFY(QFile::exists(mArgsFile));
+            const QString installer = installerPath();
+            QVERIFY(!installer.startsWith(base + QLatin1Char('/')));
+            QCOMPARE(tlmtest::modeOf(QFileInfo(installer).path()), mode_t(0700));
+            QFile ran(installer);
+            QVERIFY(ran.open(QIODevice::ReadOnly));
+            QCOMPARE(ran.readAll(), mInstaller);
+        } else {
+            auto *snack = root.findChild<QLabel *>(QStringLiteral("snackBarText"));
+            QVERIFY(snack);
+            QCOMPARE(snack->text(), currentTexts().appUpdateFailed());
+            QCOMPARE(leftFiles(), QStringList{});
+            QCOMPARE(leftFolders(), QStringList{});
+        }
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(marker));
+        if (attack == u"other owner") {
+            QCOMPARE(tlmtest::modeOf(base), mode_t(0777));
+            ::chown(QFile::encodeName(base).constData(), ::geteuid(), ::getegid());
+        }
     }
 
     // The download as the parent sees it: a dialog whose bar fills up, or
@@ -423,13 +574,8 @@ private Q_SLOTS:
         AppUpdateController controller(options());
         QVERIFY(tlmtest::runTask(controller.checkForUpdate()));
         RootApplication root;
-        root.resize(800, 600);
-        root.show();
         std::optional<bool> result;
-        auto run = [&]() -> QCoro::Task<void> {
-            result = co_await installUpdateWithFeedback(root.navigator(), &controller);
-        };
-        auto running = run();
+        auto running = installOnScreen(root, controller, result);
         QTRY_VERIFY(root.findChild<QProgressBar *>(QStringLiteral("updateProgress")));
         auto *bar = root.findChild<QProgressBar *>(QStringLiteral("updateProgress"));
         int highest = bar->value();

@@ -1,5 +1,4 @@
 #include "app/devices/location_card.h"
-#include "app/devices/location_text.h"
 #include "app/kit/language_choice.h"
 #include "tests/devices/devices_fixture.h"
 
@@ -49,45 +48,6 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { f.reset(); }
     void init() { chooseLanguage(QStringLiteral("en")); }
-
-    void texts_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Vietnamese") << "vi" << "title" << "Vị trí";
-        QTest::newRow("Japanese") << "ja" << "copyLink" << "リンクをコピー";
-        QTest::newRow("a language without a table reads English") << "xx" << "copyLink" << "Copy link";
-        QTest::newRow("unknown key is the key") << "en" << "src.bluetooth" << "src.bluetooth";
-    }
-    void texts()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, key);
-        QFETCH(QString, text);
-        QCOMPARE(locationTextIn(language, key), text);
-    }
-
-    // Every language has every text, with the English placeholders.
-    void everyLanguage()
-    {
-        static const QRegularExpression placeholder(QStringLiteral("\\{\\w+\\}"));
-        const QStringList keys{"title", "titleOf", "updated", "minAgo", "battery", "shareText", "fromMe", "stay", "failed"};
-        for (const QString &language : QStringList{"ar", "de", "es", "fr", "id", "ja", "ko", "pt", "ru", "th", "vi", "zh"}) {
-            for (const QString &key : keys) {
-                const QString text = locationTextIn(language, key);
-                QVERIFY2(text != locationTextIn("en", key) || key == u"title", qPrintable(language + ' ' + key));
-                QStringList want, got;
-                for (const auto &m : placeholder.globalMatch(locationTextIn("en", key)))
-                    want << m.captured();
-                for (const auto &m : placeholder.globalMatch(text))
-                    got << m.captured();
-                want.sort();
-                got.sort();
-                QCOMPARE(got, want);
-            }
-        }
-    }
 
     void shareTextAndLink()
     {

@@ -199,11 +199,11 @@ private Q_SLOTS:
         QCOMPARE(player->issued().size(), 1);
         QCOMPARE(player->issued().first().childName, QStringLiteral("An"));
         QCOMPARE(player->issued().first().policy, presetPolicyForAge(12).toJson());
-        QCOMPARE(f->store->pairingCodes.value("An").code, QStringLiteral("PAIR0001"));
+        QCOMPARE(f->store->pairingCodes.value("An").code, QStringLiteral("10000001"));
 
         const QDateTime expires = screen->pendingCode()->expiresAt;
         fixedNow = expires.addSecs(-120);
-        QTRY_COMPARE(f->find<QPushButton>("pairingCode")->text(), QStringLiteral("PAIR 0001"));
+        QTRY_COMPARE(f->find<QPushButton>("pairingCode")->text(), QStringLiteral("1000 0001"));
         QTRY_VERIFY(text("pairingCountdown").startsWith("02:00 left"));
         QVERIFY(!f->find<QLabel>("pairingCountdown")->property("warning").toBool());
         fixedNow = expires.addSecs(-119);
@@ -213,10 +213,10 @@ private Q_SLOTS:
         // Copy puts the code without the blank on the clipboard; sharing
         // (no share sheet here) copies the share message instead.
         click("pairingCopy");
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("PAIR0001"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("10000001"));
         QTRY_COMPARE(f->snackText(), QStringLiteral("Code copied. Paste it into a chat or message to send it."));
         click("pairingShare");
-        QVERIFY(QGuiApplication::clipboard()->text().contains("PAIR 0001"));
+        QVERIFY(QGuiApplication::clipboard()->text().contains("1000 0001"));
         QVERIFY(QGuiApplication::clipboard()->text().contains(formatClockTime(expires)));
 
         // A device that is not the awaited child's does not end the flow.
@@ -251,14 +251,14 @@ private Q_SLOTS:
         click("pairingNewCode");
         QTRY_COMPARE(player->issued().size(), 2);
         QCOMPARE(player->issued().last().policy, minhRules);
-        QTRY_COMPARE(f->find<QPushButton>("pairingCode")->text(), QStringLiteral("PAIR 0002"));
+        QTRY_COMPARE(f->find<QPushButton>("pairingCode")->text(), QStringLiteral("1000 0002"));
 
         // Closed and opened again for Minh: the valid code is back at once.
         click("pairingDone");
         QTRY_VERIFY(!screen || screen->isFinished());
         open("Minh");
         QVERIFY(screen->pendingCode().has_value());
-        QCOMPARE(screen->pendingCode()->code, QStringLiteral("PAIR0002"));
+        QCOMPARE(screen->pendingCode()->code, QStringLiteral("10000002"));
         // ...but not once it has expired.
         QTRY_VERIFY(f->find<QAbstractButton>("pairingDone"));
         click("pairingDone");

@@ -92,28 +92,6 @@ private Q_SLOTS:
         QTest::qWait(20);
     }
 
-    // Every language holds every TV text with the English placeholders.
-    void textsInEveryLanguage()
-    {
-        static const QRegularExpression placeholder(QStringLiteral("\\{\\w+\\}"));
-        const auto &table = tvScreenTable();
-        QCOMPARE(table.size(), 13);
-        const auto &en = table.value("en");
-        for (auto language = table.cbegin(); language != table.cend(); ++language) {
-            QCOMPARE(language->size(), en.size());
-            for (auto entry = en.cbegin(); entry != en.cend(); ++entry) {
-                QVERIFY2(language->contains(entry.key()), qPrintable(language.key() + ' ' + entry.key()));
-                QStringList want, got;
-                for (const auto &m : placeholder.globalMatch(entry.value()))
-                    want << m.captured();
-                for (const auto &m : placeholder.globalMatch(language->value(entry.key())))
-                    got << m.captured();
-                QCOMPARE(got, want);
-            }
-        }
-        QCOMPARE(tvScreenTextIn("de", "pickTv", {{"child", "Lan"}}), QStringLiteral("Fernseher für Lan auswählen"));
-    }
-
     // Consent in the browser, back in the app, pick a TV: its record is made
     // for the child with the rules given, and the screen closes with true.
     void linkAndPick()

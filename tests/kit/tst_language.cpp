@@ -17,9 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextStream>
 
 #include <memory>
 
@@ -73,11 +76,12 @@ private Q_SLOTS:
         QTest::newRow("en-GB at +8") << QStringList{"en-GB"} << 8 << "" << "en";
         QTest::newRow("fr-FR whatever the zone") << QStringList{"fr-FR"} << 7 << "" << "fr";
         QTest::newRow("it-IT at +7") << QStringList{"it-IT"} << 7 << "vi" << "vi";
-        QTest::newRow("it-IT at +1 takes the first supported")
-            << QStringList{"it-IT"} << 1 << "" << "ar";
+        QTest::newRow("it-IT at +1 falls back to English")
+            << QStringList{"it-IT"} << 1 << "" << "en";
         QTest::newRow("it-IT then German") << QStringList{"it-IT", "de-DE"} << 1 << "" << "de";
         QTest::newRow("legacy in-ID is Indonesian") << QStringList{"in-ID"} << 7 << "" << "id";
-        QTest::newRow("legacy iw is not supported") << QStringList{"iw-IL"} << 1 << "" << "ar";
+        QTest::newRow("legacy iw is not supported") << QStringList{"iw-IL"} << 1 << "" << "en";
+        QTest::newRow("bare C locale") << QStringList{"C"} << 0 << "" << "en";
         QTest::newRow("no locales at +7") << QStringList{} << 7 << "vi" << "vi";
         QTest::newRow("POSIX form") << QStringList{"pt_BR.UTF-8"} << 0 << "" << "pt";
     }
@@ -189,6 +193,31 @@ private Q_SLOTS:
         QTRY_VERIFY(root->findChild<QAbstractButton *>(QStringLiteral("languageRow_system"))->isChecked());
     }
 
+    // The system's locales are read once per process: each system runs this
+    // program again with its own environment and reports what the root shows.
+    void startsInEnglishWithoutASupportedSystemLanguage_data()
+    {
+        QTest::addColumn<QString>("lcAll");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("bare C locale") << "C" << "";
+        QTest::newRow("Italian") << "it_IT.UTF-8" << "it_IT:it";
+    }
+    void startsInEnglishWithoutASupportedSystemLanguage()
+    {
+        QFETCH(QString, lcAll);
+        QFETCH(QString, language);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TLM_TEST_SYSTEM_LOCALE"), lcAll);
+        env.insert(QStringLiteral("TLM_TEST_SYSTEM_LANGUAGE"), language);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--report-language")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), QStringLiteral("en ltr English"));
+    }
+
     void unreadablePreferencesStillStart()
     {
         QVERIFY(QDir().mkpath(preferencesFilePath()));
@@ -204,11 +233,39 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+
+// Started by startsInEnglishWithoutASupportedSystemLanguage: a first run on
+// the given system, printing the language in force, the layout direction
+// and the language button's label.
+int reportLanguage(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(preferencesFilePath());
+    restoreSavedLanguage();
+    RootApplication root;
+    root.resize(700, 800);
+    root.show();
+    QTextStream(stdout) << root.languageInForce() << ' '
+                        << (QApplication::layoutDirection() == Qt::LeftToRight ? "ltr" : "rtl") << ' '
+                        << currentLanguageName() << '\n';
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    qputenv("TZ", "UTC");
+    if (qEnvironmentVariableIsSet("TLM_TEST_SYSTEM_LOCALE")) {
+        qputenv("LC_ALL", qgetenv("TLM_TEST_SYSTEM_LOCALE"));
+        qputenv("LANGUAGE", qgetenv("TLM_TEST_SYSTEM_LANGUAGE"));
+        qunsetenv("LANG");
+        return reportLanguage(argc, argv);
+    }
     qputenv("LANGUAGE", "de_DE:en_US");
     qputenv("LC_ALL", "de_DE.UTF-8");
-    qputenv("TZ", "UTC");
     QApplication app(argc, argv);
     TestLanguage test;
     return QTest::qExec(&test, argc, argv);

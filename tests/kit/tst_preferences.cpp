@@ -1,10 +1,27 @@
 #include "app/kit/preferences_store.h"
+#include "platform/files/private_files.h"
+#include "tests/support/another_users_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using tlmtest::modeOf;
+
+namespace {
+
+QString preferencesFolder()
+{
+    return QFileInfo(preferencesFilePath()).absolutePath();
+}
+
+} // namespace
 
 class TestPreferences : public QObject
 {
@@ -27,6 +44,83 @@ private Q_SLOTS:
     {
         forgetOpenedPreferences();
         QFile::remove(preferencesFilePath());
+    }
+    void cleanup()
+    {
+        setOwnerOverrideForTesting({});
+        const QString folder = preferencesFolder();
+        if (QFileInfo(folder).isSymLink())
+            QFile::remove(folder);
+        else if (::geteuid() == 0)
+            ::chown(QFile::encodeName(folder).constData(), 0, 0);
+        ensurePrivateFolder(folder);
+    }
+
+    // The file holds the PIN's salt and hash: only the user may read it.
+    void fileAndFolderArePrivate()
+    {
+        QVERIFY(QDir(preferencesFolder()).removeRecursively());
+        PreferencesStore *store = openPreferences();
+        QVERIFY(store && store->canSave());
+        QVERIFY(store->setString(QStringLiteral("tlm.pinSalt.u1"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA==")));
+        QCOMPARE(modeOf(preferencesFolder()), mode_t(0700));
+        QCOMPARE(modeOf(preferencesFilePath()), mode_t(0600));
+        QVERIFY(store->setInt(QStringLiteral("tlm.pinAt.u1"), 1));
+        QCOMPARE(modeOf(preferencesFilePath()), mode_t(0600));
+    }
+
+    // An installation from before, world-readable, keeps its values.
+    void existingInstallationIsNarrowedInPlace()
+    {
+        writeFile("[General]\ndesktop.tlm.locale=String:fr\n");
+        QVERIFY(::chmod(QFile::encodeName(preferencesFilePath()).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(preferencesFolder()).constData(), 0755) == 0);
+        PreferencesStore *store = openPreferences();
+        QVERIFY(store && store->canSave());
+        QCOMPARE(store->getString(QStringLiteral("tlm.locale")), QStringLiteral("fr"));
+        QCOMPARE(modeOf(preferencesFolder()), mode_t(0700));
+        QCOMPARE(modeOf(preferencesFilePath()), mode_t(0600));
+    }
+
+    void refusedPlaceKeepsSettingsInMemory_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("folder is a link") << "folder link";
+        QTest::newRow("file is a link") << "file link";
+        QTest::newRow("folder of another owner, mode 0777") << "other owner";
+    }
+    void refusedPlaceKeepsSettingsInMemory()
+    {
+        QFETCH(QString, place);
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString folder = preferencesFolder();
+        const QString victim = elsewhere.filePath(QStringLiteral("preferences.ini"));
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep\n");
+        file.close();
+        if (place == u"folder link") {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        } else if (place == u"file link") {
+            QVERIFY(QFile::link(victim, preferencesFilePath()));
+        } else {
+            QVERIFY(tlmtest::makeAnotherUsersFolder(folder));
+        }
+
+        PreferencesStore *store = openPreferences();
+        QVERIFY(store);
+        QVERIFY(!store->canSave());
+        QVERIFY(settingsCannotBeSaved());
+        QVERIFY(!store->setString(QStringLiteral("tlm.pinHash.u1"), QStringLiteral("ab")));
+        QCOMPARE(store->getString(QStringLiteral("tlm.pinHash.u1")), QStringLiteral("ab"));
+        QVERIFY(!store->removePreference(QStringLiteral("tlm.locale")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep\n"));
+        QCOMPARE(modeOf(victim) & 0044, mode_t(0044));
+        if (place == u"other owner")
+            QCOMPARE(modeOf(folder), mode_t(0777));
     }
 
     void typedValuesSurviveARestart()

@@ -93,9 +93,14 @@ private Q_SLOTS:
     {
         const QJsonObject json = obj(fullPolicy);
         const DevicePolicy p = parseDevicePolicy(json);
-        // Schedule days are not filtered; slot days keep only weekdays.
-        QCOMPARE(p.schedules.value(0).days, (std::set<int>{0, 1, 9}));
+        // Schedule days, like slot days, keep only weekdays.
+        QCOMPARE(p.schedules.value(0).days, (std::set<int>{1}));
         QJsonObject expected = json;
+        QJsonArray schedules = expected.value(QLatin1StringView("schedules")).toArray();
+        QJsonObject night = schedules.at(0).toObject();
+        night.insert(QLatin1StringView("days"), QJsonArray{1});
+        schedules.replace(0, night);
+        expected.insert(QLatin1StringView("schedules"), schedules);
         QCOMPARE(devicePolicyToJson(p), expected);
         QVERIFY(parseDevicePolicy(devicePolicyToJson(p)) == p);
     }

@@ -43,6 +43,31 @@ bool isAboutNow(const QDateTime &t)
 }
 
 using Parse = std::function<void(const QJsonObject &)>;
+// Reads one field of a record and shows it as text, so that rows of several
+// records share one table; "fails" when the record cannot be read.
+using Read = std::function<QString(const QJsonObject &)>;
+
+QString shown(const std::optional<int> &n)
+{
+    return n ? QString::number(*n) : QStringLiteral("none");
+}
+
+template <typename Map>
+QString shown(const Map &map)
+{
+    QStringList entries;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        entries.append(QStringLiteral("%1=%2").arg(it.key()).arg(it.value()));
+    return entries.join(u' ');
+}
+
+QString shown(const std::set<int> &set)
+{
+    QStringList items;
+    for (int n : set)
+        items.append(QString::number(n));
+    return items.join(u' ');
+}
 
 } // namespace
 
@@ -477,6 +502,85 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(RecordTypeError, parse(QJsonDocument::fromJson(json.toUtf8()).object()));
     }
 
+    // Values no device can mean are read as a missing member would be (or
+    // make the record fail where the member is required), never as given.
+    void impossibleValuesAreNotTakenAsGiven_data()
+    {
+        QTest::addColumn<Read>("read");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+        const Read remaining = [](const QJsonObject &o) { return shown(parseDeviceStatus(o).remainingMin); };
+        const Read usedToday = [](const QJsonObject &o) { return shown(parseDeviceStatus(o).todayMin); };
+        const Read topApps = [](const QJsonObject &o) { return shown(parseDeviceStatus(o).todayTopApps); };
+        const Read dailyLimit = [](const QJsonObject &o) { return shown(parseDevicePolicy(o).dailyLimitMin); };
+        const Read bonus = [](const QJsonObject &o) { return QString::number(parseDevicePolicy(o).bonusMin); };
+        const Read appLimits = [](const QJsonObject &o) { return shown(parseDevicePolicy(o).appLimits); };
+        const Read siteLimits = [](const QJsonObject &o) { return shown(parseDevicePolicy(o).web.siteLimits); };
+        const Read weekly = [](const QJsonObject &o) { return shown(parseDevicePolicy(o).weeklyLimitsMin); };
+        const Read scheduleDays = [](const QJsonObject &o) {
+            return shown(parseDevicePolicy(o).schedules.value(0).days);
+        };
+        const Read scheduleStart = [](const QJsonObject &o) {
+            return parseDevicePolicy(o).schedules.value(0).start.toString();
+        };
+        const Read position = [](const QJsonObject &o) {
+            const LocationFix f = parseLocationFix(o);
+            return QStringLiteral("%1 %2").arg(f.latitude).arg(f.longitude);
+        };
+        const Read accuracy = [](const QJsonObject &o) { return QString::number(parseLocationFix(o).accuracyMeters); };
+        const Read battery = [](const QJsonObject &o) { return shown(parseLocationFix(o).batteryPercent); };
+        const Read lastSeen = [](const QJsonObject &o) {
+            const auto t = parseDeviceStatus(o).lastSeen;
+            return t ? recordjson::timeToText(*t) : QStringLiteral("none");
+        };
+
+        QTest::newRow("negative minutes left") << remaining << R"({"remainingMin":-5})" << "none";
+        QTest::newRow("no minutes left") << remaining << R"({"remainingMin":0})" << "0";
+        QTest::newRow("negative minutes used") << usedToday << R"({"todayMin":-1})" << "none";
+        QTest::newRow("negative top app") << topApps << R"({"todayTopApps":{"a":-3,"b":4}})" << "b=4";
+        QTest::newRow("negative daily limit") << dailyLimit << R"({"dailyLimitMin":-30})" << "none";
+        QTest::newRow("daily limit zero") << dailyLimit << R"({"dailyLimitMin":0})" << "0";
+        QTest::newRow("negative bonus") << bonus << R"({"bonusMin":-15})" << "0";
+        QTest::newRow("negative app limit") << appLimits << R"({"appLimits":{"chess":30,"game":-60}})" << "chess=30";
+        QTest::newRow("negative site limit") << siteLimits << R"({"web":{"siteLimits":{"a.com":-1}}})" << "";
+        QTest::newRow("weekday keys outside 1-7")
+            << weekly << R"({"weeklyLimitsMin":{"-1":10,"0":30,"1":60,"7":240,"8":90,"12":5}})" << "1=60 7=240";
+        QTest::newRow("negative weekday limit") << weekly << R"({"weeklyLimitsMin":{"2":-20,"3":45}})" << "3=45";
+        QTest::newRow("schedule days outside 1-7")
+            << scheduleDays << R"({"schedules":[{"days":[-2,0,1,7,8]}]})" << "1 7";
+        QTest::newRow("schedule start with a sign")
+            << scheduleStart << R"({"schedules":[{"start":"+8:00"}]})" << "fails";
+        QTest::newRow("schedule start with a blank")
+            << scheduleStart << R"({"schedules":[{"start":"08: 30"}]})" << "fails";
+        QTest::newRow("latitude above 90") << position << R"({"lat":90.5,"lon":10})" << "fails";
+        QTest::newRow("latitude below -90") << position << R"({"lat":-91,"lon":10})" << "fails";
+        QTest::newRow("longitude beyond 180") << position << R"({"lat":10,"lon":180.01})" << "fails";
+        QTest::newRow("longitude below -180") << position << R"({"lat":10,"lon":-200})" << "fails";
+        QTest::newRow("poles and date line") << position << R"({"lat":-90,"lon":180})" << "-90 180";
+        QTest::newRow("negative accuracy") << accuracy << R"({"lat":1,"lon":2,"acc":-4})" << "5000";
+        QTest::newRow("exact position") << accuracy << R"({"lat":1,"lon":2,"acc":0})" << "0";
+        QTest::newRow("battery above 100") << battery << R"({"lat":1,"lon":2,"battery":101})" << "none";
+        QTest::newRow("negative battery") << battery << R"({"lat":1,"lon":2,"battery":-1})" << "none";
+        QTest::newRow("full battery") << battery << R"({"lat":1,"lon":2,"battery":100})" << "100";
+        QTest::newRow("offset +99:99") << lastSeen << R"({"lastSeen":"2026-03-04T05:06:07+99:99"})" << "none";
+        QTest::newRow("offset minutes 60") << lastSeen << R"({"lastSeen":"2026-03-04T05:06:07+05:60"})" << "none";
+        QTest::newRow("offset +14:00")
+            << lastSeen << R"({"lastSeen":"2026-03-04T14:06:07+14:00"})" << "2026-03-04T00:06:07.000Z";
+    }
+    void impossibleValuesAreNotTakenAsGiven()
+    {
+        QFETCH(Read, read);
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        QString got;
+        try {
+            got = read(obj(json.toUtf8().constData()));
+        } catch (const RecordFormatError &) {
+            got = QStringLiteral("fails");
+        }
+        QCOMPARE(got, expected);
+    }
+
     void tvFlags()
     {
         const QJsonValue notObject = member(R"({"v":true})");
@@ -489,7 +593,8 @@ private Q_SLOTS:
 
     void stringIntMaps()
     {
-        QCOMPARE(parseStringIntMap(member(R"({"v":{"a":5.9,"b":-2.5}})")), (QMap<QString, int>{{"a", 5}, {"b", -2}}));
+        QCOMPARE(parseStringIntMap(member(R"({"v":{"a":5.9,"b":-0.5}})")), (QMap<QString, int>{{"a", 5}, {"b", 0}}));
+        QCOMPARE(parseStringIntMap(member(R"({"v":{"a":5,"b":-2}})")), (QMap<QString, int>{{"a", 5}}));
         QVERIFY(parseStringIntMap(member(R"({"v":[1,2]})")).isEmpty());
         QVERIFY_THROWS_EXCEPTION(RecordTypeError, parseStringIntMap(member(R"({"v":{"a":"5"}})")));
     }

@@ -29,6 +29,12 @@ private Q_SLOTS:
         QTest::newRow("hour 24") << "24:00" << true;
         QTest::newRow("minute 60") << "12:60" << true;
         QTest::newRow("negative hour") << "-1:00" << true;
+        QTest::newRow("signed zero hour") << "-0:30" << true;
+        QTest::newRow("plus sign") << "+7:05" << true;
+        QTest::newRow("signed minute") << "07:+5" << true;
+        QTest::newRow("leading blank") << " 7:05" << true;
+        QTest::newRow("blank after the colon") << "07: 5" << true;
+        QTest::newRow("trailing blank") << "07:05 " << true;
         QTest::newRow("no colon") << "1200" << true;
         QTest::newRow("two colons") << "08:00:00" << true;
         QTest::newRow("empty text") << "" << true;

@@ -1,21 +1,28 @@
-// Local stand-in of the family service: serves the seeded demo family over
-// TLS on 127.0.0.1 with a CA made in the state folder, and writes
-// <state-dir>/env for scripts/run once it is listening. With --identity it
+// Local stand-in of the family service: serves the demo family over TLS on
+// 127.0.0.1 with a CA kept in the state folder, plays its devices and
+// children (tests/support/family), keeps the family in
+// <state-dir>/state.json across runs (a new demo family when there is
+// none), and writes <state-dir>/env for scripts/run once it is listening. With --identity it
 // also runs the identity service's local emulator with a demo parent
 // account (a fresh password on every start) and a double of Google's OAuth
 // endpoints, so both sign-in ways work without the real services.
 #include "tests/support/family/family_service_double.h"
+#include "tests/support/family/family_service_players.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/oauth/oauth_double.h"
+#include "tools/standin/family_life.h"
+#include "tools/standin/standin_options.h"
+#include "tools/standin/state_file.h"
 
 #include <QJsonObject>
 #include <QRandomGenerator>
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QTimer>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -111,35 +118,55 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tlm_standin"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Local stand-in of the family service with a demo family."));
-    parser.addHelpOption();
-    const QCommandLineOption stateDir(QStringLiteral("state-dir"),
-                                      QStringLiteral("Folder for the test CA and the env file."), QStringLiteral("DIR"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default: a free one)."),
-                                        QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption identityOption(
-        QStringLiteral("identity"), QStringLiteral("Also run the identity emulator with a demo parent account."));
-    parser.addOption(stateDir);
-    parser.addOption(portOption);
-    parser.addOption(identityOption);
-    parser.process(app);
+    int exitCode = 0;
+    const auto options = StandinOptions::parse(app.arguments(), &exitCode);
+    if (!options)
+        return exitCode;
 
-    if (!parser.isSet(stateDir))
-        return fail(QStringLiteral("--state-dir DIR is required"));
-    bool portOk = false;
-    const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port > 65535)
-        return fail(QStringLiteral("--port must be a number from 0 to 65535"));
+    // The folder holds the family and the CA's key: the user's only.
+    const QString dir = options->stateDir;
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("cannot create %1").arg(dir));
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // One stand-in per folder. The lock is held for the whole run: only a
+    // holder that is gone makes it stale, never its age.
+    QLockFile lock(QDir(dir).filePath(QStringLiteral("lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return fail(QStringLiteral("another stand-in is using %1").arg(dir));
 
-    const QString dir = QDir(parser.value(stateDir)).absolutePath();
     const FamilyTlsFixture tls(dir);
     if (!tls.isValid())
         return fail(tls.errorText());
 
     FamilyServiceDouble service(tls.serverConfiguration());
-    if (!service.listen(quint16(port)))
-        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+    StateFile stateFile(QDir(dir).filePath(QStringLiteral("state.json")));
+    QString error;
+    if (stateFile.exists() && !stateFile.load(&service.state(), &error))
+        return fail(error + QStringLiteral(" (scripts/run --fresh starts a new demo family)"));
+    const bool resumed = stateFile.exists();
+    // Listening first: addresses the players hand out carry the port.
+    if (!service.listen(options->port))
+        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
+    FamilyServicePlayers players(service);
+    players.devices.setFollowSchedules(true);
+    players.devices.setRestartDelayMs(options->restartDelayMs);
+    FamilyLife life(service, players.requests, players.pairing, options->life);
+
+    // The family is written when it changed, and once more on the way out.
+    // What the double records for tests is dropped, so a long run stays small.
+    const auto save = [&stateFile, &service] {
+        QString saveError;
+        if (!stateFile.save(service.state(), &saveError))
+            std::fprintf(stderr, "tlm_standin: %s\n", qPrintable(saveError));
+        service.clearRequests();
+        service.realtime().clearRecords();
+    };
+    save();
+    QTimer saveTimer;
+    QObject::connect(&saveTimer, &QTimer::timeout, save);
+    saveTimer.start(500);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, save);
 
     QObject::connect(&service, &FamilyServiceDouble::requestReceived, [](const FamilyRequest &request) {
         std::printf("tlm_standin: %s %s\n", request.method.constData(), qPrintable(request.path));
@@ -155,7 +182,7 @@ int main(int argc, char **argv)
     IdentityEmulator identity;
     std::unique_ptr<OAuthDouble> oauth;
     DemoParent demo;
-    if (parser.isSet(identityOption)) {
+    if (options->identity) {
         // Without the emulator (firebase-tools not installed) the family
         // stand-in still runs; the app then uses the configured identity service.
         QString error;
@@ -193,6 +220,8 @@ int main(int argc, char **argv)
 
     quitOnStopSignals(app);
     std::printf("tlm_standin: family service at %s (CA %s)\n", qPrintable(service.baseUrl()), qPrintable(tls.caPemPath()));
+    std::printf("tlm_standin: %s %s\n", resumed ? "the family as it was left, from" : "a new demo family, kept in",
+                qPrintable(stateFile.path()));
     if (oauth)
         std::printf("tlm_standin: identity emulator at %s\n", qPrintable(identity.rootUrl()));
     std::fflush(stdout);

@@ -41,6 +41,9 @@ using tlmtest::runTask;
 
 namespace {
 
+// The shorter loss bound of these tests.
+constexpr int kLossBoundMs = 1500;
+
 // Sums one field over the inbound RTP reports of one kind.
 quint64 inboundSum(const StatsReport &report, const char *kind, const char *field)
 {
@@ -94,6 +97,10 @@ private Q_SLOTS:
     void faultEndsBounded_data();
     void faultEndsBounded();
     void closeIsIdempotentAndFailsPendingWork();
+    void closeReachesTheOtherSide_data();
+    void closeReachesTheOtherSide();
+    void idleConnectionStaysConnected();
+    void channelProtocolIsEmptyByDefault();
 
     void iceServerUris_data();
     void iceServerUris();
@@ -110,6 +117,7 @@ void TestPlatformWebrtc::initTestCase()
     options.allowLoopback = true;
     options.testMediaSources = true;
     options.receiverLatencyMs = 20;
+    options.peerLossTimeoutMs = kLossBoundMs;
     m_engine = std::make_unique<MediaEngine>(options);
     m_baseline = MediaEngine::liveObjectCount();
 }
@@ -405,6 +413,62 @@ void TestPlatformWebrtc::closeIsIdempotentAndFailsPendingWork()
     pair.parent.reset();
     pair.child.close();
     QVERIFY(clock.elapsed() < 100);
+}
+
+void TestPlatformWebrtc::closeReachesTheOtherSide_data()
+{
+    QTest::addColumn<bool>("parentCloses");
+    QTest::newRow("parent closes") << true;
+    QTest::newRow("child closes") << false;
+}
+
+void TestPlatformWebrtc::closeReachesTheOtherSide()
+{
+    QFETCH(bool, parentCloses);
+    Pair pair(*m_engine);
+    DataChannel *mine = pair.parent->createDataChannel(QStringLiteral("ctl"));
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Open, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(pair.child.channel(QStringLiteral("ctl")), 5000);
+    DataChannel *theirs = pair.child.channel(QStringLiteral("ctl"));
+    QTRY_COMPARE_WITH_TIMEOUT(theirs->state(), DataChannelState::Open, 5000);
+
+    PeerConnection *closer = parentCloses ? pair.parent.get() : pair.child.connection();
+    PeerConnection *other = parentCloses ? pair.child.connection() : pair.parent.get();
+    DataChannel *otherChannel = parentCloses ? theirs : mine;
+    QSignalSpy channelStates(otherChannel, &DataChannel::stateChanged);
+    QSignalSpy connectionStates(other, &PeerConnection::connectionStateChanged);
+    QElapsedTimer clock;
+    clock.start();
+    closer->close();
+    // The other side hears of it at once, well before any loss bound.
+    QTRY_COMPARE_WITH_TIMEOUT(otherChannel->state(), DataChannelState::Closed, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(other->connectionState(), PeerConnectionState::Closed, 1000);
+    QVERIFY2(clock.elapsed() < kLossBoundMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!channelStates.isEmpty());
+    QCOMPARE(connectionStates.last().first().value<PeerConnectionState>(), PeerConnectionState::Closed);
+    QVERIFY_THROWS_EXCEPTION(Error, otherChannel->sendText(QStringLiteral("late")));
+    other->close();
+}
+
+void TestPlatformWebrtc::idleConnectionStaysConnected()
+{
+    // Nothing is sent for three loss bounds: the consent checks keep it alive.
+    Pair pair(*m_engine);
+    DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("ctl"));
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+    QSignalSpy states(pair.parent.get(), &PeerConnection::connectionStateChanged);
+    QTest::qWait(3 * kLossBoundMs);
+    QCOMPARE(states.size(), 0);
+    QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Connected);
+    QCOMPARE(channel->state(), DataChannelState::Open);
+    QCOMPARE(pair.child.connection()->connectionState(), PeerConnectionState::Connected);
+}
+
+void TestPlatformWebrtc::channelProtocolIsEmptyByDefault()
+{
+    QCOMPARE(DataChannelInit().protocol, QString());
 }
 
 void TestPlatformWebrtc::iceServerUris_data()

@@ -5,8 +5,7 @@
 DeviceEditPlayer::DeviceEditPlayer(FamilyServiceDouble &service)
     : mService(service)
 {
-    for (const QJsonValue &d : mService.state().devices())
-        routeDevice(d.toObject().value(QLatin1String("id")).toString());
+    routeDevices();
 }
 
 void DeviceEditPlayer::refuse(const QString &operation, int status, const QString &message)
@@ -24,25 +23,29 @@ FamilyReply DeviceEditPlayer::changeDevice(const QString &id, const QString &fie
     return FamilyReply::json(QJsonObject{{"device", device}});
 }
 
-void DeviceEditPlayer::routeDevice(const QString &id)
+void DeviceEditPlayer::routeDevices()
 {
-    const QString base = QStringLiteral("/v1/devices/") + id;
-    auto refusedOr = [this](const QString &op, std::function<FamilyReply(const FamilyRequest &)> answer) {
+    const QString base = QStringLiteral("/v1/devices/*");
+    // Every route acts on the device named by the path's third segment.
+    auto refusedOr = [this](const QString &op, std::function<FamilyReply(const QString &, const FamilyRequest &)> answer) {
         return [this, op, answer](const FamilyRequest &request) {
             const auto refusal = mRefusals.constFind(op);
             if (refusal != mRefusals.constEnd())
                 return FamilyReply::error(refusal->first, refusal->second);
-            return answer(request);
+            const QString id = request.segment(2);
+            if (mService.state().device(id).isEmpty())
+                return FamilyReply::error(404, QStringLiteral("device not found"));
+            return answer(id, request);
         };
     };
-    mService.route("POST", base + QStringLiteral("/name"), refusedOr(QStringLiteral("name"), [this, id](const FamilyRequest &r) {
+    mService.route("POST", base + QStringLiteral("/name"), refusedOr(QStringLiteral("name"), [this](const QString &id, const FamilyRequest &r) {
         return changeDevice(id, QStringLiteral("name"), r.json().toObject().value(QLatin1String("name")).toString());
     }));
-    mService.route("POST", base + QStringLiteral("/move"), refusedOr(QStringLiteral("move"), [this, id](const FamilyRequest &r) {
+    mService.route("POST", base + QStringLiteral("/move"), refusedOr(QStringLiteral("move"), [this](const QString &id, const FamilyRequest &r) {
         return changeDevice(id, QStringLiteral("childName"), r.json().toObject().value(QLatin1String("childName")).toString());
     }));
     mService.route("POST", base + QStringLiteral("/child-name"),
-                   refusedOr(QStringLiteral("child-name"), [this, id](const FamilyRequest &r) {
+                   refusedOr(QStringLiteral("child-name"), [this](const QString &id, const FamilyRequest &r) {
                        const QString oldName = mService.state().device(id).value(QLatin1String("childName")).toString();
                        const QString newName = r.json().toObject().value(QLatin1String("name")).toString();
                        QJsonArray changed;
@@ -56,17 +59,14 @@ void DeviceEditPlayer::routeDevice(const QString &id)
                        }
                        return FamilyReply::json(QJsonObject{{"devices", changed}});
                    }));
-    mService.route("POST", base + QStringLiteral("/replace"), refusedOr(QStringLiteral("replace"), [this](const FamilyRequest &) {
+    mService.route("POST", base + QStringLiteral("/replace"), refusedOr(QStringLiteral("replace"), [this](const QString &, const FamilyRequest &) {
         ++mSwitchCodes;
         return FamilyReply::json(QJsonObject{{"code", QStringLiteral("SWAP%1").arg(mSwitchCodes, 4, 10, QLatin1Char('0'))}});
     }));
-    mService.route("DELETE", base, refusedOr(QStringLiteral("delete"), [this, id](const FamilyRequest &) {
-        QJsonArray kept;
-        for (const QJsonValue &v : mService.state().devices()) {
-            if (v.toObject().value(QLatin1String("id")).toString() != id)
-                kept.append(v);
-        }
-        mService.state().family.insert(QStringLiteral("devices"), kept);
+    mService.route("DELETE", base, refusedOr(QStringLiteral("delete"), [this](const QString &id, const FamilyRequest &) {
+        mService.state().removeDevice(id);
+        // The family's other sockets learn of it as well.
+        mService.realtime().push(QJsonObject{{"t", "removed"}, {"deviceId", id}});
         return FamilyReply::empty();
     }));
 }

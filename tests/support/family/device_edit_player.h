@@ -7,10 +7,11 @@
 #include <QString>
 
 // The device menu's requests on the family-service double, for every device
-// of the served family: rename ("name"), rename the child ("child-name"),
-// move ("move"), the switch code ("replace") and DELETE. Each changes the
-// served family as the service would, unless the test made that operation
-// refuse; a refused operation leaves the family as it was.
+// of the served family (also devices added later): rename ("name"), rename
+// the child ("child-name"), move ("move"), the switch code ("replace") and
+// DELETE, which also pushes "removed" on the realtime channel. Each changes
+// the served family as the service would, unless the test made that
+// operation refuse; a refused operation leaves the family as it was.
 class DeviceEditPlayer {
 public:
     explicit DeviceEditPlayer(FamilyServiceDouble &service);
@@ -22,7 +23,7 @@ public:
     int switchCodesIssued() const { return mSwitchCodes; }
 
 private:
-    void routeDevice(const QString &id);
+    void routeDevices();
     FamilyReply changeDevice(const QString &id, const QString &field, const QString &value);
 
     FamilyServiceDouble &mService;

@@ -61,7 +61,12 @@ FamilyReply &FamilyReply::withHeader(QByteArray name, QByteArray value)
 
 void FamilyRoutes::add(const QByteArray &method, const QString &path, FamilyHandler handler)
 {
-    mRoutes.insert({method.toUpper(), path}, std::move(handler));
+    if (!isPattern(path)) {
+        mRoutes.insert({method.toUpper(), path}, std::move(handler));
+        return;
+    }
+    remove(method, path);
+    mPatterns.append({method.toUpper(), path.split(QLatin1Char('/')), std::move(handler)});
 }
 
 void FamilyRoutes::add(const QByteArray &method, const QString &path, FamilyReply reply)
@@ -72,17 +77,31 @@ void FamilyRoutes::add(const QByteArray &method, const QString &path, FamilyRepl
 void FamilyRoutes::remove(const QByteArray &method, const QString &path)
 {
     mRoutes.remove({method.toUpper(), path});
+    const QStringList segments = path.split(QLatin1Char('/'));
+    mPatterns.removeIf([&](const Pattern &p) { return p.method == method.toUpper() && p.segments == segments; });
 }
 
 void FamilyRoutes::clear()
 {
     mRoutes.clear();
+    mPatterns.clear();
 }
 
 std::optional<FamilyReply> FamilyRoutes::answer(const FamilyRequest &request) const
 {
-    const auto it = mRoutes.constFind({request.method.toUpper(), request.path});
-    if (it == mRoutes.cend())
-        return std::nullopt;
-    return (*it)(request);
+    const QByteArray method = request.method.toUpper();
+    const auto it = mRoutes.constFind({method, request.path});
+    if (it != mRoutes.cend())
+        return (*it)(request);
+    const QStringList segments = request.path.split(QLatin1Char('/'));
+    for (auto p = mPatterns.crbegin(); p != mPatterns.crend(); ++p) {
+        if (p->method != method || p->segments.size() != segments.size())
+            continue;
+        bool matches = true;
+        for (qsizetype i = 0; i < segments.size() && matches; ++i)
+            matches = p->segments.at(i) == QLatin1String("*") ? !segments.at(i).isEmpty() : p->segments.at(i) == segments.at(i);
+        if (matches)
+            return p->handler(request);
+    }
+    return std::nullopt;
 }

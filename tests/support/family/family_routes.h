@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 
 #include <functional>
@@ -21,6 +22,8 @@ struct FamilyRequest {
 
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     QString queryValue(const QString &key) const { return query.queryItemValue(key, QUrl::FullyDecoded); }
+    // The path's segment at index (0 is "v1"), or empty.
+    QString segment(int index) const { return path.split(QLatin1Char('/'), Qt::SkipEmptyParts).value(index); }
     // The body as JSON; undefined when it is empty or not JSON.
     QJsonValue json() const;
 };
@@ -53,8 +56,11 @@ struct FamilyReply {
 
 using FamilyHandler = std::function<FamilyReply(const FamilyRequest &)>;
 
-// Routes registered by tests: method + exact path -> reply or handler. The
-// most recently registered route for a method and path wins.
+// Routes registered by tests: method + path -> reply or handler. A path
+// segment "*" matches any one segment ("/v1/devices/*/ring"). Exact paths
+// answer before patterns; among patterns the most recently registered one
+// that matches wins, and so does the latest route for the same method and
+// path.
 class FamilyRoutes {
 public:
     void add(const QByteArray &method, const QString &path, FamilyHandler handler);
@@ -65,5 +71,13 @@ public:
     std::optional<FamilyReply> answer(const FamilyRequest &request) const;
 
 private:
+    struct Pattern {
+        QByteArray method;
+        QStringList segments;
+        FamilyHandler handler;
+    };
+    static bool isPattern(const QString &path) { return path.split(QLatin1Char('/')).contains(QStringLiteral("*")); }
+
     QMap<QPair<QByteArray, QString>, FamilyHandler> mRoutes;
+    QList<Pattern> mPatterns;
 };

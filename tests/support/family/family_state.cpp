@@ -105,6 +105,7 @@ FamilyState FamilyState::seeded()
                                 {"message", "Can I have 30 more minutes to finish my homework video?"},
                                 {"created_at", isoAgo(180)}}}},
     };
+    state.pin = QJsonValue::Null;
     state.members = {
         {"members", QJsonArray{QJsonObject{{"uid", "parent-1"}, {"name", "Parent"}, {"role", "owner"}}}},
         {"pending", QJsonArray{}},
@@ -137,4 +138,34 @@ void FamilyState::setDevice(const QJsonObject &device)
     if (!replaced)
         list.append(device);
     family.insert(QLatin1String("devices"), list);
+}
+
+bool FamilyState::removeDevice(const QString &id)
+{
+    QJsonArray kept;
+    const QJsonArray list = devices();
+    for (const QJsonValue &d : list) {
+        if (d.toObject().value(QLatin1String("id")).toString() != id)
+            kept.append(d);
+    }
+    family.insert(QLatin1String("devices"), kept);
+    return kept.size() != list.size();
+}
+
+QJsonObject FamilyState::toJson() const
+{
+    return {{"family", family}, {"invitations", invitations}, {"members", members}, {"pin", pin}};
+}
+
+bool FamilyState::fromJson(const QJsonObject &json)
+{
+    if (!json.value(QLatin1String("family")).isObject())
+        return false;
+    family = json.value(QLatin1String("family")).toObject();
+    invitations = json.value(QLatin1String("invitations")).toArray();
+    members = json.value(QLatin1String("members")).toObject();
+    pin = json.value(QLatin1String("pin"));
+    if (pin.isUndefined())
+        pin = QJsonValue::Null;
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 // The family the double serves by default: the snapshot of GET /v1/family
@@ -11,6 +12,7 @@ struct FamilyState {
     QJsonObject family;      // GET /v1/family
     QJsonArray invitations;  // "invitations" of GET /v1/family/invitations
     QJsonObject members;     // GET /v1/family/members
+    QJsonValue pin;          // "pin" of GET /v1/me/pin; null when none is stored
 
     // A small family: three children's devices (a Windows PC, an Android
     // phone, a Samsung TV) with recent statuses and one pending request.
@@ -19,4 +21,13 @@ struct FamilyState {
     QJsonArray devices() const { return family.value(QLatin1String("devices")).toArray(); }
     QJsonObject device(const QString &id) const;
     void setDevice(const QJsonObject &device); // replaces the device with its id, or appends it
+    bool removeDevice(const QString &id);
+
+    QJsonArray pendingRequests() const { return family.value(QLatin1String("pendingRequests")).toArray(); }
+    void setPendingRequests(const QJsonArray &requests) { family.insert(QLatin1String("pendingRequests"), requests); }
+
+    // The whole state as one JSON object, and back (false when the object
+    // lacks a family).
+    QJsonObject toJson() const;
+    bool fromJson(const QJsonObject &json);
 };

@@ -35,7 +35,19 @@ FamilyTlsFixture::FamilyTlsFixture(const QString &dir) : mDir(dir)
         mError = QStringLiteral("cannot create %1").arg(dir);
         return;
     }
-    mValid = generate();
+    mValid = existingStillValid() || generate();
+}
+
+bool FamilyTlsFixture::existingStillValid() const
+{
+    const QDateTime tomorrow = QDateTime::currentDateTimeUtc().addDays(1);
+    for (const QString &name : {QStringLiteral("ca"), QStringLiteral("server"), QStringLiteral("other-ca"), QStringLiteral("other-server")}) {
+        const QSslCertificate cert(readFile(path(name + QStringLiteral(".pem"))), QSsl::Pem);
+        const QSslKey key(readFile(path(name + QStringLiteral(".key"))), QSsl::Ec, QSsl::Pem);
+        if (cert.isNull() || key.isNull() || cert.expiryDate() < tomorrow)
+            return false;
+    }
+    return true;
 }
 
 QString FamilyTlsFixture::path(const QString &file) const

@@ -19,6 +19,8 @@ public:
     // Writes everything into a new temporary folder, removed with the fixture.
     FamilyTlsFixture();
     // Writes everything into dir (kept), e.g. the stand-in's state folder.
+    // Certificates already there that stay valid for another day are kept,
+    // so a client that pinned the CA once still trusts the next run.
     explicit FamilyTlsFixture(const QString &dir);
 
     bool isValid() const { return mValid; }
@@ -38,6 +40,7 @@ public:
 
 private:
     bool generate();
+    bool existingStillValid() const;
     bool run(const QStringList &args);
     bool makeCa(const QString &name, const QString &commonName);
     bool makeServer(const QString &name, const QString &caName);

@@ -13,7 +13,7 @@ PairingPlayer::PairingPlayer(FamilyServiceDouble &service, int validitySeconds)
         Issued issued;
         issued.childName = body.value(QLatin1String("childName")).toString();
         issued.policy = body.value(QLatin1String("policy")).toObject();
-        issued.code = QStringLiteral("PAIR%1").arg(mIssued.size() + 1, 4, 10, QLatin1Char('0'));
+        issued.code = QString::number(10000000 + mIssued.size() + 1); // eight digits, as the service gives
         issued.expiresAt = QDateTime::currentDateTimeUtc().addSecs(mValidity);
         mIssued.append(issued);
         return FamilyReply::json(QJsonObject{{"code", issued.code}, {"expiresAt", issued.expiresAt.toString(Qt::ISODate)}});

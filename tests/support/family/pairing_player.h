@@ -8,7 +8,7 @@
 #include <QString>
 
 // Pairing on the family-service double: POST /v1/pairing issues numbered
-// codes ("PAIR0001", ...) valid for `validity` seconds, or the refusal the
+// eight-digit codes ("10000001", ...) valid for `validity` seconds, or the refusal the
 // test sets; linkNewDevice() plays the child's device entering the code: the
 // device joins the served family and a "device" event goes out on the
 // realtime channel.

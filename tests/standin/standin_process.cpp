@@ -1,0 +1,44 @@
+#include "tests/standin/standin_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+bool StandinProcess::start(const QStringList &arguments)
+{
+    const QString envPath = QDir(mStateDir).filePath(QStringLiteral("env"));
+    QFile::remove(envPath);
+    mEnv.clear();
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    mProcess.start(QStringLiteral(TLM_STANDIN_BINARY), QStringList{QStringLiteral("--state-dir"), mStateDir} + arguments);
+    const bool ready = QTest::qWaitFor([&] { return QFile::exists(envPath) || mProcess.state() == QProcess::NotRunning; }, 30000);
+    QFile env(envPath);
+    if (!ready || !env.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        mError = QString::fromLocal8Bit(mProcess.readAll());
+        return false;
+    }
+    // Lines of the form: export NAME=value or export NAME='value'
+    for (const QByteArray &line : env.readAll().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (!line.startsWith("export ") || eq < 0)
+            continue;
+        QString value = QString::fromUtf8(line.mid(eq + 1));
+        if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2).replace(QStringLiteral("'\\''"), QStringLiteral("'"));
+        mEnv.insert(QString::fromUtf8(line.mid(7, eq - 7)), value);
+    }
+    return true;
+}
+
+bool StandinProcess::stop()
+{
+    if (mProcess.state() == QProcess::NotRunning)
+        return true;
+    mProcess.terminate();
+    if (!mProcess.waitForFinished(10000)) {
+        mProcess.kill();
+        mProcess.waitForFinished(5000);
+        return false;
+    }
+    return mProcess.exitStatus() == QProcess::NormalExit && mProcess.exitCode() == 0;
+}

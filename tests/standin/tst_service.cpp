@@ -1,0 +1,506 @@
+// The stand-in as the app meets it: the real tlm_standin binary on a state
+// folder, the app's service client over pinned TLS, and the app's own
+// store with its realtime channel, so every check reads what the app's
+// dispatch made of the events the stand-in pushed.
+#include "app/service/app_state_store.h"
+#include "app/service/family_operations.h"
+#include "app/service/service_client.h"
+#include "app/service/service_error.h"
+#include "app/service/service_texts.h"
+#include "tests/standin/standin_process.h"
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kPc = QStringLiteral("dev-pc-minh");
+const QString kPhone = QStringLiteral("dev-phone-lan");
+const QString kTv = QStringLiteral("dev-tv-living");
+
+// Life off unless a test asks for it; restarts come back at once.
+const QStringList kQuiet{QStringLiteral("--usage-interval-ms"), QStringLiteral("0"), QStringLiteral("--battery-interval-ms"),
+                         QStringLiteral("0"), QStringLiteral("--request-interval-ms"), QStringLiteral("0"),
+                         QStringLiteral("--link-delay-ms"), QStringLiteral("0"),
+                         QStringLiteral("--restart-delay-ms"), QStringLiteral("300")};
+
+QString today()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+// One awaited call: its value, or the service error it failed with.
+struct Outcome {
+    std::optional<QJsonValue> value;
+    std::optional<ServiceError> error;
+    bool failed = false;
+};
+
+QCoro::Task<Outcome> capture(QCoro::Task<std::optional<QJsonValue>> task)
+{
+    Outcome outcome;
+    try {
+        outcome.value = co_await std::move(task);
+    } catch (const ServiceError &e) {
+        outcome.error = e;
+        outcome.failed = true;
+    } catch (...) {
+        outcome.failed = true;
+    }
+    co_return outcome;
+}
+
+// A command or policy change and what the device reports back.
+struct CommandRow {
+    QString device;
+    QByteArray method;
+    QString tail;        // after "/v1/devices/<id>"
+    QJsonObject body;    // a policy row: the changes to the device's policy
+    std::function<bool(const DeviceStatus &)> reported;
+};
+
+// A child's request and how the parent answers it.
+struct AnswerRow {
+    QString kind;
+    bool approve;
+    bool grantedByTheApp; // the app granted it already and posts 0 minutes
+};
+
+QStringList withLife(const char *option, int ms)
+{
+    return kQuiet + QStringList{QLatin1String(option), QString::number(ms)};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CommandRow)
+Q_DECLARE_METATYPE(AnswerRow)
+
+class TestStandinService : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+    std::unique_ptr<StandinProcess> mStandin;
+    std::unique_ptr<ServiceClient> mClient;
+    std::unique_ptr<AppStateStore> mStore;
+
+    QString stateDir() const { return mDir.filePath(QStringLiteral("state")); }
+
+    bool startStandin(const QStringList &arguments)
+    {
+        if (!mStandin->start(arguments)) {
+            qWarning("%s", qPrintable(mStandin->errorText()));
+            return false;
+        }
+        qputenv("TLM_SERVICE_URL", mStandin->env(QStringLiteral("TLM_SERVICE_URL")).toUtf8());
+        return true;
+    }
+
+    bool restartStandin(const QStringList &arguments)
+    {
+        closeStore();
+        return mStandin->stop() && startStandin(arguments);
+    }
+
+    // The app's store after its first family load, with the own realtime
+    // socket connected.
+    bool openStore()
+    {
+        mStore = std::make_unique<AppStateStore>(*mClient);
+        mStore->addObserver([] {});
+        QCoro::waitFor(loadFamily(*mStore));
+        return !mStore->loadError && QTest::qWaitFor([&] {
+            return mStore->ownFamilySocket && mStore->ownFamilySocket->state() == QAbstractSocket::ConnectedState;
+        }, 5000);
+    }
+
+    void closeStore()
+    {
+        if (mStore)
+            mStore->dispose();
+        mStore.reset();
+    }
+
+    Outcome call(const QByteArray &method, const QString &path, std::optional<QJsonValue> body = std::nullopt)
+    {
+        return QCoro::waitFor(capture(mClient->serviceCall(QString::fromLatin1(method), path, std::move(body))));
+    }
+
+    QJsonObject servedFamily()
+    {
+        const Outcome outcome = call("GET", QStringLiteral("/v1/family"));
+        return outcome.value ? outcome.value->toObject() : QJsonObject{};
+    }
+
+    QJsonObject servedDevice(const QString &id)
+    {
+        for (const QJsonValue &d : servedFamily().value(QLatin1String("devices")).toArray()) {
+            if (d.toObject().value(QLatin1String("id")).toString() == id)
+                return d.toObject();
+        }
+        return {};
+    }
+
+    const ChildDevice *held(const QString &id) const
+    {
+        for (const ChildDevice &d : mStore->devices) {
+            if (d.id == id)
+                return &d;
+        }
+        return nullptr;
+    }
+
+    bool heldStatusBecomes(const QString &id, const std::function<bool(const DeviceStatus &)> &test, int ms = 5000)
+    {
+        return QTest::qWaitFor([&] {
+            const ChildDevice *device = held(id);
+            return device && test(device->status);
+        }, ms);
+    }
+
+    // PUT of the device's served policy with `changes` merged in; a lock or
+    // unlock also ends a temporary lock or unlock, as the app's lock button does.
+    Outcome savePolicy(const QString &id, const QJsonObject &changes)
+    {
+        QJsonObject policy = servedDevice(id).value(QLatin1String("policy")).toObject();
+        if (changes.contains(QLatin1String("lockedNow"))) {
+            policy.remove(QStringLiteral("lockedUntil"));
+            policy.remove(QStringLiteral("unlockUntil"));
+        }
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            policy.insert(it.key(), it.value());
+        return call("PUT", QStringLiteral("/v1/devices/%1/policy").arg(id), policy);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(mDir.isValid());
+        mStandin = std::make_unique<StandinProcess>(stateDir());
+        QVERIFY(startStandin(kQuiet));
+        // The client pins the stand-in's CA, which stays the same across its restarts.
+        qputenv("TLM_SERVICE_CA", mStandin->env(QStringLiteral("TLM_SERVICE_CA")).toUtf8());
+        qunsetenv("TLM_SERVICE_DOMAIN");
+        setServiceTexts({[] { return QStringLiteral("en"); }, [] { return QStringLiteral("Service unavailable"); },
+                         [](int status) { return QStringLiteral("HTTP error %1").arg(status); }, {}});
+        mClient = std::make_unique<ServiceClient>([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("tok"); });
+    }
+
+    void init() { QVERIFY(openStore()); }
+    void cleanup() { closeStore(); }
+    void cleanupTestCase()
+    {
+        closeStore();
+        QVERIFY(mStandin->stop());
+    }
+
+    void commandsComeBackAsTheDeviceStatus_data()
+    {
+        QTest::addColumn<CommandRow>("row");
+        const QJsonObject unlockSoon{{"bonusMin", 30}, {"bonusDate", today()},
+                                     {"unlockUntil", QDateTime::currentDateTimeUtc().addSecs(1800).toString(Qt::ISODate)}};
+        QTest::newRow("lock") << CommandRow{kPc, "PUT", "/policy", {{"lockedNow", true}}, [](const DeviceStatus &s) {
+            return s.locked && s.lockReason == QStringLiteral("parent");
+        }};
+        QTest::newRow("unlock") << CommandRow{kPc, "PUT", "/policy", {{"lockedNow", false}}, [](const DeviceStatus &s) {
+            return !s.locked && !s.lockReason;
+        }};
+        // The seeded phone has 20 of its 90 minutes left.
+        QTest::newRow("add 30 minutes") << CommandRow{kPhone, "PUT", "/policy", unlockSoon, [](const DeviceStatus &s) {
+            return s.remainingMin == 50 && !s.locked;
+        }};
+        QTest::newRow("ask for a permission")
+            << CommandRow{kPhone, "POST", "/command", {{"type", "askPermission"}, {"target", "accessibility"}},
+                          [](const DeviceStatus &s) { return s.permissions.value(QStringLiteral("accessibility")); }};
+        QTest::newRow("close an app") << CommandRow{kPc, "POST", "/command", {{"type", "closeApp"}, {"target", "minecraft"}},
+                                                    [](const DeviceStatus &s) { return s.runningApps.isEmpty(); }};
+        QTest::newRow("screen off") << CommandRow{kPhone, "POST", "/command", {{"type", "shutdown"}},
+                                                  [](const DeviceStatus &s) { return s.inUse == false && s.connected == true; }};
+        QTest::newRow("turn the TV on") << CommandRow{kTv, "POST", "/command", {{"type", "powerOn"}},
+                                                      [](const DeviceStatus &s) { return s.power == QStringLiteral("on"); }};
+        QTest::newRow("turn the TV off") << CommandRow{kTv, "POST", "/command", {{"type", "shutdown"}},
+                                                       [](const DeviceStatus &s) { return s.power == QStringLiteral("off"); }};
+        QTest::newRow("shut a computer down") << CommandRow{kPc, "POST", "/command", {{"type", "shutdown"}},
+                                                            [](const DeviceStatus &s) { return s.connected == false; }};
+        QTest::newRow("restart a computer") << CommandRow{kPc, "POST", "/command", {{"type", "restart"}},
+                                                          [](const DeviceStatus &s) { return s.connected == true; }};
+    }
+
+    void commandsComeBackAsTheDeviceStatus()
+    {
+        QFETCH(CommandRow, row);
+        const Outcome outcome = row.method == "PUT" ? savePolicy(row.device, row.body)
+                                                    : call("POST", "/v1/devices/" + row.device + row.tail, row.body);
+        QVERIFY(!outcome.failed);
+        QCOMPARE(outcome.value->toObject(), (QJsonObject{{"ok", true}}));
+        QVERIFY(heldStatusBecomes(row.device, row.reported));
+        if (row.method == "POST" && row.body.value("type") != QLatin1String("askPermission")) {
+            // The service keeps the command as the device's last one.
+            const QJsonObject command = servedDevice(row.device).value(QLatin1String("command")).toObject();
+            QCOMPARE(command.value(QLatin1String("type")), row.body.value(QLatin1String("type")));
+            QCOMPARE(held(row.device)->status.lastCommandId, command.value(QLatin1String("id")).toString());
+        }
+    }
+
+    void restartGoesOfflineThenComesBack()
+    {
+        QVERIFY(!call("POST", "/v1/devices/" + kPc + "/command", QJsonObject{{"type", "restart"}}).failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.connected == false; }));
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.connected == true; }));
+    }
+
+    void commandToAnUnknownDeviceIsNotFound()
+    {
+        const Outcome outcome = call("POST", QStringLiteral("/v1/devices/dev-nope/command"), QJsonObject{{"type", "shutdown"}});
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->status, 404);
+    }
+
+    void policySaveIsStoredAndComesBackAsStatus()
+    {
+        // The PC has used 45 minutes today.
+        const Outcome outcome = savePolicy(kPc, {{"dailyLimitMin", 60}, {"lockedNow", false}});
+        QVERIFY(!outcome.failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.remainingMin == 15; }));
+        QCOMPARE(servedDevice(kPc).value(QLatin1String("policy")).toObject().value(QLatin1String("dailyLimitMin")), 60);
+        // Down to the time used: the limit locks the device.
+        QVERIFY(!savePolicy(kPc, {{"dailyLimitMin", 30}}).failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) {
+            return s.remainingMin == 0 && s.locked && s.lockReason == QStringLiteral("dailyLimit");
+        }));
+        QVERIFY(!savePolicy(kPc, {{"dailyLimitMin", 120}}).failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.remainingMin == 75 && !s.locked; }));
+    }
+
+    void childrenSendRequestsAndAnswersRemoveThem_data()
+    {
+        QTest::addColumn<AnswerRow>("row");
+        QTest::newRow("time approved, granted by the service") << AnswerRow{"time", true, false};
+        QTest::newRow("time approved, granted by the app") << AnswerRow{"time", true, true};
+        QTest::newRow("time refused") << AnswerRow{"time", false, false};
+        QTest::newRow("internet approved, granted by the service") << AnswerRow{"internet", true, false};
+    }
+
+    void childrenSendRequestsAndAnswersRemoveThem()
+    {
+        QFETCH(AnswerRow, row);
+        QVERIFY(restartStandin(withLife("--request-interval-ms", 100)));
+        QVERIFY(openStore());
+        // New requests arrive as "request" events. Only a few wait at once:
+        // refuse others until one of the kind wanted comes.
+        std::optional<ChildRequest> asked;
+        QDeadlineTimer deadline(10000);
+        while (!asked && !deadline.hasExpired()) {
+            QTest::qWait(150);
+            for (const ChildRequest &r : std::as_const(mStore->requests)) {
+                if (r.kind == row.kind && held(r.deviceId))
+                    asked = r;
+            }
+            if (!asked && !mStore->requests.isEmpty()) {
+                const ChildRequest other = mStore->requests.last();
+                QVERIFY(!call("POST", "/v1/requests/" + other.id, QJsonObject{{"approve", false}, {"minutes", other.minutes}, {"day", today()}}).failed);
+                mStore->requests.removeLast();
+            }
+        }
+        QVERIFY(asked);
+        const DevicePolicy before = held(asked->deviceId)->policy;
+
+        const Outcome outcome = call("POST", "/v1/requests/" + asked->id,
+                                     QJsonObject{{"approve", row.approve},
+                                                 {"minutes", row.grantedByTheApp ? 0 : asked->minutes},
+                                                 {"day", today()}});
+        QVERIFY(!outcome.failed);
+        for (const QJsonValue &r : servedFamily().value(QLatin1String("pendingRequests")).toArray())
+            QVERIFY(r.toObject().value(QLatin1String("id")).toString() != asked->id);
+        // A second answer finds nothing to answer.
+        const Outcome again = call("POST", "/v1/requests/" + asked->id, QJsonObject{{"approve", true}, {"minutes", 5}, {"day", today()}});
+        QVERIFY(again.error);
+        QCOMPARE(again.error->status, 404);
+
+        const bool granted = row.approve && !row.grantedByTheApp;
+        if (granted && row.kind == QLatin1String("time")) {
+            QVERIFY(QTest::qWaitFor([&] {
+                const ChildDevice *d = held(asked->deviceId);
+                return d->policy.bonusDate == today() && d->policy.bonusMin > before.bonusMin && d->policy.unlockUntil;
+            }, 5000));
+        } else if (granted) {
+            QVERIFY(QTest::qWaitFor([&] { return held(asked->deviceId)->policy.internetOkUntil.has_value(); }, 5000));
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(held(asked->deviceId)->policy, before);
+        }
+    }
+
+    void aTvOfTheAccountIsAdded()
+    {
+        const auto listed = [&](const QString &stId) {
+            for (const QJsonValue &tv : call("GET", QStringLiteral("/v1/tv/st/tvs")).value->toObject().value("tvs").toArray()) {
+                if (tv.toObject().value("id").toString() == stId)
+                    return tv.toObject();
+            }
+            return QJsonObject{};
+        };
+        const QString consent = call("POST", QStringLiteral("/v1/tv/st/start")).value->toObject().value("url").toString();
+        QVERIFY(consent.startsWith(mStandin->env(QStringLiteral("TLM_SERVICE_URL")) + "/"));
+        QCOMPARE(listed("living").value("deviceId"), kTv);
+        QVERIFY(!listed("bedroom").contains("deviceId"));
+        const Outcome added = call("POST", QStringLiteral("/v1/tv/st/tvs"),
+                                   QJsonObject{{"stId", "bedroom"}, {"childName", "Minh"}, {"name", "Bedroom TV"},
+                                               {"tz", "Asia/Ho_Chi_Minh"}, {"policy", QJsonObject{{"dailyLimitMin", 60}}}});
+        const QString id = added.value->toObject().value("device").toObject().value("id").toString();
+        QCOMPARE(listed("bedroom").value("deviceId"), id);
+        QCOMPARE(servedDevice(id).value("childName"), "Minh");
+        // It is played like every other device.
+        QVERIFY(!call("POST", "/v1/devices/" + id + "/command", QJsonObject{{"type", "powerOn"}}).failed);
+        QCOMPARE(servedDevice(id).value("status").toObject().value("power"), "on");
+    }
+
+    void deviceEditsAreStoredAndEchoed()
+    {
+        Outcome renamed = call("POST", "/v1/devices/" + kPc + "/name", QJsonObject{{"name", "Study PC"}});
+        QVERIFY(!renamed.failed);
+        QCOMPARE(renamed.value->toObject().value("device").toObject().value("name"), "Study PC");
+        Outcome moved = call("POST", "/v1/devices/" + kTv + "/move", QJsonObject{{"childName", "Lan"}});
+        QCOMPARE(moved.value->toObject().value("device").toObject().value("childName"), "Lan");
+        Outcome child = call("POST", "/v1/devices/" + kPhone + "/child-name", QJsonObject{{"name", "Lan Anh"}});
+        QCOMPARE(child.value->toObject().value("devices").toArray().size(), 2);
+        Outcome code = call("POST", QStringLiteral("/v1/pairing"), QJsonObject{{"childName", "Bao"}, {"policy", QJsonObject{}}});
+        QVERIFY(code.value->toObject().value("code").toString().size() == 8);
+        QVERIFY(QDateTime::fromString(code.value->toObject().value("expiresAt").toString(), Qt::ISODate) > QDateTime::currentDateTime());
+
+        QCOMPARE(servedDevice(kPc).value("name"), "Study PC");
+        QCOMPARE(servedDevice(kTv).value("childName"), "Lan Anh");
+        QCOMPARE(servedDevice(kPhone).value("childName"), "Lan Anh");
+
+        // A removal goes out as "removed": the app's store drops the device.
+        QVERIFY(!call("DELETE", "/v1/devices/" + kTv).failed);
+        QVERIFY(QTest::qWaitFor([&] { return !held(kTv) && mStore->removedDeviceIds.contains(kTv); }, 5000));
+        QVERIFY(servedDevice(kTv).isEmpty());
+    }
+
+    void membersInvitationsAndPinAreStored()
+    {
+        const int changes = mStore->familyChangeCount;
+        const Outcome invite = call("POST", QStringLiteral("/v1/family/invites"),
+                                    QJsonObject{{"role", "view"}, {"email", "grandma@example.com"}});
+        QVERIFY(!invite.failed);
+        QCOMPARE(invite.value->toObject().value("code").toString().size(), 8);
+        QCOMPARE(invite.value->toObject().value("hasAccount"), false);
+        QVERIFY(!call("PUT", QStringLiteral("/v1/family/members/parent-1"), QJsonObject{{"name", "Mum"}}).failed);
+        // Each change goes out as "members": the app counts it and reloads.
+        QVERIFY(QTest::qWaitFor([&] { return mStore->familyChangeCount >= changes + 2; }, 5000));
+
+        QJsonObject members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
+        QCOMPARE(members.value("members").toArray().first().toObject().value("name"), "Mum");
+        const QJsonArray pending = members.value("pending").toArray();
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending.first().toObject().value("email"), "grandma@example.com");
+        QVERIFY(!call("DELETE", "/v1/family/invites/" + pending.first().toObject().value("id").toString()).failed);
+        members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
+        QVERIFY(members.value("pending").toArray().isEmpty());
+        // The owner stays.
+        QCOMPARE(call("DELETE", QStringLiteral("/v1/family/members/parent-1")).error->status, 409);
+
+        const QJsonObject pin{{"hash", "h"}, {"salt", "s"}, {"at", "2026-12-31T08:00:00Z"}};
+        QVERIFY(!call("PUT", QStringLiteral("/v1/me/pin"), pin).failed);
+        QCOMPARE(call("GET", QStringLiteral("/v1/me/pin")).value->toObject().value("pin").toObject(), pin);
+    }
+
+    void quickActionsAreAnswered()
+    {
+        QCOMPARE(call("POST", "/v1/devices/" + kPhone + "/ring").value->toObject().value("online"), true);
+        const QJsonObject removal = call("POST", "/v1/devices/" + kPc + "/uninstall-code").value->toObject();
+        QCOMPARE(removal.value("code").toString().size(), 8);
+        QVERIFY(QDateTime::fromString(removal.value("validUntil").toString(), Qt::ISODate) > QDateTime::currentDateTime());
+        const QDateTime before = mStore->deviceLocations.value(kPhone).at;
+        const QJsonObject locate = call("POST", "/v1/devices/" + kPhone + "/locate").value->toObject();
+        QVERIFY(locate.value("requestedAt").isString());
+        // The fresh position comes as a "location" event.
+        QVERIFY(QTest::qWaitFor([&] { return mStore->deviceLocations.value(kPhone).at > before; }, 5000));
+    }
+
+    void restartKeepsTheFamilyAsTheParentLeftIt()
+    {
+        QVERIFY(!call("POST", "/v1/devices/" + kPhone + "/name", QJsonObject{{"name", "Lan's new phone"}}).failed);
+        QVERIFY(!savePolicy(kPhone, {{"lockedNow", true}}).failed);
+        QVERIFY(heldStatusBecomes(kPhone, [](const DeviceStatus &s) { return s.locked; }));
+        const QJsonObject left = servedFamily();
+
+        QVERIFY(restartStandin(kQuiet));
+        QVERIFY(openStore());
+        QCOMPARE(servedFamily(), left);
+        const ChildDevice *phone = held(kPhone);
+        QVERIFY(phone);
+        QCOMPARE(phone->name, QStringLiteral("Lan's new phone"));
+        QVERIFY(phone->policy.lockedNow && phone->status.locked);
+
+        // The family and the CA's key are the user's only.
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        QCOMPARE(QFile::permissions(QDir(stateDir()).filePath("state.json")) & ~(owner | QFile::ReadUser | QFile::WriteUser), QFile::Permissions());
+        QCOMPARE(QFile::permissions(stateDir()) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+    }
+
+    void aSecondStandinOnTheSameFolderIsRefused()
+    {
+        // However long the first one has been running.
+        QFile lock(QDir(stateDir()).filePath(QStringLiteral("lock")));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        lock.close();
+        StandinProcess second(stateDir());
+        QVERIFY(!second.start(kQuiet));
+        QVERIFY(second.errorText().contains(QStringLiteral("another stand-in")));
+    }
+
+    void aPairingCodeIsEnteredOnANewPhone()
+    {
+        QVERIFY(restartStandin(withLife("--link-delay-ms", 200)));
+        QVERIFY(openStore());
+        const QJsonObject policy{{"dailyLimitMin", 45}, {"lockedNow", false}};
+        QVERIFY(!call("POST", QStringLiteral("/v1/pairing"), QJsonObject{{"childName", "Bao"}, {"policy", policy}}).failed);
+        // The new device arrives as a "device" event with the code's rules.
+        const auto linked = [&]() -> const ChildDevice * {
+            for (const ChildDevice &d : mStore->devices) {
+                if (d.childName == QLatin1String("Bao"))
+                    return &d;
+            }
+            return nullptr;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return linked() && linked()->status.remainingMin == 45; }, 5000));
+        QCOMPARE(linked()->policy.dailyLimitMin, 45);
+        QVERIFY(!servedDevice(linked()->id).isEmpty());
+    }
+
+    void theFamilyLives()
+    {
+        QVERIFY(restartStandin(kQuiet + QStringList{"--usage-interval-ms", "100", "--battery-interval-ms", "100"}));
+        QVERIFY(openStore());
+        QVERIFY(!savePolicy(kPc, {{"lockedNow", false}, {"dailyLimitMin", 600}}).failed);
+        QVERIFY(!savePolicy(kPhone, {{"lockedNow", true}}).failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return !s.locked; }));
+        QVERIFY(heldStatusBecomes(kPhone, [](const DeviceStatus &s) { return s.locked; }));
+        const int pcBefore = held(kPc)->status.todayMin.value_or(0);
+        const int phoneBefore = held(kPhone)->status.todayMin.value_or(0);
+        const std::optional<int> battery = mStore->deviceLocations.value(kPhone).batteryPercent;
+
+        // An unlocked computer that is on uses time; a locked phone does not.
+        QVERIFY(heldStatusBecomes(kPc, [&](const DeviceStatus &s) { return s.todayMin >= pcBefore + 3; }));
+        QCOMPARE(held(kPhone)->status.todayMin.value_or(0), phoneBefore);
+        QVERIFY(QTest::qWaitFor([&] { return mStore->deviceLocations.value(kPhone).batteryPercent != battery; }, 5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandinService)
+#include "tst_service.moc"
