@@ -1,10 +1,10 @@
 #include "app/account/signed_in_frame.h"
 
 #include "app/account/signed_in_page.h"
-#include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
 #include "app/service/service_client.h"
+#include "app/service/signed_in_session.h"
 #include "platform/identity/identity_client.h"
 
 #include <QVBoxLayout>
@@ -30,12 +30,14 @@ SignedInFrame::SignedInFrame(QString userId, IdentityClient &identity, QWidget *
 {
     setObjectName(QStringLiteral("signedInFrame"));
     QPointer<IdentityClient> source(&identity);
-    m_client = std::make_unique<ServiceClient>([source]() -> QCoro::Task<std::optional<QString>> {
-        std::optional<QString> token;
-        if (source)
-            token = co_await source->currentIdentityToken();
-        co_return token;
-    });
+    m_session = std::make_unique<SignedInSession>(
+        std::make_unique<ServiceClient>([source]() -> QCoro::Task<std::optional<QString>> {
+            std::optional<QString> token;
+            if (source)
+                token = co_await source->currentIdentityToken();
+            co_return token;
+        }));
+    m_session->start();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto signOutAction = [self = QPointer<SignedInFrame>(this)] {
@@ -44,10 +46,10 @@ SignedInFrame::SignedInFrame(QString userId, IdentityClient &identity, QWidget *
     };
     QWidget *content = nullptr;
     if (contentBuilder()) {
-        content = contentBuilder()(store(), signOutAction, this);
+        content = contentBuilder()(*m_session, signOutAction, this);
     } else {
         const QString email = identity.currentUser() ? identity.currentUser()->email : QString();
-        content = new SignedInPage(store(), email, signOutAction, this);
+        content = new SignedInPage(*m_session, email, signOutAction, this);
     }
     layout->addWidget(content);
     if (startHook())
@@ -56,26 +58,24 @@ SignedInFrame::SignedInFrame(QString userId, IdentityClient &identity, QWidget *
 
 SignedInFrame::~SignedInFrame()
 {
-    // The store's sockets and timers go first; it refers to the client.
-    if (m_store)
-        m_store->dispose();
-    m_store.reset();
-    m_client.reset();
+    // The content goes first: its screens refer to the session.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    m_session.reset();
 }
 
-AppStateStore &SignedInFrame::store()
+FamilyStore &SignedInFrame::store() const
 {
-    if (!m_store) {
-        m_store = std::make_unique<AppStateStore>(*m_client);
-        startDetached(loadFamily(*m_store));
-    }
-    return *m_store;
+    return m_session->store();
+}
+
+ServiceClient &SignedInFrame::client() const
+{
+    return m_session->client();
 }
 
 void SignedInFrame::signOut()
 {
-    if (m_store)
-        m_store->dispose();
+    m_session->close();
     if (m_identity)
         startDetached(m_identity->signOut());
 }

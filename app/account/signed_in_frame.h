@@ -6,31 +6,33 @@
 #include <functional>
 #include <memory>
 
-class AppStateStore;
+class FamilyStore;
 class IdentityClient;
 class ServiceClient;
+class SignedInSession;
 
 // Everything a signed-in parent sees hangs below this frame, made once per
-// user: it owns that user's family-service client and state store. The
-// store is made on first use, which starts the family load at once; the
-// frame's end disposes of the store (its sockets close) and the client.
+// user: it owns that user's session (service client, realtime channel,
+// family store and controllers). The session starts the family load when
+// the frame is made; signing out and the frame's end close it.
 class SignedInFrame : public QWidget
 {
     Q_OBJECT
 public:
-    // What the frame shows: the home screen, given the store and the
+    // What the frame shows: the home screen, given the session and the
     // sign-out action.
-    using ContentBuilder = std::function<QWidget *(AppStateStore &store, std::function<void()> signOut, QWidget *parent)>;
+    using ContentBuilder = std::function<QWidget *(SignedInSession &session, std::function<void()> signOut, QWidget *parent)>;
 
     SignedInFrame(QString userId, IdentityClient &identity, QWidget *parent = nullptr);
     ~SignedInFrame() override;
 
     const QString &userId() const { return m_userId; }
-    ServiceClient &client() const { return *m_client; }
-    // Made on first use; later uses return the same store.
-    AppStateStore &store();
+    SignedInSession &session() const { return *m_session; }
+    FamilyStore &store() const;
+    ServiceClient &client() const;
 
-    // Signs out of the identity client; the sign-in gate then drops the frame.
+    // Closes the session, then signs out of the identity client; the
+    // sign-in gate then drops the frame.
     void signOut();
 
     // Replaces what frames show (the home screen plugs in here); empty
@@ -43,6 +45,5 @@ public:
 private:
     QString m_userId;
     QPointer<IdentityClient> m_identity;
-    std::unique_ptr<ServiceClient> m_client;
-    std::unique_ptr<AppStateStore> m_store;
+    std::unique_ptr<SignedInSession> m_session;
 };

@@ -3,7 +3,8 @@
 #include "app/account/account_deletion_screen.h"
 #include "app/account/default_identity_client.h"
 #include "app/account/signed_in_frame.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
@@ -12,14 +13,14 @@
 
 void installSignedInHome()
 {
-    SignedInFrame::setContentBuilder([](AppStateStore &store, std::function<void()>, QWidget *parent) -> QWidget * {
-        return new HomeScreen(store, parent);
+    SignedInFrame::setContentBuilder([](SignedInSession &session, std::function<void()>, QWidget *parent) -> QWidget * {
+        return new HomeScreen(session, parent);
     });
     setHomeDestination(QStringLiteral("logout"), [](const HomeContext &) {
         startDetached(defaultIdentityClient().signOut());
     });
     setHomeDestination(QStringLiteral("deleteAccount"), [](const HomeContext &home) {
-        openAdaptiveScreen(new AccountDeletionScreen(home.store.client, home.store.role == MemberRole::owner),
+        openAdaptiveScreen(new AccountDeletionScreen(home.session.client(), home.session.store().state().role == MemberRole::owner),
                            home.context);
     });
 }

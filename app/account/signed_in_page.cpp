@@ -3,7 +3,8 @@
 #include "app/account/account_deletion_screen.h"
 #include "app/account/product_logo.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
 
@@ -12,14 +13,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SignedInPage::SignedInPage(AppStateStore &store, QString email, std::function<void()> signOut, QWidget *parent)
+SignedInPage::SignedInPage(SignedInSession &session, QString email, std::function<void()> signOut, QWidget *parent)
     : Screen(parent)
-    , m_store(store)
+    , m_session(session)
+    , m_store(session.store())
     , m_email(std::move(email))
     , m_signOut(std::move(signOut))
 {
     setObjectName(QStringLiteral("signedInPage"));
-    m_store.addObserver(this, [this] { scheduleRebuild(); });
+    // It shows only the family load's state.
+    connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.family)
+            refresh();
+    });
 }
 
 void SignedInPage::setupContent()
@@ -35,21 +41,18 @@ void SignedInPage::setupContent()
     auto *email = new QLabel(m_email, body());
     email->setObjectName(QStringLiteral("signedInEmail"));
     layout->addWidget(email, 0, Qt::AlignHCenter);
-    if (m_store.loading) {
-        auto *busy = new QProgressBar(body());
-        busy->setObjectName(QStringLiteral("loadingIndicator"));
-        busy->setRange(0, 0);
-        busy->setTextVisible(false);
-        busy->setFixedSize(160, 4);
-        layout->addWidget(busy, 0, Qt::AlignHCenter);
-    } else if (m_store.loadError) {
-        auto *error = new QLabel(*m_store.loadError, body());
-        error->setObjectName(QStringLiteral("familyLoadError"));
-        QPalette palette = error->palette();
-        palette.setColor(QPalette::WindowText, theme.error);
-        error->setPalette(palette);
-        layout->addWidget(error, 0, Qt::AlignHCenter);
-    }
+    m_busy = new QProgressBar(body());
+    m_busy->setObjectName(QStringLiteral("loadingIndicator"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    m_busy->setFixedSize(160, 4);
+    layout->addWidget(m_busy, 0, Qt::AlignHCenter);
+    m_error = new QLabel(body());
+    m_error->setObjectName(QStringLiteral("familyLoadError"));
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, theme.error);
+    m_error->setPalette(palette);
+    layout->addWidget(m_error, 0, Qt::AlignHCenter);
     auto *signOut = new QPushButton(currentCatalogue().accountSignOut(), body());
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setMinimumHeight(44);
@@ -62,8 +65,16 @@ void SignedInPage::setupContent()
     remove->setObjectName(QStringLiteral("deleteAccountEntry"));
     remove->setFlat(true);
     connect(remove, &QPushButton::clicked, this, [this] {
-        openAdaptiveScreen(new AccountDeletionScreen(m_store.client, m_store.role == MemberRole::owner), this);
+        openAdaptiveScreen(new AccountDeletionScreen(m_session.client(), m_store.state().role == MemberRole::owner), this);
     });
     layout->addWidget(remove, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+void SignedInPage::apply()
+{
+    const FamilyState &state = m_store.state();
+    m_busy->setVisible(state.loading);
+    m_error->setVisible(!state.loading && state.loadError.has_value());
+    m_error->setText(state.loadError.value_or(QString()));
 }

@@ -10,7 +10,8 @@
 #include "app/devices/tv_screen_text.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/text_tables.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
@@ -32,10 +33,10 @@
 
 namespace {
 
-QStringList childNamesOf(const AppStateStore &store)
+QStringList childNamesOf(const FamilyStore &store)
 {
     std::set<QString> names;
-    for (const ChildDevice &d : store.devices) {
+    for (const ChildDevice &d : store.state().devices) {
         const QString n = d.childName.trimmed();
         if (!n.isEmpty())
             names.insert(n);
@@ -45,14 +46,16 @@ QStringList childNamesOf(const AppStateStore &store)
 
 } // namespace
 
-AddDeviceScreen::AddDeviceScreen(AppStateStore &store, std::optional<QString> initialChildName, DeviceClock clock,
+AddDeviceScreen::AddDeviceScreen(SignedInSession &session, std::optional<QString> initialChildName, DeviceClock clock,
                                  QWidget *parent)
     : Screen(parent)
-    , m_store(store)
-    , m_storeGuard(&store)
+    , m_session(session)
+    , m_store(session.store())
+    , m_sessionGuard(&session)
     , m_clock(clock ? std::move(clock) : systemDeviceClock())
 {
     setObjectName(QStringLiteral("addDeviceScreen"));
+    const FamilyStore &store = m_store;
     m_childNames = childNamesOf(store);
     const QString initial = initialChildName.value_or(QString()).trimmed();
     if (!initial.isEmpty() && m_childNames.contains(initial))
@@ -61,19 +64,19 @@ AddDeviceScreen::AddDeviceScreen(AppStateStore &store, std::optional<QString> in
         m_selectedChild = m_childNames.first();
 
     // A still valid code of this child is shown again at once.
-    const auto held = store.pairingCodes.constFind(m_selectedChild.value_or(QString()));
-    if (held != store.pairingCodes.constEnd() && held->expiresAt > m_clock()) {
+    const auto held = store.state().pairingCodes.constFind(m_selectedChild.value_or(QString()));
+    if (held != store.state().pairingCodes.constEnd() && held->expiresAt > m_clock()) {
         m_pendingCode = *held;
-        for (const ChildDevice &d : store.devices)
+        for (const ChildDevice &d : store.state().devices)
             m_knownDeviceIds.insert(d.id);
     }
-    m_observer = store.addObserver(this, [this] { checkLinkedDevice(); });
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { checkLinkedDevice(); });
 }
 
 AddDeviceScreen::~AddDeviceScreen()
 {
-    if (m_storeGuard)
-        m_storeGuard->removeObserver(m_observer);
+    if (m_sessionGuard)
+        QObject::disconnect(m_observer);
 }
 
 QString AddDeviceScreen::pairingChildName() const
@@ -84,7 +87,7 @@ QString AddDeviceScreen::pairingChildName() const
 DevicePolicy AddDeviceScreen::policyForRequest() const
 {
     if (m_selectedChild) {
-        for (const ChildDevice &d : m_store.devices) {
+        for (const ChildDevice &d : m_store.state().devices) {
             if (d.childName.trimmed() == *m_selectedChild)
                 return d.policy;
         }
@@ -106,24 +109,24 @@ void AddDeviceScreen::requestPairingCode()
     m_errorText.reset();
     rebuild();
     m_knownDeviceIds.clear();
-    for (const ChildDevice &d : m_store.devices)
+    for (const ChildDevice &d : m_store.state().devices)
         m_knownDeviceIds.insert(d.id);
-    startDetached(runPairingRequest(this, m_storeGuard, name, policyForRequest()));
+    startDetached(runPairingRequest(this, m_sessionGuard, name, policyForRequest()));
 }
 
-QCoro::Task<> AddDeviceScreen::runPairingRequest(QPointer<AddDeviceScreen> self, QPointer<AppStateStore> store, QString name,
+QCoro::Task<> AddDeviceScreen::runPairingRequest(QPointer<AddDeviceScreen> self, QPointer<SignedInSession> session, QString name,
                                                  DevicePolicy policy)
 {
     std::optional<PairingCode> code;
     std::exception_ptr error;
     try {
-        code = co_await postPairingRequest(*store, name, policy);
+        code = co_await postPairingRequest(*session, name, policy);
     } catch (...) {
         error = std::current_exception();
     }
     // A reply after the screen closed still updates the store's codes.
-    if (code && store)
-        store->pairingCodes.insert(name, *code);
+    if (code && session)
+        session->store().setPairingCode(name, *code);
     if (!self || self->isFinished())
         co_return;
     if (code) {
@@ -142,7 +145,7 @@ void AddDeviceScreen::checkLinkedDevice()
         return;
     const QString awaited = pairingChildName();
     const ChildDevice *found = nullptr;
-    for (const ChildDevice &d : m_store.devices) {
+    for (const ChildDevice &d : m_store.state().devices) {
         if (!m_knownDeviceIds.contains(d.id) && d.childName.trimmed().toLower() == awaited.toLower()) {
             found = &d;
             break;
@@ -152,20 +155,21 @@ void AddDeviceScreen::checkLinkedDevice()
         return;
     const QString deviceId = found->id;
     const QString deviceName = found->name;
-    m_store.pairingCodes.remove(awaited);
     m_pendingCode.reset();
-    m_store.selectedDeviceId = deviceId;
     const QString notice = textTables::pairing().text(
         QStringLiteral("linked"), {{QStringLiteral("device"), deviceName}, {QStringLiteral("child"), awaited}});
     Navigator *root = rootNavigator();
     QWidget *context = root ? static_cast<QWidget *>(root) : window();
-    // Notify after this observer pass: the store's listeners see the selection.
-    QPointer<AppStateStore> store = m_storeGuard;
+    // Changed after this pass of the store's listeners: they then all see
+    // the selection.
+    QPointer<SignedInSession> session = m_sessionGuard;
     QMetaObject::invokeMethod(
         context,
-        [store] {
-            if (store)
-                store->notify();
+        [session, awaited, deviceId] {
+            if (!session)
+                return;
+            session->store().removePairingCode(awaited);
+            session->store().selectDevice(deviceId);
         },
         Qt::QueuedConnection);
     if (root)
@@ -329,7 +333,7 @@ void AddDeviceScreen::buildForm(QVBoxLayout *column)
 void AddDeviceScreen::buildTvCard(QVBoxLayout *column)
 {
     QWidget *content = column->parentWidget();
-    const bool tvShown = m_store.tvAvailable || m_store.tvLinked;
+    const bool tvShown = m_store.state().tvAvailable || m_store.state().tvLinked;
     column->addSpacing(16);
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("tvCard"));
@@ -378,7 +382,7 @@ void AddDeviceScreen::startSmartTvLinking()
         rebuild();
         return;
     }
-    startDetached(runTvLinking(this, new TvLinkScreen(m_store, pairingChildName(), policyForRequest(), openInBrowser)));
+    startDetached(runTvLinking(this, new TvLinkScreen(m_session, pairingChildName(), policyForRequest(), openInBrowser)));
 }
 
 QCoro::Task<> AddDeviceScreen::runTvLinking(QPointer<AddDeviceScreen> self, Screen *linkScreen)

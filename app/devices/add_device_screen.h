@@ -3,6 +3,7 @@
 #include "app/devices/device_clock.h"
 #include "app/service/device_policy.h"
 #include "app/service/pairing_code.h"
+#include "app/service/signed_in_session.h"
 #include "app/kit/screen.h"
 
 #include <QCoroTask>
@@ -15,7 +16,8 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // Where the parent starts linking a device: for a child of the family or
 // a new child (name and age, whose preset rules the device gets). Asks the
@@ -27,7 +29,7 @@ class AddDeviceScreen : public Screen
     Q_OBJECT
 
 public:
-    AddDeviceScreen(AppStateStore &store, std::optional<QString> initialChildName = {}, DeviceClock clock = {},
+    AddDeviceScreen(SignedInSession &session, std::optional<QString> initialChildName = {}, DeviceClock clock = {},
                     QWidget *parent = nullptr);
 
     // Where the TV link screen sends the parent to allow access (the
@@ -58,11 +60,12 @@ private:
     void startSmartTvLinking();
     DevicePolicy policyForRequest() const;
     static QCoro::Task<> runTvLinking(QPointer<AddDeviceScreen> self, Screen *linkScreen);
-    static QCoro::Task<> runPairingRequest(QPointer<AddDeviceScreen> self, QPointer<AppStateStore> store, QString name,
+    static QCoro::Task<> runPairingRequest(QPointer<AddDeviceScreen> self, QPointer<SignedInSession> session, QString name,
                                            DevicePolicy policy);
 
-    AppStateStore &m_store;
-    QPointer<AppStateStore> m_storeGuard;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
+    QPointer<SignedInSession> m_sessionGuard;
     DeviceClock m_clock;
     QString m_name;
     int m_age = 9;
@@ -72,5 +75,5 @@ private:
     QSet<QString> m_knownDeviceIds;
     QStringList m_childNames;
     std::optional<QString> m_selectedChild;
-    quint64 m_observer = 0;
+    QMetaObject::Connection m_observer;
 };

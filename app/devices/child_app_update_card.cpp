@@ -2,7 +2,8 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/service_client.h"
 #include "app/service/service_error.h"
@@ -123,9 +124,10 @@ QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, 
     co_return result;
 }
 
-ChildAppUpdateCard::ChildAppUpdateCard(AppStateStore &state, const ChildDevice &device, ChildAppManifest &manifest,
+ChildAppUpdateCard::ChildAppUpdateCard(SignedInSession &session, const ChildDevice &device, ChildAppManifest &manifest,
                                        QWidget *parent)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_manifest(manifest)
+    : Component(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_manifest(manifest)
 {
     setObjectName(QStringLiteral("childUpdateCard"));
     m_refresh.setSingleShot(true);
@@ -241,7 +243,8 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
     QPointer<ChildAppUpdateCard> self(this);
     QPointer<QWidget> context(window());
     ChildAppManifest &manifest = m_manifest;
-    AppStateStore &state = m_state;
+    FamilyStore &state = m_state;
+    SignedInSession &session = m_session;
     const QString id = m_deviceId;
     try {
         co_await manifest.refresh();
@@ -250,7 +253,7 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
             if (context)
                 showSnackBar(context, currentCatalogue().childAppAlreadyLatest());
         } else {
-            const DeviceUpdateReply reply = co_await requestDeviceUpdate(state.client, id);
+            const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.client(), id);
             childUpdateRequests().insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
             if (self)
                 self->scheduleCooldownRefresh();

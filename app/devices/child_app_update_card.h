@@ -10,7 +10,8 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ServiceClient;
 struct ChildDevice;
 struct UpdateRequestState;
@@ -67,7 +68,7 @@ QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, 
 class ChildAppUpdateCard : public Component {
     Q_OBJECT
 public:
-    ChildAppUpdateCard(AppStateStore &state, const ChildDevice &device, ChildAppManifest &manifest,
+    ChildAppUpdateCard(SignedInSession &session, const ChildDevice &device, ChildAppManifest &manifest,
                        QWidget *parent = nullptr);
 
 protected:
@@ -82,7 +83,8 @@ private:
     void scheduleCooldownRefresh();
     QStringList shownInputs() const;
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     ChildAppManifest &m_manifest;
     bool m_sending = false;

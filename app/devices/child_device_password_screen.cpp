@@ -6,7 +6,8 @@
 #include "app/devices/device_widgets.h"
 #include "app/devices/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/service_client.h"
 #include "app/kit/confirm_dialog.h"
@@ -45,9 +46,10 @@ QString formatRemovalCode(const QString &code)
     return code.left(4) + QLatin1Char(' ') + code.mid(4);
 }
 
-ChildDevicePasswordScreen::ChildDevicePasswordScreen(AppStateStore &state, const ChildDevice &device,
+ChildDevicePasswordScreen::ChildDevicePasswordScreen(SignedInSession &session, const ChildDevice &device,
                                                      LocalLockConfirm confirm, QWidget *parent)
-    : Screen(parent), m_state(state), m_deviceId(device.id), m_confirm(std::move(confirm))
+    : Screen(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_confirm(std::move(confirm))
 {
     setObjectName(QStringLiteral("childPasswordScreen"));
 }
@@ -161,7 +163,7 @@ QCoro::Task<> ChildDevicePasswordScreen::saveChildDevicePassword()
     DevicePolicy next = device->policy;
     next.pcPassword = hashChildDevicePassword(password);
     QPointer<QWidget> context(window());
-    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(m_state, m_deviceId, std::move(next)));
+    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(m_session, m_deviceId, std::move(next)));
     if (!self)
         co_return;
     if (saved) {
@@ -187,7 +189,7 @@ QCoro::Task<> ChildDevicePasswordScreen::removeChildDevicePassword()
         co_return;
     DevicePolicy next = device->policy;
     next.pcPassword.reset();
-    co_await putDevicePolicy(m_state, m_deviceId, std::move(next));
+    co_await putDevicePolicy(m_session, m_deviceId, std::move(next));
     if (self)
         self->close(true);
 }
@@ -200,7 +202,7 @@ QCoro::Task<> ChildDevicePasswordScreen::showUninstallCode()
         co_return;
     QPointer<QWidget> context(window());
     try {
-        const UninstallCode code = co_await requestUninstallCode(m_state.client, m_deviceId);
+        const UninstallCode code = co_await requestUninstallCode(m_session.client(), m_deviceId);
         if (!self)
             co_return;
         co_await showAppDialog(self, new RemovalCodeDialog(code));

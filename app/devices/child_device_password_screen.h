@@ -7,7 +7,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class QLineEdit;
 class ServiceClient;
 struct ChildDevice;
@@ -34,7 +35,7 @@ QString formatRemovalCode(const QString &code);
 class ChildDevicePasswordScreen : public Screen {
     Q_OBJECT
 public:
-    ChildDevicePasswordScreen(AppStateStore &state, const ChildDevice &device, LocalLockConfirm confirm = {},
+    ChildDevicePasswordScreen(SignedInSession &session, const ChildDevice &device, LocalLockConfirm confirm = {},
                               QWidget *parent = nullptr);
 
 protected:
@@ -46,7 +47,8 @@ private:
     QCoro::Task<> showUninstallCode();
     QCoro::Task<bool> confirmLocally(QString reason);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     LocalLockConfirm m_confirm;
     QString m_password;

@@ -1,6 +1,7 @@
 #include "app/devices/device_commands.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/enum_names.h"
 #include "app/service/service_client.h"
@@ -19,9 +20,9 @@ QCoro::Task<> postCommand(const ServiceClient &client, QString deviceId, QJsonOb
     co_await client.serviceCall(QStringLiteral("POST"), path, value);
 }
 
-const ChildDevice *findDevice(const AppStateStore &state, const QString &id)
+const ChildDevice *findDevice(const FamilyStore &state, const QString &id)
 {
-    for (const ChildDevice &d : state.devices) {
+    for (const ChildDevice &d : state.state().devices) {
         if (d.id == id)
             return &d;
     }
@@ -49,16 +50,17 @@ QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QSt
     co_await postCommand(client, std::move(deviceId), std::move(body));
 }
 
-QCoro::Task<> putDevicePolicy(AppStateStore &state, QString deviceId, DevicePolicy policy)
+QCoro::Task<> putDevicePolicy(SignedInSession &session, QString deviceId, DevicePolicy policy)
 {
+    FamilyStore &state = session.store();
     if (const ChildDevice *held = findDevice(state, deviceId)) {
         ChildDevice changed = *held;
         changed.policy = policy;
-        state.upsertDeviceInState(changed);
+        state.upsertDevice(changed);
     }
     const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/policy");
     const QJsonValue body(devicePolicyToJson(policy));
-    co_await state.client.serviceCall(QStringLiteral("PUT"), path, body);
+    co_await session.client().serviceCall(QStringLiteral("PUT"), path, body);
 }
 
 DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent)
@@ -93,24 +95,26 @@ DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry
     return next;
 }
 
-QCoro::Task<> addAppToDeviceRules(AppStateStore &state, QString deviceId, ProcessEntry app)
+QCoro::Task<> addAppToDeviceRules(SignedInSession &session, QString deviceId, ProcessEntry app)
 {
+    FamilyStore &state = session.store();
     const ChildDevice *held = findDevice(state, deviceId);
     if (!held)
         co_return;
     DevicePolicy next = policyWithAppBlocked(held->policy, app);
-    co_await putDevicePolicy(state, std::move(deviceId), std::move(next));
+    co_await putDevicePolicy(session, std::move(deviceId), std::move(next));
 }
 
-QCoro::Task<> setLockedNowForAll(AppStateStore &state, QStringList deviceIds, bool locked)
+QCoro::Task<> setLockedNowForAll(SignedInSession &session, QStringList deviceIds, bool locked)
 {
+    FamilyStore &state = session.store();
     std::vector<QCoro::Task<>> stores;
     for (const QString &id : deviceIds) {
         const ChildDevice *held = findDevice(state, id);
         if (!held)
             continue;
         DevicePolicy next = lockTogglePolicy(held->policy, !locked);
-        stores.push_back(putDevicePolicy(state, id, std::move(next)));
+        stores.push_back(putDevicePolicy(session, id, std::move(next)));
     }
     // Started above; each failure reaches the caller once all have ended.
     std::exception_ptr failure;

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ServiceClient;
 struct ChildDevice;
 struct DevicePolicy;
@@ -21,7 +22,7 @@ QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QSt
 // Stores a device's rules: the app state first (the page shows the change
 // at once), then PUT "/v1/devices/<id>/policy". Failures reach the caller;
 // the state keeps the new policy until the next family load.
-QCoro::Task<> putDevicePolicy(AppStateStore &state, QString deviceId, DevicePolicy policy);
+QCoro::Task<> putDevicePolicy(SignedInSession &session, QString deviceId, DevicePolicy policy);
 
 // The lock button's policy: lockedNow flipped from the parent lock, the
 // timed lock and the temporary unlock cleared.
@@ -29,8 +30,8 @@ DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent);
 // The policy with the app blocked (and a custom entry for an app the
 // catalogue does not know, told by its id being its process name).
 DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry &app);
-QCoro::Task<> addAppToDeviceRules(AppStateStore &state, QString deviceId, ProcessEntry app);
+QCoro::Task<> addAppToDeviceRules(SignedInSession &session, QString deviceId, ProcessEntry app);
 
 // Locks (or unlocks) every device given: lockedNow set, the timed lock and
 // the temporary unlock cleared; all stores run together.
-QCoro::Task<> setLockedNowForAll(AppStateStore &state, QStringList deviceIds, bool locked);
+QCoro::Task<> setLockedNowForAll(SignedInSession &session, QStringList deviceIds, bool locked);

@@ -16,7 +16,8 @@
 #include "app/devices/running_apps_card.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/access_rules.h"
@@ -82,22 +83,23 @@ QSet<QString> blockedApps(const ChildDevice &device)
 }
 
 // What the access rules read: a change of any of it re-checks the cards.
-auto accessInputs(const AppStateStore &state)
+auto accessInputs(const FamilyStore &store)
 {
+    const FamilyState &state = store.state();
     return std::make_tuple(state.role, state.permissions, state.memberships, state.ownFamilyId);
 }
 
 } // namespace
 
-DeviceDashboard::DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
+DeviceDashboard::DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
                                  QWidget *parent, DeviceActionRunner *sharedRunner)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_openRequests(std::move(openRequests)),
+    : Component(parent), m_session(session), m_state(session.store()), m_deviceId(device.id), m_openRequests(std::move(openRequests)),
       m_runner(sharedRunner ? sharedRunner : new DeviceActionRunner(this, this))
 {
     setObjectName(QStringLiteral("deviceDashboard"));
     m_runner->setContext(this);
     // The one place the page hears of the store.
-    connect(&m_state, &AppStateStore::changed, this, [this] { refresh(); });
+    connect(&m_state, &FamilyStore::changed, this, &DeviceDashboard::applyChange);
     connect(m_runner, &DeviceActionRunner::changed, this, [this] {
         ++m_runnerGeneration;
         refresh();
@@ -143,7 +145,7 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     auto *button = new QPushButton(allLocked ? s.unlockAllDevices() : s.lockAllDevices(), row);
     button->setObjectName(QStringLiteral("lockAll.button"));
     button->setEnabled(!m_runner->isRunning(key));
-    AppStateStore *state = &m_state;
+    SignedInSession *state = &m_session;
     DeviceActionRunner *runner = m_runner;
     connect(button, &QPushButton::clicked, this, [runner, state, ids, allLocked, key] {
         runner->run(key, [state, ids, allLocked]() { return setLockedNowForAll(*state, ids, !allLocked); },
@@ -166,6 +168,32 @@ void DeviceDashboard::setupContent()
     column->setSpacing(10);
     column->addStretch(1);
     m_sections = std::make_unique<SectionColumn>(column, m_page);
+}
+
+bool DeviceDashboard::shows(const FamilyChange &what) const
+{
+    // Changes of invitations, chats, smart-TV flags or link codes alone
+    // show nothing here; the home screen hands over a new selection.
+    if (what.family || what.deviceList || what.requests || what.locations || what.clock)
+        return true;
+    if (what.devices.contains(m_deviceId))
+        return true;
+    // The lock-all row reads the child's other devices.
+    const ChildDevice *device = m_state.state().device(m_deviceId);
+    if (!device || what.devices.isEmpty())
+        return false;
+    for (const QString &id : what.devices) {
+        const ChildDevice *other = m_state.state().device(id);
+        if (other && other->childName == device->childName)
+            return true;
+    }
+    return false;
+}
+
+void DeviceDashboard::applyChange(const FamilyChange &what)
+{
+    if (shows(what))
+        refresh();
 }
 
 void DeviceDashboard::apply()
@@ -214,7 +242,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                             return deviceIssueRow(issue, name, tap, page);
                         });
     }
-    if (isInOtherFamily(m_state, device)) {
+    if (isInOtherFamily(m_state.state(), device)) {
         const QString sharedBy = device.sharedBy.value_or(QString());
         m_sections->add(QStringLiteral("shared"), sharedBy, [sharedBy](QWidget *page) { return sharedDeviceNotice(sharedBy, page); });
     }
@@ -223,7 +251,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
 
     m_sections->keep(
         QStringLiteral("status"),
-        [this, device](QWidget *page) { return new DeviceStatusCard(m_state, device, *m_runner, page); },
+        [this, device](QWidget *page) { return new DeviceStatusCard(m_session, device, *m_runner, page); },
         [this](QWidget *card) { static_cast<DeviceStatusCard *>(card)->setDevice(m_deviceId); });
     if (device.platform == DevicePlatform::ios)
         m_sections->add(QStringLiteral("iosLimits"), true, [](QWidget *page) { return new IosLimitsCard(page); });
@@ -231,14 +259,14 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         ChildAppManifest *manifest = m_manifest;
         m_sections->keep(
             QStringLiteral("childUpdate:%1:%2").arg(device.id).arg(quintptr(manifest)),
-            [this, device, manifest](QWidget *page) { return new ChildAppUpdateCard(m_state, device, *manifest, page); },
+            [this, device, manifest](QWidget *page) { return new ChildAppUpdateCard(m_session, device, *manifest, page); },
             [](QWidget *card) { static_cast<ChildAppUpdateCard *>(card)->followState(); });
     }
 
     if (!missingPermissions(device.status).isEmpty()) {
         m_sections->add(QStringLiteral("permissions"),
                         std::make_tuple(device.id, device.platform, device.status, access, m_runnerGeneration),
-                        [this, device](QWidget *page) { return missingPermissionsCard(m_state, device, *m_runner, page); });
+                        [this, device](QWidget *page) { return missingPermissionsCard(m_session, device, *m_runner, page); });
     }
     if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
         || device.platform == DevicePlatform::android) {
@@ -246,7 +274,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         m_sections->add(QStringLiteral("runningApps"),
                         std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
                                         access, m_runnerGeneration),
-                        [this, device, online](QWidget *page) { return runningAppsCard(m_state, device, online, *m_runner, page); });
+                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
     }
 
     // All devices of the child at once.
@@ -294,7 +322,8 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
     QList<QWidget *> cards;
     auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
                                     screenTimeText, screenTimeOn, parent);
-    AppStateStore *state = &m_state;
+    FamilyStore *state = &m_state;
+    SignedInSession *session = &m_session;
     // Runs a card's action on the newest copy of the shown device for a
     // member who may edit; the others get the no-permission text.
     auto ifAllowed = [this, state](std::function<void(const ChildDevice &)> action) {
@@ -310,26 +339,26 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
     auto openIfAllowed = [this, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
         ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
     };
-    connect(screenTime, &RuleCard::tapped, this, [state, openIfAllowed] {
-        openIfAllowed([state](const ChildDevice &d) { return new WeeklyLimitEditor(*state, d); });
+    connect(screenTime, &RuleCard::tapped, this, [session, openIfAllowed] {
+        openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
     });
     cards << screenTime;
     auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
                                   desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
                                   passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet, parent);
-    connect(password, &RuleCard::tapped, this, [state, openIfAllowed] {
-        openIfAllowed([state](const ChildDevice &d) { return new ChildDevicePasswordScreen(*state, d); });
+    connect(password, &RuleCard::tapped, this, [session, openIfAllowed] {
+        openIfAllowed([session](const ChildDevice &d) { return new ChildDevicePasswordScreen(*session, d); });
     });
     cards << password;
     if (!ios) {
         auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), s.powerAlertsTitle(), powerText, powerOn,
                                    parent);
-        connect(power, &RuleCard::tapped, this, [this, state, ifAllowed] {
-            ifAllowed([this, state](const ChildDevice &d) {
+        connect(power, &RuleCard::tapped, this, [this, session, ifAllowed] {
+            ifAllowed([this, session](const ChildDevice &d) {
                 SheetOptions options;
                 options.scrollControlled = true;
                 options.useSafeArea = true;
-                QCoro::connect(showModalSheet(this, new PowerNotifySheet(*state, d), options), this, [](const QVariant &) {});
+                QCoro::connect(showModalSheet(this, new PowerNotifySheet(*session, d), options), this, [](const QVariant &) {});
             });
         });
         cards << power;
@@ -337,12 +366,12 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
     return new ActionTileGrid(cards, parent);
 }
 
-DeviceActionRunner &deviceActionsOf(AppStateStore &state)
+DeviceActionRunner &deviceActionsOf(SignedInSession &session)
 {
     const QString name = QStringLiteral("deviceActions");
-    auto *runner = state.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
+    auto *runner = session.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
     if (!runner) {
-        runner = new DeviceActionRunner(nullptr, &state);
+        runner = new DeviceActionRunner(nullptr, &session);
         runner->setObjectName(name);
     }
     return *runner;
@@ -350,8 +379,8 @@ DeviceActionRunner &deviceActionsOf(AppStateStore &state)
 
 void registerDeviceDashboard(LocalLockConfirm confirm)
 {
-    setHomeTabContent(HomeTab::overview, [](AppStateStore &store, const ChildDevice &device, QWidget *parent) -> QWidget * {
-        auto *dashboard = new DeviceDashboard(store, device, {}, parent, &deviceActionsOf(store));
+    setHomeTabContent(HomeTab::overview, [](SignedInSession &session, const ChildDevice &device, QWidget *parent) -> QWidget * {
+        auto *dashboard = new DeviceDashboard(session, device, {}, parent, &deviceActionsOf(session));
         QPointer<DeviceDashboard> page(dashboard);
         dashboard->setOpenRequests([page] {
             for (QWidget *w = page; w; w = w->parentWidget()) {
@@ -366,6 +395,6 @@ void registerDeviceDashboard(LocalLockConfirm confirm)
     // The main menu's uninstall-code entry: the device password screen.
     setHomeDestination(QStringLiteral("uninstallCode"), [confirm](const HomeContext &home) {
         if (home.device)
-            openAdaptiveScreen(new ChildDevicePasswordScreen(home.store, *home.device, confirm), home.context);
+            openAdaptiveScreen(new ChildDevicePasswordScreen(home.session, *home.device, confirm), home.context);
     });
 }

@@ -4,6 +4,7 @@
 #include "app/home/home_tabs.h"
 #include "app/kit/component.h"
 #include "app/kit/section_column.h"
+#include "app/service/family_change.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ChildAppManifest;
 class DeviceActionRunner;
 struct ChildDevice;
@@ -27,7 +29,7 @@ class DeviceDashboard : public Component, public DeviceTabPage {
 public:
     // With a shared runner, actions in progress outlive the page (the home
     // screen builds its tab content anew when the tab is chosen again).
-    DeviceDashboard(AppStateStore &state, const ChildDevice &device, std::function<void()> openRequests,
+    DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
                     QWidget *parent = nullptr, DeviceActionRunner *sharedRunner = nullptr);
     ~DeviceDashboard() override;
 
@@ -41,6 +43,11 @@ public:
     // card of a device whose child program is out of date.
     void setChildAppManifest(ChildAppManifest *manifest);
 
+    // Brings the page up to date when the change touches what it shows:
+    // its device, the child's other devices, the requests, the member's
+    // rights, locations or the clock.
+    void applyChange(const FamilyChange &what);
+
     // Cards built so far (the first build counts too): what a change touched.
     int sectionBuilds() const { return m_sections ? m_sections->builds() : 0; }
 
@@ -49,12 +56,14 @@ protected:
     void apply() override;
 
 private:
+    bool shows(const FamilyChange &what) const;
     void addSections(const ChildDevice &device);
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
     template<typename Rules>
     QWidget *ruleCards(const Rules &rules, QWidget *parent);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     std::function<void()> m_openRequests;
     DeviceActionRunner *m_runner;
@@ -66,7 +75,7 @@ private:
 
 // The device actions of a store, shared by every dashboard built for it;
 // they live as long as the store.
-DeviceActionRunner &deviceActionsOf(AppStateStore &state);
+DeviceActionRunner &deviceActionsOf(SignedInSession &session);
 
 // Makes the dashboard the content of the home screen's overview tab (a
 // request row switches the home screen to its requests tab) and the device

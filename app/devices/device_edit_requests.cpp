@@ -1,7 +1,8 @@
 #include "app/devices/device_edit_requests.h"
 
 #include "app/devices/device_path.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/record_json.h"
 #include "app/service/reply_format_error.h"
 #include "app/service/service_client.h"
@@ -17,24 +18,12 @@ using namespace recordjson;
 
 namespace {
 
-qsizetype indexOf(const AppStateStore &store, const QString &id)
-{
-    for (qsizetype i = 0; i < store.devices.size(); ++i) {
-        if (store.devices.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
-
 // Applies the changes to the store's copy of the device, when it is still
-// there; whether it was.
-bool changeDevice(AppStateStore &store, const QString &id, const ChildDeviceChanges &changes)
+// there.
+void changeDevice(FamilyStore &store, const QString &id, const ChildDeviceChanges &changes)
 {
-    const qsizetype i = indexOf(store, id);
-    if (i < 0)
-        return false;
-    store.devices[i] = copyChildDeviceWith(store.devices.at(i), changes);
-    return true;
+    if (const ChildDevice *held = store.state().device(id))
+        store.upsertDevice(copyChildDeviceWith(*held, changes));
 }
 
 // The reply's "device".<member> when it is a text.
@@ -72,36 +61,36 @@ ChildDeviceChanges changesOfChildName(const QString &childName)
 
 } // namespace
 
-bool isSharedFromOtherFamily(const AppStateStore &store, const ChildDevice &device)
+bool isSharedFromOtherFamily(const FamilyStore &store, const ChildDevice &device)
 {
-    return device.familyId && store.ownFamilyId && *device.familyId != *store.ownFamilyId;
+    return device.familyId && store.state().ownFamilyId && *device.familyId != *store.state().ownFamilyId;
 }
 
-QCoro::Task<> renameDevice(AppStateStore &store, ChildDevice device, QString name)
+QCoro::Task<> renameDevice(SignedInSession &session, ChildDevice device, QString name)
 {
-    QPointer<AppStateStore> guard(&store);
+    QPointer<SignedInSession> guard(&session);
     const QString sent = name.trimmed();
-    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/name")),
+    const auto reply = co_await session.client().serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/name")),
                                                          oneMember("name", sent));
     if (!guard)
         co_return;
     const QString newName = deviceMember(reply, "name").value_or(sent);
-    if (changeDevice(*guard, device.id, changesOfName(newName)))
-        guard->notify();
+    changeDevice(guard->store(), device.id, changesOfName(newName));
 }
 
-QCoro::Task<> renameChild(AppStateStore &store, QString oldChildName, QString newName)
+QCoro::Task<> renameChild(SignedInSession &session, QString oldChildName, QString newName)
 {
+    const FamilyStore &store = session.store();
     QList<ChildDevice> own;
-    for (const ChildDevice &d : std::as_const(store.devices)) {
+    for (const ChildDevice &d : std::as_const(store.state().devices)) {
         if (d.childName == oldChildName && !isSharedFromOtherFamily(store, d))
             own.append(d);
     }
     if (own.isEmpty())
         co_return;
-    QPointer<AppStateStore> guard(&store);
+    QPointer<SignedInSession> guard(&session);
     const QString sent = newName.trimmed();
-    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(own.first().id, QString::fromLatin1("/child-name")),
+    const auto reply = co_await session.client().serviceCall(QString::fromLatin1("POST"), devicePath(own.first().id, QString::fromLatin1("/child-name")),
                                                          oneMember("name", sent));
     if (!guard)
         co_return;
@@ -121,55 +110,38 @@ QCoro::Task<> renameChild(AppStateStore &store, QString oldChildName, QString ne
         }
     }
     for (const ChildDevice &d : std::as_const(own))
-        changeDevice(*guard, d.id, changesOfChildName(byId.value(d.id, sent)));
-    guard->notify();
+        changeDevice(guard->store(), d.id, changesOfChildName(byId.value(d.id, sent)));
 }
 
-QCoro::Task<> moveDevice(AppStateStore &store, ChildDevice device, QString childName)
+QCoro::Task<> moveDevice(SignedInSession &session, ChildDevice device, QString childName)
 {
-    QPointer<AppStateStore> guard(&store);
-    const auto reply = co_await store.client.serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/move")),
+    QPointer<SignedInSession> guard(&session);
+    const auto reply = co_await session.client().serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/move")),
                                                          oneMember("childName", childName));
     if (!guard)
         co_return;
     const QString newChild = deviceMember(reply, "childName").value_or(childName);
-    if (changeDevice(*guard, device.id, changesOfChildName(newChild)))
-        guard->notify();
+    changeDevice(guard->store(), device.id, changesOfChildName(newChild));
 }
 
-QCoro::Task<> deleteDevice(AppStateStore &store, ChildDevice device)
+QCoro::Task<> deleteDevice(SignedInSession &session, ChildDevice device)
 {
+    FamilyStore &store = session.store();
     const QString id = device.id;
-    const qsizetype oldIndex = indexOf(store, id);
-    const ChildDevice remembered = oldIndex >= 0 ? store.devices.at(oldIndex) : device;
-    const std::optional<LocationFix> oldFix =
-        store.deviceLocations.contains(id) ? std::optional<LocationFix>(store.deviceLocations.value(id)) : std::nullopt;
-    const bool wasSelected = store.selectedDeviceId == id;
+    const qsizetype oldIndex = store.state().deviceIndex(id);
+    const ChildDevice remembered = oldIndex >= 0 ? store.state().devices.at(oldIndex) : device;
+    const std::optional<LocationFix> oldFix = store.state().deviceLocations.contains(id)
+        ? std::optional<LocationFix>(store.state().deviceLocations.value(id))
+        : std::nullopt;
+    const bool wasSelected = store.state().selectedDeviceId == id;
+    store.removeDevice(id);
 
-    store.removedDeviceIds.insert(id);
-    store.devices.removeIf([&](const ChildDevice &d) { return d.id == id; });
-    store.deviceLocations.remove(id);
-    if (wasSelected)
-        store.selectedDeviceId.reset();
-    store.notify();
-
-    QPointer<AppStateStore> guard(&store);
+    QPointer<SignedInSession> guard(&session);
     try {
-        co_await store.client.serviceCall(QString::fromLatin1("DELETE"), devicePath(id));
+        co_await session.client().serviceCall(QString::fromLatin1("DELETE"), devicePath(id));
     } catch (...) {
-        if (guard) {
-            AppStateStore &s = *guard;
-            s.removedDeviceIds.remove(id);
-            if (indexOf(s, id) < 0) {
-                const qsizetype at = oldIndex < 0 ? s.devices.size() : std::clamp<qsizetype>(oldIndex, 0, s.devices.size());
-                s.devices.insert(at, remembered);
-            }
-            if (oldFix)
-                s.deviceLocations.insert(id, *oldFix);
-            if (wasSelected)
-                s.selectedDeviceId = id;
-            s.notify();
-        }
+        if (guard)
+            guard->store().restoreDevice(remembered, oldIndex, oldFix, wasSelected);
         throw;
     }
 }
@@ -182,11 +154,11 @@ QCoro::Task<QString> requestSwitchCode(const ServiceClient &client, QString devi
     co_return reply->toObject().value(QLatin1String("code")).toString();
 }
 
-QStringList moveTargetChildren(const AppStateStore &store, const ChildDevice &device)
+QStringList moveTargetChildren(const FamilyStore &store, const ChildDevice &device)
 {
     const QString own = device.childName.trimmed();
     std::set<QString> names;
-    for (const ChildDevice &d : store.devices) {
+    for (const ChildDevice &d : store.state().devices) {
         if (isSharedFromOtherFamily(store, d))
             continue;
         const QString name = d.childName.trimmed();

@@ -3,7 +3,7 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/ios_limits_card.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/kit/formatting.h"
 
@@ -31,7 +31,7 @@ std::optional<QString> protectionBody(const QString &code)
 
 } // namespace
 
-QList<DeviceIssue> collectDeviceIssues(const AppStateStore &state, const ChildDevice &device, const QDateTime &now)
+QList<DeviceIssue> collectDeviceIssues(const FamilyStore &state, const ChildDevice &device, const QDateTime &now)
 {
     const S &s = currentCatalogue();
     QList<DeviceIssue> issues;
@@ -40,7 +40,7 @@ QList<DeviceIssue> collectDeviceIssues(const AppStateStore &state, const ChildDe
         if (const auto body = protectionBody(code))
             issues.append({DeviceIssueKind::protection, s.deviceIssueNotProtected(device.name), *body});
     }
-    for (const ChildRequest &request : state.requests) {
+    for (const ChildRequest &request : state.state().requests) {
         if (request.deviceId != device.id)
             continue;
         const QString body = request.message.isEmpty() ? s.requestTapAnswer()

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 struct ChildDevice;
 
 // What needs the parent's attention on a device, in dashboard order.
@@ -21,7 +21,7 @@ struct DeviceIssue {
 
 // Protection codes of the warnings list, then the newest request for the
 // device, offline, paused and daily limit reached.
-QList<DeviceIssue> collectDeviceIssues(const AppStateStore &state, const ChildDevice &device, const QDateTime &now);
+QList<DeviceIssue> collectDeviceIssues(const FamilyStore &state, const ChildDevice &device, const QDateTime &now);
 
 // The header line's text for one warning code; none for codes that the
 // header does not show (protection codes, unknown codes).

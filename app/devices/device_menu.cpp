@@ -7,7 +7,8 @@
 #include "app/devices/text_entry_dialog.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/text_tables.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
 #include "app/kit/access_rules.h"
@@ -56,14 +57,14 @@ private:
     QString m_message;
 };
 
-bool mayManageDevices(const AppStateStore &store, const ChildDevice &device)
+bool mayManageDevices(const FamilyStore &store, const ChildDevice &device)
 {
     return canManageDevice(store, device) && hasFeatureAccess(store, device, QStringLiteral("devices"));
 }
 
 } // namespace
 
-QStringList deviceMenuKeys(const AppStateStore &store, const ChildDevice &device)
+QStringList deviceMenuKeys(const FamilyStore &store, const ChildDevice &device)
 {
     QStringList keys;
     if (!mayManageDevices(store, device))
@@ -97,9 +98,9 @@ QString switchFailureText(std::exception_ptr error)
     }
 }
 
-DeviceMenuActions::DeviceMenuActions(AppStateStore &store, QWidget *context, LocalLockConfirm localLock)
+DeviceMenuActions::DeviceMenuActions(SignedInSession &session, QWidget *context, LocalLockConfirm localLock)
     : QObject(context)
-    , m_store(&store)
+    , m_session(&session)
     , m_context(context)
     , m_localLock(std::move(localLock))
 {
@@ -129,8 +130,8 @@ QCoro::Task<> DeviceMenuActions::run(const QString &key, ChildDevice device)
 {
     if (key == u"linkCode")
         co_await chooseAddOrSwitch(device);
-    else if (key == u"uninstallCode" && m_store && mounted())
-        openAdaptiveScreen(new ChildDevicePasswordScreen(*m_store, device, m_localLock), m_context);
+    else if (key == u"uninstallCode" && m_session && mounted())
+        openAdaptiveScreen(new ChildDevicePasswordScreen(*m_session, device, m_localLock), m_context);
     else if (key == u"renameChild")
         co_await promptRenameChild(device.childName);
     else if (key == u"renameDevice")
@@ -146,12 +147,12 @@ QCoro::Task<> DeviceMenuActions::promptRenameDevice(ChildDevice device)
     const S &texts = currentTexts();
     const std::optional<QString> typed =
         co_await promptTextEntry(m_context, texts.deviceRename(), texts.deviceNameLabel(), device.name, 60);
-    if (!typed || !mounted() || !m_store)
+    if (!typed || !mounted() || !m_session)
         co_return;
     const QString name = typed->trimmed();
     if (name.isEmpty() || name == device.name)
         co_return;
-    co_await reportInSnackBar(renameDevice(*m_store, device, name), currentTexts().deviceRenamedTo(name));
+    co_await reportInSnackBar(renameDevice(*m_session, device, name), currentTexts().deviceRenamedTo(name));
 }
 
 QCoro::Task<> DeviceMenuActions::promptRenameChild(QString childName)
@@ -160,19 +161,19 @@ QCoro::Task<> DeviceMenuActions::promptRenameChild(QString childName)
     const QString old = childName.trimmed();
     const std::optional<QString> typed = co_await promptTextEntry(m_context, texts.childRename(), texts.deviceChildNameLabel(),
                                                                   old, 40, texts.deviceRenameChildHint());
-    if (!typed || !mounted() || !m_store)
+    if (!typed || !mounted() || !m_session)
         co_return;
     const QString name = typed->trimmed();
     if (name.isEmpty() || name == old)
         co_return;
-    co_await reportInSnackBar(renameChild(*m_store, childName, name), currentTexts().deviceRenamedTo(name));
+    co_await reportInSnackBar(renameChild(*m_session, childName, name), currentTexts().deviceRenamedTo(name));
 }
 
 QCoro::Task<> DeviceMenuActions::promptMoveDevice(ChildDevice device)
 {
-    if (!m_store)
+    if (!m_session)
         co_return;
-    const std::optional<QString> chosen = co_await showMoveDeviceDialog(m_context, moveTargetChildren(*m_store, device));
+    const std::optional<QString> chosen = co_await showMoveDeviceDialog(m_context, moveTargetChildren(m_session->store(), device));
     if (!chosen || chosen->isEmpty() || !mounted())
         co_return;
     const S &texts = currentTexts();
@@ -180,9 +181,9 @@ QCoro::Task<> DeviceMenuActions::promptMoveDevice(ChildDevice device)
         co_await showConfirmDialog(m_context, texts.deviceMoveToAnotherChild(), texts.deviceMoveConfirm(device.name, *chosen));
     if (!confirmed || !mounted())
         co_return;
-    if (!co_await passLocalLock(texts.deviceMoveToAnotherChild()) || !m_store)
+    if (!co_await passLocalLock(texts.deviceMoveToAnotherChild()) || !m_session)
         co_return;
-    co_await reportInSnackBar(moveDevice(*m_store, device, *chosen), currentTexts().deviceMoved(device.name, *chosen));
+    co_await reportInSnackBar(moveDevice(*m_session, device, *chosen), currentTexts().deviceMoved(device.name, *chosen));
 }
 
 QCoro::Task<> DeviceMenuActions::promptRemoveDevice(ChildDevice device)
@@ -192,11 +193,11 @@ QCoro::Task<> DeviceMenuActions::promptRemoveDevice(ChildDevice device)
     const bool typed = co_await confirmByTypingDelete(m_context, title, texts.deviceRemoveBody());
     if (!typed || !mounted())
         co_return;
-    if (!co_await passLocalLock(texts.deviceRemoveConfirm(device.name)) || !m_store)
+    if (!co_await passLocalLock(texts.deviceRemoveConfirm(device.name)) || !m_session)
         co_return;
     std::exception_ptr error;
     try {
-        co_await deleteDevice(*m_store, device);
+        co_await deleteDevice(*m_session, device);
     } catch (...) {
         error = std::current_exception();
     }
@@ -227,12 +228,12 @@ QCoro::Task<> DeviceMenuActions::startDeviceSwitch(ChildDevice device)
     const bool confirmed = co_await showConfirmDialog(m_context, title, ask);
     if (!confirmed || !mounted())
         co_return;
-    if (!co_await passLocalLock(title) || !m_store)
+    if (!co_await passLocalLock(title) || !m_session)
         co_return;
     std::optional<QString> code;
     std::exception_ptr error;
     try {
-        code = co_await requestSwitchCode(m_store->client, device.id);
+        code = co_await requestSwitchCode(m_session->client(), device.id);
     } catch (...) {
         error = std::current_exception();
     }
@@ -256,9 +257,9 @@ QCoro::Task<> runMenuItem(DeviceMenuActions *actions, QString key, ChildDevice d
         guard->deleteLater();
 }
 
-void openAddDeviceScreen(AppStateStore &store, QWidget *context, std::optional<QString> child)
+void openAddDeviceScreen(SignedInSession &session, QWidget *context, std::optional<QString> child)
 {
-    openAdaptiveScreen(new AddDeviceScreen(store, std::move(child)), context);
+    openAdaptiveScreen(new AddDeviceScreen(session, std::move(child)), context);
 }
 
 } // namespace
@@ -266,18 +267,18 @@ void openAddDeviceScreen(AppStateStore &store, QWidget *context, std::optional<Q
 void registerDeviceMenu(LocalLockConfirm localLock)
 {
     setHomeDestination(QStringLiteral("add"),
-                       [](const HomeContext &home) { openAddDeviceScreen(home.store, home.context, std::nullopt); });
+                       [](const HomeContext &home) { openAddDeviceScreen(home.session, home.context, std::nullopt); });
     for (const QString &key : {QStringLiteral("linkCode"), QStringLiteral("renameChild"), QStringLiteral("renameDevice"),
                                QStringLiteral("move"), QStringLiteral("remove")}) {
         setHomeDestination(key, [key, localLock](const HomeContext &home) {
             if (!home.device)
                 return;
-            auto *actions = new DeviceMenuActions(home.store, home.context, localLock);
-            AppStateStore *store = &home.store;
+            auto *actions = new DeviceMenuActions(home.session, home.context, localLock);
+            SignedInSession *session = &home.session;
             QPointer<QWidget> context(home.context);
-            actions->openAddDevice = [store, context](const QString &child) {
+            actions->openAddDevice = [session, context](const QString &child) {
                 if (context)
-                    openAddDeviceScreen(*store, context, child);
+                    openAddDeviceScreen(*session, context, child);
             };
             startDetached(runMenuItem(actions, key, *home.device));
         });

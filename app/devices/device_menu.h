@@ -2,6 +2,7 @@
 
 #include "app/devices/child_device_password_screen.h"
 #include "app/service/child_device.h"
+#include "app/service/signed_in_session.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,7 +11,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class QWidget;
 
 
@@ -18,7 +20,7 @@ class QWidget;
 // "uninstallCode", "renameChild", "renameDevice", "move", "remove"; each only
 // when the member may manage the device (its "devices" right) and the
 // device allows it (not shared from another family, not a Samsung TV).
-QStringList deviceMenuKeys(const AppStateStore &store, const ChildDevice &device);
+QStringList deviceMenuKeys(const FamilyStore &store, const ChildDevice &device);
 
 // The device menu's actions ("uninstallCode" opens the removal screen). Each asks as the action needs (a text entry,
 // a choice, a yes/no or type-to-confirm question, the local lock), sends one
@@ -29,7 +31,7 @@ class DeviceMenuActions : public QObject
     Q_OBJECT
 
 public:
-    DeviceMenuActions(AppStateStore &store, QWidget *context, LocalLockConfirm localLock = {});
+    DeviceMenuActions(SignedInSession &session, QWidget *context, LocalLockConfirm localLock = {});
 
     // The add-device screen for a child (opened by "linkCode" when the
     // parent adds a device rather than replacing this one).
@@ -49,7 +51,7 @@ private:
     QCoro::Task<> reportInSnackBar(QCoro::Task<> request, QString success);
     bool mounted() const { return !m_context.isNull(); }
 
-    QPointer<AppStateStore> m_store;
+    QPointer<SignedInSession> m_session;
     QPointer<QWidget> m_context;
     LocalLockConfirm m_localLock;
 };

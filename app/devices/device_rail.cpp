@@ -2,7 +2,7 @@
 
 #include "app/devices/device_presence.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/access_rules.h"
@@ -54,10 +54,10 @@ QString devicePlatformGlyph(const ChildDevice &device)
     }
 }
 
-QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateStore &state)
+QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const FamilyStore &state)
 {
     QList<QPair<QString, QList<const ChildDevice *>>> children;
-    for (const ChildDevice &device : state.devices) {
+    for (const ChildDevice &device : state.state().devices) {
         auto it = std::find_if(children.begin(), children.end(), [&](const auto &c) { return c.first == device.childName; });
         if (it == children.end())
             children.append({device.childName, {&device}});
@@ -145,7 +145,7 @@ void RailEntry::contextMenuEvent(QContextMenuEvent *event)
     TappableFrame::contextMenuEvent(event);
 }
 
-DeviceRail::DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
+DeviceRail::DeviceRail(FamilyStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
                        QString versionLabel, QWidget *parent)
     : Component(parent), m_state(state), m_devices(deviceListModelOf(state)), m_entries(std::move(entries)),
       m_selected(selected), m_callbacks(std::move(callbacks)), m_versionLabel(std::move(versionLabel))
@@ -161,7 +161,12 @@ DeviceRail::DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries,
     connect(&m_devices, &QAbstractItemModel::rowsMoved, this, [this] { refresh(); });
     connect(&m_devices, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
     // Presence and permissions: read anew on every change of the store.
-    connect(&m_state, &AppStateStore::changed, this, [this] { refresh(); });
+    // Rows follow the device list model; the store's changes bring who may
+    // do what and the ages shown.
+    connect(&m_state, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.family || what.deviceList || what.selection || what.clock || !what.devices.isEmpty())
+            refresh();
+    });
 }
 
 DeviceRail::~DeviceRail() = default;
@@ -245,11 +250,11 @@ QStringList DeviceRail::childrenLayoutKey() const
     QStringList key;
     for (const auto &[child, devices] : devicesByChild(m_state)) {
         const bool renamable = std::any_of(devices.cbegin(), devices.cend(), [&](const ChildDevice *d) {
-            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state, *d);
+            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), *d);
         });
         key << child + (renamable ? QStringLiteral("\x1f+") : QStringLiteral("\x1f-"));
         for (const ChildDevice *device : devices) {
-            const bool otherFamily = device->familyId && m_state.ownFamilyId && *device->familyId != *m_state.ownFamilyId;
+            const bool otherFamily = device->familyId && m_state.state().ownFamilyId && *device->familyId != *m_state.state().ownFamilyId;
             const bool secondary = canManageDevice(m_state, *device) && hasFeatureAccess(m_state, *device, QStringLiteral("devices"))
                 && !otherFamily;
             key << device->id + devicePlatformGlyph(*device) + (secondary ? QStringLiteral("\x1f+") : QStringLiteral("\x1f-"));
@@ -281,7 +286,7 @@ void DeviceRail::layOutChildren()
         name->setStyleSheet(QStringLiteral("font-weight: bold;"));
         header->addWidget(name, 1);
         const bool renamable = std::any_of(devices.cbegin(), devices.cend(), [&](const ChildDevice *d) {
-            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state, *d);
+            return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), *d);
         });
         if (renamable && m_callbacks.onRenameChild) {
             QPushButton *rename = flatButton(QStringLiteral("✎"), QStringLiteral("rail.child.") + child + QStringLiteral(".rename"), parent);
@@ -302,13 +307,10 @@ void DeviceRail::layOutChildren()
             RailEntry::Options options;
             options.compact = true;
             options.dot = kNeutral;
-            AppStateStore *state = &m_state;
+            FamilyStore *state = &m_state;
             const QString id = device->id;
-            options.onTap = [state, id] {
-                state->selectedDeviceId = id;
-                state->notify();
-            };
-            const bool otherFamily = device->familyId && m_state.ownFamilyId && *device->familyId != *m_state.ownFamilyId;
+            options.onTap = [state, id] { state->selectDevice(id); };
+            const bool otherFamily = device->familyId && m_state.state().ownFamilyId && *device->familyId != *m_state.state().ownFamilyId;
             if (m_callbacks.onRenameDevice && canManageDevice(m_state, *device)
                 && hasFeatureAccess(m_state, *device, QStringLiteral("devices")) && !otherFamily) {
                 auto callback = m_callbacks.onRenameDevice;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 class DeviceListModel;
 class QLabel;
 class QVBoxLayout;
@@ -27,7 +27,7 @@ QString devicePlatformGlyph(const ChildDevice &device);
 
 // Children in the order of their first device, each with its devices in
 // list order.
-QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const AppStateStore &state);
+QList<QPair<QString, QList<const ChildDevice *>>> devicesByChild(const FamilyStore &state);
 
 // One row of the rail: icon, label, badge, status dot. A tap runs `onTap`;
 // a right click or a double click runs the secondary action when given.
@@ -86,7 +86,7 @@ public:
         std::function<void(const ChildDevice &)> onRenameDevice;
         std::function<void()> onCheckForUpdates;
     };
-    DeviceRail(AppStateStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
+    DeviceRail(FamilyStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
                QString versionLabel, QWidget *parent = nullptr);
     ~DeviceRail() override;
     void setSelected(int index);
@@ -101,7 +101,7 @@ private:
     void layOutChildren();
     void updateEntry(int row);
 
-    AppStateStore &m_state;
+    FamilyStore &m_state;
     DeviceListModel &m_devices;
     QList<RailNavigationEntry> m_entries;
     int m_selected;

@@ -9,7 +9,8 @@
 #include "app/devices/ios_peek.h"
 #include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/confirm_dialog.h"
@@ -114,9 +115,9 @@ std::optional<double> deviceRingValue(const ChildDevice &device, const QDateTime
     return std::clamp(double(*device.status.remainingMin) / *allowance, 0.0, 1.0);
 }
 
-DeviceStatusCard::DeviceStatusCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+DeviceStatusCard::DeviceStatusCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                                    QWidget *parent)
-    : Component(parent), m_state(state), m_deviceId(device.id), m_runner(runner)
+    : Component(parent), m_session(session), m_state(session.store()), m_deviceId(device.id), m_runner(runner)
 {
     setObjectName(QStringLiteral("statusCard"));
 }
@@ -205,7 +206,7 @@ void DeviceStatusCard::apply()
     if (!found)
         return;
     const ChildDevice device = *found;
-    requestIosPeek(m_state, device);
+    requestIosPeek(m_session, device);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const S &s = currentCatalogue();
     const bool online = isDeviceOnline(device, now);
@@ -242,8 +243,8 @@ void DeviceStatusCard::apply()
     setOptionalLabel(usageSlot, QStringLiteral("statusCard.usageLine"), usage.join(QStringLiteral(" · ")));
 
     QString battery;
-    const auto fix = m_state.deviceLocations.constFind(device.id);
-    if (fix != m_state.deviceLocations.constEnd() && fix->batteryPercent) {
+    const auto fix = m_state.state().deviceLocations.constFind(device.id);
+    if (fix != m_state.state().deviceLocations.constEnd() && fix->batteryPercent) {
         battery = (fix->charging == true ? QStringLiteral("🔌 ") : QStringLiteral("🔋 "))
             + QLocale().toString(*fix->batteryPercent) + QLocale().percent();
     }
@@ -270,10 +271,10 @@ void DeviceStatusCard::apply()
             button->setObjectName(QStringLiteral("statusCard.endPause"));
             button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,0.6); "
                                                  "border-radius: 8px; padding: 4px 10px; background: transparent; }"));
-            AppStateStore *st = &m_state;
+            SignedInSession *st = &m_session;
             DeviceActionRunner *run = &m_runner;
             QObject::connect(button, &QPushButton::clicked, this, [this, run, st] {
-                const ChildDevice *current = findStateDevice(*st, m_deviceId);
+                const ChildDevice *current = findStateDevice(st->store(), m_deviceId);
                 if (!current)
                     return;
                 const QString deviceId = current->id;
@@ -325,7 +326,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
     row->setAttribute(Qt::WA_TranslucentBackground);
     auto *actions = new QHBoxLayout(row);
     actions->setContentsMargins(0, 0, 0, 0);
-    AppStateStore *state = &m_state;
+    SignedInSession *state = &m_session;
     const QString id = device.id;
     DeviceActionRunner *runner = &m_runner;
     // A round action whose click hands the card and the action's key on.
@@ -345,7 +346,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                                               QStringLiteral("statusCard.lock"), m_runner.isRunning(key), row);
         QObject::connect(button, &HeaderActionButton::clicked, row, [runner, state, id, parentLock, key] {
             // The newest policy when the click comes.
-            const ChildDevice *current = findStateDevice(*state, id);
+            const ChildDevice *current = findStateDevice(state->store(), id);
             if (!current)
                 return;
             const DevicePolicy next = lockTogglePolicy(current->policy, parentLock);
@@ -355,7 +356,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
         actions->addWidget(button);
         actionButton(QStringLiteral("extra"), QStringLiteral("＋"), s.limitAddTime(), QStringLiteral("statusCard.extraTime"),
                      [runner, state, id](QPointer<QWidget> context, QString key) {
-                         const ChildDevice *current = findStateDevice(*state, id);
+                         const ChildDevice *current = findStateDevice(state->store(), id);
                          if (!current)
                              return;
                          whenAnswered(promptExtraTime(context, current->childName), runner, [runner, state, id, key](std::optional<int> m) {
@@ -371,20 +372,20 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                      QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
                          whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
                              if (yes)
-                                 QCoro::connect(ringAndTell(state->client, id, ios, runner->context()), runner, [] {});
+                                 QCoro::connect(ringAndTell(state->client(), id, ios, runner->context()), runner, [] {});
                          });
                      });
     }
     if (isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
         actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
                      [runner, state, id](QPointer<QWidget> context, QString key) {
-                         const ChildDevice *current = findStateDevice(*state, id);
+                         const ChildDevice *current = findStateDevice(state->store(), id);
                          if (!current)
                              return;
                          whenAnswered(confirmPowerOff(context, current->name), runner, [runner, state, id, key](bool confirmed) {
                              if (confirmed)
                                  runner->run(key, [state, id]() {
-                                     return sendDeviceCommand(state->client, id, DeviceCommandType::shutdown);
+                                     return sendDeviceCommand(state->client(), id, DeviceCommandType::shutdown);
                                  }, {});
                          });
                      });

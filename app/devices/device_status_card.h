@@ -12,7 +12,8 @@
 #include <memory>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class DeviceActionRunner;
 class QLabel;
 class QVBoxLayout;
@@ -25,7 +26,7 @@ struct ChildDevice;
 class DeviceStatusCard : public Component {
     Q_OBJECT
 public:
-    DeviceStatusCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+    DeviceStatusCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                      QWidget *parent = nullptr);
     ~DeviceStatusCard() override;
 
@@ -42,7 +43,8 @@ private:
     void setOptionalLabel(int slot, const QString &name, const QString &text);
     QWidget *buildActions(const ChildDevice &device, QWidget *parent);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     DeviceActionRunner &m_runner;
     QFrame *m_frame = nullptr;

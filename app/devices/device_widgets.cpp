@@ -1,7 +1,7 @@
 #include "app/devices/device_widgets.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 
 #include <QHBoxLayout>
@@ -12,18 +12,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const ChildDevice *findStateDevice(const AppStateStore &state, const QString &id)
+const ChildDevice *findStateDevice(const FamilyStore &state, const QString &id)
 {
-    for (const ChildDevice &d : state.devices) {
+    for (const ChildDevice &d : state.state().devices) {
         if (d.id == id)
             return &d;
     }
     return nullptr;
 }
 
-bool canEdit(const AppStateStore &state)
+bool canEdit(const FamilyStore &state)
 {
-    return state.role != MemberRole::view;
+    return state.state().role != MemberRole::view;
 }
 
 StatusPill::StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent)

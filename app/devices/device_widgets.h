@@ -8,15 +8,15 @@
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 class QLabel;
 class QPushButton;
 struct ChildDevice;
 
 // The device with this id in the state's list; none when it is gone.
-const ChildDevice *findStateDevice(const AppStateStore &state, const QString &id);
+const ChildDevice *findStateDevice(const FamilyStore &state, const QString &id);
 // The signed-in member may change rules (not a view-only member).
-bool canEdit(const AppStateStore &state);
+bool canEdit(const FamilyStore &state);
 
 // A translucent pill with a coloured dot and a text.
 class StatusPill : public QFrame {

@@ -2,7 +2,8 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/kit/formatting.h"
 #include "app/kit/navigation_kit.h"
@@ -21,12 +22,13 @@ const QList<int> &extraTimeAmounts()
     return amounts;
 }
 
-QCoro::Task<> grantExtraTimeTo(AppStateStore &state, QString deviceId, int minutes)
+QCoro::Task<> grantExtraTimeTo(SignedInSession &session, QString deviceId, int minutes)
 {
+    FamilyStore &state = session.store();
     const ChildDevice *device = findStateDevice(state, deviceId);
     if (!device)
         co_return;
-    co_await grantExtraTime(state, *device, minutes);
+    co_await grantExtraTime(session, *device, minutes);
 }
 
 DevicePolicy endPausePolicy(const DevicePolicy &policy, const QDateTime &now)

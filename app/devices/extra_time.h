@@ -9,7 +9,8 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 struct DevicePolicy;
 
 // The amounts the extra-time sheet offers, in minutes.
@@ -17,7 +18,7 @@ const QList<int> &extraTimeAmounts();
 
 // Extra time for the device with this id (the shared grant: today's
 // allowance raised, the temporary unlock opened or extended).
-QCoro::Task<> grantExtraTimeTo(AppStateStore &state, QString deviceId, int minutes);
+QCoro::Task<> grantExtraTimeTo(SignedInSession &session, QString deviceId, int minutes);
 
 // The ending of a pause entered on the device: the rules with the pause
 // ended now.

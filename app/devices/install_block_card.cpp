@@ -3,7 +3,8 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_error.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
@@ -72,8 +73,9 @@ QString formatAttemptTime(const QDateTime &at, const QDateTime &now)
     return QStringLiteral("%1/%2 %3").arg(local.date().day()).arg(local.date().month()).arg(clock);
 }
 
-InstallBlockCard::InstallBlockCard(AppStateStore &state, const ChildDevice &device, QWidget *parent)
-    : Component(parent), m_state(state), m_device(device)
+InstallBlockCard::InstallBlockCard(SignedInSession &session, const ChildDevice &device, QWidget *parent)
+    : Component(parent), m_session(session)
+    , m_state(session.store()), m_device(device)
 {
     setObjectName(QStringLiteral("installBlockCard"));
 }
@@ -196,7 +198,7 @@ QCoro::Task<> InstallBlockCard::applyDevicePolicyChange(Change change)
     scheduleRebuild();
     QPointer<InstallBlockCard> self(this);
     try {
-        co_await putDevicePolicy(m_state, next.id, next.policy);
+        co_await putDevicePolicy(m_session, next.id, next.policy);
     } catch (const ServiceError &error) {
         if (self) {
             self->m_device = previous;

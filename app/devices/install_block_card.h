@@ -8,7 +8,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // The four changes of a device's install rules, at the moment `now`.
 InstallRules setInstallBlock(const InstallRules &rules, bool on, const QDateTime &now);
@@ -32,7 +33,7 @@ QString formatAttemptTime(const QDateTime &at, const QDateTime &now);
 class InstallBlockCard : public Component {
     Q_OBJECT
 public:
-    InstallBlockCard(AppStateStore &state, const ChildDevice &device, QWidget *parent = nullptr);
+    InstallBlockCard(SignedInSession &session, const ChildDevice &device, QWidget *parent = nullptr);
     const ChildDevice &device() const { return m_device; }
 
 protected:
@@ -42,6 +43,7 @@ private:
     using Change = std::function<InstallRules(const InstallRules &, const QDateTime &)>;
     QCoro::Task<> applyDevicePolicyChange(Change change);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     ChildDevice m_device;
 };

@@ -1,7 +1,8 @@
 #include "app/devices/ios_peek.h"
 
 #include "app/devices/device_presence.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/service_client.h"
 
@@ -19,10 +20,10 @@ public:
     QHash<QString, QDateTime> sent;
 };
 
-PeekMemory &peekMemory(AppStateStore &state)
+PeekMemory &peekMemory(SignedInSession &session)
 {
-    auto *memory = state.findChild<PeekMemory *>(QStringLiteral("iosPeekMemory"), Qt::FindDirectChildrenOnly);
-    return memory ? *memory : *new PeekMemory(&state);
+    auto *memory = session.findChild<PeekMemory *>(QStringLiteral("iosPeekMemory"), Qt::FindDirectChildrenOnly);
+    return memory ? *memory : *new PeekMemory(&session);
 }
 
 QCoro::Task<> postPeek(const ServiceClient &client, QString deviceId)
@@ -37,15 +38,15 @@ QCoro::Task<> postPeek(const ServiceClient &client, QString deviceId)
 
 } // namespace
 
-void requestIosPeek(AppStateStore &state, const ChildDevice &device)
+void requestIosPeek(SignedInSession &session, const ChildDevice &device)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (device.platform != DevicePlatform::ios || isDeviceLive(device.status, now))
         return;
-    PeekMemory &memory = peekMemory(state);
+    PeekMemory &memory = peekMemory(session);
     const auto last = memory.sent.constFind(device.id);
     if (last != memory.sent.cend() && last->secsTo(now) / 60 < 5)
         return;
     memory.sent.insert(device.id, now);
-    QCoro::connect(postPeek(state.client, device.id), &state, [] {});
+    QCoro::connect(postPeek(session.client(), device.id), &session, [] {});
 }

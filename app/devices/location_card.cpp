@@ -3,7 +3,8 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/location_text.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
 #include "app/kit/app_theme.h"
@@ -65,20 +66,21 @@ QString locationDetailLine(const LocationFix &fix)
     return parts.join(QStringLiteral(" · "));
 }
 
-LocationCard::LocationCard(AppStateStore &store, QString deviceId, QWidget *parent)
+LocationCard::LocationCard(SignedInSession &session, QString deviceId, QWidget *parent)
     : Component(parent)
-    , m_store(store)
-    , m_storeGuard(&store)
+    , m_session(session)
+    , m_store(session.store())
+    , m_storeGuard(&session.store())
     , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("locationCard"));
-    m_observer = store.addObserver(this, [this] { scheduleRebuild(); });
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
 }
 
 LocationCard::~LocationCard()
 {
     if (m_storeGuard)
-        m_storeGuard->removeObserver(m_observer);
+        QObject::disconnect(m_observer);
 }
 
 void LocationCard::locate()
@@ -114,7 +116,7 @@ void LocationCard::turnOn(const ChildDevice &device)
                 showSnackBar(context, e.message);
         }
     };
-    startDetached(run(context, putDevicePolicy(m_store, device.id, policy)));
+    startDetached(run(context, putDevicePolicy(m_session, device.id, policy)));
 }
 
 void LocationCard::setupContent()
@@ -123,7 +125,7 @@ void LocationCard::setupContent()
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
     const ChildDevice *device = nullptr;
-    for (const ChildDevice &d : m_store.devices) {
+    for (const ChildDevice &d : m_store.state().devices) {
         if (d.id == m_deviceId)
             device = &d;
     }
@@ -151,8 +153,8 @@ void LocationCard::setupContent()
         column->addLayout(row);
         return;
     }
-    const auto fix = m_store.deviceLocations.constFind(m_deviceId);
-    const bool hasFix = fix != m_store.deviceLocations.constEnd();
+    const auto fix = m_store.state().deviceLocations.constFind(m_deviceId);
+    const bool hasFix = fix != m_store.state().deviceLocations.constEnd();
     if (!hasFix) {
         const bool computer = device->platform == DevicePlatform::windows || device->platform == DevicePlatform::macos;
         auto *none = new QLabel(QStringLiteral("⌖  ") + locationText(computer ? QStringLiteral("nonePc") : QStringLiteral("none")), card);

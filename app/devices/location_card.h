@@ -9,7 +9,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // The child's name (trimmed) when there is one, else the device's name.
 QString deviceDisplayName(const ChildDevice &device);
@@ -33,7 +34,7 @@ class LocationCard : public Component
     Q_OBJECT
 
 public:
-    LocationCard(AppStateStore &store, QString deviceId, QWidget *parent = nullptr);
+    LocationCard(SignedInSession &session, QString deviceId, QWidget *parent = nullptr);
     ~LocationCard() override;
 
     // The locate request (runs while the card shows "locating") and the
@@ -48,9 +49,10 @@ private:
     void locate();
     void turnOn(const ChildDevice &device);
 
-    AppStateStore &m_store;
-    QPointer<AppStateStore> m_storeGuard;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
+    QPointer<FamilyStore> m_storeGuard;
     QString m_deviceId;
-    quint64 m_observer = 0;
+    QMetaObject::Connection m_observer;
     bool m_locating = false;
 };

@@ -7,7 +7,8 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 
 #include <QHBoxLayout>
@@ -15,9 +16,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QFrame *missingPermissionsCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                                QWidget *parent)
 {
+    FamilyStore &state = session.store();
     const S &s = currentCatalogue();
     QFrame *card = dashboardCard(QStringLiteral("missingPermissionsCard"), s.deviceIssueMissingPermissions(), parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
@@ -51,7 +53,7 @@ QFrame *missingPermissionsCard(AppStateStore &state, const ChildDevice &device, 
             if (busy)
                 row->addWidget(progressMark(name + QStringLiteral(".ask.progress"), card));
             row->addWidget(ask);
-            const ServiceClient *client = &state.client;
+            const ServiceClient *client = &session.client();
             const QString id = device.id;
             QObject::connect(ask, &QPushButton::clicked, card, [&runner, client, id, permission, key] {
                 runner.run(key, [client, id, permission]() { return requestDevicePermission(*client, id, permission); },

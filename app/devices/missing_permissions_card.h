@@ -1,6 +1,7 @@
 #pragma once
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class DeviceActionRunner;
 class QFrame;
 class QWidget;
@@ -8,5 +9,5 @@ struct ChildDevice;
 
 // The permissions the child program lacks, each with a button that asks
 // the device to request it from the child ("perm.<name>.ask").
-QFrame *missingPermissionsCard(AppStateStore &state, const ChildDevice &device, DeviceActionRunner &runner,
+QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
                                QWidget *parent);

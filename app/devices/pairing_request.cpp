@@ -1,6 +1,7 @@
 #include "app/devices/pairing_request.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/record_json.h"
 #include "app/service/reply_format_error.h"
 #include "app/service/service_client.h"
@@ -9,13 +10,13 @@
 
 using namespace recordjson;
 
-QCoro::Task<PairingCode> postPairingRequest(AppStateStore &store, QString childName, DevicePolicy policy)
+QCoro::Task<PairingCode> postPairingRequest(SignedInSession &session, QString childName, DevicePolicy policy)
 {
     QJsonObject body;
     body.insert(QLatin1String("childName"), childName);
     body.insert(QLatin1String("policy"), policy.toJson());
     const std::optional<QJsonValue> reply =
-        co_await store.client.serviceCall(QString::fromLatin1("POST"), QString::fromLatin1("/v1/pairing"), body);
+        co_await session.client().serviceCall(QString::fromLatin1("POST"), QString::fromLatin1("/v1/pairing"), body);
     if (!reply || !reply->isObject())
         throw ReplyFormatError(QString::fromLatin1("pairing reply is not an object"));
     const QJsonObject o = reply->toObject();

@@ -8,13 +8,14 @@
 
 #include <chrono>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // POST "/v1/pairing" with {"childName", "policy"}; yields the code and its
 // expiry (local time). Fails with the service error, or with a
 // ReplyFormatError when "code" or "expiresAt" is missing, not a text or not
 // a valid time.
-QCoro::Task<PairingCode> postPairingRequest(AppStateStore &store, QString childName, DevicePolicy policy);
+QCoro::Task<PairingCode> postPairingRequest(SignedInSession &session, QString childName, DevicePolicy policy);
 
 // "MM:SS" of whole minutes (not capped at 59) and seconds; negative
 // durations read as zero.

@@ -4,7 +4,8 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/service_error.h"
 #include "app/kit/snack_bar.h"
@@ -15,8 +16,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-PowerNotifySheet::PowerNotifySheet(AppStateStore &state, const ChildDevice &device, QWidget *parent)
-    : Screen(parent), m_state(state), m_deviceId(device.id),
+PowerNotifySheet::PowerNotifySheet(SignedInSession &session, const ChildDevice &device, QWidget *parent)
+    : Screen(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id),
       m_desktop(isDesktopDevice(device)),
       m_powerOn(device.policy.notifyPowerOn), m_powerOff(device.policy.notifyPowerOff)
 {
@@ -90,7 +92,7 @@ QCoro::Task<> PowerNotifySheet::setPowerNotify(std::optional<bool> powerOn, std:
     next.notifyPowerOff = m_powerOff;
     QPointer<PowerNotifySheet> self(this);
     try {
-        co_await putDevicePolicy(m_state, m_deviceId, std::move(next));
+        co_await putDevicePolicy(m_session, m_deviceId, std::move(next));
     } catch (const ServiceError &error) {
         if (!self)
             co_return;

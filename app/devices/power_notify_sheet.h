@@ -6,7 +6,8 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 struct ChildDevice;
 
 // Whether the parent is told when one device is switched on and off. A
@@ -16,7 +17,7 @@ struct ChildDevice;
 class PowerNotifySheet : public Screen {
     Q_OBJECT
 public:
-    PowerNotifySheet(AppStateStore &state, const ChildDevice &device, QWidget *parent = nullptr);
+    PowerNotifySheet(SignedInSession &session, const ChildDevice &device, QWidget *parent = nullptr);
     bool powerOn() const { return m_powerOn; }
     bool powerOff() const { return m_powerOff; }
 
@@ -26,7 +27,8 @@ protected:
 private:
     QCoro::Task<> setPowerNotify(std::optional<bool> powerOn, std::optional<bool> powerOff);
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     QString m_title;
     bool m_desktop;

@@ -6,7 +6,8 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/letter_avatar.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-QCoro::Task<> confirmAndBlock(QPointer<QWidget> context, AppStateStore *state, DeviceActionRunner *runner,
+QCoro::Task<> confirmAndBlock(QPointer<QWidget> context, SignedInSession *session, DeviceActionRunner *runner,
                               QString deviceId, QString deviceName, ProcessEntry app)
 {
     const S &s = currentCatalogue();
@@ -29,7 +30,7 @@ QCoro::Task<> confirmAndBlock(QPointer<QWidget> context, AppStateStore *state, D
     if (!yes || !context)
         co_return;
     const QString key = QStringLiteral("block:") + deviceId + QLatin1Char(':') + app.id;
-    runner->run(key, [state, deviceId, app]() { return addAppToDeviceRules(*state, deviceId, app); },
+    runner->run(key, [session, deviceId, app]() { return addAppToDeviceRules(*session, deviceId, app); },
                 currentCatalogue().rulesBlockedItem(app.name));
 }
 
@@ -50,9 +51,10 @@ void addButton(QHBoxLayout *row, QWidget *parent, const QString &name, const QSt
 
 } // namespace
 
-QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool online, DeviceActionRunner &runner,
+QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, bool online, DeviceActionRunner &runner,
                         QWidget *parent)
 {
+    FamilyStore &state = session.store();
     const S &s = currentCatalogue();
     QFrame *card = dashboardCard(QStringLiteral("runningAppsCard"), s.deviceOpenOnDevice(), parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
@@ -89,7 +91,7 @@ QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool on
         row->addLayout(texts, 1);
         if (actions) {
             const QString closeKey = QStringLiteral("close:") + device.id + QLatin1Char(':') + app.id;
-            const ServiceClient *client = &state.client;
+            const ServiceClient *client = &session.client();
             const QString id = device.id;
             DeviceActionRunner *run = &runner;
             addButton(row, card, name + QStringLiteral(".close"), s.remoteEnd(), runner.isRunning(closeKey), false,
@@ -101,7 +103,7 @@ QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool on
             // A block on its way stays shown with its progress, though the
             // state already holds the app as blocked.
             if (!blocked.count(app.id) || runner.isRunning(blockKey)) {
-                AppStateStore *st = &state;
+                SignedInSession *st = &session;
                 const QString deviceName = device.name;
                 QPointer<QWidget> context = runner.context();
                 addButton(row, card, name + QStringLiteral(".block"), s.rulesBlock(), runner.isRunning(blockKey), true,

@@ -1,6 +1,7 @@
 #pragma once
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class DeviceActionRunner;
 class QFrame;
 class QWidget;
@@ -8,5 +9,5 @@ struct ChildDevice;
 
 // The apps open on the device with "close" ("app.<id>.close") and "block"
 // ("app.<id>.block") buttons; an offline device shows the offline row.
-QFrame *runningAppsCard(AppStateStore &state, const ChildDevice &device, bool online, DeviceActionRunner &runner,
+QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, bool online, DeviceActionRunner &runner,
                         QWidget *parent);

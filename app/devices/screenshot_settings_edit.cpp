@@ -3,7 +3,8 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/save_with_feedback.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 
 #include <cmath>
@@ -35,13 +36,14 @@ void ScreenshotSettingsEdit::setScreenshotRetention(double value)
     m_working = ScreenshotSettings{m_working.enabled, m_working.intervalSec, int(std::lround(value))};
 }
 
-QCoro::Task<bool> ScreenshotSettingsEdit::saveScreenshotSettings(AppStateStore &state, QPointer<QWidget> context) const
+QCoro::Task<bool> ScreenshotSettingsEdit::saveScreenshotSettings(SignedInSession &session, QPointer<QWidget> context) const
 {
+    FamilyStore &state = session.store();
     const ChildDevice *device = findStateDevice(state, m_deviceId);
     if (!device)
         co_return false;
     DevicePolicy next = device->policy;
     next.screenshots = m_working;
-    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(state, m_deviceId, std::move(next)));
+    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(session, m_deviceId, std::move(next)));
     co_return saved;
 }

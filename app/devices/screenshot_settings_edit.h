@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 struct ChildDevice;
 
 // The working copy that the screenshot settings screen edits: taken from
@@ -26,7 +27,7 @@ public:
 
     // Saves the device's rules with the working copy and tells the parent
     // how it went; true when saved.
-    QCoro::Task<bool> saveScreenshotSettings(AppStateStore &state, QPointer<QWidget> context) const;
+    QCoro::Task<bool> saveScreenshotSettings(SignedInSession &session, QPointer<QWidget> context) const;
 
 private:
     QString m_deviceId;

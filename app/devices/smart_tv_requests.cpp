@@ -1,7 +1,8 @@
 #include "app/devices/smart_tv_requests.h"
 
 #include "app/devices/device_path.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/record_json.h"
 #include "app/service/reply_format_error.h"
 #include "app/service/service_client.h"
@@ -22,9 +23,9 @@ QJsonObject replyObject(const std::optional<QJsonValue> &reply, const char *what
 
 } // namespace
 
-bool isTvAccountUsable(const AppStateStore &store)
+bool isTvAccountUsable(const FamilyStore &store)
 {
-    return store.tvLinked && !store.tvLost;
+    return store.state().tvLinked && !store.state().tvLost;
 }
 
 QCoro::Task<QList<TvRecord>> fetchLinkedTvs(const ServiceClient &client)
@@ -44,7 +45,7 @@ QCoro::Task<QString> startTvLink(const ServiceClient &client)
     co_return requiredText(o, Key("url"));
 }
 
-QCoro::Task<ChildDevice> linkTvToChild(AppStateStore &store, TvRecord tv, QString childName, DevicePolicy policy)
+QCoro::Task<ChildDevice> linkTvToChild(SignedInSession &session, TvRecord tv, QString childName, DevicePolicy policy)
 {
     QJsonObject body;
     body.insert(QLatin1String("stId"), tv.id);
@@ -52,15 +53,15 @@ QCoro::Task<ChildDevice> linkTvToChild(AppStateStore &store, TvRecord tv, QStrin
     body.insert(QLatin1String("name"), tv.label);
     body.insert(QLatin1String("tz"), tvTimeZone());
     body.insert(QLatin1String("policy"), policy.toJson());
-    QPointer<AppStateStore> guard(&store);
+    QPointer<SignedInSession> guard(&session);
     const QJsonObject o = replyObject(
-        co_await store.client.serviceCall(QString::fromLatin1("POST"), QString::fromLatin1("/v1/tv/st/tvs"), body), "TV add");
+        co_await session.client().serviceCall(QString::fromLatin1("POST"), QString::fromLatin1("/v1/tv/st/tvs"), body), "TV add");
     const QJsonValue d = o.value(QLatin1String("device"));
     if (!d.isObject())
         throw ReplyFormatError(QString::fromLatin1("TV add reply has no \"device\" object"));
     const ChildDevice device = ChildDevice::fromJson(d.toObject());
     if (guard)
-        guard->upsertDeviceInState(device);
+        guard->store().upsertDevice(device);
     co_return device;
 }
 

@@ -7,11 +7,12 @@
 #include <QList>
 #include <QString>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ServiceClient;
 
 // The family's TV account link is usable: linked and not lost.
-bool isTvAccountUsable(const AppStateStore &store);
+bool isTvAccountUsable(const FamilyStore &store);
 
 // GET "/v1/tv/st/tvs": the "tvs" list (absent: empty), non-objects skipped.
 QCoro::Task<QList<TvRecord>> fetchLinkedTvs(const ServiceClient &client);
@@ -21,7 +22,7 @@ QCoro::Task<QString> startTvLink(const ServiceClient &client);
 
 // POST "/v1/tv/st/tvs" making a device record of the TV for the child; the
 // reply's "device" goes into the store and is yielded.
-QCoro::Task<ChildDevice> linkTvToChild(AppStateStore &store, TvRecord tv, QString childName, DevicePolicy policy);
+QCoro::Task<ChildDevice> linkTvToChild(SignedInSession &session, TvRecord tv, QString childName, DevicePolicy policy);
 
 // POST "/v1/devices/<id>/command" with "powerOn" or "shutdown".
 QCoro::Task<> sendTvPower(const ServiceClient &client, QString deviceId, bool on);

@@ -7,7 +7,8 @@
 #include "app/devices/tv_guide_screen.h"
 #include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
 #include "app/kit/app_theme.h"
@@ -38,30 +39,31 @@ QCoro::Task<> withServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> act
 
 } // namespace
 
-TvDeviceCard::TvDeviceCard(AppStateStore &store, QString deviceId, QWidget *parent)
+TvDeviceCard::TvDeviceCard(SignedInSession &session, QString deviceId, QWidget *parent)
     : Component(parent)
-    , m_store(store)
-    , m_storeGuard(&store)
+    , m_session(session)
+    , m_store(session.store())
+    , m_storeGuard(&session.store())
     , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("tvDeviceCard"));
-    m_observer = store.addObserver(this, [this] { scheduleRebuild(); });
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
 }
 
 TvDeviceCard::~TvDeviceCard()
 {
     if (m_storeGuard)
-        m_storeGuard->removeObserver(m_observer);
+        QObject::disconnect(m_observer);
 }
 
 void TvDeviceCard::sendPower(bool on)
 {
-    startDetached(withServiceErrorSnack(this, sendTvPower(m_store.client, m_deviceId, on)));
+    startDetached(withServiceErrorSnack(this, sendTvPower(m_session.client(), m_deviceId, on)));
 }
 
 void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)
 {
-    startDetached(withServiceErrorSnack(this, putDevicePolicy(m_store, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
+    startDetached(withServiceErrorSnack(this, putDevicePolicy(m_session, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
 }
 
 void TvDeviceCard::setupContent()
@@ -70,7 +72,7 @@ void TvDeviceCard::setupContent()
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
     const ChildDevice *tv = nullptr;
-    for (const ChildDevice &d : m_store.devices) {
+    for (const ChildDevice &d : m_store.state().devices) {
         if (d.id == m_deviceId)
             tv = &d;
     }
@@ -79,7 +81,7 @@ void TvDeviceCard::setupContent()
     const DeviceStatus &status = tv->status;
     const QString power = status.power.value_or(QStringLiteral("unknown"));
     const bool parentLock = isLockedByParent(tv->policy, QDateTime::currentDateTime());
-    const std::optional<QString> linkError = m_store.tvLost ? std::optional<QString>(QStringLiteral("stAuth")) : status.error;
+    const std::optional<QString> linkError = m_store.state().tvLost ? std::optional<QString>(QStringLiteral("stAuth")) : status.error;
     const QString secondary = QStringLiteral("color: %1;").arg(theme.secondaryText.name());
 
     if (linkError) {
@@ -94,7 +96,7 @@ void TvDeviceCard::setupContent()
             const QString child = tv->childName;
             const DevicePolicy policy = tv->policy;
             connect(relink, &QPushButton::clicked, this, [this, child, policy] {
-                openAdaptiveScreen(new TvLinkScreen(m_store, child, policy, openInBrowser), this);
+                openAdaptiveScreen(new TvLinkScreen(m_session, child, policy, openInBrowser), this);
             });
             outer->addWidget(relink, 0, Qt::AlignLeft);
         }

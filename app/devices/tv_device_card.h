@@ -8,7 +8,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // A Samsung TV's panel: a link problem (with re-linking), the main card: power state, today's watching time and what is
 // left, why it is locked, the last automatic turn-off, and (for a member
@@ -21,7 +22,7 @@ class TvDeviceCard : public Component
     Q_OBJECT
 
 public:
-    TvDeviceCard(AppStateStore &store, QString deviceId, QWidget *parent = nullptr);
+    TvDeviceCard(SignedInSession &session, QString deviceId, QWidget *parent = nullptr);
     ~TvDeviceCard() override;
 
     // Hands the TV maker's consent page to the browser when re-linking.
@@ -34,8 +35,9 @@ private:
     void sendPower(bool on);
     void toggleLock(const DevicePolicy &policy, bool lockedByParent);
 
-    AppStateStore &m_store;
-    QPointer<AppStateStore> m_storeGuard;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
+    QPointer<FamilyStore> m_storeGuard;
     QString m_deviceId;
-    quint64 m_observer = 0;
+    QMetaObject::Connection m_observer;
 };

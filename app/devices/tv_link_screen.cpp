@@ -3,9 +3,10 @@
 #include "app/devices/failure_text.h"
 #include "app/devices/smart_tv_requests.h"
 #include "app/devices/tv_screen_text.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_sync.h"
 #include "app/service/service_error.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
@@ -19,10 +20,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TvLinkScreen::TvLinkScreen(AppStateStore &store, QString childName, DevicePolicy policy,
+TvLinkScreen::TvLinkScreen(SignedInSession &session, QString childName, DevicePolicy policy,
                            std::function<void(const QUrl &)> openInBrowser, QWidget *parent)
     : Screen(parent)
-    , m_store(store)
+    , m_session(session)
+    , m_store(session.store())
     , m_childName(std::move(childName))
     , m_policy(std::move(policy))
     , m_openInBrowser(openInBrowser ? std::move(openInBrowser) : [](const QUrl &url) { QDesktopServices::openUrl(url); })
@@ -53,7 +55,7 @@ QCoro::Task<> TvLinkScreen::runStart(QPointer<TvLinkScreen> self)
     std::optional<QString> url;
     std::exception_ptr error;
     try {
-        url = co_await startTvLink(self->m_store.client);
+        url = co_await startTvLink(self->m_session.client());
     } catch (...) {
         error = std::current_exception();
     }
@@ -82,7 +84,7 @@ void TvLinkScreen::checkLink()
 
 QCoro::Task<> TvLinkScreen::runCheck(QPointer<TvLinkScreen> self)
 {
-    co_await loadFamily(self->m_store);
+    co_await self->m_session.family().loadFamily();
     if (!self || self->isFinished())
         co_return;
     if (isTvAccountUsable(self->m_store))
@@ -101,7 +103,7 @@ QCoro::Task<> TvLinkScreen::runLoad(QPointer<TvLinkScreen> self)
     QList<TvRecord> tvs;
     std::exception_ptr error;
     try {
-        tvs = co_await fetchLinkedTvs(self->m_store.client);
+        tvs = co_await fetchLinkedTvs(self->m_session.client());
     } catch (...) {
         error = std::current_exception();
     }
@@ -128,7 +130,7 @@ QCoro::Task<> TvLinkScreen::runAdd(QPointer<TvLinkScreen> self, TvRecord tv)
 {
     std::exception_ptr error;
     try {
-        co_await linkTvToChild(self->m_store, tv, self->m_childName, self->m_policy);
+        co_await linkTvToChild(self->m_session, tv, self->m_childName, self->m_policy);
     } catch (...) {
         error = std::current_exception();
     }
@@ -160,12 +162,12 @@ void TvLinkScreen::setupContent()
         card->setObjectName(QStringLiteral("tvLinkCard"));
         card->setFrameShape(QFrame::StyledPanel);
         auto *c = new QVBoxLayout(card);
-        auto *heading = new QLabel(QStringLiteral("📺  ") + tvScreenText(m_store.tvLost ? QStringLiteral("relink") : QStringLiteral("linkTitle")), card);
+        auto *heading = new QLabel(QStringLiteral("📺  ") + tvScreenText(m_store.state().tvLost ? QStringLiteral("relink") : QStringLiteral("linkTitle")), card);
         QFont bold = theme.body;
         bold.setWeight(QFont::DemiBold);
         heading->setFont(bold);
         c->addWidget(heading);
-        auto *text = new QLabel(tvScreenText(m_store.tvLost ? QStringLiteral("relinkBody") : QStringLiteral("linkBody")), card);
+        auto *text = new QLabel(tvScreenText(m_store.state().tvLost ? QStringLiteral("relinkBody") : QStringLiteral("linkBody")), card);
         text->setWordWrap(true);
         c->addWidget(text);
         auto *need = new QLabel(tvScreenText(QStringLiteral("linkNeedTv")), card);

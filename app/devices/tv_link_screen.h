@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // Links the family with the Samsung account of the TV (the TV maker's
 // consent page in the browser), then lists that account's TVs to add one
@@ -21,7 +22,7 @@ class TvLinkScreen : public Screen
 
 public:
     // `openInBrowser` hands the consent address to the external browser.
-    TvLinkScreen(AppStateStore &store, QString childName, DevicePolicy policy,
+    TvLinkScreen(SignedInSession &session, QString childName, DevicePolicy policy,
                  std::function<void(const QUrl &)> openInBrowser = {}, QWidget *parent = nullptr);
 
     // "I've allowed it", and the app coming back to the foreground.
@@ -40,7 +41,8 @@ private:
     static QCoro::Task<> runLoad(QPointer<TvLinkScreen> self);
     static QCoro::Task<> runAdd(QPointer<TvLinkScreen> self, TvRecord tv);
 
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     QString m_childName;
     DevicePolicy m_policy;
     std::function<void(const QUrl &)> m_openInBrowser;

@@ -5,7 +5,8 @@
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/section_header.h"
@@ -36,8 +37,9 @@ QString daySetSummary(const std::set<int> &days)
 
 } // namespace
 
-WeeklyLimitEditor::WeeklyLimitEditor(AppStateStore &state, const ChildDevice &device, QWidget *parent)
-    : Screen(parent), m_state(state), m_deviceId(device.id), m_draft(WeeklyLimitDraft::fromPolicy(device.policy))
+WeeklyLimitEditor::WeeklyLimitEditor(SignedInSession &session, const ChildDevice &device, QWidget *parent)
+    : Screen(parent), m_session(session)
+    , m_state(session.store()), m_deviceId(device.id), m_draft(WeeklyLimitDraft::fromPolicy(device.policy))
 {
     setObjectName(QStringLiteral("weeklyLimitEditor"));
 }
@@ -156,12 +158,12 @@ QCoro::Task<> WeeklyLimitEditor::saveWeeklyLimits()
         co_return;
     QPointer<WeeklyLimitEditor> self(this);
     QPointer<QWidget> context(window());
-    AppStateStore &state = m_state;
+    SignedInSession &session = m_session;
     const QString id = m_deviceId;
     DevicePolicy next = m_draft.toPolicy(device->policy);
     m_busy = true;
     rebuild();
-    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(state, id, std::move(next)));
+    const bool saved = co_await saveWithFeedback(context, putDevicePolicy(session, id, std::move(next)));
     if (!self)
         co_return;
     self->m_busy = false;

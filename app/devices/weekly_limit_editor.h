@@ -5,7 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 struct ChildDevice;
 
 // The daily screen-time limit of one device with per-weekday overrides.
@@ -15,7 +16,7 @@ struct ChildDevice;
 class WeeklyLimitEditor : public Screen {
     Q_OBJECT
 public:
-    WeeklyLimitEditor(AppStateStore &state, const ChildDevice &device, QWidget *parent = nullptr);
+    WeeklyLimitEditor(SignedInSession &session, const ChildDevice &device, QWidget *parent = nullptr);
     const WeeklyLimitDraft &draft() const { return m_draft; }
 
 protected:
@@ -25,7 +26,8 @@ private:
     QCoro::Task<> pickDaySetAndApply(std::set<int> days);
     QCoro::Task<> saveWeeklyLimits();
 
-    AppStateStore &m_state;
+    SignedInSession &m_session;
+    FamilyStore &m_state;
     QString m_deviceId;
     WeeklyLimitDraft m_draft;
     bool m_busy = false;

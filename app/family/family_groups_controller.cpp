@@ -1,7 +1,9 @@
 #include "app/family/family_groups_controller.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
+#include "app/service/family_realtime_channel.h"
 #include "app/service/service_client.h"
 
 #include <QLoggingCategory>
@@ -9,11 +11,11 @@
 
 Q_LOGGING_CATEGORY(lcGroups, "tlm.groups")
 
-FamilyGroupsController::FamilyGroupsController(AppStateStore &store)
-    : QObject(&store), store(store)
+FamilyGroupsController::FamilyGroupsController(SignedInSession &session)
+    : QObject(&session), session(session)
 {
     setObjectName(QStringLiteral("familyGroupsController"));
-    m_subscription = connect(&store, &AppStateStore::groupEvents, this, &FamilyGroupsController::onGroupFrame);
+    m_subscription = connect(&session.channel(), &FamilyRealtimeChannel::groupEvents, this, &FamilyGroupsController::onGroupFrame);
 }
 
 FamilyGroupsController::~FamilyGroupsController() = default;
@@ -72,9 +74,9 @@ QCoro::Task<> loadGroups(FamilyGroupsController &controller)
     QPointer<FamilyGroupsController> self(&controller);
     const int generation = ++controller.m_loadGeneration;
     controller.loading = true;
-    ServiceClient &client = controller.store.client;
+    ServiceClient &client = controller.session.client();
     QStringList families;
-    for (const FamilyMembership &m : controller.store.memberships)
+    for (const FamilyMembership &m : controller.session.store().state().memberships)
         families << m.familyId;
     QList<FamilyGroup> groups;
     bool failed = false;
@@ -102,10 +104,10 @@ QCoro::Task<> loadGroups(FamilyGroupsController &controller)
     Q_EMIT self->changed();
 }
 
-FamilyGroupsController &familyGroupsOf(AppStateStore &store)
+FamilyGroupsController &familyGroupsOf(SignedInSession &session)
 {
-    if (auto *held = store.findChild<FamilyGroupsController *>(QStringLiteral("familyGroupsController"),
+    if (auto *held = session.findChild<FamilyGroupsController *>(QStringLiteral("familyGroupsController"),
                                                                Qt::FindDirectChildrenOnly))
         return *held;
-    return *new FamilyGroupsController(store);
+    return *new FamilyGroupsController(session);
 }

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class AppStateStore;
+class SignedInSession;
 
 // The store's companion for family group chats: the groups of the own and
 // the shared families, unread counts and ringing group calls. It follows
@@ -27,10 +27,10 @@ public:
         bool operator==(const OngoingCall &) const = default;
     };
 
-    explicit FamilyGroupsController(AppStateStore &store);
+    explicit FamilyGroupsController(SignedInSession &session);
     ~FamilyGroupsController() override;
 
-    AppStateStore &store;
+    SignedInSession &session;
     QList<FamilyGroup> groups;
     QHash<QString, OngoingCall> ongoingCalls; // group id -> call
     QHash<QString, int> unreadCounts;         // group id -> count
@@ -62,4 +62,4 @@ QCoro::Task<> loadGroups(FamilyGroupsController &controller);
 
 // The store's controller, created on first use and kept with the store
 // (a child object of it: it goes when the store goes).
-FamilyGroupsController &familyGroupsOf(AppStateStore &store);
+FamilyGroupsController &familyGroupsOf(SignedInSession &session);

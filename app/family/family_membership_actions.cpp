@@ -1,8 +1,9 @@
 #include "app/family/family_membership_actions.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
+#include "app/service/family_sync.h"
 #include "app/service/service_client.h"
 
 #include <QJsonObject>
@@ -32,39 +33,38 @@ QString nameWithDetailLabel(const FamilyInvitation &invitation)
     return invitation.fromEmail.value_or(QStringLiteral("?"));
 }
 
-QCoro::Task<> resetFamilyState(AppStateStore &store)
+QCoro::Task<> resetFamilyState(SignedInSession &session)
 {
-    store.loadError.reset();
-    co_await resetFamilyConnection(store);
+    session.store().setLoadError(std::nullopt);
+    co_await session.family().resetConnection();
 }
 
-QCoro::Task<> respondToInvitation(AppStateStore &store, FamilyInvitation invitation, bool accept)
+QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation invitation, bool accept)
 {
-    QPointer<AppStateStore> alive(&store);
+    QPointer<SignedInSession> alive(&session);
     const QString path = QStringLiteral("/v1/family/invitations/") + invitation.id
                          + (accept ? QStringLiteral("/accept") : QStringLiteral("/decline"));
     std::exception_ptr failure;
     try {
-        co_await store.client.serviceCall(QStringLiteral("POST"), path);
+        co_await session.client().serviceCall(QStringLiteral("POST"), path);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!alive)
         co_return;
-    store.invitations.removeIf([&](const FamilyInvitation &i) { return i.id == invitation.id; });
-    store.notify();
+    session.store().removeInvitation(invitation.id);
     if (failure)
         std::rethrow_exception(failure);
     if (accept)
-        co_await resetFamilyState(store);
+        co_await resetFamilyState(session);
 }
 
-QCoro::Task<> joinFamily(AppStateStore &store, QString code)
+QCoro::Task<> joinFamily(SignedInSession &session, QString code)
 {
-    QPointer<AppStateStore> alive(&store);
+    QPointer<SignedInSession> alive(&session);
     QJsonObject body;
     body.insert(QLatin1String("code"), code);
-    co_await store.client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/family/join"), body);
+    co_await session.client().serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/family/join"), body);
     if (alive)
-        co_await resetFamilyState(store);
+        co_await resetFamilyState(session);
 }

@@ -6,7 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 
-class AppStateStore;
+class SignedInSession;
 
 // The catalogue's label of an access level.
 QString memberRoleLabel(MemberRole role);
@@ -16,12 +16,12 @@ QString nameWithDetailLabel(const FamilyInvitation &invitation);
 
 // Drops the family's realtime connections, clears the selected device and
 // the load error, marks the store loading and loads the family again.
-QCoro::Task<> resetFamilyState(AppStateStore &store);
+QCoro::Task<> resetFamilyState(SignedInSession &session);
 
 // POST .../accept or .../decline. The invitation leaves the store's list
 // whatever the outcome; a failure is passed on; an acceptance then reloads
 // the family (the other family's devices appear).
-QCoro::Task<> respondToInvitation(AppStateStore &store, FamilyInvitation invitation, bool accept);
+QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation invitation, bool accept);
 
 // POST /v1/family/join with the code as typed, then the family reload.
-QCoro::Task<> joinFamily(AppStateStore &store, QString code);
+QCoro::Task<> joinFamily(SignedInSession &session, QString code);

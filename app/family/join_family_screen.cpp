@@ -2,6 +2,7 @@
 
 #include "app/l10n/current_catalogue.h"
 #include "app/service/detached_task.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_error.h"
 #include "app/kit/app_theme.h"
 #include "app/family/family_membership_actions.h"
@@ -14,8 +15,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-JoinFamilyScreen::JoinFamilyScreen(AppStateStore &store, QWidget *parent)
-    : Screen(parent), m_store(store), m_codeInput(new QLineEdit(this))
+JoinFamilyScreen::JoinFamilyScreen(SignedInSession &session, QWidget *parent)
+    : Screen(parent), m_session(session), m_codeInput(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("joinFamilyScreen"));
     setProperty("kind", "page");
@@ -102,7 +103,7 @@ QCoro::Task<> JoinFamilyScreen::joinFamilyByCode()
     rebuild();
     std::exception_ptr other;
     try {
-        co_await joinFamily(m_store, m_codeInput->text());
+        co_await joinFamily(m_session, m_codeInput->text());
         if (self && !self->isFinished())
             close();
     } catch (const ServiceError &e) {

@@ -5,7 +5,8 @@
 #include <QCoroTask>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class QLineEdit;
 
 // A parent types the invite code another parent sent and joins that family
@@ -14,7 +15,7 @@ class JoinFamilyScreen : public Screen
 {
     Q_OBJECT
 public:
-    explicit JoinFamilyScreen(AppStateStore &store, QWidget *parent = nullptr);
+    explicit JoinFamilyScreen(SignedInSession &session, QWidget *parent = nullptr);
     bool isBusy() const { return m_busy; }
     std::optional<QString> errorText() const { return m_errorText; }
 
@@ -24,7 +25,7 @@ protected:
     void setupContent() override;
 
 private:
-    AppStateStore &m_store;
+    SignedInSession &m_session;
     QLineEdit *m_codeInput; // kept across rebuilds
     bool m_busy = false;
     std::optional<QString> m_errorText;

@@ -1,7 +1,7 @@
 #include "app/family/member_access_sheets.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
@@ -141,11 +141,11 @@ QCoro::Task<std::optional<ScopeSheetResult>> askMemberScope(QWidget *context, QL
     co_return chosen;
 }
 
-QList<ChildDevice> memberScopeCandidates(const AppStateStore &store)
+QList<ChildDevice> memberScopeCandidates(const FamilyStore &store)
 {
     QList<ChildDevice> own;
-    for (const ChildDevice &device : store.devices) {
-        if (!isInOtherFamily(store, device))
+    for (const ChildDevice &device : store.state().devices) {
+        if (!isInOtherFamily(store.state(), device))
             own.append(device);
     }
     return own;

@@ -8,7 +8,7 @@
 #include <QCoroTask>
 #include <QMetaType>
 
-class AppStateStore;
+class FamilyStore;
 
 // What the sheets close with. "No limit" is a real choice (none inside the
 // record); a dismissed sheet yields no record at all.
@@ -69,4 +69,4 @@ QCoro::Task<std::optional<ScopeSheetResult>> askMemberScope(QWidget *context, QL
 
 // The devices a co-manager's scope can name: the store's own devices (not
 // those of another family), in the store's order.
-QList<ChildDevice> memberScopeCandidates(const AppStateStore &store);
+QList<ChildDevice> memberScopeCandidates(const FamilyStore &store);

@@ -1,7 +1,8 @@
 #include "app/family/pending_invitation_card.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_error.h"
 #include "app/kit/app_theme.h"
@@ -15,17 +16,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PendingInvitationCard::PendingInvitationCard(AppStateStore &store, QWidget *parent)
-    : Component(parent), m_store(store), m_model(new FamilyInvitationListModel(this))
+PendingInvitationCard::PendingInvitationCard(SignedInSession &session, QWidget *parent)
+    : Component(parent), m_session(session), m_store(session.store()), m_model(new FamilyInvitationListModel(this))
 {
     setObjectName(QStringLiteral("pendingInvitationCard"));
-    connect(&m_store, &AppStateStore::changed, this, [this] { applyChange(FamilyChange::everything()); });
+    connect(&m_store, &FamilyStore::changed, this, &PendingInvitationCard::applyChange);
     // The card shows the model's first row and the number of the others.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { refresh(); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { refresh(); });
     connect(m_model, &QAbstractItemModel::rowsMoved, this, [this] { refresh(); });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { refresh(); });
-    m_model->setItems(m_store.invitations);
+    m_model->setItems(m_store.state().invitations);
 }
 
 void PendingInvitationCard::setupContent()
@@ -92,7 +93,7 @@ void PendingInvitationCard::setupContent()
 void PendingInvitationCard::applyChange(const FamilyChange &what)
 {
     if (what.invitations)
-        m_model->setItems(m_store.invitations);
+        m_model->setItems(m_store.state().invitations);
     // The message mentions the devices kept on joining.
     if (what.deviceList)
         refresh();
@@ -111,7 +112,7 @@ void PendingInvitationCard::apply()
     QString message = s.familyInvitationFrom(nameWithDetailLabel(invitation), memberRoleLabel(invitation.role).toLower());
     if (invitation.partial)
         message += QLatin1Char(' ') + s.familyInviteSomeDevices();
-    if (!m_store.devices.isEmpty())
+    if (!m_store.state().devices.isEmpty())
         message += QLatin1Char(' ') + s.familyJoinKeepsDevices();
     if (m_message->text() != message)
         m_message->setText(message);
@@ -131,7 +132,7 @@ QCoro::Task<> PendingInvitationCard::answerInvitation(FamilyInvitation invitatio
     const QString inviter = nameWithDetailLabel(invitation);
     std::exception_ptr other;
     try {
-        co_await respondToInvitation(m_store, invitation, accept);
+        co_await respondToInvitation(m_session, invitation, accept);
         if (accept && host)
             showSnackBar(host, currentCatalogue().familyJoinedWith(inviter));
     } catch (const ServiceError &e) {

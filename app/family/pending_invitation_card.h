@@ -6,7 +6,8 @@
 
 #include <QCoroTask>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class FamilyInvitationListModel;
 class QLabel;
 class QPushButton;
@@ -19,7 +20,7 @@ class PendingInvitationCard : public Component
 {
     Q_OBJECT
 public:
-    explicit PendingInvitationCard(AppStateStore &store, QWidget *parent = nullptr);
+    explicit PendingInvitationCard(SignedInSession &session, QWidget *parent = nullptr);
     bool isBusy() const { return m_busy; }
 
     QCoro::Task<> answerInvitation(FamilyInvitation invitation, bool accept);
@@ -33,7 +34,8 @@ protected:
 private:
     void applyChange(const FamilyChange &what);
 
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     FamilyInvitationListModel *m_model;
     bool m_busy = false;
     QLabel *m_more = nullptr;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class AppStateStore;
+class SignedInSession;
 class QWidget;
 struct ChildDevice;
 
@@ -13,7 +13,7 @@ struct ChildDevice;
 // registers its opener; a menu entry or button whose opener has not been
 // registered is not shown.
 struct HomeContext {
-    AppStateStore &store;
+    SignedInSession &session;
     QWidget *context;              // the home screen
     const ChildDevice *device;     // the current device, if any
 };

@@ -1,13 +1,13 @@
 #include "app/home/home_screen.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_sync.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
-#include "app/kit/controller_teardown.h"
 #include "app/kit/current_device.h"
 #include "app/family/family_groups_controller.h"
 #include "app/home/home_destinations.h"
@@ -82,20 +82,20 @@ QToolButton *toolButton(const QString &glyph, const QString &tooltip, const char
 
 } // namespace
 
-QList<ChildDevice> devicesMatching(const AppStateStore &store, const QString &childName)
+QList<ChildDevice> devicesMatching(const FamilyStore &store, const QString &childName)
 {
     QList<ChildDevice> list;
-    for (const ChildDevice &d : store.devices) {
+    for (const ChildDevice &d : store.state().devices) {
         if (d.childName == childName)
             list.append(d);
     }
     return list;
 }
 
-HomeScreen::HomeScreen(AppStateStore &store, QWidget *parent)
-    : Screen(parent), m_store(store), m_devices(deviceListModelOf(store)),
-      m_invitationCard(new PendingInvitationCard(store, this)),
-      m_requestsTab(new ChildRequestsTab(store, this))
+HomeScreen::HomeScreen(SignedInSession &session, QWidget *parent)
+    : Screen(parent), m_session(session), m_store(session.store()), m_devices(deviceListModelOf(session.store())),
+      m_invitationCard(new PendingInvitationCard(session, this)),
+      m_requestsTab(new ChildRequestsTab(session, this))
 {
     setObjectName(QStringLiteral("homeScreen"));
     setProperty("kind", "page");
@@ -103,15 +103,15 @@ HomeScreen::HomeScreen(AppStateStore &store, QWidget *parent)
     m_requestsTab->hide();
     // The one place the screen hears of the store (after the device list,
     // which deviceListModelOf() connected first).
-    connect(&m_store, &AppStateStore::changed, this, [this] { refresh(); });
-    connect(&familyGroupsOf(m_store), &FamilyGroupsController::changed, this, [this] { refresh(); });
+    connect(&m_store, &FamilyStore::changed, this, &HomeScreen::applyChange);
+    connect(&familyGroupsOf(m_session), &FamilyGroupsController::changed, this, [this] { refresh(); });
 }
 
 HomeScreen::~HomeScreen()
 {
-    // The store's teardown runs here and again in the signed-in frame; the
-    // second run finds nothing left.
-    disposeAppStateStore(&m_store);
+    // The session's teardown runs here and again in the signed-in frame;
+    // the second run finds nothing left.
+    m_session.close();
 }
 
 void HomeScreen::selectTab(int tab)
@@ -134,8 +134,7 @@ void HomeScreen::selectTabPosition(int position)
 
 void HomeScreen::selectDevice(const QString &id)
 {
-    m_store.selectedDeviceId = id;
-    m_store.notify();
+    m_store.selectDevice(id);
 }
 
 void HomeScreen::resizeEvent(QResizeEvent *event)
@@ -227,12 +226,21 @@ void HomeScreen::setupContent()
     m_column->addWidget(m_invitationCard);
 }
 
+void HomeScreen::applyChange(const FamilyChange &what)
+{
+    // The screen shows the current device's name and tabs (the device page
+    // hears of its own changes); the side list follows the device model.
+    const ChildDevice *device = currentDevice(m_store);
+    if (what.deviceList || what.requests || what.family || what.selection || (device && what.devices.contains(device->id)))
+        refresh();
+}
+
 void HomeScreen::apply()
 {
     const ChildDevice *device = currentDevice(m_store);
     applyTitle(device);
     if (hasHomeDestination(QStringLiteral("groups"))) {
-        const int unread = familyGroupsOf(m_store).totalUnread();
+        const int unread = familyGroupsOf(m_session).totalUnread();
         if (unread > 0 && !m_groupsBadge) {
             auto *button = findChild<QToolButton *>(QStringLiteral("groupsButton"));
             m_groupsBadge = new QLabel(button);
@@ -250,7 +258,7 @@ void HomeScreen::apply()
     }
     if (m_wide) {
         // Add-device under the devices, for a member who may add.
-        const bool canAdd = m_store.role != MemberRole::view && hasHomeDestination(QStringLiteral("add"));
+        const bool canAdd = m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"));
         if (canAdd && !m_sideAdd) {
             auto *rows = findChild<ModelWidgetList *>(QStringLiteral("sideDevices"));
             auto *column = static_cast<QVBoxLayout *>(rows->parentWidget()->layout());
@@ -259,7 +267,7 @@ void HomeScreen::apply()
             m_sideAdd->setProperty("kind", "text");
             m_sideAdd->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
             connect(m_sideAdd, &QPushButton::clicked, this,
-                    [this] { homeDestination(QStringLiteral("add"))({m_store, this, nullptr}); });
+                    [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
             column->insertWidget(column->indexOf(rows) + 1, m_sideAdd);
             if (isVisible())
                 m_sideAdd->show();
@@ -355,7 +363,7 @@ void HomeScreen::applyTitle(const ChildDevice *device)
 void HomeScreen::applyTabs(const ChildDevice *device)
 {
     QList<HomeTabEntry> tabs;
-    if (device && !m_store.loading)
+    if (device && !m_store.state().loading)
         tabs = visibleHomeTabs(m_store, *device);
     const int selected = selectedHomeTabPosition(tabs, m_selectedTab);
     if (m_wide) {
@@ -390,12 +398,12 @@ void HomeScreen::applyBody(const ChildDevice *device)
 {
     QString key;
     HomeTab tab = HomeTab::overview;
-    if (m_store.loading) {
+    if (m_store.state().loading) {
         key = QStringLiteral("loading");
-    } else if (m_store.loadError && m_store.devices.isEmpty()) {
-        key = QStringLiteral("retry:") + *m_store.loadError;
+    } else if (m_store.state().loadError && m_store.state().devices.isEmpty()) {
+        key = QStringLiteral("retry:") + *m_store.state().loadError;
     } else if (!device) {
-        key = QStringLiteral("noDevices:%1").arg(int(m_store.role));
+        key = QStringLiteral("noDevices:%1").arg(int(m_store.state().role));
     } else {
         const QList<HomeTabEntry> tabs = visibleHomeTabs(m_store, *device);
         tab = tabs.at(selectedHomeTabPosition(tabs, m_selectedTab)).tab;
@@ -432,7 +440,7 @@ void HomeScreen::applyBody(const ChildDevice *device)
         progress->setTextVisible(false);
         layout->addWidget(progress, 0, Qt::AlignCenter);
     } else if (key.startsWith(QLatin1String("retry:"))) {
-        auto *retry = new RetryMessage(*m_store.loadError, [this] { startDetached(loadFamily(m_store)); }, parent);
+        auto *retry = new RetryMessage(*m_store.state().loadError, [this] { startDetached(m_session.family().loadFamily()); }, parent);
         retry->setObjectName(QStringLiteral("homeRetry"));
         content = retry;
     } else if (key.startsWith(QLatin1String("noDevices:"))) {
@@ -448,7 +456,7 @@ void HomeScreen::applyBody(const ChildDevice *device)
         denied->setContentsMargins(24, 24, 24, 24);
         content = denied;
     } else {
-        content = homeTabContent(tab)(m_store, *device, parent);
+        content = homeTabContent(tab)(m_session, *device, parent);
         content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("homeTabContent") : content->objectName());
         m_bodyDevice = *device;
     }
@@ -488,7 +496,7 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
         auto *groupsButton = toolButton(QStringLiteral("💬"), groupText(QStringLiteral("grp.title")), "groupsButton", bar);
         connect(groupsButton, &QToolButton::clicked, this, [this] {
             if (auto open = homeDestination(QStringLiteral("groups")))
-                open({m_store, this, currentDevice(m_store)});
+                open({m_session, this, currentDevice(m_store)});
         });
         row->addWidget(groupsButton);
     }
@@ -613,18 +621,18 @@ QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)
     text->setProperty("kind", "secondary");
     column->addWidget(text);
     column->addSpacing(12);
-    if (m_store.role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
+    if (m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
         auto *add = new QPushButton(s.deviceAdd(), view);
         add->setObjectName(QStringLiteral("noDevicesAdd"));
         add->setProperty("kind", "filled");
-        connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_store, this, nullptr}); });
+        connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
         column->addWidget(add, 0, Qt::AlignCenter);
     }
-    if (m_store.role == MemberRole::owner) {
+    if (m_store.state().role == MemberRole::owner) {
         auto *join = new QPushButton(s.familyJoinWithCodePrompt(), view);
         join->setObjectName(QStringLiteral("noDevicesJoin"));
         join->setProperty("kind", "text");
-        connect(join, &QPushButton::clicked, this, [this] { openAdaptiveScreen(new JoinFamilyScreen(m_store), this); });
+        connect(join, &QPushButton::clicked, this, [this] { openAdaptiveScreen(new JoinFamilyScreen(m_session), this); });
         column->addWidget(join, 0, Qt::AlignCenter);
     }
     column->addStretch(1);
@@ -638,7 +646,7 @@ QCoro::Task<> runMenuAction(HomeScreen &home, const ChildDevice *device, QString
     if (key == QLatin1String("help")) {
         co_await openScreenFromHome(&home, new HowToUsePage);
     } else if (key == QLatin1String("join")) {
-        co_await openScreenFromHome(&home, new JoinFamilyScreen(home.store()));
+        co_await openScreenFromHome(&home, new JoinFamilyScreen(home.session()));
     } else if (key == QLatin1String("language")) {
         co_await openScreenFromHome(&home, new LanguageScreen);
     } else if (key == QLatin1String("about") || key == QLatin1String("privacy") || key == QLatin1String("terms")) {
@@ -646,6 +654,6 @@ QCoro::Task<> runMenuAction(HomeScreen &home, const ChildDevice *device, QString
     } else if (key == QLatin1String("oss")) {
         openOpenSourceNotices(runningAppVersionLabel(), &home);
     } else if (auto open = homeDestination(key)) {
-        open({home.store(), &home, device});
+        open({home.session(), &home, device});
     }
 }

@@ -3,12 +3,14 @@
 #include "app/kit/screen.h"
 
 #include "app/service/child_device.h"
+#include "app/service/family_change.h"
 
 #include <QCoroTask>
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ChildRequestsTab;
 class DeviceListModel;
 class HomeTabButtons;
@@ -31,10 +33,11 @@ class HomeScreen : public Screen
 {
     Q_OBJECT
 public:
-    explicit HomeScreen(AppStateStore &store, QWidget *parent = nullptr);
+    explicit HomeScreen(SignedInSession &session, QWidget *parent = nullptr);
     ~HomeScreen() override;
 
-    AppStateStore &store() const { return m_store; }
+    FamilyStore &store() const { return m_store; }
+    SignedInSession &session() const { return m_session; }
     int selectedTab() const { return m_selectedTab; }
     // By position in the visible tab list.
     void selectTabPosition(int position);
@@ -57,13 +60,15 @@ private:
     QWidget *buildNoDevicesView(QWidget *parent);
     QWidget *buildDeviceRow(int row, QWidget *parent);
     void updateDeviceRow(QWidget *widget, int row);
+    void applyChange(const FamilyChange &what);
     void applyTitle(const ChildDevice *device);
     void applyBody(const ChildDevice *device);
     void applyTabs(const ChildDevice *device);
     void setBody(const QString &key, QWidget *content);
     void selectDevice(const QString &id);
 
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     DeviceListModel &m_devices;
     int m_selectedTab = 0;
     bool m_wide = false;
@@ -92,4 +97,4 @@ private:
 QCoro::Task<> runMenuAction(HomeScreen &home, const ChildDevice *device, QString key);
 
 // Devices whose child name equals the given one, in the store's order.
-QList<ChildDevice> devicesMatching(const AppStateStore &store, const QString &childName);
+QList<ChildDevice> devicesMatching(const FamilyStore &store, const QString &childName);

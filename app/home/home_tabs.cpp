@@ -1,7 +1,7 @@
 #include "app/home/home_tabs.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 
 #include <QHash>
@@ -29,7 +29,7 @@ HomeTabContentFactory homeTabContent(HomeTab tab)
     return registry().value(int(tab));
 }
 
-QList<HomeTabEntry> visibleHomeTabs(const AppStateStore &store, const ChildDevice &device)
+QList<HomeTabEntry> visibleHomeTabs(const FamilyStore &store, const ChildDevice &device)
 {
     const auto &s = currentCatalogue();
     QList<HomeTabEntry> tabs;
@@ -39,7 +39,7 @@ QList<HomeTabEntry> visibleHomeTabs(const AppStateStore &store, const ChildDevic
         tabs.append({HomeTab::live, 0, QStringLiteral("◉"), s.liveCameraAndMicrophone()});
     if (device.platform != DevicePlatform::ios && homeTabContent(HomeTab::screenshots))
         tabs.append({HomeTab::screenshots, 0, QStringLiteral("▣"), s.screenshotsShortTitle()});
-    tabs.append({HomeTab::requests, int(store.requests.size()), QStringLiteral("✋"), s.requestsTitle()});
+    tabs.append({HomeTab::requests, int(store.state().requests.size()), QStringLiteral("✋"), s.requestsTitle()});
     return tabs;
 }
 

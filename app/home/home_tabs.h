@@ -5,7 +5,8 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class QWidget;
 struct ChildDevice;
 
@@ -15,7 +16,7 @@ enum class HomeTab { overview = 0, live = 1, screenshots = 2, requests = 3 };
 // What fills a tab: built for the store and the current device. The
 // features that own the overview, live and screenshot content register it
 // here; until one has, its tab is not shown. An empty factory removes it.
-using HomeTabContentFactory = std::function<QWidget *(AppStateStore &store, const ChildDevice &device, QWidget *parent)>;
+using HomeTabContentFactory = std::function<QWidget *(SignedInSession &session, const ChildDevice &device, QWidget *parent)>;
 void setHomeTabContent(HomeTab tab, HomeTabContentFactory factory);
 HomeTabContentFactory homeTabContent(HomeTab tab);
 
@@ -37,6 +38,6 @@ struct HomeTabEntry {
 
 // The tabs shown for the device, in order; the requests tab carries the
 // number of pending requests.
-QList<HomeTabEntry> visibleHomeTabs(const AppStateStore &store, const ChildDevice &device);
+QList<HomeTabEntry> visibleHomeTabs(const FamilyStore &store, const ChildDevice &device);
 // The selected tab's position in the list, 0 when it is not there.
 int selectedHomeTabPosition(const QList<HomeTabEntry> &tabs, int selectedTab);

@@ -2,7 +2,7 @@
 
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/text_tables.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/access_rules.h"
@@ -30,10 +30,10 @@ QString childLabel(const ChildDevice &device)
 QList<MainMenuEntry> buildMainMenu(const MainMenuInputs &in)
 {
     const auto &s = currentCatalogue();
-    const AppStateStore &store = *in.store;
+    const FamilyStore &store = *in.store;
     const ChildDevice *device = in.device;
     const bool mayManage = device && canUseDeviceFeature(store, *device, QStringLiteral("devices"));
-    const bool ownFamily = device && !isInOtherFamily(store, *device);
+    const bool ownFamily = device && !isInOtherFamily(store.state(), *device);
     const bool tv = device && device->platform == DevicePlatform::samsungTv;
 
     QList<MainMenuEntry> entries;
@@ -41,7 +41,7 @@ QList<MainMenuEntry> buildMainMenu(const MainMenuInputs &in)
         entries.append(entry("update", s.appUpdateAvailable(*in.availableUpdate) + QStringLiteral(" · ") + s.appUpdateAction(),
                         QString(), true, false));
     entries.append(entry("help", textTables::howToUse().textIn(currentLanguageCode(), QStringLiteral("title"))));
-    if (store.role != MemberRole::view && (!store.permissions || store.permissions->count(QStringLiteral("devices"))))
+    if (store.state().role != MemberRole::view && (!store.state().permissions || store.state().permissions->count(QStringLiteral("devices"))))
         entries.append(entry("add", s.deviceAdd()));
     if (mayManage && ownFamily && !tv)
         entries.append(entry("linkCode", s.deviceAddOrReplaceFor(childLabel(*device)), s.deviceReplaceGetCode()));
@@ -58,7 +58,7 @@ QList<MainMenuEntry> buildMainMenu(const MainMenuInputs &in)
     entries.append(entry("members", s.familyCoManagers()));
     if (device && isDesktop(device->platform) && deviceSupportsFeature(device->status, QStringLiteral("remote")))
         entries.append(entry("rcHistory", s.remoteControlHistoryTitle()));
-    if (store.role == MemberRole::owner)
+    if (store.state().role == MemberRole::owner)
         entries.append(entry("join", s.familyJoinAsCoManager()));
     entries.append(entry("language", s.homeLanguage()));
     entries.append(entry("security", s.securityTitle()));

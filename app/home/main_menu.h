@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 struct ChildDevice;
 
 // One entry of the home screen's main menu: the key the menu yields and
@@ -20,7 +20,7 @@ struct MainMenuEntry {
 };
 
 struct MainMenuInputs {
-    const AppStateStore *store = nullptr;
+    const FamilyStore *store = nullptr;
     const ChildDevice *device = nullptr;        // the current device, if any
     std::optional<QString> availableUpdate;     // version of a newer release
     QString versionLabel;                       // empty when unknown

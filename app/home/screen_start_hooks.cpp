@@ -1,6 +1,6 @@
 #include "app/home/screen_start_hooks.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/kit/preferences_store.h"
 #include "app/kit/screen.h"
 
@@ -62,12 +62,12 @@ void startTvScreen(Screen *screen, std::function<void(bool)> onLifecycle, bool m
         fetchLinkedTvs();
 }
 
-std::optional<ChildDevice> startLocationScreen(const AppStateStore &store, const QString &deviceId,
+std::optional<ChildDevice> startLocationScreen(const FamilyStore &store, const QString &deviceId,
                                                const std::function<void()> &followLatestLocation,
                                                const std::function<void()> &loadTodaysPositions)
 {
     std::optional<ChildDevice> device;
-    for (const ChildDevice &d : store.devices) {
+    for (const ChildDevice &d : store.state().devices) {
         if (d.id == deviceId) {
             device = d;
             break;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 class QWidget;
 class Screen;
 
@@ -36,6 +36,6 @@ void startTvScreen(Screen *screen, std::function<void(bool)> onLifecycle, bool m
 // The location history screen's start: the shown device as the app state
 // holds it (none when absent), then follow the latest location and load
 // today's positions.
-std::optional<ChildDevice> startLocationScreen(const AppStateStore &store, const QString &deviceId,
+std::optional<ChildDevice> startLocationScreen(const FamilyStore &store, const QString &deviceId,
                                                const std::function<void()> &followLatestLocation,
                                                const std::function<void()> &loadTodaysPositions);

@@ -1,42 +1,42 @@
 #include "app/kit/access_rules.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/service/device_status.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/screen_texts.h"
 
-bool canManageDevice(const AppStateStore &state, const ChildDevice &device)
+bool canManageDevice(const FamilyStore &state, const ChildDevice &device)
 {
-    if (isInOtherFamily(state, device))
+    if (isInOtherFamily(state.state(), device))
         return !device.viewOnly;
-    return state.role != MemberRole::view;
+    return state.state().role != MemberRole::view;
 }
 
-bool hasFeatureAccess(const AppStateStore &state, const ChildDevice &device, const QString &feature)
+bool hasFeatureAccess(const FamilyStore &state, const ChildDevice &device, const QString &feature)
 {
     std::optional<std::set<QString>> scope;
-    if (isInOtherFamily(state, device)) {
-        for (const FamilyMembership &membership : state.memberships) {
+    if (isInOtherFamily(state.state(), device)) {
+        for (const FamilyMembership &membership : state.state().memberships) {
             if (membership.familyId == device.familyId) {
                 scope = membership.permissions;
                 break;
             }
         }
     } else {
-        scope = state.permissions;
+        scope = state.state().permissions;
     }
     return !scope || scope->count(feature) > 0;
 }
 
-bool canUseDeviceFeature(const AppStateStore &state, const ChildDevice &device, const QString &feature)
+bool canUseDeviceFeature(const FamilyStore &state, const ChildDevice &device, const QString &feature)
 {
     return canManageDevice(state, device) && hasFeatureAccess(state, device, feature);
 }
 
-bool canEditDeviceFromHome(const AppStateStore &state, const ChildDevice &device)
+bool canEditDeviceFromHome(const FamilyStore &state, const ChildDevice &device)
 {
-    return canUseDeviceFeature(state, device, QStringLiteral("devices")) && !isInOtherFamily(state, device);
+    return canUseDeviceFeature(state, device, QStringLiteral("devices")) && !isInOtherFamily(state.state(), device);
 }
 
 QString featureDeniedText()

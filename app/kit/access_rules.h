@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class AppStateStore;
+class FamilyStore;
 struct ChildDevice;
 struct DeviceStatus;
 
@@ -12,18 +12,18 @@ struct DeviceStatus;
 // "power", "devices".
 
 // A shared device unless read-only; an own device unless the role is view.
-bool canManageDevice(const AppStateStore &state, const ChildDevice &device);
+bool canManageDevice(const FamilyStore &state, const ChildDevice &device);
 
 // The scope that applies (the sharing family's permissions for a shared
 // device, the member's own scope otherwise) admits the feature; no scope
 // admits every feature.
-bool hasFeatureAccess(const AppStateStore &state, const ChildDevice &device, const QString &feature);
+bool hasFeatureAccess(const FamilyStore &state, const ChildDevice &device, const QString &feature);
 
-bool canUseDeviceFeature(const AppStateStore &state, const ChildDevice &device, const QString &feature);
+bool canUseDeviceFeature(const FamilyStore &state, const ChildDevice &device, const QString &feature);
 
 // Renaming the child and the device from the home screen: "devices" access
 // on an own device.
-bool canEditDeviceFromHome(const AppStateStore &state, const ChildDevice &device);
+bool canEditDeviceFromHome(const FamilyStore &state, const ChildDevice &device);
 
 // Shown in place of a feature that the scope does not admit.
 QString featureDeniedText();

@@ -1,15 +1,15 @@
 #include "app/kit/current_device.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 
-const ChildDevice *currentDevice(const AppStateStore &state)
+const ChildDevice *currentDevice(const FamilyStore &state)
 {
-    if (state.devices.isEmpty())
+    if (state.state().devices.isEmpty())
         return nullptr;
-    if (state.selectedDeviceId) {
-        for (const ChildDevice &device : state.devices)
-            if (device.id == *state.selectedDeviceId)
+    if (state.state().selectedDeviceId) {
+        for (const ChildDevice &device : state.state().devices)
+            if (device.id == *state.state().selectedDeviceId)
                 return &device;
     }
-    return &state.devices.first();
+    return &state.state().devices.first();
 }

@@ -1,7 +1,7 @@
 #include "app/kit/device_list_model.h"
 
 #include "app/kit/current_device.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 
 QString deviceTitle(const ChildDevice &device)
 {
@@ -54,7 +54,7 @@ void DeviceListModel::setDevices(const QList<ChildDevice> &devices, const std::o
     }
 }
 
-DeviceListModel &deviceListModelOf(AppStateStore &store)
+DeviceListModel &deviceListModelOf(FamilyStore &store)
 {
     const QString name = QStringLiteral("deviceListModel");
     auto *model = store.findChild<DeviceListModel *>(name, Qt::FindDirectChildrenOnly);
@@ -63,9 +63,12 @@ DeviceListModel &deviceListModelOf(AppStateStore &store)
         model->setObjectName(name);
         auto sync = [model, &store] {
             const ChildDevice *current = currentDevice(store);
-            model->setDevices(store.devices, current ? std::optional<QString>(current->id) : std::nullopt);
+            model->setDevices(store.state().devices, current ? std::optional<QString>(current->id) : std::nullopt);
         };
-        QObject::connect(&store, &AppStateStore::changed, model, sync);
+        QObject::connect(&store, &FamilyStore::changed, model, [sync](const FamilyChange &what) {
+            if (what.deviceList || what.selection || !what.devices.isEmpty())
+                sync();
+        });
         sync();
     }
     return *model;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
 
 // "Child · device", or the device name when the child has none.
 QString deviceTitle(const ChildDevice &device);
@@ -37,4 +37,4 @@ private:
 // The one device list of the store, made on first use and kept in step
 // with it from then on. Callers that react to the store's changes take it
 // before they connect, so that the list is up to date when they run.
-DeviceListModel &deviceListModelOf(AppStateStore &store);
+DeviceListModel &deviceListModelOf(FamilyStore &store);

@@ -1,6 +1,7 @@
 #include "app/rules/child_request_answer.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/device_policy.h"
 #include "app/service/service_client.h"
 #include "app/kit/formatting.h"
@@ -10,27 +11,18 @@
 
 namespace {
 
-const ChildDevice *findDevice(const AppStateStore &store, const QString &id)
-{
-    for (const ChildDevice &d : store.devices) {
-        if (d.id == id)
-            return &d;
-    }
-    return nullptr;
-}
-
 } // namespace
 
-QCoro::Task<> putDevicePolicy(AppStateStore &store, ChildDevice device, DevicePolicy policy)
+QCoro::Task<> putDevicePolicy(SignedInSession &session, ChildDevice device, DevicePolicy policy)
 {
     ChildDeviceChanges changes;
     changes.policy = policy;
-    store.upsertDeviceInState(copyChildDeviceWith(device, changes));
-    co_await store.client.serviceCall(QStringLiteral("PUT"), QStringLiteral("/v1/devices/") + device.id + QStringLiteral("/policy"),
+    session.store().upsertDevice(copyChildDeviceWith(device, changes));
+    co_await session.client().serviceCall(QStringLiteral("PUT"), QStringLiteral("/v1/devices/") + device.id + QStringLiteral("/policy"),
                                       devicePolicyToJson(policy));
 }
 
-QCoro::Task<> grantExtraTime(AppStateStore &store, ChildDevice device, int minutes, QDateTime now)
+QCoro::Task<> grantExtraTime(SignedInSession &session, ChildDevice device, int minutes, QDateTime now)
 {
     const QString today = formatIsoDate(now.date());
     const DevicePolicy &old = device.policy;
@@ -41,14 +33,14 @@ QCoro::Task<> grantExtraTime(AppStateStore &store, ChildDevice device, int minut
     changes.bonusDate = [today] { return std::optional<QString>(today); };
     const QDateTime until = base.addSecs(qint64(minutes) * 60);
     changes.unlockUntil = [until] { return std::optional<QDateTime>(until); };
-    co_await putDevicePolicy(store, device, copyDevicePolicyWith(old, changes));
+    co_await putDevicePolicy(session, device, copyDevicePolicyWith(old, changes));
 }
 
-QCoro::Task<> answerChildRequest(AppStateStore &store, ChildRequest request, bool approve, std::optional<int> minutes)
+QCoro::Task<> answerChildRequest(SignedInSession &session, ChildRequest request, bool approve, std::optional<int> minutes)
 {
-    QPointer<AppStateStore> alive(&store);
+    QPointer<SignedInSession> alive(&session);
     const int granted = minutes.value_or(request.minutes);
-    const ChildDevice *found = findDevice(store, request.deviceId);
+    const ChildDevice *found = session.store().state().device(request.deviceId);
     bool grantedLocally = false;
     if (approve && found) {
         const ChildDevice device = *found;
@@ -59,9 +51,9 @@ QCoro::Task<> answerChildRequest(AppStateStore &store, ChildRequest request, boo
             const QDateTime until = from.addSecs(qint64(granted) * 60);
             DevicePolicyChanges changes;
             changes.internetOkUntil = [until] { return std::optional<QDateTime>(until); };
-            co_await putDevicePolicy(store, device, copyDevicePolicyWith(device.policy, changes));
+            co_await putDevicePolicy(session, device, copyDevicePolicyWith(device.policy, changes));
         } else {
-            co_await grantExtraTime(store, device, granted);
+            co_await grantExtraTime(session, device, granted);
         }
         grantedLocally = true;
     }
@@ -71,16 +63,15 @@ QCoro::Task<> answerChildRequest(AppStateStore &store, ChildRequest request, boo
     body.insert(QLatin1String("approve"), approve);
     body.insert(QLatin1String("minutes"), grantedLocally ? 0 : granted);
     body.insert(QLatin1String("day"), formatIsoDate(QDate::currentDate()));
-    co_await store.client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/requests/") + request.id, body);
+    co_await session.client().serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/requests/") + request.id, body);
     if (!alive)
         co_return;
-    store.requests.removeIf([&](const ChildRequest &r) { return r.id == request.id; });
-    store.notify();
+    session.store().removeRequest(request.id);
 }
 
-bool canEdit(const AppStateStore &store, const ChildDevice *device)
+bool canEdit(const FamilyStore &store, const ChildDevice *device)
 {
-    if (device && device->familyId && store.ownFamilyId && *device->familyId != *store.ownFamilyId)
+    if (device && device->familyId && store.state().ownFamilyId && *device->familyId != *store.state().ownFamilyId)
         return !device->viewOnly;
-    return store.role != MemberRole::view;
+    return store.state().role != MemberRole::view;
 }

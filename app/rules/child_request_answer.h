@@ -7,21 +7,22 @@
 #include <QDateTime>
 #include <optional>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 
 // Stores the device with its new policy, then PUT /v1/devices/<id>/policy.
-QCoro::Task<> putDevicePolicy(AppStateStore &store, ChildDevice device, DevicePolicy policy);
+QCoro::Task<> putDevicePolicy(SignedInSession &session, ChildDevice device, DevicePolicy policy);
 
 // Extra time for today: raises today's bonus and opens (or extends) a
 // temporary unlock of that many minutes.
-QCoro::Task<> grantExtraTime(AppStateStore &store, ChildDevice device, int minutes,
+QCoro::Task<> grantExtraTime(SignedInSession &session, ChildDevice device, int minutes,
                              QDateTime now = QDateTime::currentDateTime());
 
 // Grants the time or the internet allowance locally when the device is
 // known, posts the answer to /v1/requests/<id>, then drops the request from
 // the store. A failure is passed on and the request stays.
-QCoro::Task<> answerChildRequest(AppStateStore &store, ChildRequest request, bool approve,
+QCoro::Task<> answerChildRequest(SignedInSession &session, ChildRequest request, bool approve,
                                  std::optional<int> minutes = std::nullopt);
 
 // The signed-in member may change the device (no device: the member's role).
-bool canEdit(const AppStateStore &store, const ChildDevice *device = nullptr);
+bool canEdit(const FamilyStore &store, const ChildDevice *device = nullptr);

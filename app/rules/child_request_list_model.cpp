@@ -4,7 +4,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/rules/child_request_answer.h"
 #include "app/rules/child_requests_tab.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 
 ChildRequestListModel::ChildRequestListModel(QObject *parent)
     : KeyedListModel<ChildRequestRow>([](const ChildRequestRow &r) { return r.request.id; }, parent)
@@ -59,20 +59,15 @@ QHash<int, QByteArray> ChildRequestListModel::roleNames() const
                           {AnsweringRole, "answering"}});
 }
 
-void ChildRequestListModel::follow(const AppStateStore &store, const QSet<QString> &answering)
+void ChildRequestListModel::follow(const FamilyStore &store, const QSet<QString> &answering)
 {
     QList<ChildRequestRow> rows;
-    rows.reserve(store.requests.size());
-    for (const ChildRequest &request : store.requests) {
+    const FamilyState &state = store.state();
+    rows.reserve(state.requests.size());
+    for (const ChildRequest &request : state.requests) {
         ChildRequestRow row;
         row.request = request;
-        const ChildDevice *device = nullptr;
-        for (const ChildDevice &d : store.devices) {
-            if (d.id == request.deviceId) {
-                device = &d;
-                break;
-            }
-        }
+        const ChildDevice *device = state.device(request.deviceId);
         row.childName = device ? device->childName : currentCatalogue().commonChild();
         row.deviceName = device ? device->name : QString();
         row.editable = canEdit(store, device);

@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-class AppStateStore;
+class FamilyStore;
 
 // One request as its card shows it: the request, whose device it came
 // from, whether the member may answer it and whether an answer is under
@@ -34,7 +34,7 @@ public:
 
     // The store's requests with their devices; `answering` holds the ids
     // with an answer under way.
-    void follow(const AppStateStore &store, const QSet<QString> &answering);
+    void follow(const FamilyStore &store, const QSet<QString> &answering);
 };
 
 // The card title of a request: "{child} asks for …" for more time or for

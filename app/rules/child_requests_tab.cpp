@@ -2,7 +2,8 @@
 
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/live_session_text.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
@@ -156,11 +157,11 @@ private:
 
 } // namespace
 
-ChildRequestsTab::ChildRequestsTab(AppStateStore &store, QWidget *parent)
-    : Component(parent), m_store(store), m_model(new ChildRequestListModel(this))
+ChildRequestsTab::ChildRequestsTab(SignedInSession &session, QWidget *parent)
+    : Component(parent), m_session(session), m_store(session.store()), m_model(new ChildRequestListModel(this))
 {
     setObjectName(QStringLiteral("childRequestsTab"));
-    connect(&m_store, &AppStateStore::changed, this, [this] { applyChange(FamilyChange::everything()); });
+    connect(&m_store, &FamilyStore::changed, this, &ChildRequestsTab::applyChange);
     m_model->follow(m_store, m_answering);
 }
 
@@ -245,7 +246,7 @@ QCoro::Task<> ChildRequestsTab::answer(ChildRequest request, bool approve, std::
     m_model->follow(m_store, m_answering);
     std::exception_ptr failure;
     try {
-        co_await answerChildRequest(m_store, request, approve, minutes);
+        co_await answerChildRequest(m_session, request, approve, minutes);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -7,7 +7,8 @@
 #include <QCoroTask>
 #include <QSet>
 
-class AppStateStore;
+class FamilyStore;
+class SignedInSession;
 class ChildRequestListModel;
 class QScrollArea;
 
@@ -20,7 +21,7 @@ class ChildRequestsTab : public Component
 {
     Q_OBJECT
 public:
-    explicit ChildRequestsTab(AppStateStore &store, QWidget *parent = nullptr);
+    explicit ChildRequestsTab(SignedInSession &session, QWidget *parent = nullptr);
 
     QCoro::Task<> answer(ChildRequest request, bool approve, std::optional<int> minutes = std::nullopt);
     QCoro::Task<> answerWithOtherAmount(ChildRequest request, QString childName);
@@ -34,7 +35,8 @@ protected:
 private:
     void applyChange(const FamilyChange &what);
 
-    AppStateStore &m_store;
+    SignedInSession &m_session;
+    FamilyStore &m_store;
     QSet<QString> m_answering; // request ids with an answer under way
     ChildRequestListModel *m_model;
     QWidget *m_empty = nullptr;

@@ -1,10 +1,10 @@
 #include "app/rules/quick_block_banner_frame.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 
 #include <QVBoxLayout>
 
-QuickBlockBannerFrame::QuickBlockBannerFrame(AppStateStore &store, QString deviceId, bool watchGames,
+QuickBlockBannerFrame::QuickBlockBannerFrame(FamilyStore &store, QString deviceId, bool watchGames,
                                              bool watchInternet, BannerBuilder banner, QWidget *parent)
     : Component(parent)
     , m_store(&store)
@@ -14,13 +14,13 @@ QuickBlockBannerFrame::QuickBlockBannerFrame(AppStateStore &store, QString devic
     , m_banner(std::move(banner))
 {
     setObjectName(QStringLiteral("quickBlockBannerFrame"));
-    m_observer = store.addObserver(this, [this] { rebuild(); });
+    m_observer = QObject::connect(&store, &FamilyStore::changed, this, [this] { rebuild(); });
 }
 
 QuickBlockBannerFrame::~QuickBlockBannerFrame()
 {
     if (m_store)
-        m_store->removeObserver(m_observer);
+        QObject::disconnect(m_observer);
 }
 
 void QuickBlockBannerFrame::setupContent()

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class AppStateStore;
+class FamilyStore;
 
 // Keeps the quick-block banner of one device current: builds it again
 // after every notification of the store (also when the device has gone;
@@ -16,10 +16,10 @@ class QuickBlockBannerFrame : public Component
     Q_OBJECT
 public:
     // Builds the banner (the rules layer's) for the store's current state.
-    using BannerBuilder = std::function<QWidget *(AppStateStore &store, const QString &deviceId, bool watchGames,
+    using BannerBuilder = std::function<QWidget *(FamilyStore &store, const QString &deviceId, bool watchGames,
                                                   bool watchInternet, QWidget *parent)>;
 
-    QuickBlockBannerFrame(AppStateStore &store, QString deviceId, bool watchGames, bool watchInternet,
+    QuickBlockBannerFrame(FamilyStore &store, QString deviceId, bool watchGames, bool watchInternet,
                           BannerBuilder banner, QWidget *parent = nullptr);
     ~QuickBlockBannerFrame() override;
 
@@ -29,11 +29,11 @@ protected:
     void setupContent() override;
 
 private:
-    QPointer<AppStateStore> m_store;
+    QPointer<FamilyStore> m_store;
     QString m_deviceId;
     bool m_watchGames;
     bool m_watchInternet;
     BannerBuilder m_banner;
-    quint64 m_observer = 0;
+    QMetaObject::Connection m_observer;
     int m_builds = 0;
 };

@@ -1,8 +1,6 @@
 #include "app/service/family_event_dispatch.h"
 
-#include "app/service/app_state_store.h"
-#include "app/service/detached_task.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_realtime_channel.h"
 #include "app/service/realtime_log.h"
 #include "app/service/realtime_socket.h"
 #include "app/service/record_error.h"
@@ -12,7 +10,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
-#include <algorithm>
 
 namespace {
 
@@ -51,167 +48,107 @@ std::optional<QString> textMember(const QJsonObject &frame, Key key)
     return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-qsizetype indexOfDevice(const AppStateStore &store, const QString &id)
-{
-    const auto it = std::find_if(store.devices.cbegin(), store.devices.cend(),
-                                 [&](const ChildDevice &d) { return d.id == id; });
-    return it == store.devices.cend() ? -1 : qsizetype(it - store.devices.cbegin());
-}
+using Family = std::optional<QString>;
 
-void onRemoved(AppStateStore &store, const QJsonObject &frame)
-{
-    const auto id = textMember(frame, Key("deviceId"));
-    if (!id)
-        return;
-    store.removedDeviceIds.insert(*id);
-    store.devices.removeIf([&](const ChildDevice &d) { return d.id == *id; });
-    store.deviceLocations.remove(*id);
-    if (store.selectedDeviceId == *id)
-        store.selectedDeviceId.reset();
-    store.notify();
-}
-
-void onDevice(AppStateStore &store, const QJsonObject &frame, const std::optional<QString> &familyId)
+void onDevice(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
 {
     const QJsonObject d = requiredObjectMember(frame, Key("device"), "\"device\" is not an object");
     const QString id = requiredTextMember(d, Key("id"), "device \"id\" is not a text");
-    if (store.removedDeviceIds.contains(id))
-        return; // a removed device never comes back through a push
-    // Everything is read before anything is written.
+    // Everything is read before anything is emitted.
+    DevicePushEvent event{family, {}, std::nullopt};
     const QJsonValue location = d.value(Key("location"));
-    std::optional<LocationFix> fix;
     if (location.isObject())
-        fix = parseLocationFix(location.toObject());
-    ChildDevice result = parseChildDevice(id, d);
-
-    const qsizetype held = indexOfDevice(store, id);
-    if (held >= 0) {
-        // A push never moves a device between families or changes its sharing.
-        const ChildDevice &old = store.devices.at(held);
-        result.familyId = old.familyId;
-        result.viewOnly = old.viewOnly;
-        result.sharedBy = old.sharedBy;
-    } else if (!familyId) {
-        result.familyId = store.ownFamilyId;
-    } else {
-        const auto m = std::find_if(store.memberships.cbegin(), store.memberships.cend(),
-                                    [&](const FamilyMembership &f) { return f.familyId == *familyId; });
-        const bool found = m != store.memberships.cend();
-        result.familyId = *familyId;
-        result.viewOnly = found && m->role == MemberRole::view;
-        result.sharedBy = found ? std::optional<QString>(accountDisplayLabel(*m)) : std::nullopt;
-    }
-    if (fix)
-        store.deviceLocations.insert(id, *fix);
-    else
-        store.deviceLocations.remove(id);
-    store.upsertDeviceInState(result);
+        event.location = parseLocationFix(location.toObject());
+    event.device = parseChildDevice(id, d);
+    Q_EMIT channel.devicePushed(event);
 }
 
-void onStatus(AppStateStore &store, const QJsonObject &frame)
+void onStatus(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
 {
-    const QString id = requiredTextMember(frame, Key("deviceId"), "status \"deviceId\" is not a text");
-    const qsizetype held = indexOfDevice(store, id);
-    if (held < 0)
-        return;
+    DeviceStatusEvent event;
+    event.family = family;
+    event.deviceId = requiredTextMember(frame, Key("deviceId"), "status \"deviceId\" is not a text");
     const QJsonObject s = requiredObjectMember(frame, Key("status"), "\"status\" is not an object");
-    DeviceStatus status = parseDeviceStatus(s);
-    const ChildDevice &old = store.devices.at(held);
-    // The service leaves out an installed-apps list that has not changed
-    // since the signature the device already holds.
-    if (!s.contains(Key("installedApps"))) {
-        const QJsonValue sig = s.value(Key("installedSig"));
-        if (sig.isString() && old.status.installedSig && sig.toString() == *old.status.installedSig)
-            status.installedApps = old.status.installedApps;
-    }
-    // The upsert of the held device with its new status, done in place:
-    // `held` is the first device with this id.
-    store.devices[held].status = std::move(status);
-    store.notify();
+    event.status = parseDeviceStatus(s);
+    event.installedAppsSent = s.contains(Key("installedApps"));
+    event.installedSig = textMember(s, Key("installedSig"));
+    Q_EMIT channel.deviceStatus(event);
 }
 
-void onLiveSession(AppStateStore &store, const QJsonObject &frame, const std::optional<QString> &familyId)
+void onLiveSession(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
 {
-    if (familyId && frame.value(Key("op")) == QLatin1String("started")) {
-        if (const auto sid = textMember(frame, Key("sid")))
-            store.liveSessionFamilies.insert(*sid, *familyId);
-    }
-    Q_EMIT store.liveSessionFrames(frame);
+    LiveSessionEvent event;
+    event.family = family;
+    event.log = frame.value(Key("t")) == QLatin1String("rcLog");
+    event.op = frame.value(Key("op")).toString();
+    event.sid = textMember(frame, Key("sid"));
+    Q_EMIT channel.liveSession(event);
+    Q_EMIT channel.liveSessionFrames(frame);
 }
 
-void onLocation(AppStateStore &store, const QJsonObject &frame)
+void onLocation(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
 {
     const QString id = requiredTextMember(frame, Key("deviceId"), "location \"deviceId\" is not a text");
     const QJsonObject location = requiredObjectMember(frame, Key("location"), "\"location\" is not an object");
-    store.deviceLocations.insert(id, parseLocationFix(location));
-    store.notify();
+    Q_EMIT channel.location(LocationEvent{family, id, parseLocationFix(location)});
 }
 
-void onChat(AppStateStore &store, const QJsonObject &frame)
+void onChat(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
 {
     const QJsonObject m = requiredObjectMember(frame, Key("message"), "\"message\" is not an object");
-    const DeviceChatMessage message = parseDeviceChatMessage(m);
-    Q_EMIT store.chatMessages(message);
-    if (message.fromChild && store.openChatDeviceId != message.deviceId) {
-        store.unreadChatCounts[message.deviceId] += 1;
-        store.notify();
-    }
+    Q_EMIT channel.chatMessage(ChatMessageEvent{family, parseDeviceChatMessage(m)});
 }
 
-void onRequest(AppStateStore &store, const QJsonObject &frame)
+void onRequest(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
 {
     const QJsonObject r = requiredObjectMember(frame, Key("request"), "\"request\" is not an object");
-    store.requests.prepend(parseChildRequest(r));
-    store.notify();
+    Q_EMIT channel.request(RequestEvent{family, parseChildRequest(r)});
 }
 
-void dispatchObject(AppStateStore &store, const QJsonObject &frame, const std::optional<QString> &familyId)
+void dispatchObject(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
 {
     const QJsonValue tv = frame.value(Key("t"));
     if (!tv.isString())
         return;
     const QString t = tv.toString();
     if (t == QLatin1String("status")) {
-        onStatus(store, frame);
+        onStatus(channel, frame, family);
     } else if (t == QLatin1String("device")) {
-        onDevice(store, frame, familyId);
+        onDevice(channel, frame, family);
     } else if (t == QLatin1String("removed")) {
-        onRemoved(store, frame);
+        if (const auto id = textMember(frame, Key("deviceId")))
+            Q_EMIT channel.deviceRemoved(DeviceRemovedEvent{family, *id});
     } else if (t == QLatin1String("smartThings")) {
         const QJsonValue flags = frame.value(Key("smartThings"));
         const auto [linked, lost] = parseTvLinkState(flags);
-        store.tvLinked = linked;
-        store.tvLost = lost;
-        store.tvAvailable = parseTvAvailable(flags);
-        store.notify();
+        Q_EMIT channel.tvLink(TvLinkEvent{family, linked, lost, parseTvAvailable(flags)});
     } else if (t == QLatin1String("rc") || t == QLatin1String("rcLog")) {
-        onLiveSession(store, frame, familyId);
+        onLiveSession(channel, frame, family);
     } else if (t == QLatin1String("shots")) {
         if (const auto id = textMember(frame, Key("deviceId")))
-            Q_EMIT store.screenshotEvents(*id);
+            Q_EMIT channel.screenshots(ScreenshotEvent{family, *id});
     } else if (t == QLatin1String("dial")) {
         if (textMember(frame, Key("deviceId")))
-            Q_EMIT store.dialEvents(frame);
+            Q_EMIT channel.dialEvents(frame);
     } else if (t == QLatin1String("location")) {
-        onLocation(store, frame);
+        onLocation(channel, frame, family);
     } else if (t == QLatin1String("gchat") || t == QLatin1String("groups") || t == QLatin1String("gcall")) {
-        Q_EMIT store.groupEvents(frame);
+        Q_EMIT channel.groupEvents(frame);
     } else if (t == QLatin1String("chat")) {
-        onChat(store, frame);
+        onChat(channel, frame, family);
     } else if (t == QLatin1String("members") || t == QLatin1String("scope")) {
-        store.familyChangeCount += 1;
-        startDetached(loadFamily(store));
+        Q_EMIT channel.membershipChanged(MembershipChangedEvent{family});
     } else if (t == QLatin1String("invitation")) {
-        startDetached(loadFamilyInvitations(store));
+        Q_EMIT channel.invitationsChanged(InvitationsChangedEvent{family});
     } else if (t == QLatin1String("request")) {
-        onRequest(store, frame);
+        onRequest(channel, frame, family);
     }
     // Any other type is the service's to add; it is ignored.
 }
 
 } // namespace
 
-void dispatchFamilyEvent(AppStateStore &store, const QString &frame, const std::optional<QString> &familyId)
+void dispatchFamilyEvent(FamilyRealtimeChannel &channel, const QString &frame, const std::optional<QString> &family)
 {
     if (frame == QLatin1String("pong"))
         return;
@@ -228,7 +165,7 @@ void dispatchFamilyEvent(AppStateStore &store, const QString &frame, const std::
     }
     const QJsonObject object = doc.object();
     try {
-        dispatchObject(store, object, familyId);
+        dispatchObject(channel, object, family);
     } catch (const std::exception &e) {
         qCWarning(lcRealtime) << "dropped a realtime" << object.value(Key("t")).toString() << "frame:" << e.what();
     }

@@ -1,9 +1,7 @@
 #include "app/service/family_realtime_channel.h"
 
-#include "app/service/app_state_store.h"
 #include "app/service/detached_task.h"
 #include "app/service/family_event_dispatch.h"
-#include "app/service/family_operations.h"
 #include "app/service/realtime_log.h"
 #include "app/service/realtime_socket.h"
 #include "app/service/service_client.h"
@@ -23,64 +21,14 @@ const auto kSocketError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::e
 
 const QString kPing = QStringLiteral("ping");
 
+} // namespace
+
 // The state one running keep-alive timer keeps between its ticks.
-struct KeepAliveTick {
+struct FamilyRealtimeChannel::KeepAliveTick {
     QWebSocket *socket = nullptr; // compared only, never used
     int count = 0;
     QDateTime lastTick;
 };
-
-void cancelKeepAlive(AppStateStore &store)
-{
-    if (store.keepAliveTimer) {
-        store.keepAliveTimer->stop();
-        store.keepAliveTimer->deleteLater();
-    }
-    store.keepAliveTimer = nullptr;
-}
-
-void keepAlivePing(AppStateStore &store, KeepAliveTick &tick)
-{
-    if (!store.ownFamilySocket || store.ownFamilySocket.data() != tick.socket)
-        return;
-    const RealtimeTimings &timings = store.realtimeTimings;
-    const QDateTime now = timings.now();
-    const bool stalled = timings.longerThan(tick.lastTick, now, RealtimeTimings::stalledTickSeconds);
-    tick.lastTick = now;
-    if (stalled || timings.longerThan(store.lastOwnMessageAt, now, RealtimeTimings::silenceSeconds)) {
-        qCInfo(lcRealtime) << (stalled ? "keep-alive held up: reconnecting" : "own socket silent: reconnecting");
-        startDetached(reconnectRealtime(store));
-        return;
-    }
-    tick.count += 1;
-    if (tick.count % 2 == 0) {
-        QPointer<AppStateStore> guard(&store);
-        store.notify();
-        if (!guard || store.isDisposed())
-            return;
-    }
-    QWebSocket *own = store.ownFamilySocket;
-    if (own && own == tick.socket && !realtimeSocketSend(own, kPing))
-        scheduleRealtimeRetry(store, own, true);
-
-    bool changed = false;
-    const auto families = store.sharedFamilySockets.keys();
-    for (const QString &familyId : families) {
-        const auto at = store.sharedLastMessageAt.constFind(familyId);
-        const bool silent = at != store.sharedLastMessageAt.constEnd()
-            && timings.longerThan(*at, now, RealtimeTimings::silenceSeconds);
-        if (silent || !realtimeSocketSend(store.sharedFamilySockets.value(familyId), kPing)) {
-            closeSharedFamilySocket(store, familyId);
-            changed = true;
-        }
-    }
-    if (changed)
-        startDetached(loadFamily(store));
-    for (const auto &socket : std::as_const(store.sharedFamilySockets))
-        realtimeSocketSend(socket, kPing);
-}
-
-} // namespace
 
 QCoro::Task<QWebSocket *> openFamilySocket(const ServiceClient &client, std::optional<QString> familyId)
 {
@@ -103,209 +51,304 @@ QCoro::Task<QWebSocket *> openFamilySocket(const ServiceClient &client, std::opt
     co_return socket;
 }
 
-QCoro::Task<> connectFamilyRealtime(AppStateStore &store)
+FamilyRealtimeChannel::FamilyRealtimeChannel(ServiceClient &client, QObject *parent)
+    : QObject(parent)
+    , m_client(client)
+    , m_lastOwnMessageAt(QDateTime::currentDateTimeUtc())
 {
-    if (store.ownFamilySocket || store.isDisposed())
+}
+
+FamilyRealtimeChannel::~FamilyRealtimeChannel()
+{
+    close();
+}
+
+void FamilyRealtimeChannel::setFamilyLoader(std::function<QCoro::Task<>()> load)
+{
+    m_loadFamily = std::move(load);
+}
+
+void FamilyRealtimeChannel::setInUse(std::function<bool()> inUse)
+{
+    m_inUse = std::move(inUse);
+}
+
+void FamilyRealtimeChannel::setSharedFamiliesSource(std::function<QSet<QString>()> source)
+{
+    m_sharedFamiliesSource = std::move(source);
+}
+
+void FamilyRealtimeChannel::startFamilyLoad()
+{
+    if (m_loadFamily && !m_closed)
+        startDetached(m_loadFamily());
+}
+
+void FamilyRealtimeChannel::receiveFrame(const QString &frame, const std::optional<QString> &family)
+{
+    dispatchFamilyEvent(*this, frame, family);
+}
+
+void FamilyRealtimeChannel::cancelKeepAlive()
+{
+    if (m_keepAliveTimer) {
+        m_keepAliveTimer->stop();
+        m_keepAliveTimer->deleteLater();
+    }
+    m_keepAliveTimer = nullptr;
+}
+
+void FamilyRealtimeChannel::keepAlivePing(KeepAliveTick &tick)
+{
+    if (!m_ownSocket || m_ownSocket.data() != tick.socket)
+        return;
+    const QDateTime now = m_timings.now();
+    const bool stalled = m_timings.longerThan(tick.lastTick, now, RealtimeTimings::stalledTickSeconds);
+    tick.lastTick = now;
+    if (stalled || m_timings.longerThan(m_lastOwnMessageAt, now, RealtimeTimings::silenceSeconds)) {
+        qCInfo(lcRealtime) << (stalled ? "keep-alive held up: reconnecting" : "own socket silent: reconnecting");
+        startDetached(reconnect());
+        return;
+    }
+    tick.count += 1;
+    if (tick.count % 2 == 0) {
+        QPointer<FamilyRealtimeChannel> guard(this);
+        Q_EMIT keepAliveTick();
+        if (!guard || m_closed)
+            return;
+    }
+    QWebSocket *own = m_ownSocket;
+    if (own && own == tick.socket && !realtimeSocketSend(own, kPing))
+        scheduleRetry(own, true);
+
+    bool changed = false;
+    const auto families = m_sharedSockets.keys();
+    for (const QString &familyId : families) {
+        const auto at = m_sharedLastMessageAt.constFind(familyId);
+        const bool silent = at != m_sharedLastMessageAt.constEnd()
+            && m_timings.longerThan(*at, now, RealtimeTimings::silenceSeconds);
+        if (silent || !realtimeSocketSend(m_sharedSockets.value(familyId), kPing)) {
+            closeShared(familyId);
+            changed = true;
+        }
+    }
+    if (changed)
+        startFamilyLoad();
+    for (const auto &socket : std::as_const(m_sharedSockets))
+        realtimeSocketSend(socket, kPing);
+}
+
+QCoro::Task<> FamilyRealtimeChannel::connectOwn()
+{
+    if (m_ownSocket || m_closed)
         co_return;
-    QPointer<AppStateStore> guard(&store);
+    QPointer<FamilyRealtimeChannel> guard(this);
     QWebSocket *socket = nullptr;
     try {
-        socket = co_await openFamilySocket(store.client);
+        socket = co_await openFamilySocket(m_client);
     } catch (const std::exception &e) {
         qCWarning(lcRealtime) << "own socket could not be opened:" << e.what();
         if (guard)
-            scheduleRealtimeRetry(store);
+            scheduleRetry();
         co_return;
     }
     if (!guard) {
         delete socket;
         co_return;
     }
-    if (store.ownFamilySocket || store.isDisposed()) {
+    if (m_ownSocket || m_closed) {
         // An overlapping call got there first; keep its socket.
         closeSocketQuietly(socket);
         co_return;
     }
-    socket->setParent(&store);
-    store.ownFamilySocket = socket;
-    store.lastOwnMessageAt = store.realtimeTimings.now();
+    socket->setParent(this);
+    m_ownSocket = socket;
+    m_lastOwnMessageAt = m_timings.now();
 
     // Errors and the end are handled on the next turn of the loop: the
     // handlers close sockets, which Qt does not allow from inside its own
     // error and disconnect signals.
     RealtimeSubscription subscription;
-    subscription.add(QObject::connect(socket, &QWebSocket::textMessageReceived, &store, [&store](const QString &frame) {
-        store.lastOwnMessageAt = store.realtimeTimings.now();
-        dispatchFamilyEvent(store, frame);
+    subscription.add(connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &frame) {
+        m_lastOwnMessageAt = m_timings.now();
+        dispatchFamilyEvent(*this, frame, std::nullopt);
     }));
-    subscription.add(QObject::connect(socket, kSocketError, &store,
-                                      [&store, socket] { scheduleRealtimeRetry(store, socket); },
-                                      Qt::QueuedConnection));
-    subscription.add(QObject::connect(socket, &QWebSocket::disconnected, &store,
-                                      [&store, socket] { scheduleRealtimeRetry(store, socket); },
-                                      Qt::QueuedConnection));
+    subscription.add(connect(socket, kSocketError, this, [this, socket] { scheduleRetry(socket); }, Qt::QueuedConnection));
+    subscription.add(
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] { scheduleRetry(socket); }, Qt::QueuedConnection));
     // Ready: the back-off starts again from its first step.
-    subscription.add(QObject::connect(socket, &QWebSocket::connected, &store,
-                                      [&store] { store.retryDelaySeconds = RealtimeTimings::firstRetrySeconds; }));
-    store.ownSubscription = std::move(subscription);
-    startKeepAlive(store, socket);
+    subscription.add(connect(socket, &QWebSocket::connected, this,
+                             [this] { m_retryDelaySeconds = RealtimeTimings::firstRetrySeconds; }));
+    m_ownSubscription = std::move(subscription);
+    startKeepAlive(socket);
 }
 
-void startKeepAlive(AppStateStore &store, QWebSocket *socket)
+void FamilyRealtimeChannel::startKeepAlive(QWebSocket *socket)
 {
-    cancelKeepAlive(store);
+    cancelKeepAlive();
     auto tick = std::make_shared<KeepAliveTick>();
     tick->socket = socket;
-    tick->lastTick = store.realtimeTimings.now();
-    auto *timer = new QTimer(&store);
-    timer->setInterval(store.realtimeTimings.wait(RealtimeTimings::keepAliveSeconds));
-    QObject::connect(timer, &QTimer::timeout, &store, [&store, tick] { keepAlivePing(store, *tick); });
-    store.keepAliveTimer = timer;
+    tick->lastTick = m_timings.now();
+    auto *timer = new QTimer(this);
+    timer->setInterval(m_timings.wait(RealtimeTimings::keepAliveSeconds));
+    connect(timer, &QTimer::timeout, this, [this, tick] { keepAlivePing(*tick); });
+    m_keepAliveTimer = timer;
     timer->start();
 }
 
-void scheduleRealtimeRetry(AppStateStore &store, QWebSocket *socket, bool resetDelay)
+void FamilyRealtimeChannel::scheduleRetry(QWebSocket *socket, bool resetDelay)
 {
-    if (socket && store.ownFamilySocket && store.ownFamilySocket.data() != socket)
+    if (socket && m_ownSocket && m_ownSocket.data() != socket)
         return; // a late event of a replaced socket
-    store.ownSubscription.cancel();
-    cancelKeepAlive(store);
+    m_ownSubscription.cancel();
+    cancelKeepAlive();
     // The failed socket is only released; it has already ended or failed.
-    QWebSocket *old = store.ownFamilySocket;
-    store.ownFamilySocket = nullptr;
+    QWebSocket *old = m_ownSocket;
+    m_ownSocket = nullptr;
     closeSocketQuietly(old);
     if (resetDelay)
-        store.retryDelaySeconds = RealtimeTimings::firstRetrySeconds;
-    if (store.retryScheduled)
+        m_retryDelaySeconds = RealtimeTimings::firstRetrySeconds;
+    if (m_retryScheduled || m_closed)
         return;
-    store.retryScheduled = true;
-    const int wait = store.retryDelaySeconds;
-    store.retryDelaySeconds =
+    m_retryScheduled = true;
+    const int wait = m_retryDelaySeconds;
+    m_retryDelaySeconds =
         std::clamp(wait * 2, int(RealtimeTimings::firstRetrySeconds), int(RealtimeTimings::maxRetrySeconds));
     qCInfo(lcRealtime) << "own socket lost; next attempt in" << wait << "s";
-    QTimer::singleShot(store.realtimeTimings.wait(wait), &store, [&store] {
-        store.retryScheduled = false;
-        if (store.hasObservers() && !store.isDisposed())
-            startDetached(loadFamily(store));
+    QTimer::singleShot(m_timings.wait(wait), this, [this] {
+        m_retryScheduled = false;
+        if (inUse())
+            startFamilyLoad();
     });
 }
 
-QCoro::Task<> reconnectRealtime(AppStateStore &store)
+QCoro::Task<> FamilyRealtimeChannel::reconnect()
 {
-    if (store.reconnectBusy)
+    if (m_reconnectBusy || m_closed)
         co_return;
-    store.reconnectBusy = true;
-    resetOwnFamilySocket(store);
-    closeSharedFamilySockets(store);
+    m_reconnectBusy = true;
+    resetOwn();
+    closeAllShared();
 
-    QPointer<AppStateStore> guard(&store);
+    QPointer<FamilyRealtimeChannel> guard(this);
     try {
-        co_await loadFamily(store);
+        if (m_loadFamily)
+            co_await m_loadFamily();
     } catch (...) {
         if (guard)
-            store.reconnectBusy = false;
+            m_reconnectBusy = false;
         throw;
     }
     if (guard)
-        store.reconnectBusy = false;
+        m_reconnectBusy = false;
 }
 
-void syncSharedFamilySockets(AppStateStore &store)
+void FamilyRealtimeChannel::syncShared(const QSet<QString> &families)
 {
-    if (store.isDisposed())
+    if (m_closed)
         return;
-    QSet<QString> wanted;
-    for (const FamilyMembership &m : std::as_const(store.memberships))
-        wanted.insert(m.familyId);
-    const auto open = store.sharedFamilySockets.keys();
+    m_sharedFamilies = families;
+    const auto open = m_sharedSockets.keys();
     for (const QString &familyId : open) {
-        if (!wanted.contains(familyId))
-            closeSharedFamilySocket(store, familyId);
+        if (!families.contains(familyId))
+            closeShared(familyId);
     }
-    for (const QString &familyId : std::as_const(wanted)) {
-        if (!store.sharedFamilySockets.contains(familyId))
-            startDetached(openSharedFamilySocket(store, familyId));
+    for (const QString &familyId : families) {
+        if (!m_sharedSockets.contains(familyId))
+            startDetached(openShared(familyId));
     }
 }
 
-QCoro::Task<> openSharedFamilySocket(AppStateStore &store, QString familyId)
+QCoro::Task<> FamilyRealtimeChannel::openShared(QString familyId)
 {
-    if (store.isDisposed())
+    if (m_closed)
         co_return;
-    QPointer<AppStateStore> guard(&store);
+    QPointer<FamilyRealtimeChannel> guard(this);
     QWebSocket *socket = nullptr;
     try {
-        socket = co_await openFamilySocket(store.client, familyId);
+        socket = co_await openFamilySocket(m_client, familyId);
     } catch (const std::exception &e) {
         qCWarning(lcRealtime) << "shared socket could not be opened:" << e.what();
         if (guard)
-            scheduleSharedFamilyRetry(store, familyId);
+            scheduleSharedRetry(familyId);
         co_return;
     }
     if (!guard) {
         delete socket;
         co_return;
     }
-    if (store.isDisposed() || store.sharedFamilySockets.contains(familyId)) {
+    if (m_closed || m_sharedSockets.contains(familyId)) {
         closeSocketQuietly(socket);
         co_return;
     }
-    socket->setParent(&store);
-    store.sharedFamilySockets.insert(familyId, socket);
-    store.sharedLastMessageAt.insert(familyId, store.realtimeTimings.now());
+    socket->setParent(this);
+    m_sharedSockets.insert(familyId, socket);
+    m_sharedLastMessageAt.insert(familyId, m_timings.now());
 
     RealtimeSubscription subscription;
-    subscription.add(QObject::connect(socket, &QWebSocket::textMessageReceived, &store,
-                                      [&store, familyId](const QString &frame) {
-                                          store.sharedLastMessageAt.insert(familyId, store.realtimeTimings.now());
-                                          dispatchFamilyEvent(store, frame, familyId);
-                                      }));
-    subscription.add(QObject::connect(socket, kSocketError, &store,
-                                      [&store, familyId, socket] { scheduleSharedFamilyRetry(store, familyId, socket); },
-                                      Qt::QueuedConnection));
-    subscription.add(QObject::connect(socket, &QWebSocket::disconnected, &store,
-                                      [&store, familyId, socket] { scheduleSharedFamilyRetry(store, familyId, socket); },
-                                      Qt::QueuedConnection));
-    store.sharedFamilySubscriptions.insert_or_assign(familyId, std::move(subscription));
+    subscription.add(connect(socket, &QWebSocket::textMessageReceived, this, [this, familyId](const QString &frame) {
+        m_sharedLastMessageAt.insert(familyId, m_timings.now());
+        dispatchFamilyEvent(*this, frame, familyId);
+    }));
+    subscription.add(connect(socket, kSocketError, this,
+                             [this, familyId, socket] { scheduleSharedRetry(familyId, socket); }, Qt::QueuedConnection));
+    subscription.add(connect(socket, &QWebSocket::disconnected, this,
+                             [this, familyId, socket] { scheduleSharedRetry(familyId, socket); }, Qt::QueuedConnection));
+    m_sharedSubscriptions.insert_or_assign(familyId, std::move(subscription));
 }
 
-void closeSharedFamilySocket(AppStateStore &store, const QString &familyId)
+void FamilyRealtimeChannel::closeShared(const QString &familyId)
 {
-    store.sharedLastMessageAt.remove(familyId);
-    if (auto it = store.sharedFamilySubscriptions.find(familyId); it != store.sharedFamilySubscriptions.end()) {
+    m_sharedLastMessageAt.remove(familyId);
+    if (auto it = m_sharedSubscriptions.find(familyId); it != m_sharedSubscriptions.end()) {
         it->second.cancel();
-        store.sharedFamilySubscriptions.erase(it);
+        m_sharedSubscriptions.erase(it);
     }
-    closeSocketQuietly(store.sharedFamilySockets.take(familyId));
+    closeSocketQuietly(m_sharedSockets.take(familyId));
 }
 
-void closeSharedFamilySockets(AppStateStore &store)
+void FamilyRealtimeChannel::closeAllShared()
 {
-    const auto families = store.sharedFamilySockets.keys();
+    const auto families = m_sharedSockets.keys();
     for (const QString &familyId : families)
-        closeSharedFamilySocket(store, familyId);
+        closeShared(familyId);
 }
 
-void resetOwnFamilySocket(AppStateStore &store)
+void FamilyRealtimeChannel::resetOwn()
 {
-    store.ownSubscription.cancel();
-    cancelKeepAlive(store);
-    QWebSocket *old = store.ownFamilySocket;
-    store.ownFamilySocket = nullptr;
-    store.retryDelaySeconds = RealtimeTimings::firstRetrySeconds;
+    m_ownSubscription.cancel();
+    cancelKeepAlive();
+    QWebSocket *old = m_ownSocket;
+    m_ownSocket = nullptr;
+    m_retryDelaySeconds = RealtimeTimings::firstRetrySeconds;
     closeSocketQuietly(old);
 }
 
-void scheduleSharedFamilyRetry(AppStateStore &store, const QString &familyId, QWebSocket *socket)
+void FamilyRealtimeChannel::scheduleSharedRetry(const QString &familyId, QWebSocket *socket)
 {
-    if (socket && store.sharedFamilySockets.value(familyId).data() != socket)
+    if (socket && m_sharedSockets.value(familyId).data() != socket)
         return;
-    closeSharedFamilySocket(store, familyId);
+    closeShared(familyId);
+    if (m_closed)
+        return;
     qCInfo(lcRealtime) << "shared socket lost; next attempt in" << RealtimeTimings::sharedRetrySeconds << "s";
-    QTimer::singleShot(store.realtimeTimings.wait(RealtimeTimings::sharedRetrySeconds), &store, [&store, familyId] {
-        const bool stillShared = std::any_of(store.memberships.cbegin(), store.memberships.cend(),
-                                             [&](const FamilyMembership &m) { return m.familyId == familyId; });
-        if (store.hasObservers() && !store.isDisposed() && stillShared && !store.sharedFamilySockets.contains(familyId))
-            startDetached(openSharedFamilySocket(store, familyId));
+    QTimer::singleShot(m_timings.wait(RealtimeTimings::sharedRetrySeconds), this, [this, familyId] {
+        if (m_closed || !inUse() || m_sharedSockets.contains(familyId))
+            return;
+        const QSet<QString> shared = m_sharedFamiliesSource ? m_sharedFamiliesSource() : m_sharedFamilies;
+        if (shared.contains(familyId))
+            startDetached(openShared(familyId));
     });
+}
+
+void FamilyRealtimeChannel::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    resetOwn();
+    closeAllShared();
+    m_loadFamily = nullptr;
+    m_inUse = nullptr;
+    m_sharedFamiliesSource = nullptr;
 }

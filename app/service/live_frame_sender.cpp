@@ -1,7 +1,7 @@
 #include "app/service/live_frame_sender.h"
 
-#include "app/service/app_state_store.h"
 #include "app/service/family_realtime_channel.h"
+#include "app/service/family_store.h"
 #include "app/service/realtime_socket.h"
 #include "app/service/service_error.h"
 #include "app/service/service_texts.h"
@@ -9,22 +9,18 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kTries = 2;
 
 // The shared family that must carry the frame, or none for the own family.
-std::optional<QString> frameFamily(const AppStateStore &store, const QJsonObject &frame)
+std::optional<QString> frameFamily(const FamilyState &store, const QJsonObject &frame)
 {
     const QJsonValue deviceId = frame.value(QLatin1StringView("deviceId"));
     if (deviceId.isString()) {
-        const QString id = deviceId.toString();
-        const auto it = std::find_if(store.devices.cbegin(), store.devices.cend(),
-                                     [&](const ChildDevice &d) { return d.id == id; });
-        if (it != store.devices.cend() && it->familyId && it->familyId != store.ownFamilyId)
-            return it->familyId;
+        const ChildDevice *held = store.device(deviceId.toString());
+        if (held && held->familyId && held->familyId != store.ownFamilyId)
+            return held->familyId;
     }
     const QJsonValue sid = frame.value(QLatin1StringView("sid"));
     if (sid.isString()) {
@@ -43,52 +39,52 @@ std::optional<QString> frameFamily(const AppStateStore &store, const QJsonObject
 
 } // namespace
 
-QCoro::Task<> sendLiveFrame(AppStateStore &store, QJsonObject frame)
+QCoro::Task<> sendLiveFrame(FamilyRealtimeChannel &channel, const FamilyStore &store, QJsonObject frame)
 {
-    QPointer<AppStateStore> guard(&store);
+    QPointer<FamilyRealtimeChannel> guard(&channel);
     const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
-    const auto readyWait = store.realtimeTimings.wait(RealtimeTimings::readyWaitSeconds);
-    const std::optional<QString> family = frameFamily(store, frame);
+    const auto readyWait = channel.timings().wait(RealtimeTimings::readyWaitSeconds);
+    const std::optional<QString> family = frameFamily(store.state(), frame);
 
     if (!family) {
-        const RealtimeTimings &timings = store.realtimeTimings;
-        if (store.ownFamilySocket
-            && timings.longerThan(store.lastOwnMessageAt, timings.now(), RealtimeTimings::staleOwnSocketSeconds))
-            resetOwnFamilySocket(store);
+        const RealtimeTimings &timings = channel.timings();
+        if (channel.ownSocket()
+            && timings.longerThan(channel.lastOwnMessageAt(), timings.now(), RealtimeTimings::staleOwnSocketSeconds))
+            channel.resetOwn();
         for (int attempt = 0; attempt < kTries; ++attempt) {
-            co_await connectFamilyRealtime(store);
+            co_await channel.connectOwn();
             if (!guard)
                 throwSendFailed();
-            QPointer<QWebSocket> socket = store.ownFamilySocket;
+            QPointer<QWebSocket> socket = channel.ownSocket();
             const bool ready = co_await waitSocketReady(socket, readyWait);
             if (!guard)
                 throwSendFailed();
             if (ready && socket && realtimeSocketSend(socket, text))
                 co_return;
-            if (socket && store.ownFamilySocket == socket)
-                resetOwnFamilySocket(store);
+            if (socket && channel.ownSocket() == socket)
+                channel.resetOwn();
         }
         throwSendFailed();
     }
 
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (!store.sharedFamilySockets.contains(*family)) {
-            co_await openSharedFamilySocket(store, *family);
+        if (!channel.sharedSocket(*family)) {
+            co_await channel.openShared(*family);
             if (!guard)
                 throwSendFailed();
         }
-        QPointer<QWebSocket> socket = store.sharedFamilySockets.value(*family);
+        QPointer<QWebSocket> socket = channel.sharedSocket(*family);
         const bool ready = co_await waitSocketReady(socket, readyWait);
         if (!guard)
             throwSendFailed();
         if (ready && socket && realtimeSocketSend(socket, text))
             co_return;
-        closeSharedFamilySocket(store, *family);
+        channel.closeShared(*family);
     }
     throwSendFailed();
 }
 
-bool isInOtherFamily(const AppStateStore &store, const ChildDevice &device)
+bool isInOtherFamily(const FamilyState &store, const ChildDevice &device)
 {
     return device.familyId && store.ownFamilyId && *device.familyId != *store.ownFamilyId;
 }

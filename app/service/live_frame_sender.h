@@ -4,7 +4,9 @@
 
 #include <QCoroTask>
 
-class AppStateStore;
+class FamilyRealtimeChannel;
+class FamilyStore;
+struct FamilyState;
 struct ChildDevice;
 
 // Sends one live-session frame over the family socket that serves it: the
@@ -13,8 +15,8 @@ struct ChildDevice;
 // "sid", else the own family. Reopens a stale or missing socket, waits up
 // to 8 s for it to be ready and tries twice; throws ServiceError with
 // status 0 and the catalogue's send-failed text when both tries fail.
-QCoro::Task<> sendLiveFrame(AppStateStore &store, QJsonObject frame);
+QCoro::Task<> sendLiveFrame(FamilyRealtimeChannel &channel, const FamilyStore &store, QJsonObject frame);
 
-// True when the device and the store's own family both carry a family id
+// True when the device and the state's own family both carry a family id
 // and the two differ.
-bool isInOtherFamily(const AppStateStore &store, const ChildDevice &device);
+bool isInOtherFamily(const FamilyState &store, const ChildDevice &device);

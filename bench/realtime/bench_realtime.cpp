@@ -5,8 +5,8 @@
 // its ratio to the bare transport (the same frames into a plain WebSocket
 // that only counts them), measured in the same run.
 
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
 #include "app/service/service_client.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
@@ -33,7 +33,8 @@ struct Loopback {
     FamilyTlsFixture tls;
     std::unique_ptr<FamilyServiceDouble> service;
     std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AppStateStore> store;
+    std::unique_ptr<SignedInSession> session;
+    FamilyStore *session = nullptr;
     qint64 notified = 0;
     QStringList frames;
     bool ok = false;
@@ -50,11 +51,11 @@ struct Loopback {
         client = std::make_unique<ServiceClient>([]() -> QCoro::Task<std::optional<QString>> {
             co_return QStringLiteral("bench");
         });
-        store = std::make_unique<AppStateStore>(*client);
-        store->addObserver([this] { ++notified; });
-        QCoro::waitFor(loadFamily(*store));
+        store = std::make_unique<FamilyStore>(*client);
+        session->addObserver([this] { ++notified; });
+        QCoro::waitFor(session->family().loadFamily());
         ok = waitUntil([&] {
-            return store->ownFamilySocket && store->ownFamilySocket->state() == QAbstractSocket::ConnectedState
+            return session->channel().ownSocket() && session->channel().ownSocket()->state() == QAbstractSocket::ConnectedState
                 && service->realtime().connectedCount(std::nullopt) == 1;
         });
         for (int i = 0; i < 64; ++i) {
@@ -146,7 +147,7 @@ void transportOnly(benchmark::State &state)
         return;
     }
     // Park the store's socket: only the bare socket receives.
-    lb.store->dispose();
+    lb.session->close();
     Loopback::waitUntil([&] { return lb.service->realtime().connectedCount(std::nullopt) == 0; });
     QWebSocket bare;
     lb.client->transport()->configureSocket(bare);

@@ -11,7 +11,7 @@
 #include "app/home/home_screen.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "platform/identity/rest_identity_client.h"
 #include "tests/account/sign_in_fixture.h"
 #include "tests/support/family/family_service_double.h"
@@ -111,16 +111,16 @@ void TestSignedInRoot::storeStartsAndLoadsTheFamily()
 {
     SignedInFrame *root = signIn(m_parent);
     QVERIFY(root);
-    AppStateStore &store = root->store();
+    FamilyStore &store = root->store();
     QCOMPARE(&root->store(), &store); // one store, one load
     // Before the family reply: loading, owner, no devices.
-    QVERIFY(store.loading);
-    QVERIFY(store.role == MemberRole::owner);
-    QVERIFY(store.devices.isEmpty());
-    QTRY_VERIFY(!store.loading);
-    QCOMPARE(store.loadError, std::nullopt);
+    QVERIFY(store.state().loading);
+    QVERIFY(store.state().role == MemberRole::owner);
+    QVERIFY(store.state().devices.isEmpty());
+    QTRY_VERIFY(!store.state().loading);
+    QCOMPARE(store.state().loadError, std::nullopt);
     QCOMPARE(familyLoads(), 1);
-    QVERIFY(!store.devices.isEmpty());
+    QVERIFY(!store.state().devices.isEmpty());
     // The family service got the user's current identity token: as the
     // bearer of every request, as the realtime socket's "token" parameter.
     QTRY_VERIFY(m_family->realtime().connectedCount(std::nullopt) > 0);
@@ -138,7 +138,7 @@ void TestSignedInRoot::signOutDropsTokensStoreAndSockets()
 {
     SignedInFrame *root = signIn(m_parent);
     QVERIFY(root);
-    QPointer<AppStateStore> store(&root->store());
+    QPointer<FamilyStore> store(&root->store());
     QTRY_VERIFY(m_family->realtime().connectedCount(std::nullopt) > 0);
 
     auto *signOut = root->findChild<QPushButton *>(QStringLiteral("signOutButton"));
@@ -156,13 +156,13 @@ void TestSignedInRoot::eachSignInGetsAFreshFrame()
 {
     QPointer<SignedInFrame> first = signIn(m_parent);
     QVERIFY(first);
-    QPointer<AppStateStore> firstStore(&first->store());
+    QPointer<FamilyStore> firstStore(&first->store());
     tlmtest::runTask(m_identity->signOut());
     QTRY_VERIFY(!first);
     QPointer<SignedInFrame> again = signIn(m_parent);
     QVERIFY(again);
     QVERIFY(!firstStore);
-    QVERIFY(again->store().loading);
+    QVERIFY(again->store().state().loading);
     QTRY_COMPARE(familyLoads(), 2);
 
     // Another user on the same computer: a new frame and an empty store.
@@ -171,7 +171,7 @@ void TestSignedInRoot::eachSignInGetsAFreshFrame()
     SignedInFrame *other = signIn(m_otherParent);
     QVERIFY(other);
     QCOMPARE(other->userId(), m_identity->currentUser()->uid);
-    QVERIFY(other->store().devices.isEmpty());
+    QVERIFY(other->store().state().devices.isEmpty());
 }
 
 void TestSignedInRoot::homeScreenSignsOutFromItsMenu()
@@ -181,10 +181,10 @@ void TestSignedInRoot::homeScreenSignsOutFromItsMenu()
     QVERIFY(root);
     auto *home = root->findChild<HomeScreen *>();
     QVERIFY(home);
-    QTRY_VERIFY(!root->store().loading);
+    QTRY_VERIFY(!root->store().state().loading);
     QVERIFY(tlmtest::saveScreenshot(m_gate, QStringLiteral("signed-in-home")));
     QVERIFY(hasHomeDestination(QStringLiteral("deleteAccount")));
-    homeDestination(QStringLiteral("logout"))({root->store(), home, nullptr});
+    homeDestination(QStringLiteral("logout"))({root->session(), home, nullptr});
     QTRY_VERIFY(m_rig.screen());
     QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
     SignedInFrame::setContentBuilder({});

@@ -1,6 +1,6 @@
 #include "tests/devices/dashboard_family.h"
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/service/device_status.h"
 
@@ -131,14 +131,14 @@ QList<QJsonObject> family(int size)
     return devices;
 }
 
-void fill(AppStateStore &store, const QList<QJsonObject> &devices)
+void fill(FamilyStore &store, const QList<QJsonObject> &devices)
 {
-    store.devices.clear();
+    FamilyState loaded = store.state();
+    loaded.devices.clear();
     for (const QJsonObject &d : devices)
-        store.devices.append(ChildDevice::fromJson(d));
-    store.ownFamilyId = QStringLiteral("fam-nguyen");
-    store.loading = false;
-    store.notify();
+        loaded.devices.append(ChildDevice::fromJson(d));
+    loaded.ownFamilyId = QStringLiteral("fam-nguyen");
+    store.applyFamilyLoad(loaded, std::nullopt);
 }
 
 } // namespace dashboardfamily

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class AppStateStore;
+class FamilyStore;
 
 // Device records for dashboard screens and the dashboard bench: a
 // computer, a phone, a device with issues, and a family of any size made
@@ -19,6 +19,6 @@ QList<QJsonObject> family(int size);
 
 // Replaces the store's devices with these records (read as the family load
 // reads them) and makes the store's family the records' family.
-void fill(AppStateStore &store, const QList<QJsonObject> &devices);
+void fill(FamilyStore &store, const QList<QJsonObject> &devices);
 
 } // namespace dashboardfamily

@@ -15,16 +15,16 @@ DevicesFixture::DevicesFixture()
     root = std::make_unique<RootApplication>();
     root->resize(1000, 760);
     root->show();
-    store = makeStore(1.0);
-    connected = connectStore(*store);
+    session = makeSession(1.0);
+    store = &session->store();
+    connected = connectSession(*session);
 }
 
 DevicesFixture::~DevicesFixture()
 {
     root.reset();
-    if (store)
-        store->dispose();
-    store.reset();
+    store = nullptr;
+    session.reset();
 }
 
 void DevicesFixture::shoot(const QString &name) const

@@ -37,7 +37,8 @@ public:
         return nullptr;
     }
 
-    std::unique_ptr<AppStateStore> store;
+    std::unique_ptr<SignedInSession> session;
+    FamilyStore *store = nullptr;
     std::unique_ptr<RootApplication> root;
 
 private:

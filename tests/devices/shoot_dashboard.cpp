@@ -9,7 +9,8 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
 #include "tests/devices/dashboard_family.h"
 
@@ -53,35 +54,36 @@ int main(int argc, char **argv)
     // No service: the page is drawn from the records alone.
     qputenv("TLM_SERVICE_URL", "http://127.0.0.1:9");
     ServiceClient client([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("shots"); });
-    AppStateStore store(client);
+    SignedInSession session(client);
+    FamilyStore &store = session.store();
     dashboardfamily::fill(store, {dashboardfamily::computer(), dashboardfamily::phone(),
                                   dashboardfamily::deviceWithIssues(), dashboardfamily::iphone()});
     PublishedChildApps manifest;
     const std::pair<QString, int> pages[] = {{"computer", 0}, {"phone", 1}, {"issues", 2}, {"iphone", 3}};
     for (const auto &[name, index] : pages) {
-        DeviceDashboard dashboard(store, store.devices.at(index), [] {});
+        DeviceDashboard dashboard(session, store.state().devices.at(index), [] {});
         dashboard.setChildAppManifest(&manifest);
         dashboard.resize(1000, 1700);
         shoot(dashboard, dir + QStringLiteral("/devices-dashboard-") + name + QStringLiteral(".png"));
     }
     {
-        ChildDevicePasswordScreen screen(store, store.devices.at(0));
+        ChildDevicePasswordScreen screen(session, store.state().devices.at(0));
         screen.resize(560, 620);
         shoot(screen, dir + QStringLiteral("/devices-password.png"));
     }
     {
-        PowerNotifySheet sheet(store, store.devices.at(1));
+        PowerNotifySheet sheet(session, store.state().devices.at(1));
         sheet.resize(560, 360);
         shoot(sheet, dir + QStringLiteral("/devices-power-sheet.png"));
     }
     {
-        ChildDevice pc = store.devices.at(0);
+        ChildDevice pc = store.state().devices.at(0);
         pc.policy.install.block = true;
         pc.status.installBlocked = {BlockedInstall{QStringLiteral("Roblox Installer"), QStringLiteral("roblox"),
                                                    QDateTime::currentDateTimeUtc().addSecs(-3600)},
                                     BlockedInstall{QStringLiteral("Steam"), std::nullopt, std::nullopt}};
         pc.policy.install.allowApps = {QStringLiteral("steam")};
-        InstallBlockCard card(store, pc);
+        InstallBlockCard card(session, pc);
         card.resize(600, 420);
         shoot(card, dir + QStringLiteral("/devices-install-block.png"));
     }
@@ -92,6 +94,5 @@ int main(int argc, char **argv)
         rail.resize(272, 700);
         shoot(rail, dir + QStringLiteral("/devices-rail.png"));
     }
-    store.dispose();
     return 0;
 }

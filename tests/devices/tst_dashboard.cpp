@@ -16,12 +16,13 @@
 #include "app/devices/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_sync.h"
 #include "app/kit/formatting.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/service/store_edits.h"
 #include "tests/support/run_task.h"
 #include "tests/support/family/child_device_player.h"
 
@@ -134,7 +135,8 @@ private:
     // The device's new status, pushed on the realtime channel.
     bool pushStatus(const QString &deviceId, const QJsonObject &status);
     std::unique_ptr<RealtimeFixture> fx;
-    std::unique_ptr<AppStateStore> store;
+    std::unique_ptr<SignedInSession> session;
+    FamilyStore *store = nullptr;
     std::unique_ptr<ChildDevicePlayer> player;
     std::unique_ptr<QWidget> window;
 };
@@ -150,7 +152,7 @@ void TestDashboard::init()
 {
     fx->service->routes().clear();
     fx->service->clearRequests();
-    fx->service->state() = FamilyState::seeded();
+    fx->service->state() = ServiceFamilyState::seeded();
     QJsonObject pc = fx->service->state().device(kPc);
     QJsonObject status = pc.value(QLatin1String("status")).toObject();
     status.insert(QStringLiteral("lastSeen"), isoAgo(30));
@@ -161,8 +163,9 @@ void TestDashboard::init()
     fx->service->state().setDevice(pc);
     player = std::make_unique<ChildDevicePlayer>(*fx->service);
     player->play(kPc);
-    store = fx->makeStore();
-    QVERIFY(fx->connectStore(*store));
+    session = fx->makeSession();
+    store = &session->store();
+    QVERIFY(fx->connectSession(*session));
     window = std::make_unique<QWidget>();
     window->resize(1000, 1400);
 }
@@ -170,21 +173,20 @@ void TestDashboard::init()
 void TestDashboard::cleanup()
 {
     window.reset();
-    if (store)
-        store->dispose();
-    store.reset();
+    store = nullptr;
+    session.reset();
     player.reset();
 }
 
 DeviceDashboard *TestDashboard::openDashboard(const QString &deviceId)
 {
     const ChildDevice *device = nullptr;
-    for (const ChildDevice &d : store->devices)
+    for (const ChildDevice &d : session->store().state().devices)
         if (d.id == deviceId)
             device = &d;
     if (!device)
         return nullptr;
-    auto *dashboard = new DeviceDashboard(*store, *device, [] {}, window.get());
+    auto *dashboard = new DeviceDashboard(*session, *device, [] {}, window.get());
     dashboard->resize(window->size());
     window->show();
     dashboard->show();
@@ -194,7 +196,7 @@ DeviceDashboard *TestDashboard::openDashboard(const QString &deviceId)
 bool TestDashboard::pushStatus(const QString &deviceId, const QJsonObject &status)
 {
     const QJsonObject frame{{"t", "status"}, {"deviceId", deviceId}, {"status", status}};
-    return fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    return fx->pushAndSettle(*session, QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
 }
 
 bool TestDashboard::showRefusing(QWidget *widget, bool refused)
@@ -231,7 +233,7 @@ void TestDashboard::realtimeStatusChangesCard()
     static_cast<QPushButton *>(visibleWidget("sheet.close"))->click();
 
     const QJsonObject location{{"lat", 21.0}, {"lon", 105.8}, {"battery", 37}, {"at", isoAgo(10)}};
-    QVERIFY(fx->pushAndSettle(*store, QString::fromUtf8(QJsonDocument(QJsonObject{
+    QVERIFY(fx->pushAndSettle(*session, QString::fromUtf8(QJsonDocument(QJsonObject{
         {"t", "location"}, {"deviceId", kPc}, {"location", location}}).toJson(QJsonDocument::Compact))));
     QVERIFY(labelText(dashboard, "statusCard.battery").contains(QStringLiteral("37")));
 }
@@ -335,7 +337,7 @@ void TestDashboard::commandOutcomes()
     // An answered lock comes back as the device's status: the card shows it.
     if (command == Command::lock && phase == int(DeviceActionRunner::Phase::succeeded)) {
         QVERIFY(QTest::qWaitFor([&] {
-            return labelText(dashboard, "statusCard.statusLine") == s.deviceLockedByParent() && store->devices.first().status.locked;
+            return labelText(dashboard, "statusCard.statusLine") == s.deviceLockedByParent() && session->store().state().devices.first().status.locked;
         }, 3000));
     }
     if (offline)
@@ -365,10 +367,10 @@ void TestDashboard::badRecordsRender()
     devices.append(device);
     family.insert(QStringLiteral("devices"), devices);
     fx->service->state().family = family;
-    QCoro::waitFor(loadFamily(*store));
+    QCoro::waitFor(session->family().loadFamily());
     const QString id = device.value(QLatin1String("id")).toString();
     bool held = false;
-    for (const ChildDevice &d : store->devices)
+    for (const ChildDevice &d : session->store().state().devices)
         held = held || d.id == id;
     if (!held) {
         // The family load skips what it cannot read; the rest still renders.
@@ -383,8 +385,8 @@ void TestDashboard::badRecordsRender()
 
 void TestDashboard::weeklyEditorSavesWhatItShows()
 {
-    const ChildDevice device = store->devices.first();
-    auto *editor = new WeeklyLimitEditor(*store, device, window.get());
+    const ChildDevice device = session->store().state().devices.first();
+    auto *editor = new WeeklyLimitEditor(*session, device, window.get());
     editor->resize(600, 1200);
     window->show();
     editor->show();
@@ -471,7 +473,7 @@ void TestDashboard::passwordChecks()
     QFETCH(QString, password);
     QFETCH(QString, repeat);
     QFETCH(QString, error);
-    ChildDevicePasswordScreen screen(*store, store->devices.first());
+    ChildDevicePasswordScreen screen(*session, session->store().state().devices.first());
     screen.resize(500, 600);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -486,7 +488,7 @@ void TestDashboard::passwordChecks()
 void TestDashboard::passwordStoredAsSaltedHashOnly()
 {
     const QString password = QStringLiteral(" Lan 2024 ");
-    auto *screen = new ChildDevicePasswordScreen(*store, store->devices.first(), {}, window.get());
+    auto *screen = new ChildDevicePasswordScreen(*session, session->store().state().devices.first(), {}, window.get());
     screen->resize(500, 600);
     window->show();
     screen->show();
@@ -506,7 +508,7 @@ void TestDashboard::passwordStoredAsSaltedHashOnly()
              pbkdf2Sha256(password.toUtf8(), salt)); // blanks are part of it
     for (const FamilyRequest &request : fx->service->requests())
         QVERIFY(!request.body.contains("Lan 2024"));
-    QVERIFY(store->devices.first().policy.pcPassword.has_value());
+    QVERIFY(session->store().state().devices.first().policy.pcPassword.has_value());
 }
 
 void TestDashboard::removalCodeShown()
@@ -514,7 +516,7 @@ void TestDashboard::removalCodeShown()
     fx->service->route("POST", "/v1/devices/" + kPc + "/uninstall-code", [](const FamilyRequest &) {
         return FamilyReply::json(QJsonObject{{"code", "48213307"}, {"validUntil", "2026-12-31T14:05:00Z"}});
     });
-    auto *screen = new ChildDevicePasswordScreen(*store, store->devices.first(), {}, window.get());
+    auto *screen = new ChildDevicePasswordScreen(*session, session->store().state().devices.first(), {}, window.get());
     screen->resize(500, 600);
     window->show();
     screen->show();
@@ -535,7 +537,7 @@ void TestDashboard::powerNotifySwitches_data()
 void TestDashboard::powerNotifySwitches()
 {
     QFETCH(bool, refused);
-    auto *sheet = new PowerNotifySheet(*store, store->devices.first(), window.get());
+    auto *sheet = new PowerNotifySheet(*session, session->store().state().devices.first(), window.get());
     QVERIFY(showRefusing(sheet, refused));
     auto *off = sheet->findChild<QCheckBox *>("powerNotify.off");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2)); // on the box itself
@@ -701,7 +703,7 @@ void TestDashboard::installBlockCard_data()
 void TestDashboard::installBlockCard()
 {
     QFETCH(bool, refused);
-    auto *card = new InstallBlockCard(*store, store->devices.first(), window.get());
+    auto *card = new InstallBlockCard(*session, session->store().state().devices.first(), window.get());
     QVERIFY(showRefusing(card, refused));
     auto *toggle = card->findChild<QCheckBox *>("installBlock.switch");
     QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
@@ -735,11 +737,13 @@ void TestDashboard::railGroupsAndSelects()
     QFETCH(MemberRole, role);
     QFETCH(bool, editing);
     // Minh's PC, Lan's phone and Minh's TV, then another device of Minh's.
-    ChildDevice tablet = store->devices.first();
+    ChildDevice tablet = session->store().state().devices.first();
     tablet.id = QStringLiteral("dev-tab-minh");
     tablet.name = QStringLiteral("Minh's tablet");
-    store->devices.append(tablet);
-    store->role = role;
+    editFamily(*store, [&](FamilyState &f) {
+        f.devices.append(tablet);
+        f.role = role;
+    });
     const auto children = devicesByChild(*store);
     QCOMPARE(children.size(), 2);
     QCOMPARE(children.first().first, QStringLiteral("Minh"));
@@ -758,7 +762,7 @@ void TestDashboard::railGroupsAndSelects()
     QCOMPARE(rail.findChild<QPushButton *>("rail.child.Minh.rename") != nullptr, editing);
     QCOMPARE(rail.findChild<QPushButton *>("rail.addDevice") != nullptr, editing);
     QTest::mouseClick(rail.findChild<QWidget *>("rail.device." + tablet.id), Qt::LeftButton);
-    QCOMPARE(store->selectedDeviceId, std::optional<QString>(tablet.id));
+    QCOMPARE(session->store().state().selectedDeviceId, std::optional<QString>(tablet.id));
     QVERIFY(QTest::qWaitFor([&] {
         auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
         return entry && entry->styleSheet().contains(QStringLiteral("rgba(14, 107, 92"));
@@ -868,7 +872,7 @@ void TestDashboard::iosLimitsCard()
 {
     QFETCH(DevicePlatform, platform);
     QFETCH(bool, shown);
-    store->devices.first().platform = platform;
+    editDevice(*store, kPc, [&](ChildDevice &d) { d.platform = platform; });
     DeviceDashboard *dashboard = openDashboard(kPc);
     auto *card = dashboard->findChild<IosLimitsCard *>("iosLimitsCard");
     QCOMPARE(card != nullptr, shown);
@@ -894,12 +898,14 @@ void TestDashboard::iosPeekAtMostEveryFiveMinutes()
     });
     // An iPhone that reported 10 minutes ago with its realtime connection
     // off: online for an hour, not live.
-    store->devices.first().platform = DevicePlatform::ios;
-    store->devices.first().status.lastSeen = QDateTime::currentDateTimeUtc().addSecs(-600);
-    store->devices.first().status.connected = false;
+    editDevice(*store, kPc, [](ChildDevice &d) {
+        d.platform = DevicePlatform::ios;
+        d.status.lastSeen = QDateTime::currentDateTimeUtc().addSecs(-600);
+        d.status.connected = false;
+    });
     DeviceDashboard *dashboard = openDashboard(kPc);
     QCOMPARE(labelText(dashboard, "statusCard.presence"), QStringLiteral("Updated 10 min ago"));
-    store->notify(); // another build
+    store->tick(); // another build
     QVERIFY(QTest::qWaitFor([&] { return peeks >= 1; }, 3000));
     QTest::qWait(100);
     QCOMPARE(peeks, 1);
@@ -909,8 +915,8 @@ void TestDashboard::homeOverviewHostsTheDashboard()
 {
     registerDeviceDashboard();
     const QString phone = QStringLiteral("dev-phone-lan");
-    store->selectedDeviceId = phone;
-    auto *home = new HomeScreen(*store, window.get());
+    store->selectDevice(phone);
+    auto *home = new HomeScreen(*session, window.get());
     home->resize(window->size());
     window->show();
     home->show();
@@ -919,7 +925,7 @@ void TestDashboard::homeOverviewHostsTheDashboard()
     QVERIFY(dashboard);
     QCOMPARE(dashboard->deviceId(), phone);
     // Actions outlive the page that the home screen builds anew.
-    QCOMPARE(&dashboard->actions(), &deviceActionsOf(*store));
+    QCOMPARE(&dashboard->actions(), &deviceActionsOf(*session));
     // Lan's pending request: its row opens the requests tab.
     QWidget *requestRow = nullptr;
     for (auto *chevron : dashboard->findChildren<QLabel *>()) {
@@ -930,7 +936,7 @@ void TestDashboard::homeOverviewHostsTheDashboard()
     QTest::mouseClick(requestRow, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return home->selectedTab() == int(HomeTab::requests); }, 2000));
     QVERIFY(hasHomeDestination(QStringLiteral("uninstallCode")));
-    homeDestination(QStringLiteral("uninstallCode"))({*store, home, &store->devices.first()});
+    homeDestination(QStringLiteral("uninstallCode"))({*session, home, &session->store().state().devices.first()});
     QVERIFY(QTest::qWaitFor([] { return visibleWidget("childPasswordScreen") != nullptr; }, 2000));
     setHomeTabContent(HomeTab::overview, {});
     setHomeDestination(QStringLiteral("uninstallCode"), {});
@@ -941,10 +947,7 @@ void TestDashboard::lockAllOfTheChild()
     // Minh's PC and TV; the TV is already locked, the PC is not.
     const QString tv = QStringLiteral("dev-tv-living");
     player->play(tv);
-    for (ChildDevice &d : store->devices) {
-        if (d.id == tv)
-            d.policy.lockedNow = true;
-    }
+    editDevice(*store, tv, [](ChildDevice &d) { d.policy.lockedNow = true; });
     DeviceDashboard *dashboard = openDashboard(kPc);
     const S &s = currentCatalogue();
     QCOMPARE(labelText(dashboard, "lockAll.text"), s.familyChildDeviceCount("Minh", 2));
@@ -974,12 +977,12 @@ void TestDashboard::screenshotSettingsSaved()
 {
     QFETCH(double, slider);
     QFETCH(int, days);
-    ScreenshotSettingsEdit edit(store->devices.first());
+    ScreenshotSettingsEdit edit(session->store().state().devices.first());
     edit.setScreenshotsEnabled(true);
     edit.setScreenshotInterval(600);
     edit.setScreenshotRetention(slider);
     QCOMPARE(edit.working(), (ScreenshotSettings{true, 600, days})); // both edits kept
-    QVERIFY(tlmtest::runTask(edit.saveScreenshotSettings(*store, window.get())));
+    QVERIFY(tlmtest::runTask(edit.saveScreenshotSettings(*session, window.get())));
     QCOMPARE(player->policies(kPc).size(), 1);
     QCOMPARE(player->policies(kPc).first().value("screenshots").toObject(),
              (QJsonObject{{"enabled", true}, {"intervalSec", 600}, {"retentionDays", days}}));

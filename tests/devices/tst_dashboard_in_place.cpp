@@ -7,7 +7,8 @@
 #include "app/home/home_tabs.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/formatting.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/family/child_device_player.h"
 
@@ -15,11 +16,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 const QString kPc = QStringLiteral("dev-pc-minh");
@@ -45,7 +48,9 @@ class TestDashboardInPlace : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void pushesKeepScrollFocusAndWidgets_data();
     void pushesKeepScrollFocusAndWidgets();
+    void switchingDeviceKeepsTheHomeScreen();
 
 private:
     std::unique_ptr<RealtimeFixture> fx;
@@ -57,21 +62,37 @@ void TestDashboardInPlace::initTestCase()
     QVERIFY(fx->isValid());
 }
 
+void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets_data()
+{
+    // Where the parent's keyboard focus is while the pushes come.
+    QTest::addColumn<bool>("inField");
+    QTest::newRow("a button on the dashboard") << false;
+    QTest::newRow("a text field beside it, caret and selection set") << true;
+}
+
 void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
 {
-    fx->service->state() = FamilyState::seeded();
+    QFETCH(bool, inField);
+    fx->service->state() = ServiceFamilyState::seeded();
     ChildDevicePlayer player(*fx->service);
     player.play(kPc);
-    std::unique_ptr<AppStateStore> store = fx->makeStore();
-    QVERIFY(fx->connectStore(*store));
+    std::unique_ptr<SignedInSession> session = fx->makeSession();
+    QVERIFY(fx->connectSession(*session));
+    FamilyStore &store = session->store();
     registerDeviceDashboard();
-    store->selectedDeviceId = kPc;
+    store.selectDevice(kPc);
 
-    // Short enough for the dashboard to scroll.
+    // Short enough for the dashboard to scroll; a search field above the
+    // home screen, as a window may hold.
     QWidget window;
-    window.resize(1100, 520);
-    auto *home = new HomeScreen(*store, &window);
-    home->resize(window.size());
+    window.resize(1100, 560);
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *field = new QLineEdit(&window);
+    field->setObjectName(QStringLiteral("searchField"));
+    column->addWidget(field);
+    auto *home = new HomeScreen(*session, &window);
+    column->addWidget(home, 1);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *dashboard = home->findChild<DeviceDashboard *>();
@@ -84,8 +105,16 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
 
     auto *lock = dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock"));
     QVERIFY(lock);
-    lock->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), lock);
+    QWidget *focused = lock;
+    if (inField) {
+        focused = field;
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, QStringLiteral("Minecraft"));
+        field->setSelection(2, 4); // "necr", caret after it
+    } else {
+        lock->setFocus(Qt::TabFocusReason);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
 
     // Every widget there now, and the ones that show what the pushes leave alone.
     QList<QPointer<QWidget>> before;
@@ -104,7 +133,9 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
     const S &s = currentCatalogue();
 
     auto unchanged = [&] {
-        return bar->value() == scrolled && QApplication::focusWidget() == lock && lock->hasFocus();
+        return bar->value() == scrolled && QApplication::focusWidget() == focused && focused->hasFocus()
+            && field->text() == (inField ? QStringLiteral("Minecraft") : QString())
+            && (!inField || (field->cursorPosition() == 6 && field->selectedText() == QStringLiteral("necr")));
     };
 
     // 1. A status: the device locked by its downtime.
@@ -112,14 +143,14 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
     status.insert(QStringLiteral("lastSeen"), isoAgo(20));
     status.insert(QStringLiteral("locked"), true);
     status.insert(QStringLiteral("lockReason"), QStringLiteral("schedule"));
-    QVERIFY(fx->pushAndSettle(*store, compact({{"t", "status"}, {"deviceId", kPc}, {"status", status}})));
+    QVERIFY(fx->pushAndSettle(*session, compact({{"t", "status"}, {"deviceId", kPc}, {"status", status}})));
     QCOMPARE(labelText(dashboard, "statusCard.statusLine"), s.deviceDowntimeInProgress());
     QVERIFY(unchanged());
 
     // 2. A usage change: more time today, another app on top.
     status.insert(QStringLiteral("todayMin"), 95);
     status.insert(QStringLiteral("todayTopApps"), QJsonObject{{"Minecraft", 30}, {"Google Chrome", 65}});
-    QVERIFY(fx->pushAndSettle(*store, compact({{"t", "status"}, {"deviceId", kPc}, {"status", status}})));
+    QVERIFY(fx->pushAndSettle(*session, compact({{"t", "status"}, {"deviceId", kPc}, {"status", status}})));
     QVERIFY(labelText(dashboard, "statusCard.usageLine").contains(formatShortDuration(95)));
     QCOMPARE(labelText(dashboard, "topApps.row0"), QStringLiteral("Google Chrome"));
     QCOMPARE(labelText(dashboard, "topApps.row0.value"), formatShortDuration(65));
@@ -127,7 +158,7 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
 
     // 3. A new request from this device: its row on the dashboard, its count on the tab.
     const QJsonObject request{{"kind", "time"}, {"id", "req-pc"}, {"device_id", kPc}, {"minutes", 30}};
-    QVERIFY(fx->pushAndSettle(*store, compact({{"t", "request"}, {"request", request}})));
+    QVERIFY(fx->pushAndSettle(*session, compact({{"t", "request"}, {"request", request}})));
     QWidget *requestRow = nullptr;
     for (auto *chevron : dashboard->findChildren<QLabel *>()) {
         if (chevron->objectName().endsWith(QLatin1String(".chevron")))
@@ -152,7 +183,54 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
     QCOMPARE(gone, 0);
 
     window.close();
-    store->dispose();
+    session->close();
+    setHomeTabContent(HomeTab::overview, {});
+}
+
+void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
+{
+    fx->service->state() = ServiceFamilyState::seeded();
+    std::unique_ptr<SignedInSession> session = fx->makeSession();
+    QVERIFY(fx->connectSession(*session));
+    FamilyStore &store = session->store();
+    QVERIFY(store.state().devices.size() >= 2);
+    registerDeviceDashboard();
+    const QString first = store.state().devices.at(0).id;
+    const QString other = store.state().devices.at(1).id;
+    store.selectDevice(first);
+
+    HomeScreen home(*session);
+    home.resize(1100, 700);
+    home.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&home));
+    QPointer<DeviceDashboard> dashboard = home.findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    QList<QPointer<QWidget>> around;
+    for (QWidget *w : home.findChildren<QWidget *>()) {
+        if (w != dashboard && !dashboard->isAncestorOf(w))
+            around.append(w);
+    }
+    QPointer<QWidget> title = home.findChild<QWidget *>(QStringLiteral("homeTitle"));
+    const QString firstTitle = title->property("text").toString();
+
+    // The parent picks the other device in the side panel.
+    auto *row = home.findChild<QPushButton *>(QStringLiteral("device:") + other);
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QCOMPARE(store.state().selectedDeviceId, std::optional<QString>(other));
+    QTRY_COMPARE(dashboard->deviceId(), other);
+    QVERIFY(row->isChecked());
+    QVERIFY(!home.findChild<QPushButton *>(QStringLiteral("device:") + first)->isChecked());
+    QVERIFY(title->property("text").toString() != firstTitle);
+
+    // The same page shows the other device, and nothing around it was built again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(home.findChild<DeviceDashboard *>(), dashboard.data());
+    int gone = 0;
+    for (const QPointer<QWidget> &w : around)
+        gone += w.isNull() ? 1 : 0;
+    QCOMPARE(gone, 0);
+    session->close();
     setHomeTabContent(HomeTab::overview, {});
 }
 

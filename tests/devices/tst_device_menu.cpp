@@ -1,5 +1,5 @@
 #include "app/devices/device_menu.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/home/home_destinations.h"
 #include "app/kit/screen.h"
 #include "tests/devices/devices_fixture.h"
@@ -25,7 +25,7 @@ private:
 
     const ChildDevice *device(const QString &id) const
     {
-        for (const ChildDevice &d : f->store->devices) {
+        for (const ChildDevice &d : f->session->store().state().devices) {
             if (d.id == id)
                 return &d;
         }
@@ -73,7 +73,7 @@ private Q_SLOTS:
         f = std::make_unique<DevicesFixture>();
         QVERIFY(f->isValid());
         player = std::make_unique<DeviceEditPlayer>(*f->service);
-        actions = std::make_unique<DeviceMenuActions>(*f->store, f->root.get(), [this](QWidget *, QString reason) -> QCoro::Task<bool> {
+        actions = std::make_unique<DeviceMenuActions>(*f->session, f->root.get(), [this](QWidget *, QString reason) -> QCoro::Task<bool> {
             lockReasons << reason;
             co_return true;
         });
@@ -260,8 +260,8 @@ private Q_SLOTS:
     // says why; the service still has it. Then a removal that succeeds.
     void remove()
     {
-        f->store->selectedDeviceId = kPc;
-        const int index = f->store->devices.indexOf(*device(kPc));
+        f->store->selectDevice(kPc);
+        const int index = f->session->store().state().devices.indexOf(*device(kPc));
         player->refuse("delete", 500, "Could not remove the device");
         auto task = actions->promptRemoveDevice(*device(kPc));
         type("typedField", "DELETE");
@@ -269,8 +269,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find<QWidget>("messageDialog"));
         QCOMPARE(f->find<QLabel>("dialogBody")->text(), QStringLiteral("Could not remove the device"));
         QVERIFY(device(kPc));
-        QCOMPARE(f->store->devices.indexOf(*device(kPc)), index);
-        QCOMPARE(f->store->selectedDeviceId, std::optional<QString>(kPc));
+        QCOMPARE(f->session->store().state().devices.indexOf(*device(kPc)), index);
+        QCOMPARE(f->session->store().state().selectedDeviceId, std::optional<QString>(kPc));
         QVERIFY(!f->service->state().device(kPc).isEmpty());
         click("okButton");
         QTRY_VERIFY(task.isReady());
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QTRY_VERIFY(again.isReady());
         QVERIFY(!device(kPc));
         QVERIFY(f->service->state().device(kPc).isEmpty());
-        QVERIFY(!f->store->selectedDeviceId);
+        QVERIFY(!f->session->store().state().selectedDeviceId);
         QCOMPARE(lockReasons.last(), QStringLiteral("Confirm removing Minh's PC"));
     }
 
@@ -357,18 +357,18 @@ private Q_SLOTS:
     {
         registerDeviceMenu();
         const ChildDevice phone = *device("dev-phone-lan"); // Minh's PC was removed above
-        homeDestination("renameDevice")({*f->store, f->root.get(), &phone});
+        homeDestination("renameDevice")({*f->session, f->root.get(), &phone});
         QTRY_VERIFY(f->find<QLineEdit>("textEntry.field"));
         QCOMPARE(f->find<QLineEdit>("textEntry.field")->text(), QStringLiteral("Lan's phone"));
         click("cancelButton");
-        homeDestination("linkCode")({*f->store, f->root.get(), &phone});
+        homeDestination("linkCode")({*f->session, f->root.get(), &phone});
         click("addEntry");
         QTRY_VERIFY(f->find<QWidget>("addDeviceScreen"));
         QVERIFY(f->find<QAbstractButton>("childRow:Lan")->property("checked").toBool());
         cleanup();
         for (auto *s : f->root->findChildren<Screen *>("addDeviceScreen"))
             s->close();
-        homeDestination("add")({*f->store, f->root.get(), nullptr});
+        homeDestination("add")({*f->session, f->root.get(), nullptr});
         QTRY_VERIFY(f->find<QWidget>("addDeviceScreen"));
         for (auto *s : f->root->findChildren<Screen *>("addDeviceScreen"))
             s->close();

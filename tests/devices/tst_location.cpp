@@ -1,6 +1,7 @@
 #include "app/devices/location_card.h"
 #include "app/kit/language_choice.h"
 #include "tests/devices/devices_fixture.h"
+#include "tests/service/store_edits.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -31,13 +32,17 @@ class TestLocation : public QObject
 private:
     std::unique_ptr<DevicesFixture> f;
 
-    ChildDevice &device(const QString &id)
+    const ChildDevice &device(const QString &id)
     {
-        for (ChildDevice &d : f->store->devices) {
-            if (d.id == id)
-                return d;
-        }
-        qFatal("no device %s", qPrintable(id));
+        const ChildDevice *held = f->store->state().device(id);
+        if (!held)
+            qFatal("no device %s", qPrintable(id));
+        return *held;
+    }
+
+    void setLocationEnabled(const QString &id, bool on)
+    {
+        editDevice(*f->store, id, [on](ChildDevice &d) { d.policy.locationEnabled = on; });
     }
 
 private Q_SLOTS:
@@ -82,11 +87,11 @@ private Q_SLOTS:
     // buttons, and location off with the switch-on button.
     void card()
     {
-        device("dev-pc-minh").policy.locationEnabled = true;
-        device("dev-phone-lan").policy.locationEnabled = true;
-        f->store->deviceLocations.clear();
-        auto *pc = new LocationCard(*f->store, "dev-pc-minh", f->root.get());
-        auto *phone = new LocationCard(*f->store, "dev-phone-lan", f->root.get());
+        setLocationEnabled("dev-pc-minh", true);
+        setLocationEnabled("dev-phone-lan", true);
+        f->store->replaceLocations({});
+        auto *pc = new LocationCard(*f->session, "dev-pc-minh", f->root.get());
+        auto *phone = new LocationCard(*f->session, "dev-phone-lan", f->root.get());
         pc->show();
         phone->show();
         QTRY_VERIFY(pc->findChild<QLabel *>("locationNone"));
@@ -94,8 +99,7 @@ private Q_SLOTS:
         QVERIFY(phone->findChild<QLabel *>("locationNone")->text().contains("Allow all the time"));
         QVERIFY(!pc->findChild<QWidget *>("locationShare"));
 
-        f->store->deviceLocations.insert("dev-pc-minh", fixAt(QDateTime::currentDateTime().addSecs(-300), 40));
-        f->store->notify();
+        f->store->setDeviceLocation("dev-pc-minh", fixAt(QDateTime::currentDateTime().addSecs(-300), 40));
         QTRY_VERIFY(pc->findChild<QLabel *>("locationUpdated"));
         QCOMPARE(pc->findChild<QLabel *>("locationUpdated")->text(), QStringLiteral("Updated 5 min ago"));
         QCOMPARE(pc->findChild<QLabel *>("locationDetail")->text(), QStringLiteral("Wi-Fi / mobile network · ±15 m · Battery 40%"));
@@ -103,8 +107,7 @@ private Q_SLOTS:
         QVERIFY(QGuiApplication::clipboard()->text().endsWith("query=21.028500,105.854200"));
 
         f->service->route("PUT", "/v1/devices/dev-phone-lan/policy", FamilyReply::json(QJsonObject{{"ok", true}}));
-        device("dev-phone-lan").policy.locationEnabled = false;
-        f->store->notify();
+        setLocationEnabled("dev-phone-lan", false);
         QTRY_VERIFY(phone->findChild<QLabel *>("locationOff"));
         phone->findChild<QAbstractButton *>("locationTurnOn")->click();
         QTRY_VERIFY(phone->findChild<QLabel *>("locationNone"));

@@ -36,7 +36,7 @@ private:
 
     AddDeviceScreen *open(std::optional<QString> child = {})
     {
-        screen = new AddDeviceScreen(*f->store, child, clock());
+        screen = new AddDeviceScreen(*f->session, child, clock());
         openAdaptiveScreen(screen, f->root.get());
         return screen;
     }
@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         fixedNow.reset();
         player->clear();
-        f->store->pairingCodes.clear();
+        f->store->clearPairingCodes();
     }
     void cleanup()
     {
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(player->issued().size(), 1);
         QCOMPARE(player->issued().first().childName, QStringLiteral("An"));
         QCOMPARE(player->issued().first().policy, presetPolicyForAge(12).toJson());
-        QCOMPARE(f->store->pairingCodes.value("An").code, QStringLiteral("10000001"));
+        QCOMPARE(f->store->state().pairingCodes.value("An").code, QStringLiteral("10000001"));
 
         const QDateTime expires = screen->pendingCode()->expiresAt;
         fixedNow = expires.addSecs(-120);
@@ -221,13 +221,13 @@ private Q_SLOTS:
 
         // A device that is not the awaited child's does not end the flow.
         player->linkNewDevice("dev-other", "Other laptop", "Lan");
-        QTRY_COMPARE(f->store->devices.size(), 4);
+        QTRY_COMPARE(f->store->state().devices.size(), 4);
         QVERIFY(screen && !screen->isFinished());
 
         player->linkNewDevice("dev-an", "An's laptop", " an ");
         QTRY_VERIFY(!screen || screen->isFinished());
-        QTRY_COMPARE(f->store->selectedDeviceId, std::optional<QString>("dev-an"));
-        QVERIFY(!f->store->pairingCodes.contains("An"));
+        QTRY_COMPARE(f->store->state().selectedDeviceId, std::optional<QString>("dev-an"));
+        QVERIFY(!f->store->state().pairingCodes.contains("An"));
         QTRY_COMPARE(f->snackText(), QStringLiteral("Linked An's laptop for An"));
     }
 
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(f->find<QAbstractButton>("childRow:Minh")->property("checked").toBool());
         click("createCodeButton");
         QTRY_VERIFY(screen->pendingCode().has_value());
-        const QJsonObject minhRules = f->store->devices.first().policy.toJson();
+        const QJsonObject minhRules = f->store->state().devices.first().policy.toJson();
         QCOMPARE(player->issued().first().policy, minhRules);
 
         fixedNow = screen->pendingCode()->expiresAt;

@@ -3,9 +3,10 @@
 #include "app/devices/tv_guide_screen.h"
 #include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_sync.h"
 #include "app/kit/navigation_kit.h"
 #include "tests/devices/devices_fixture.h"
+#include "tests/service/store_edits.h"
 #include "tests/support/family/smart_tv_player.h"
 #include "tests/support/run_task.h"
 
@@ -31,13 +32,12 @@ private:
     QVariant result;
     bool allowInBrowser = true;
 
-    ChildDevice &device(const QString &id)
+    const ChildDevice &device(const QString &id)
     {
-        for (ChildDevice &d : f->store->devices) {
-            if (d.id == id)
-                return d;
-        }
-        qFatal("no device %s", qPrintable(id));
+        const ChildDevice *held = f->store->state().device(id);
+        if (!held)
+            qFatal("no device %s", qPrintable(id));
+        return *held;
     }
     void click(const QString &name)
     {
@@ -53,7 +53,7 @@ private:
     void open()
     {
         result = QVariant();
-        screen = new TvLinkScreen(*f->store, QStringLiteral("Lan"), f->store->devices.at(1).policy,
+        screen = new TvLinkScreen(*f->session, QStringLiteral("Lan"), f->session->store().state().devices.at(1).policy,
                                   [this](const QUrl &url) { player->consentInBrowser(url.toString(), allowInBrowser); });
         connect(screen, &Screen::finished, this, [this](const QVariant &r) { result = r; });
         openAdaptiveScreen(screen, f->root.get());
@@ -61,7 +61,7 @@ private:
     void unlink()
     {
         f->service->state().family.insert("smartThings", QJsonObject{{"available", true}, {"linked", false}});
-        tlmtest::runTask(loadFamily(*f->store), 5000);
+        tlmtest::runTask(f->session->family().loadFamily(), 5000);
     }
 
 private Q_SLOTS:
@@ -97,32 +97,32 @@ private Q_SLOTS:
     void linkAndPick()
     {
         open();
-        QVERIFY(!f->store->tvLinked);
+        QVERIFY(!f->session->store().state().tvLinked);
         click("tvLinkButton");
         QTRY_COMPARE(player->openedUrls.size(), 1);
         QVERIFY(player->openedUrls.first().contains("/tv-maker/consent"));
         click("tvLinkCheck");
         QTRY_VERIFY(f->find<QWidget>("tvRow:st-1"));
-        QVERIFY(f->store->tvLinked);
+        QVERIFY(f->session->store().state().tvLinked);
         QCOMPARE(text("tvRow:st-1"), QStringLiteral("📺  <b>TV</b><br>QN55Q60")); // no label reads "TV"
         QVERIFY(f->find<QWidget>("tvAdded:st-2")); // already added: no button
         QVERIFY(!f->find<QWidget>("tvAdd:st-2"));
         click("tvAdd:st-1");
         QTRY_VERIFY(result.isValid());
         QCOMPARE(result, QVariant(true));
-        const auto added = std::find_if(f->store->devices.cbegin(), f->store->devices.cend(),
+        const auto added = std::find_if(f->session->store().state().devices.cbegin(), f->session->store().state().devices.cend(),
                                         [](const ChildDevice &d) { return d.id == u"dev-tv-st-1"; });
-        QVERIFY(added != f->store->devices.cend());
+        QVERIFY(added != f->session->store().state().devices.cend());
         QCOMPARE(added->childName, QStringLiteral("Lan"));
         QVERIFY(added->platform == DevicePlatform::samsungTv);
-        QCOMPARE(added->policy, f->store->devices.at(1).policy);
+        QCOMPARE(added->policy, f->session->store().state().devices.at(1).policy);
     }
 
     // The add-device screen's Samsung row links a TV for the chosen child
     // with that child's rules, and closes once the TV is added.
     void addDeviceScreenLinksATv()
     {
-        QPointer<AddDeviceScreen> add = new AddDeviceScreen(*f->store, QStringLiteral("Lan"));
+        QPointer<AddDeviceScreen> add = new AddDeviceScreen(*f->session, QStringLiteral("Lan"));
         add->openInBrowser = [this](const QUrl &url) { player->consentInBrowser(url.toString()); };
         openAdaptiveScreen(add, f->root.get());
         click("addSamsungRow");
@@ -130,11 +130,11 @@ private Q_SLOTS:
         click("tvLinkCheck");
         click("tvAdd:st-3");
         QTRY_VERIFY(!add || add->isFinished());
-        const auto added = std::find_if(f->store->devices.cbegin(), f->store->devices.cend(),
+        const auto added = std::find_if(f->session->store().state().devices.cbegin(), f->session->store().state().devices.cend(),
                                         [](const ChildDevice &d) { return d.id == u"dev-tv-st-3"; });
-        QVERIFY(added != f->store->devices.cend());
+        QVERIFY(added != f->session->store().state().devices.cend());
         QCOMPARE(added->childName, QStringLiteral("Lan"));
-        QCOMPARE(added->policy, f->store->devices.at(1).policy); // Lan's phone's rules
+        QCOMPARE(added->policy, f->session->store().state().devices.at(1).policy); // Lan's phone's rules
     }
 
     void guide()
@@ -190,7 +190,7 @@ private Q_SLOTS:
     void lockButton()
     {
         f->service->route("PUT", "/v1/devices/" + kTv + "/policy", FamilyReply::json(QJsonObject{{"ok", true}}));
-        auto *card = new TvDeviceCard(*f->store, kTv, f->root.get());
+        auto *card = new TvDeviceCard(*f->session, kTv, f->root.get());
         card->show();
         QTRY_VERIFY(f->find<QAbstractButton>("tvLockButton"));
         QCOMPARE(f->find<QAbstractButton>("tvLockButton")->text(), QStringLiteral("Lock TV"));
@@ -221,9 +221,9 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, shown);
         QFETCH(bool, relink);
-        f->store->tvLost = lost;
-        device(kTv).status.error = error.isEmpty() ? std::nullopt : std::optional<QString>(error);
-        auto *card = new TvDeviceCard(*f->store, kTv, f->root.get());
+        f->store->setTvLink(f->store->state().tvLinked, lost, f->store->state().tvAvailable);
+        editDevice(*f->store, kTv, [&](ChildDevice &d) { d.status.error = error.isEmpty() ? std::nullopt : std::optional<QString>(error); });
+        auto *card = new TvDeviceCard(*f->session, kTv, f->root.get());
         card->show();
         QTRY_VERIFY(f->find<QWidget>("tvPowerButton"));
         QCOMPARE(text("tvLinkErrorCard").remove(QStringLiteral("⚠  ")), shown);
@@ -239,8 +239,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find<QWidget>("tvGuideScreen"));
         for (auto *s : f->root->findChildren<TvGuideScreen *>())
             s->close();
-        f->store->tvLost = false;
-        device(kTv).status.error.reset();
+        f->store->setTvLink(f->store->state().tvLinked, false, f->store->state().tvAvailable);
+        editDevice(*f->store, kTv, [](ChildDevice &d) { d.status.error.reset(); });
         delete card;
     }
 
@@ -248,26 +248,24 @@ private Q_SLOTS:
     {
         if (!DevicesFixture::shooting())
             QSKIP("screenshots only with TLM_SCREENSHOT_DIR set");
-        for (ChildDevice &d : f->store->devices) {
-            if (d.id == kTv) {
-                d.status.power = QStringLiteral("on");
-                d.status.todayMin = 95;
-                d.status.remainingMin = 25;
-                d.status.lockReason = QStringLiteral("schedule");
-                d.status.model = QStringLiteral("QN55Q60");
-            }
-        }
+        editDevice(*f->store, kTv, [&](ChildDevice &d) {
+            d.status.power = QStringLiteral("on");
+            d.status.todayMin = 95;
+            d.status.remainingMin = 25;
+            d.status.lockReason = QStringLiteral("schedule");
+            d.status.model = QStringLiteral("QN55Q60");
+        });
         auto *page = new QWidget(f->root.get());
         page->setObjectName("tvCardPage");
         page->setAutoFillBackground(true);
         page->setGeometry(f->root->rect());
-        auto *card = new TvDeviceCard(*f->store, kTv, page);
+        auto *card = new TvDeviceCard(*f->session, kTv, page);
         card->setGeometry(24, 24, 560, 460);
         page->show();
         f->shoot("tv_card");
         delete page;
         f->service->state().family.insert("smartThings", QJsonObject{{"available", true}, {"linked", true}});
-        tlmtest::runTask(loadFamily(*f->store), 5000);
+        tlmtest::runTask(f->session->family().loadFamily(), 5000);
         open();
         QTRY_VERIFY(f->find<QWidget>("tvRow:st-2"));
         f->shoot("tv_pick");
@@ -304,13 +302,11 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         if (status)
             player->refusePower(status, snack, status == 504 ? 400 : 0);
-        for (ChildDevice &d : f->store->devices) {
-            if (d.id == kTv) {
-                d.status.power = power.isEmpty() ? std::nullopt : std::optional<QString>(power);
-                d.status.locked = locked;
-            }
-        }
-        auto *card = new TvDeviceCard(*f->store, kTv, f->root.get());
+        editDevice(*f->store, kTv, [&](ChildDevice &d) {
+            d.status.power = power.isEmpty() ? std::nullopt : std::optional<QString>(power);
+            d.status.locked = locked;
+        });
+        auto *card = new TvDeviceCard(*f->session, kTv, f->root.get());
         card->resize(600, 300);
         card->show();
         QTRY_VERIFY(f->find<QAbstractButton>("tvPowerButton"));

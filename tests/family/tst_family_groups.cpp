@@ -1,4 +1,4 @@
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/family/family_groups_controller.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/run_task.h"
@@ -24,11 +24,12 @@ class TestFamilyGroups : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<RealtimeFixture> fx;
-    std::unique_ptr<AppStateStore> store;
+    std::unique_ptr<SignedInSession> session;
+    FamilyStore *store = nullptr;
 
     // Frames go the whole way: the double's socket, the dispatch, the
     // store's group event stream, the controller.
-    void push(const QJsonObject &o) { QVERIFY(fx->pushAndSettle(*store, frame(o))); }
+    void push(const QJsonObject &o) { QVERIFY(fx->pushAndSettle(*session, frame(o))); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -39,13 +40,18 @@ private Q_SLOTS:
     }
     void init()
     {
-        fx->service->state() = FamilyState::seeded();
+        fx->service->state() = ServiceFamilyState::seeded();
         fx->service->routes().clear();
         fx->service->route("GET", "/v1/groups", FamilyReply::json(QJsonObject{{"canEdit", true}, {"groups", QJsonArray{}}}));
-        store = fx->makeStore();
-        QVERIFY(fx->connectStore(*store));
+        session = fx->makeSession();
+        store = &session->store();
+        QVERIFY(fx->connectSession(*session));
     }
-    void cleanup() { store.reset(); }
+    void cleanup()
+    {
+        store = nullptr;
+        session.reset();
+    }
 
     void callFrames_data()
     {
@@ -69,7 +75,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<QJsonObject>, frames);
         QFETCH(std::optional<Call>, recorded);
-        FamilyGroupsController &groups = familyGroupsOf(*store);
+        FamilyGroupsController &groups = familyGroupsOf(*session);
         QSignalSpy passedOn(&groups, &FamilyGroupsController::groupCallFrames);
         for (const QJsonObject &f : frames)
             push(f);
@@ -84,7 +90,7 @@ private Q_SLOTS:
 
     void chatFramesCountUnreadOutsideTheOpenChat()
     {
-        FamilyGroupsController &groups = familyGroupsOf(*store);
+        FamilyGroupsController &groups = familyGroupsOf(*session);
         groups.openGroupId = QStringLiteral("g1");
         QSignalSpy messages(&groups, &FamilyGroupsController::chatMessages);
         push({{"t", "gchat"}, {"message", QJsonObject{{"id", "m1"}, {"groupId", "g1"}, {"text", "hi"}}}});
@@ -99,7 +105,7 @@ private Q_SLOTS:
 
     void groupsFrameReloadsOnlyAfterTheFirstLoad()
     {
-        FamilyGroupsController &groups = familyGroupsOf(*store);
+        FamilyGroupsController &groups = familyGroupsOf(*session);
         auto loads = [&] {
             int n = 0;
             for (const FamilyRequest &r : fx->service->requests())

@@ -1,6 +1,6 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
 #include "app/family/access_scope_chooser.h"
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, presses);
         QFETCH(QJsonValue, sent);
-        auto store = fx->makeStore();
+        auto session = fx->makeSession();
         Navigator navigator;
         navigator.resize(900, 800);
         navigator.show();
@@ -241,16 +241,16 @@ private Q_SLOTS:
         press(sheet, "sheetSave");
         const std::optional<ScopeSheetResult> result = tlmtest::runTask(std::move(asked));
         QVERIFY(result);
-        tlmtest::runTask(setMemberScope(*store, QStringLiteral("parent-2"), result->scope));
+        tlmtest::runTask(setMemberScope(*session, QStringLiteral("parent-2"), result->scope));
         QCOMPARE(lastMemberPut("parent-2"), (QJsonObject{{"scope", sent}}));
     }
 
     void chosenFeaturesReachTheService()
     {
-        auto store = fx->makeStore();
-        tlmtest::runTask(setMemberPermissions(*store, QStringLiteral("parent-2"), std::set<QString>{"shots", "lock"}));
+        auto session = fx->makeSession();
+        tlmtest::runTask(setMemberPermissions(*session, QStringLiteral("parent-2"), std::set<QString>{"shots", "lock"}));
         QCOMPARE(lastMemberPut("parent-2"), (QJsonObject{{"perms", QJsonArray{"lock", "shots"}}}));
-        tlmtest::runTask(setMemberPermissions(*store, QStringLiteral("parent-2"), std::nullopt));
+        tlmtest::runTask(setMemberPermissions(*session, QStringLiteral("parent-2"), std::nullopt));
         QCOMPARE(lastMemberPut("parent-2"), (QJsonObject{{"perms", QJsonValue::Null}}));
     }
 
@@ -288,12 +288,12 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, close);
         QFETCH(std::optional<QString>, sent);
-        auto store = fx->makeStore();
+        auto session = fx->makeSession();
         Navigator navigator;
         navigator.resize(900, 700);
         navigator.show();
         setRootNavigator(&navigator);
-        auto renamed = renameMember(&navigator, *store, QStringLiteral("parent-2"), current);
+        auto renamed = renameMember(&navigator, *session, QStringLiteral("parent-2"), current);
         QTRY_VERIFY(navigator.findChild<MemberNameDialog *>());
         auto *dialog = navigator.findChild<MemberNameDialog *>();
         auto *input = child<QLineEdit>(dialog, "memberNameInput");
@@ -420,12 +420,12 @@ private Q_SLOTS:
 
     void locationScreenStartsWithTheStoredDevice()
     {
-        auto store = fx->makeStore();
-        store->devices = family();
+        auto session = fx->makeSession();
+        session->store().replaceDevices(family());
         int follows = 0;
         int loads = 0;
-        QCOMPARE(startLocationScreen(*store, "phone", [&] { ++follows; }, [&] { ++loads; })->name, QStringLiteral("Lan's phone"));
-        QCOMPARE(startLocationScreen(*store, "gone", [&] { ++follows; }, [&] { ++loads; }), std::nullopt);
+        QCOMPARE(startLocationScreen(session->store(), "phone", [&] { ++follows; }, [&] { ++loads; })->name, QStringLiteral("Lan's phone"));
+        QCOMPARE(startLocationScreen(session->store(), "gone", [&] { ++follows; }, [&] { ++loads; }), std::nullopt);
         QCOMPARE(follows, 2);
         QCOMPARE(loads, 2);
     }

@@ -1,7 +1,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
 #include "app/kit/app_theme.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
@@ -18,6 +18,7 @@
 #include "app/rules/child_requests_tab.h"
 #include "app/kit/preferences_store.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/service/store_edits.h"
 #include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
@@ -88,19 +89,19 @@ private:
 
     // A home screen on a navigator, with the store loaded from the double.
     struct Shown {
-        std::unique_ptr<AppStateStore> store;
+        std::unique_ptr<SignedInSession> session;
         std::unique_ptr<Navigator> navigator;
         HomeScreen *home = nullptr;
     };
     Shown show(int width = 1200)
     {
         Shown s;
-        s.store = fx->makeStore();
-        if (!fx->connectStore(*s.store))
+        s.session = fx->makeSession();
+        if (!fx->connectSession(*s.session))
             qWarning("store did not connect");
         s.navigator = std::make_unique<Navigator>();
         s.navigator->resize(width, 800);
-        s.home = new HomeScreen(*s.store);
+        s.home = new HomeScreen(*s.session);
         s.navigator->push(s.home);
         s.navigator->show();
         QCoreApplication::processEvents();
@@ -123,7 +124,7 @@ private Q_SLOTS:
     {
         forgetOpenedPreferences();
         QFile::remove(preferencesFilePath());
-        fx->service->state() = FamilyState::seeded();
+        fx->service->state() = ServiceFamilyState::seeded();
         fx->service->routes().clear();
         fx->service->clearRequests();
         applyAppTheme(Brightness::light);
@@ -169,23 +170,25 @@ private Q_SLOTS:
     void menuEntries()
     {
         QFETCH(MenuRow, row);
-        AppStateStore store(*fx->client);
-        store.role = row.role;
-        store.permissions = row.permissions;
-        store.ownFamilyId = QStringLiteral("fam-own");
-        if (row.device) {
-            ChildDevice d = *row.device;
-            d.familyId = row.otherFamily ? QStringLiteral("fam-other") : QStringLiteral("fam-own");
-            d.viewOnly = row.readOnlyShare;
-            store.devices.append(d);
-            FamilyMembership shared;
-            shared.familyId = QStringLiteral("fam-other");
-            shared.permissions = row.sharedPermissions;
-            store.memberships.append(shared);
-        }
+        FamilyStore store;
+        editFamily(store, [&](FamilyState &f) {
+            f.role = row.role;
+            f.permissions = row.permissions;
+            f.ownFamilyId = QStringLiteral("fam-own");
+            if (row.device) {
+                ChildDevice d = *row.device;
+                d.familyId = row.otherFamily ? QStringLiteral("fam-other") : QStringLiteral("fam-own");
+                d.viewOnly = row.readOnlyShare;
+                f.devices.append(d);
+                FamilyMembership shared;
+                shared.familyId = QStringLiteral("fam-other");
+                shared.permissions = row.sharedPermissions;
+                f.memberships.append(shared);
+            }
+        });
         MainMenuInputs inputs;
         inputs.store = &store;
-        inputs.device = store.devices.isEmpty() ? nullptr : &store.devices.first();
+        inputs.device = store.state().devices.isEmpty() ? nullptr : &store.state().devices.first();
         QCOMPARE(mainMenuKeys(buildMainMenu(inputs)), row.keys);
         // A known version adds the update check last; a newer release the update first.
         inputs.versionLabel = QStringLiteral("1.0.0");
@@ -199,8 +202,8 @@ private Q_SLOTS:
     {
         markHelpSeen();
         Shown s = show();
-        QVERIFY(!s.store->loading);
-        const ChildDevice *d = &s.store->devices.first();
+        QVERIFY(!s.session->store().state().loading);
+        const ChildDevice *d = &s.session->store().state().devices.first();
         runMenuAction(*s.home, d, QStringLiteral("help"));
         QTRY_VERIFY(s.navigator->findChild<HowToUsePage *>());
         QTest::mouseClick(s.navigator->findChild<HowToUsePage *>()->findChild<QAbstractButton *>(QStringLiteral("howToUseClose")),
@@ -233,7 +236,7 @@ private Q_SLOTS:
         QStringList opened;
         setHomeDestination(key, [&](const HomeContext &c) { opened.append(c.device ? c.device->id : QStringLiteral("-")); });
         Shown s = show();
-        QTRY_VERIFY(!s.store->loading);
+        QTRY_VERIFY(!s.session->store().state().loading);
         // The menu offers the entry once its opener is registered.
         auto *menu = s.home->findChild<QMenu *>(QStringLiteral("mainMenu"));
         QVERIFY(menu);
@@ -296,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(!s.home->findChild<QLabel *>(QStringLiteral("groupsBadge")));
         for (const char *group : {"g1", "g2"}) {
             const QJsonObject message{{"id", QStringLiteral("m-") + group}, {"groupId", group}, {"text", "hi"}};
-            QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "gchat"}, {"message", message}})));
+            QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "gchat"}, {"message", message}})));
         }
         auto badge = [&] {
             auto *label = s.home->findChild<QLabel *>(QStringLiteral("groupsBadge"));
@@ -317,10 +320,10 @@ private Q_SLOTS:
         added.insert(QStringLiteral("id"), QStringLiteral("dev-tablet-an"));
         added.insert(QStringLiteral("name"), QStringLiteral("An's tablet"));
         added.insert(QStringLiteral("childName"), QStringLiteral("An"));
-        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "device"}, {"device", added}})));
+        QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "device"}, {"device", added}})));
         QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an")));
         added.insert(QStringLiteral("name"), QStringLiteral("An's new tablet"));
-        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "device"}, {"device", added}})));
+        QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "device"}, {"device", added}})));
         QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an"))->text().contains("An's new tablet"));
         QCOMPARE(fx->familyLoads(), 1); // no reload
         QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-wide-light")));
@@ -359,7 +362,7 @@ private Q_SLOTS:
     {
         markHelpSeen();
         auto label = [](const char *name) {
-            return [name](AppStateStore &, const ChildDevice &, QWidget *parent) {
+            return [name](SignedInSession &, const ChildDevice &, QWidget *parent) {
                 auto *content = new QLabel(QString::fromLatin1(name), parent);
                 content->setObjectName(QString::fromLatin1(name));
                 return static_cast<QWidget *>(content);
@@ -383,8 +386,7 @@ private Q_SLOTS:
         QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-pc-minh")), Qt::LeftButton);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("shotsContent")));
         // A member whose scope lacks screenshots sees why instead.
-        s.store->permissions = std::set<QString>{QStringLiteral("lock")};
-        s.store->notify();
+        editFamily(s.session->store(), [](FamilyState &f) { f.permissions = std::set<QString>{QStringLiteral("lock")}; });
         QTRY_VERIFY(s.home->findChild<QLabel *>(QStringLiteral("screenshotsDenied")));
         QCOMPARE(s.home->findChild<QLabel *>(QStringLiteral("screenshotsDenied"))->text(), memberScopeText(QStringLiteral("denied")));
         setHomeTabContent(HomeTab::overview, nullptr);
@@ -489,7 +491,7 @@ private Q_SLOTS:
                                });
         }
         Shown s = show();
-        QTRY_COMPARE(s.store->invitations.size(), 2);
+        QTRY_COMPARE(s.session->store().state().invitations.size(), 2);
         auto *card = s.home->findChild<PendingInvitationCard *>();
         QTRY_VERIFY(card && card->isVisible());
         QAbstractItemModelTester tester(&card->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -530,9 +532,9 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, message);
         fx->service->route("POST", "/v1/family/join", FamilyReply::error(status, message));
-        auto store = fx->makeStore();
+        auto session = fx->makeSession();
         Navigator navigator;
-        auto *screen = new JoinFamilyScreen(*store);
+        auto *screen = new JoinFamilyScreen(*session);
         navigator.push(screen);
         navigator.resize(600, 700);
         navigator.show();
@@ -551,15 +553,15 @@ private Q_SLOTS:
     void joinSucceedsAndCloses()
     {
         fx->service->route("POST", "/v1/family/join", FamilyReply::json(QJsonObject{{"ok", true}}));
-        auto store = fx->makeStore();
+        auto session = fx->makeSession();
         Navigator navigator;
         navigator.push(new HowToUsePage);
-        QPointer<JoinFamilyScreen> screen = new JoinFamilyScreen(*store);
+        QPointer<JoinFamilyScreen> screen = new JoinFamilyScreen(*session);
         navigator.push(screen);
         QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("joinCode")), "ABCD2345");
         QTest::keyClick(screen->findChild<QLineEdit *>(QStringLiteral("joinCode")), Qt::Key_Return);
         QTRY_VERIFY(!screen);
-        QTRY_VERIFY(!store->loading);
+        QTRY_VERIFY(!session->store().state().loading);
         QCOMPARE(requestsTo(*fx->service, "POST", "/v1/family/join"), 1);
     }
 
@@ -612,7 +614,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&tab->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QPointer<QWidget> first = s.home->findChild<QWidget *>(QStringLiteral("request:req-1"));
         const QJsonObject request{{"kind", "internet"}, {"id", "req-2"}, {"device_id", "dev-pc-minh"}, {"minutes", 45}};
-        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "request"}, {"request", request}})));
+        QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "request"}, {"request", request}})));
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-2")));
         // The new card comes first; the card already there is the same object.
         QCOMPARE(tab->model().keyAt(0), QStringLiteral("req-2"));
@@ -635,7 +637,7 @@ private Q_SLOTS:
         // Another parent answered it: the family no longer lists it, and the
         // service's change notice makes the store load again.
         fx->service->state().family.insert(QStringLiteral("pendingRequests"), QJsonArray{});
-        QVERIFY(fx->pushAndSettle(*s.store, frame({{"t", "members"}})));
+        QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "members"}})));
         QTRY_VERIFY(!s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("requestsEmpty"))->isVisible());
     }

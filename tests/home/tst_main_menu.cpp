@@ -6,7 +6,8 @@
 #include "app/kit/preferences_store.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -123,17 +124,17 @@ private Q_SLOTS:
 
         // The link-code entry, a two-line one, shows once its screen is registered.
         setHomeDestination(QStringLiteral("linkCode"), [](const HomeContext &) {});
-        auto store = fx->makeStore();
-        QVERIFY(fx->connectStore(*store));
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
         Navigator navigator;
         // Away from the screen's edges, so that only the window can hold the
         // menu in: the button sits at the window's trailing corner.
         navigator.move(300, 100);
         navigator.resize(width, 800);
-        auto *home = new HomeScreen(*store);
+        auto *home = new HomeScreen(*session);
         navigator.push(home);
         navigator.show();
-        QTRY_VERIFY(!store->loading && !store->devices.isEmpty());
+        QTRY_VERIFY(!session->store().state().loading && !session->store().state().devices.isEmpty());
 
         // The top bar is built again as the family arrives: take its button
         // once laid out at the window's trailing corner.

@@ -1,9 +1,10 @@
-#include "app/service/app_state_store.h"
+#include "app/service/family_store.h"
 #include "app/service/service_client.h"
+#include "app/service/signed_in_session.h"
 #include "app/kit/access_rules.h"
-#include "app/kit/controller_teardown.h"
 #include "app/kit/current_device.h"
 #include "app/rules/quick_block_banner_frame.h"
+#include "tests/service/store_edits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,14 +76,16 @@ private Q_SLOTS:
                 return std::nullopt;
             return std::set<QString>(list.cbegin(), list.cend());
         };
-        AppStateStore store(m_client);
-        store.role = MemberRole(role);
-        store.permissions = toScope(ownScope);
-        store.ownFamilyId = QStringLiteral("f1");
+        FamilyStore store;
         FamilyMembership membership;
         membership.familyId = QStringLiteral("f2");
         membership.permissions = toScope(membershipPerms);
-        store.memberships = {membership};
+        editFamily(store, [&](FamilyState &f) {
+            f.role = MemberRole(role);
+            f.permissions = toScope(ownScope);
+            f.ownFamilyId = QStringLiteral("f1");
+            f.memberships = {membership};
+        });
         const ChildDevice d = device(QStringLiteral("d1"),
                                      deviceFamily.isEmpty() ? QStringLiteral("f1") : deviceFamily, viewOnly);
         QCOMPARE(canManageDevice(store, d), manage);
@@ -109,51 +112,50 @@ private Q_SLOTS:
 
     void currentDeviceFallsBackToTheFirst()
     {
-        AppStateStore store(m_client);
+        FamilyStore store;
         QCOMPARE(currentDevice(store), nullptr);
-        store.devices = {device(QStringLiteral("a")), device(QStringLiteral("b"))};
+        store.replaceDevices({device(QStringLiteral("a")), device(QStringLiteral("b"))});
         QCOMPARE(currentDevice(store)->id, QStringLiteral("a"));
-        store.selectedDeviceId = QStringLiteral("b");
+        store.selectDevice(QStringLiteral("b"));
         QCOMPARE(currentDevice(store)->id, QStringLiteral("b"));
-        store.selectedDeviceId = QStringLiteral("removed");
+        store.selectDevice(QStringLiteral("removed"));
         QCOMPARE(currentDevice(store)->id, QStringLiteral("a"));
     }
 
     void bannerFrameRebuildsOnEveryNotification()
     {
-        AppStateStore store(m_client);
-        store.devices = {device(QStringLiteral("d1"))};
+        FamilyStore store;
+        store.replaceDevices({device(QStringLiteral("d1"))});
         QStringList seen;
         QuickBlockBannerFrame frame(store, QStringLiteral("d1"), true, false,
-                                    [&seen](AppStateStore &s, const QString &id, bool games, bool internet,
+                                    [&seen](FamilyStore &s, const QString &id, bool games, bool internet,
                                             QWidget *parent) -> QWidget * {
-                                        const bool present = std::any_of(s.devices.cbegin(), s.devices.cend(),
+                                        const bool present = std::any_of(s.state().devices.cbegin(), s.state().devices.cend(),
                                                                          [&](const ChildDevice &d) { return d.id == id; });
                                         seen.append(QStringLiteral("%1:%2:%3").arg(present).arg(games).arg(internet));
                                         return present ? new QLabel(QStringLiteral("banner"), parent) : nullptr;
                                     });
         frame.ensureBuilt();
         QVERIFY(frame.findChild<QLabel *>());
-        store.notify();
-        store.devices.clear();
-        store.notify();
+        store.tick();
+        store.replaceDevices({});
         QCOMPARE(seen, (QStringList{"1:1:0", "1:1:0", "0:1:0"}));
         QVERIFY(!frame.findChild<QLabel *>());
     }
 
-    void storeTeardownTwiceIsSafe()
+    void sessionTeardownTwiceIsSafe()
     {
-        AppStateStore store(m_client);
+        SignedInSession session(m_client);
+        FamilyStore &store = session.store();
         int calls = 0;
-        store.addObserver([&calls] { ++calls; });
-        store.notify();
+        QObject::connect(&store, &FamilyStore::changed, &store, [&calls] { ++calls; });
+        store.tick();
         QCOMPARE(calls, 1);
-        disposeAppStateStore(&store);
-        disposeAppStateStore(&store);
-        disposeAppStateStore(nullptr);
-        store.notify();
+        session.close();
+        session.close();
+        QVERIFY(session.isClosed());
+        store.tick();
         QCOMPARE(calls, 1);
-        QVERIFY(!store.hasObservers());
     }
 };
 

@@ -1,7 +1,5 @@
 #include "tests/service/realtime_fixture.h"
 
-#include "app/service/family_operations.h"
-
 #include <QJsonDocument>
 #include <QTest>
 
@@ -23,38 +21,40 @@ RealtimeFixture::RealtimeFixture()
     });
 }
 
-std::unique_ptr<AppStateStore> RealtimeFixture::makeStore(double scale)
+std::unique_ptr<SignedInSession> RealtimeFixture::makeSession(double scale)
 {
-    auto store = std::make_unique<AppStateStore>(*client);
-    store->realtimeTimings.scale = scale;
-    store->realtimeTimings.clock = [this] { return QDateTime::currentDateTimeUtc().addMSecs(clockOffsetMs); };
-    store->addObserver([this] { ++notifications; });
-    return store;
+    auto session = std::make_unique<SignedInSession>(*client);
+    RealtimeTimings &timings = session->channel().timings();
+    timings.scale = scale;
+    timings.clock = [this] { return QDateTime::currentDateTimeUtc().addMSecs(clockOffsetMs); };
+    QObject::connect(&session->store(), &FamilyStore::changed, &session->store(), [this] { ++notifications; });
+    return session;
 }
 
-bool RealtimeFixture::connectStore(AppStateStore &store)
+bool RealtimeFixture::connectSession(SignedInSession &session)
 {
     const int before = notifications;
-    QCoro::waitFor(loadFamily(store));
-    // The family load notifies, then the invitations load it starts.
+    QCoro::waitFor(session.family().loadFamily());
+    // The family load changes the store, then the invitations load it starts.
     if (!QTest::qWaitFor([&] { return notifications >= before + 2; }, 5000))
         return false;
     return QTest::qWaitFor([&] {
-        return store.ownFamilySocket && store.ownFamilySocket->state() == QAbstractSocket::ConnectedState
+        const QWebSocket *own = session.channel().ownSocket();
+        return own && own->state() == QAbstractSocket::ConnectedState
             && service->realtime().connectedCount(std::nullopt) > 0;
     }, 5000);
 }
 
-bool RealtimeFixture::pushAndSettle(AppStateStore &store, const QString &frame, const std::optional<QString> &family)
+bool RealtimeFixture::pushAndSettle(SignedInSession &session, const QString &frame, const std::optional<QString> &family)
 {
-    QSignalSpy marker(&store, &AppStateStore::screenshotEvents);
+    QSignalSpy marker(&session.channel(), &FamilyRealtimeChannel::screenshots);
     if (service->realtime().pushText(frame, family) < 1)
         return false;
     const QJsonObject mark{{"t", "shots"}, {"deviceId", kMarkerDevice}};
     service->realtime().push(mark, family);
     return QTest::qWaitFor([&] {
         for (const auto &args : std::as_const(marker)) {
-            if (args.value(0).toString() == kMarkerDevice)
+            if (args.value(0).value<ScreenshotEvent>().deviceId == kMarkerDevice)
                 return true;
         }
         return false;

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "app/service/app_state_store.h"
+#include "app/service/family_realtime_channel.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
@@ -12,7 +15,7 @@
 #include <memory>
 
 // The family-service double on 127.0.0.1 over TLS with its own test CA,
-// the client pinned to that CA, and stores whose channel timers run at
+// the client pinned to that CA, and sessions whose channel timers run at
 // `scale` of their real length (0.01: the 25 s keep-alive ticks every
 // 250 ms, the first retry waits 100 ms).
 class RealtimeFixture {
@@ -21,17 +24,17 @@ public:
 
     bool isValid() const { return tls.isValid() && listening; }
 
-    // A store with one observer (counted in `notifications`) and a clock
-    // that tests can move forward with `clockOffsetMs`.
-    std::unique_ptr<AppStateStore> makeStore(double scale = 0.01);
+    // A session whose store's changes are counted in `notifications`, with
+    // a clock that tests can move forward with `clockOffsetMs`.
+    std::unique_ptr<SignedInSession> makeSession(double scale = 0.01);
     // loadFamily, then waits for the invitations load it starts and for the
     // own socket to be connected at the double.
-    bool connectStore(AppStateStore &store);
+    bool connectSession(SignedInSession &session);
 
     // Pushes `frame` on the own family's socket (or the shared family's), then
     // a marker frame, and waits until the marker went through the dispatch:
     // everything pushed before it has been handled.
-    bool pushAndSettle(AppStateStore &store, const QString &frame, const std::optional<QString> &family = {});
+    bool pushAndSettle(SignedInSession &session, const QString &frame, const std::optional<QString> &family = {});
 
     int familyLoads() const;
 

@@ -1,5 +1,5 @@
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
 #include "app/service/realtime_socket.h"
 #include "tests/service/realtime_fixture.h"
 
@@ -18,9 +18,9 @@ QString json(const QJsonObject &o)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-const ChildDevice *findDevice(const AppStateStore &store, const QString &id)
+const ChildDevice *findDevice(const FamilyStore &store, const QString &id)
 {
-    for (const ChildDevice &d : store.devices) {
+    for (const ChildDevice &d : store.state().devices) {
         if (d.id == id)
             return &d;
     }
@@ -33,15 +33,16 @@ struct Streams {
     QList<DeviceChatMessage> chatMessages;
     QStringList screenshotEvents;
 
-    explicit Streams(AppStateStore &store)
+    explicit Streams(SignedInSession &session)
     {
-        QObject::connect(&store, &AppStateStore::liveSessionFrames, &store, [this](const QJsonObject &f) { liveSessionFrames << f; });
-        QObject::connect(&store, &AppStateStore::groupEvents, &store, [this](const QJsonObject &f) { groupEvents << f; });
-        QObject::connect(&store, &AppStateStore::dialEvents, &store, [this](const QJsonObject &f) { dialEvents << f; });
-        QObject::connect(&store, &AppStateStore::chatMessages, &store, [this](const DeviceChatMessage &m) { chatMessages << m; });
-        QObject::connect(&store, &AppStateStore::screenshotEvents, &store, [this](const QString &id) {
-            if (id != QLatin1String("marker-device"))
-                screenshotEvents << id;
+        FamilyRealtimeChannel *c = &session.channel();
+        QObject::connect(c, &FamilyRealtimeChannel::liveSessionFrames, c, [this](const QJsonObject &f) { liveSessionFrames << f; });
+        QObject::connect(c, &FamilyRealtimeChannel::groupEvents, c, [this](const QJsonObject &f) { groupEvents << f; });
+        QObject::connect(c, &FamilyRealtimeChannel::dialEvents, c, [this](const QJsonObject &f) { dialEvents << f; });
+        QObject::connect(c, &FamilyRealtimeChannel::chatMessage, c, [this](const ChatMessageEvent &e) { chatMessages << e.message; });
+        QObject::connect(c, &FamilyRealtimeChannel::screenshots, c, [this](const ScreenshotEvent &e) {
+            if (e.deviceId != QLatin1String("marker-device"))
+                screenshotEvents << e.deviceId;
         });
     }
     qsizetype total() const
@@ -63,11 +64,11 @@ struct Snapshot {
     bool tvLinked, tvLost, tvAvailable;
     int familyChangeCount;
 
-    explicit Snapshot(const AppStateStore &s)
-        : devices(s.devices), requests(s.requests), deviceLocations(s.deviceLocations),
-          removedDeviceIds(s.removedDeviceIds), unreadChatCounts(s.unreadChatCounts),
-          liveSessionFamilies(s.liveSessionFamilies), selectedDeviceId(s.selectedDeviceId), tvLinked(s.tvLinked),
-          tvLost(s.tvLost), tvAvailable(s.tvAvailable), familyChangeCount(s.familyChangeCount)
+    explicit Snapshot(const FamilyStore &s)
+        : devices(s.state().devices), requests(s.state().requests), deviceLocations(s.state().deviceLocations),
+          removedDeviceIds(s.state().removedDeviceIds), unreadChatCounts(s.state().unreadChatCounts),
+          liveSessionFamilies(s.state().liveSessionFamilies), selectedDeviceId(s.state().selectedDeviceId), tvLinked(s.state().tvLinked),
+          tvLost(s.state().tvLost), tvAvailable(s.state().tvAvailable), familyChangeCount(s.state().familyChangeCount)
     {
     }
     bool operator==(const Snapshot &) const = default;
@@ -77,8 +78,8 @@ struct EventCase {
     QStringList frames;
     std::optional<QString> family; // shared family socket, or the own one
     int notifications = 0;
-    std::function<void(AppStateStore &)> before;
-    std::function<void(const AppStateStore &, const Streams &)> check;
+    std::function<void(FamilyStore &)> before;
+    std::function<void(const FamilyStore &, const Streams &)> check;
     bool reloads = false; // the event starts a REST load: wait for its notifications
 };
 
@@ -90,54 +91,56 @@ LocationFix fixAt(double lat, double lon)
 QMap<QString, EventCase> eventCases()
 {
     QMap<QString, EventCase> c;
-    c["pong changes nothing"] = {{"pong"}, {}, 0, {}, [](const AppStateStore &, const Streams &s) {
+    c["pong changes nothing"] = {{"pong"}, {}, 0, {}, [](const FamilyStore &, const Streams &s) {
         QCOMPARE(s.total(), 0);
     }};
     c["removed drops the device, its location and the selection"] = {
         {json({{"t", "removed"}, {"deviceId", "dev-phone-lan"}})}, {}, 1,
-        [](AppStateStore &s) {
-            s.selectedDeviceId = "dev-phone-lan";
-            s.deviceLocations.insert("dev-phone-lan", fixAt(1, 2));
+        [](FamilyStore &s) {
+            s.selectDevice(QStringLiteral("dev-phone-lan"));
+            s.setDeviceLocation(QStringLiteral("dev-phone-lan"), fixAt(1, 2));
         },
-        [](const AppStateStore &s, const Streams &) {
+        [](const FamilyStore &s, const Streams &) {
             QVERIFY(!findDevice(s, "dev-phone-lan"));
-            QVERIFY(s.removedDeviceIds.contains("dev-phone-lan"));
-            QVERIFY(!s.deviceLocations.contains("dev-phone-lan"));
-            QVERIFY(!s.selectedDeviceId);
-            QCOMPARE(s.devices.size(), 2);
+            QVERIFY(s.state().removedDeviceIds.contains("dev-phone-lan"));
+            QVERIFY(!s.state().deviceLocations.contains("dev-phone-lan"));
+            QVERIFY(!s.state().selectedDeviceId);
+            QCOMPARE(s.state().devices.size(), 2);
         }};
     c["removed device never comes back through a push"] = {
         {json({{"t", "removed"}, {"deviceId", "dev-phone-lan"}}),
          json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-phone-lan"}, {"name", "Back"}}}})},
-        {}, 1, {}, [](const AppStateStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-phone-lan")); }};
+        {}, 1, {}, [](const FamilyStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-phone-lan")); }};
     c["new own device joins the own family"] = {
         {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-new"}, {"name", "Tablet"}, {"familyId", "fam-zz"}}}})},
         {}, 1, {},
-        [](const AppStateStore &s, const Streams &) {
-            QCOMPARE(s.devices.last().id, QStringLiteral("dev-new"));
-            QCOMPARE(s.devices.last().name, QStringLiteral("Tablet"));
-            QCOMPARE(s.devices.last().familyId, std::optional<QString>("fam-nguyen"));
+        [](const FamilyStore &s, const Streams &) {
+            QCOMPARE(s.state().devices.last().id, QStringLiteral("dev-new"));
+            QCOMPARE(s.state().devices.last().name, QStringLiteral("Tablet"));
+            QCOMPARE(s.state().devices.last().familyId, std::optional<QString>("fam-nguyen"));
         }};
     c["held device keeps its family and sharing"] = {
         {json({{"t", "device"},
                {"device", QJsonObject{{"id", "dev-pc-minh"}, {"name", "Renamed"}, {"familyId", "fam-y"}, {"access", "full"}}}})},
-        {}, 1,
-        [](AppStateStore &s) {
-            s.devices[0].familyId = "fam-x";
-            s.devices[0].viewOnly = true;
-            s.devices[0].sharedBy = "Xuan";
+        kSharedFamily, 1,
+        [](FamilyStore &s) {
+            ChildDevice d = s.state().devices.first();
+            d.familyId = kSharedFamily;
+            d.viewOnly = true;
+            d.sharedBy = "Xuan";
+            s.upsertDevice(d);
         },
-        [](const AppStateStore &s, const Streams &) {
-            const ChildDevice &d = s.devices.first();
+        [](const FamilyStore &s, const Streams &) {
+            const ChildDevice &d = s.state().devices.first();
             QCOMPARE(d.id, QStringLiteral("dev-pc-minh"));
             QCOMPARE(d.name, QStringLiteral("Renamed"));
-            QCOMPARE(d.familyId, std::optional<QString>("fam-x"));
+            QCOMPARE(d.familyId, std::optional<QString>(kSharedFamily));
             QVERIFY(d.viewOnly);
             QCOMPARE(d.sharedBy, std::optional<QString>("Xuan"));
         }};
     c["new device of a view-only shared family"] = {
         {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-b1"}, {"name", "Cousin PC"}}}})}, kSharedFamily, 1, {},
-        [](const AppStateStore &s, const Streams &) {
+        [](const FamilyStore &s, const Streams &) {
             const ChildDevice *d = findDevice(s, "dev-b1");
             QVERIFY(d);
             QCOMPARE(d->familyId, std::optional<QString>(kSharedFamily));
@@ -147,105 +150,105 @@ QMap<QString, EventCase> eventCases()
     c["device push with a location records it"] = {
         {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}, {"location", QJsonObject{{"lat", 10.5}, {"lon", 106.7}}}}}})},
         {}, 1, {},
-        [](const AppStateStore &s, const Streams &) {
-            QCOMPARE(s.deviceLocations.value("dev-pc-minh").latitude, 10.5);
+        [](const FamilyStore &s, const Streams &) {
+            QCOMPARE(s.state().deviceLocations.value("dev-pc-minh").latitude, 10.5);
         }};
     c["device push without a location forgets it"] = {
         {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}}}})}, {}, 1,
-        [](AppStateStore &s) { s.deviceLocations.insert("dev-pc-minh", fixAt(1, 2)); },
-        [](const AppStateStore &s, const Streams &) { QVERIFY(!s.deviceLocations.contains("dev-pc-minh")); }};
+        [](FamilyStore &s) { s.setDeviceLocation(QStringLiteral("dev-pc-minh"), fixAt(1, 2)); },
+        [](const FamilyStore &s, const Streams &) { QVERIFY(!s.state().deviceLocations.contains("dev-pc-minh")); }};
     c["status with the held signature keeps the installed apps"] = {
         {json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", QJsonObject{{"installedSig", "sig-pc-1"}, {"locked", true}}}})},
         {}, 1, {},
-        [](const AppStateStore &s, const Streams &) {
-            const ChildDevice &d = s.devices.first();
+        [](const FamilyStore &s, const Streams &) {
+            const ChildDevice &d = s.state().devices.first();
             QVERIFY(d.status.locked);
             QVERIFY(!d.status.installedApps.isEmpty());
         }};
     c["status with a new signature and no list empties the apps"] = {
         {json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", QJsonObject{{"installedSig", "sig-pc-2"}}}})}, {}, 1, {},
-        [](const AppStateStore &s, const Streams &) {
-            QVERIFY(s.devices.first().status.installedApps.isEmpty());
-            QCOMPARE(s.devices.first().status.installedSig, std::optional<QString>("sig-pc-2"));
+        [](const FamilyStore &s, const Streams &) {
+            QVERIFY(s.state().devices.first().status.installedApps.isEmpty());
+            QCOMPARE(s.state().devices.first().status.installedSig, std::optional<QString>("sig-pc-2"));
         }};
     c["status of an unknown device is ignored"] = {
         {json({{"t", "status"}, {"deviceId", "dev-unknown"}, {"status", QJsonObject{{"locked", true}}}})}, {}, 0, {},
-        [](const AppStateStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-unknown")); }};
+        [](const FamilyStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-unknown")); }};
     c["smartThings sets the TV flags"] = {
         {json({{"t", "smartThings"}, {"smartThings", QJsonObject{{"available", true}, {"linked", true}, {"lost", true}}}})}, {}, 1, {},
-        [](const AppStateStore &s, const Streams &) { QVERIFY(s.tvAvailable && s.tvLinked && s.tvLost); }};
+        [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().tvAvailable && s.state().tvLinked && s.state().tvLost); }};
     c["rc started on a shared family records the session"] = {
         {json({{"t", "rc"}, {"op", "started"}, {"sid", "s1"}, {"deviceId", "dev-b1"}})}, kSharedFamily, 0, {},
-        [](const AppStateStore &s, const Streams &st) {
-            QCOMPARE(s.liveSessionFamilies.value("s1"), kSharedFamily);
+        [](const FamilyStore &s, const Streams &st) {
+            QCOMPARE(s.state().liveSessionFamilies.value("s1"), kSharedFamily);
             QCOMPARE(st.liveSessionFrames.size(), 1);
             QCOMPARE(st.liveSessionFrames.first().value("sid").toString(), QStringLiteral("s1"));
         }};
     c["rcLog on the own family is only published"] = {
         {json({{"t", "rcLog"}, {"op", "started"}, {"sid", "s2"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
-        [](const AppStateStore &s, const Streams &st) {
-            QVERIFY(s.liveSessionFamilies.isEmpty());
+        [](const FamilyStore &s, const Streams &st) {
+            QVERIFY(s.state().liveSessionFamilies.isEmpty());
             QCOMPARE(st.liveSessionFrames.size(), 1);
         }};
     c["shots publishes the device id"] = {
         {json({{"t", "shots"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
-        [](const AppStateStore &, const Streams &st) { QCOMPARE(st.screenshotEvents, QStringList{"dev-pc-minh"}); }};
+        [](const FamilyStore &, const Streams &st) { QCOMPARE(st.screenshotEvents, QStringList{"dev-pc-minh"}); }};
     c["dial publishes the frame"] = {
         {json({{"t", "dial"}, {"deviceId", "dev-phone-lan"}, {"op", "ring"}})}, {}, 0, {},
-        [](const AppStateStore &, const Streams &st) {
+        [](const FamilyStore &, const Streams &st) {
             QCOMPARE(st.dialEvents.size(), 1);
             QCOMPARE(st.dialEvents.first().value("op").toString(), QStringLiteral("ring"));
         }};
     c["dial without a device id stops"] = {{json({{"t", "dial"}})}, {}, 0, {},
-        [](const AppStateStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
+        [](const FamilyStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
     c["location records the fix"] = {
         {json({{"t", "location"}, {"deviceId", "dev-tv-living"}, {"location", QJsonObject{{"lat", 21.0}, {"lon", 105.8}, {"acc", 12}}}})},
         {}, 1, {},
-        [](const AppStateStore &s, const Streams &) { QCOMPARE(s.deviceLocations.value("dev-tv-living").accuracyMeters, 12.0); }};
+        [](const FamilyStore &s, const Streams &) { QCOMPARE(s.state().deviceLocations.value("dev-tv-living").accuracyMeters, 12.0); }};
     c["group frames go to the group stream"] = {
         {json({{"t", "gchat"}, {"groupId", "g1"}}), json({{"t", "groups"}}), json({{"t", "gcall"}, {"op", "ring"}})}, {}, 0, {},
-        [](const AppStateStore &, const Streams &st) {
+        [](const FamilyStore &, const Streams &st) {
             QCOMPARE(st.groupEvents.size(), 3);
             QCOMPARE(st.groupEvents.at(2).value("t").toString(), QStringLiteral("gcall"));
         }};
     c["chat from the child counts as unread"] = {
         {json({{"t", "chat"}, {"message", QJsonObject{{"id", 7}, {"deviceId", "dev-phone-lan"}, {"from", "child"}, {"text", "hi"}}}})},
         {}, 1, {},
-        [](const AppStateStore &s, const Streams &st) {
+        [](const FamilyStore &s, const Streams &st) {
             QCOMPARE(st.chatMessages.size(), 1);
             QCOMPARE(st.chatMessages.first().text, QStringLiteral("hi"));
-            QCOMPARE(s.unreadChatCounts.value("dev-phone-lan"), 1);
+            QCOMPARE(s.state().unreadChatCounts.value("dev-phone-lan"), 1);
         }};
     c["chat of the open chat is not counted"] = {
         {json({{"t", "chat"}, {"message", QJsonObject{{"id", 8}, {"deviceId", "dev-phone-lan"}, {"from", "child"}}}})}, {}, 0,
-        [](AppStateStore &s) { s.openChatDeviceId = "dev-phone-lan"; },
-        [](const AppStateStore &s, const Streams &st) {
+        [](FamilyStore &s) { s.setOpenChatDevice(QStringLiteral("dev-phone-lan")); },
+        [](const FamilyStore &s, const Streams &st) {
             QCOMPARE(st.chatMessages.size(), 1);
-            QVERIFY(!s.unreadChatCounts.contains("dev-phone-lan"));
+            QVERIFY(!s.state().unreadChatCounts.contains("dev-phone-lan"));
         }};
     c["chat from a parent is not counted"] = {
         {json({{"t", "chat"}, {"message", QJsonObject{{"id", 9}, {"deviceId", "dev-phone-lan"}, {"from", "parent"}}}})}, {}, 0, {},
-        [](const AppStateStore &s, const Streams &st) {
+        [](const FamilyStore &s, const Streams &st) {
             QCOMPARE(st.chatMessages.size(), 1);
-            QVERIFY(s.unreadChatCounts.isEmpty());
+            QVERIFY(s.state().unreadChatCounts.isEmpty());
         }};
     // The family reload notifies, then the invitations load it starts.
     for (const char *t : {"members", "scope"}) {
         c[QStringLiteral("%1 counts and reloads the family").arg(t)] = {
             {json({{"t", t}})}, {}, 2, {},
-            [](const AppStateStore &s, const Streams &) { QCOMPARE(s.familyChangeCount, 1); }, true};
+            [](const FamilyStore &s, const Streams &) { QCOMPARE(s.state().familyChangeCount, 1); }, true};
     }
     c["invitation reloads the invitations"] = {
         {json({{"t", "invitation"}})}, {}, 1, {},
-        [](const AppStateStore &s, const Streams &) { QCOMPARE(s.invitations.size(), 1); }, true};
+        [](const FamilyStore &s, const Streams &) { QCOMPARE(s.state().invitations.size(), 1); }, true};
     c["request goes first"] = {
         {json({{"t", "request"}, {"request", QJsonObject{{"id", "req-2"}, {"device_id", "dev-pc-minh"}, {"minutes", 15}}}})}, {}, 1, {},
-        [](const AppStateStore &s, const Streams &) {
-            QCOMPARE(s.requests.size(), 2);
-            QCOMPARE(s.requests.first().id, QStringLiteral("req-2"));
+        [](const FamilyStore &s, const Streams &) {
+            QCOMPARE(s.state().requests.size(), 2);
+            QCOMPARE(s.state().requests.first().id, QStringLiteral("req-2"));
         }};
     c["unknown type is ignored"] = {{json({{"t", "weather"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
-        [](const AppStateStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
+        [](const FamilyStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
     return c;
 }
 
@@ -263,17 +266,17 @@ private:
     std::unique_ptr<RealtimeFixture> fx;
 
     // A store connected to its own and the shared family.
-    std::unique_ptr<AppStateStore> connectedStore(double scale = 1.0)
+    std::unique_ptr<SignedInSession> connectedStore(double scale = 1.0)
     {
-        auto store = fx->makeStore(scale);
-        if (!fx->connectStore(*store))
+        auto session = fx->makeSession(scale);
+        if (!fx->connectSession(*session))
             return nullptr;
         if (!QTest::qWaitFor([&] {
-                const auto s = store->sharedFamilySockets.value(kSharedFamily);
+                const auto s = session->channel().sharedSocket(kSharedFamily);
                 return s && s->state() == QAbstractSocket::ConnectedState;
             }, 5000))
             return nullptr;
-        return store;
+        return session;
     }
 
 private Q_SLOTS:
@@ -285,7 +288,7 @@ private Q_SLOTS:
 
     void init()
     {
-        fx->service->state() = FamilyState::seeded();
+        fx->service->state() = ServiceFamilyState::seeded();
         fx->service->state().family.insert(
             "shared", QJsonArray{QJsonObject{{"familyId", kSharedFamily}, {"role", "view"}, {"ownerName", ""}, {"ownerEmail", "b@example.test"}}});
         fx->service->state().invitations = QJsonArray{QJsonObject{{"id", "inv-1"}}};
@@ -304,20 +307,20 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         const EventCase c = eventCases().value(name);
-        auto store = connectedStore();
-        QVERIFY(store);
+        auto session = connectedStore();
+        QVERIFY(session);
         if (c.before)
-            c.before(*store);
-        Streams streams(*store);
+            c.before(session->store());
+        Streams streams(*session);
         fx->notifications = 0;
         for (const QString &frame : c.frames)
             QVERIFY(fx->service->realtime().pushText(frame, c.family) > 0);
-        QVERIFY(fx->pushAndSettle(*store, QStringLiteral("pong"), c.family));
+        QVERIFY(fx->pushAndSettle(*session, QStringLiteral("pong"), c.family));
         if (c.reloads)
             QTRY_COMPARE(fx->notifications, c.notifications);
         QTest::qWait(20); // nothing more may follow
         QCOMPARE(fx->notifications, c.notifications);
-        c.check(*store, streams);
+        c.check(session->store(), streams);
     }
 
     void badFramesChangeNothing_data()
@@ -351,37 +354,37 @@ private Q_SLOTS:
     void badFramesChangeNothing()
     {
         QFETCH(QString, frame);
-        auto store = connectedStore();
-        QVERIFY(store);
-        QPointer<QWebSocket> socket = store->ownFamilySocket;
-        const Snapshot before(*store);
-        Streams streams(*store);
+        auto session = connectedStore();
+        QVERIFY(session);
+        QPointer<QWebSocket> socket = session->channel().ownSocket();
+        const Snapshot before(session->store());
+        Streams streams(*session);
         fx->notifications = 0;
-        QVERIFY(fx->pushAndSettle(*store, frame));
+        QVERIFY(fx->pushAndSettle(*session, frame));
         QCOMPARE(fx->notifications, 0);
         QCOMPARE(streams.total(), 0);
-        QVERIFY(Snapshot(*store) == before);
+        QVERIFY(Snapshot(session->store()) == before);
         // The same socket still carries events.
-        QCOMPARE(store->ownFamilySocket, socket);
-        QVERIFY(fx->pushAndSettle(*store, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
+        QCOMPARE(session->channel().ownSocket(), socket);
+        QVERIFY(fx->pushAndSettle(*session, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
         QCOMPARE(fx->notifications, 1);
-        QVERIFY(!findDevice(*store, "dev-tv-living"));
+        QVERIFY(!findDevice(session->store(), "dev-tv-living"));
     }
 
     void frameAboveTheProtocolLimitReconnects()
     {
-        auto store = connectedStore(0.01);
-        QVERIFY(store);
-        QPointer<QWebSocket> socket = store->ownFamilySocket;
-        const QList<ChildDevice> devices = store->devices;
+        auto session = connectedStore(0.01);
+        QVERIFY(session);
+        QPointer<QWebSocket> socket = session->channel().ownSocket();
+        const QList<ChildDevice> devices = session->store().state().devices;
         QString huge = QString(int(kRealtimeProtocolLimit) + 1024, QLatin1Char('x'));
         QVERIFY(fx->service->realtime().pushText(json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"pad", huge}})) > 0);
         huge.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(store->ownFamilySocket && store->ownFamilySocket != socket
-                                     && store->ownFamilySocket->state() == QAbstractSocket::ConnectedState, 10000);
-        QCOMPARE(store->devices, devices);
-        QVERIFY(fx->pushAndSettle(*store, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
-        QVERIFY(!findDevice(*store, "dev-tv-living"));
+        QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != socket
+                                     && session->channel().ownSocket()->state() == QAbstractSocket::ConnectedState, 10000);
+        QCOMPARE(session->store().state().devices, devices);
+        QVERIFY(fx->pushAndSettle(*session, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
+        QVERIFY(!findDevice(session->store(), "dev-tv-living"));
     }
 };
 

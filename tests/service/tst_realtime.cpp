@@ -1,11 +1,12 @@
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/live_frame_sender.h"
 #include "app/service/realtime_socket.h"
 #include "app/service/service_error.h"
 #include "app/service/service_texts.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/service/store_edits.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -63,7 +64,7 @@ private:
     std::unique_ptr<RealtimeFixture> fx;
     QList<qint64> loadTimes; // ms since `clock` started, one per GET /v1/family
     QList<int> delaysAtLoad;  // the watched store's retryDelaySeconds at each of them
-    QPointer<AppStateStore> watched;
+    QPointer<FamilyRealtimeChannel> watched;
     QElapsedTimer clock;
 
     void share(bool on)
@@ -72,10 +73,10 @@ private:
             "shared", on ? QJsonArray{QJsonObject{{"familyId", kSharedFamily}, {"ownerName", "Bao"}}} : QJsonArray{});
     }
 
-    std::unique_ptr<AppStateStore> connectedStore(double scale = 0.01)
+    std::unique_ptr<SignedInSession> connectedStore(double scale = 0.01)
     {
-        auto store = fx->makeStore(scale);
-        return fx->connectStore(*store) ? std::move(store) : nullptr;
+        auto session = fx->makeSession(scale);
+        return fx->connectSession(*session) ? std::move(session) : nullptr;
     }
 
 private Q_SLOTS:
@@ -88,7 +89,7 @@ private Q_SLOTS:
             if (r.method == "GET" && r.path == QLatin1String("/v1/family")) {
                 loadTimes << clock.elapsed();
                 if (watched)
-                    delaysAtLoad << watched->retryDelaySeconds;
+                    delaysAtLoad << watched->retryDelaySeconds();
             }
         });
         ServiceTexts texts;
@@ -101,7 +102,7 @@ private Q_SLOTS:
 
     void init()
     {
-        fx->service->state() = FamilyState::seeded();
+        fx->service->state() = ServiceFamilyState::seeded();
         fx->service->clearRequests();
         fx->service->realtime().setRefuseUpgrades(false);
         fx->service->realtime().setAnswerPing(true);
@@ -116,8 +117,8 @@ private Q_SLOTS:
     void socketAddressesCarryTokenCapsAndFamily()
     {
         share(true);
-        auto store = connectedStore(1.0);
-        QVERIFY(store);
+        auto session = connectedStore(1.0);
+        QVERIFY(session);
         QTRY_COMPARE(fx->service->realtime().connectedCount(kSharedFamily), 1);
         const auto queries = fx->service->realtime().socketQueries();
         QCOMPARE(queries.size(), 2);
@@ -135,9 +136,9 @@ private Q_SLOTS:
     // hold the timer up long enough to look like a stall.
     void keepAlivePingsOncePerTick()
     {
-        auto store = connectedStore(0.02);
-        QVERIFY(store);
-        const QDateTime opened = store->lastOwnMessageAt;
+        auto session = connectedStore(0.02);
+        QVERIFY(session);
+        const QDateTime opened = session->channel().lastOwnMessageAt();
         fx->notifications = 0;
         QTest::qWait(2200); // about four 500 ms ticks
         const int ticksNotified = fx->notifications; // every second tick notifies
@@ -145,16 +146,16 @@ private Q_SLOTS:
         QVERIFY2(ticksNotified >= 1, "the keep-alive notified nobody");
         QVERIFY2(own >= 2 * ticksNotified && own <= 2 * ticksNotified + 1, qPrintable(QString::number(own)));
         // Each "pong" counts as a frame of the own socket.
-        QVERIFY(store->lastOwnMessageAt > opened);
-        QCOMPARE(store->ownFamilySocket.isNull(), false);
+        QVERIFY(session->channel().lastOwnMessageAt() > opened);
+        QCOMPARE(!session->channel().ownSocket(), false);
     }
 
     void keepAlivePingsSharedSocketsTwice()
     {
         share(true);
-        auto store = connectedStore(0.02);
-        QVERIFY(store);
-        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        auto session = connectedStore(0.02);
+        QVERIFY(session);
+        QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
         fx->service->realtime().clearRecords();
         QTest::qWait(1600);
         const int own = pings(fx->service->realtime());
@@ -166,36 +167,36 @@ private Q_SLOTS:
     void silentSocketIsReconnected()
     {
         share(true);
-        auto store = connectedStore();
-        QVERIFY(store);
-        QPointer<QWebSocket> first = store->ownFamilySocket;
-        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
-        QPointer<QWebSocket> firstShared = store->sharedFamilySockets.value(kSharedFamily);
+        auto session = connectedStore();
+        QVERIFY(session);
+        QPointer<QWebSocket> first = session->channel().ownSocket();
+        QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
+        QPointer<QWebSocket> firstShared = session->channel().sharedSocket(kSharedFamily);
         const int loads = fx->familyLoads();
         fx->service->realtime().setAnswerPing(false); // nothing arrives any more
-        QTRY_VERIFY_WITH_TIMEOUT(store->ownFamilySocket && store->ownFamilySocket != first, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != first, 3000);
         QVERIFY(fx->familyLoads() > loads);
-        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
-        QVERIFY(store->sharedFamilySockets.value(kSharedFamily) != firstShared);
+        QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
+        QVERIFY(session->channel().sharedSocket(kSharedFamily) != firstShared);
     }
 
     void heldUpTimerReconnectsAtOnce()
     {
-        auto store = connectedStore();
-        QVERIFY(store);
-        QPointer<QWebSocket> first = store->ownFamilySocket;
+        auto session = connectedStore();
+        QVERIFY(session);
+        QPointer<QWebSocket> first = session->channel().ownSocket();
         fx->clockOffsetMs += 61'000; // the next tick finds more than 60 s since the last one
-        QTRY_VERIFY_WITH_TIMEOUT(store->ownFamilySocket && store->ownFamilySocket != first, 1000);
-        QVERIFY(!store->reconnectBusy || QTest::qWaitFor([&] { return !store->reconnectBusy; }, 2000));
+        QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != first, 1000);
+        QVERIFY(!session->channel().reconnectBusy() || QTest::qWaitFor([&] { return !session->channel().reconnectBusy(); }, 2000));
     }
 
     void droppedSocketRetriesWithBackOff()
     {
-        auto store = connectedStore();
-        QVERIFY(store);
+        auto session = connectedStore();
+        QVERIFY(session);
         fx->service->realtime().setRefuseUpgrades(true);
         loadTimes.clear();
-        watched = store.get();
+        watched = &session->channel();
         const qint64 dropped = clock.elapsed();
         fx->service->realtime().dropAll();
         // Waits of 10, 20, 40 channel seconds (100, 200, 400 ms here), one
@@ -212,104 +213,104 @@ private Q_SLOTS:
         // The fourth opening succeeds: the back-off starts again from 10 s,
         // and events flow on the new socket.
         fx->service->realtime().setRefuseUpgrades(false);
-        QTRY_VERIFY_WITH_TIMEOUT(connected(store->ownFamilySocket), 5000);
-        QCOMPARE(store->retryDelaySeconds, 10);
-        QVERIFY(fx->pushAndSettle(*store, QStringLiteral(R"({"t":"removed","deviceId":"dev-tv-living"})")));
-        QCOMPARE(store->devices.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(session->channel().ownSocket()), 5000);
+        QCOMPARE(session->channel().retryDelaySeconds(), 10);
+        QVERIFY(fx->pushAndSettle(*session, QStringLiteral(R"({"t":"removed","deviceId":"dev-tv-living"})")));
+        QCOMPARE(session->store().state().devices.size(), 2);
         loadTimes.clear();
         const qint64 droppedAgain = clock.elapsed();
         fx->service->realtime().dropAll();
         QTRY_VERIFY(loadTimes.size() >= 1);
         QVERIFY(loadTimes.at(0) - droppedAgain < 100 + 1000);
-        QTRY_VERIFY(connected(store->ownFamilySocket));
+        QTRY_VERIFY(connected(session->channel().ownSocket()));
     }
 
     void retryWaitsForAnObserver()
     {
-        auto store = std::make_unique<AppStateStore>(*fx->client);
-        store->realtimeTimings.scale = 0.01;
-        QCoro::waitFor(loadFamily(*store));
-        QTRY_VERIFY(connected(store->ownFamilySocket));
+        auto session = std::make_unique<SignedInSession>(*fx->client);
+        session->channel().timings().scale = 0.01;
+        QCoro::waitFor(session->family().loadFamily());
+        QTRY_VERIFY(connected(session->channel().ownSocket()));
         const int loads = fx->familyLoads();
         fx->service->realtime().dropAll();
         QTest::qWait(300);
         QCOMPARE(fx->familyLoads(), loads); // nobody observes: nothing reloads
-        QVERIFY(!store->ownFamilySocket);
+        QVERIFY(!session->channel().ownSocket());
     }
 
     void sharedSocketsFollowTheMemberships()
     {
-        auto store = connectedStore(1.0);
-        QVERIFY(store);
-        QVERIFY(store->sharedFamilySockets.isEmpty());
+        auto session = connectedStore(1.0);
+        QVERIFY(session);
+        QVERIFY(session->channel().sharedFamilies().isEmpty());
         share(true);
-        QCoro::waitFor(loadFamily(*store));
+        QCoro::waitFor(session->family().loadFamily());
         QTRY_COMPARE(fx->service->realtime().connectedCount(kSharedFamily), 1);
-        QVERIFY(fx->pushAndSettle(*store, QStringLiteral(R"({"t":"device","device":{"id":"dev-b1"}})"), kSharedFamily));
-        QCOMPARE(store->devices.last().sharedBy, std::optional<QString>("Bao"));
+        QVERIFY(fx->pushAndSettle(*session, QStringLiteral(R"({"t":"device","device":{"id":"dev-b1"}})"), kSharedFamily));
+        QCOMPARE(session->store().state().devices.last().sharedBy, std::optional<QString>("Bao"));
         share(false);
-        QCoro::waitFor(loadFamily(*store));
-        QVERIFY(store->sharedFamilySockets.isEmpty() && store->sharedLastMessageAt.isEmpty());
+        QCoro::waitFor(session->family().loadFamily());
+        QVERIFY(session->channel().sharedFamilies().isEmpty() && session->channel().sharedLastMessageAt().isEmpty());
         QTRY_COMPARE(fx->service->realtime().connectedCount(kSharedFamily), 0);
     }
 
     void endedSharedSocketReopensWhileShared()
     {
         share(true);
-        auto store = connectedStore();
-        QVERIFY(store);
-        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
-        QPointer<QWebSocket> first = store->sharedFamilySockets.value(kSharedFamily);
+        auto session = connectedStore();
+        QVERIFY(session);
+        QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
+        QPointer<QWebSocket> first = session->channel().sharedSocket(kSharedFamily);
         const int loads = fx->familyLoads();
         first->abort(); // the stream ends
-        QTRY_VERIFY_WITH_TIMEOUT(store->sharedFamilySockets.value(kSharedFamily) != first
-                                     && connected(store->sharedFamilySockets.value(kSharedFamily)), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(session->channel().sharedSocket(kSharedFamily) != first
+                                     && connected(session->channel().sharedSocket(kSharedFamily)), 2000);
         QCOMPARE(fx->familyLoads(), loads); // reopened by the shared retry, not by a reload
 
         // Gone from the memberships by the time the retry fires: stays closed.
-        store->memberships.clear();
-        store->sharedFamilySockets.value(kSharedFamily)->abort();
+        editFamily(session->store(), [](FamilyState &s) { s.memberships.clear(); });
+        session->channel().sharedSocket(kSharedFamily)->abort();
         QTest::qWait(400); // past the 150 ms retry
-        QVERIFY(!store->sharedFamilySockets.contains(kSharedFamily));
+        QVERIFY(!session->channel().sharedSocket(kSharedFamily));
     }
 
     void reconnectClosesEverythingOnce()
     {
         share(true);
-        auto store = connectedStore(1.0);
-        QVERIFY(store);
-        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
-        QPointer<QWebSocket> own = store->ownFamilySocket;
-        QPointer<QWebSocket> shared = store->sharedFamilySockets.value(kSharedFamily);
-        store->retryDelaySeconds = 40;
+        auto session = connectedStore(1.0);
+        QVERIFY(session);
+        QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
+        QPointer<QWebSocket> own = session->channel().ownSocket();
+        QPointer<QWebSocket> shared = session->channel().sharedSocket(kSharedFamily);
+        session->channel().setRetryDelaySeconds(40);
         const int loads = fx->familyLoads();
-        auto first = reconnectRealtime(*store);
-        auto second = reconnectRealtime(*store); // busy: returns at once
+        auto first = session->channel().reconnect();
+        auto second = session->channel().reconnect(); // busy: returns at once
         QVERIFY(second.isReady());
         QCoro::waitFor(first);
         QCOMPARE(fx->familyLoads(), loads + 1);
-        QVERIFY(!store->reconnectBusy);
-        QCOMPARE(store->retryDelaySeconds, 10);
-        QVERIFY(store->ownFamilySocket && store->ownFamilySocket != own);
-        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
-        QVERIFY(store->sharedFamilySockets.value(kSharedFamily) != shared);
+        QVERIFY(!session->channel().reconnectBusy());
+        QCOMPARE(session->channel().retryDelaySeconds(), 10);
+        QVERIFY(session->channel().ownSocket() && session->channel().ownSocket() != own);
+        QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
+        QVERIFY(session->channel().sharedSocket(kSharedFamily) != shared);
     }
 
     void liveFramesTakeTheSocketOfTheirFamily()
     {
         share(true);
-        auto store = connectedStore(1.0);
-        QVERIFY(store);
-        QTRY_VERIFY(connected(store->sharedFamilySockets.value(kSharedFamily)));
+        auto session = connectedStore(1.0);
+        QVERIFY(session);
+        QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
         ChildDevice cousin;
         cousin.id = "dev-b1";
         cousin.familyId = kSharedFamily;
-        store->devices.append(cousin);
-        store->liveSessionFamilies.insert("s-shared", kSharedFamily);
+        session->store().upsertDevice(cousin);
+        session->store().applyLiveSession(LiveSessionEvent{kSharedFamily, false, QStringLiteral("started"), QStringLiteral("s-shared")});
 
-        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-pc-minh"}}));
-        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-b1"}}));
-        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "ice"}, {"sid", "s-shared"}}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-pc-minh"}}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-b1"}}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "ice"}, {"sid", "s-shared"}}));
         auto &realtime = fx->service->realtime();
         QTRY_COMPARE(messagesOf(realtime).size() + messagesOf(realtime, kSharedFamily).size(), 3);
         QCOMPARE(messagesOf(realtime).size(), 1);
@@ -321,27 +322,27 @@ private Q_SLOTS:
 
     void liveFrameReopensAStaleOwnSocket()
     {
-        auto store = connectedStore(1.0);
-        QVERIFY(store);
-        QPointer<QWebSocket> stale = store->ownFamilySocket;
-        store->lastOwnMessageAt = store->lastOwnMessageAt.addSecs(-41);
-        QCoro::waitFor(sendLiveFrame(*store, QJsonObject{{"t", "rc"}, {"op", "end"}}));
-        QVERIFY(store->ownFamilySocket && store->ownFamilySocket != stale);
+        auto session = connectedStore(1.0);
+        QVERIFY(session);
+        QPointer<QWebSocket> stale = session->channel().ownSocket();
+        fx->clockOffsetMs = 41'000; // the last frame is now 41 s old
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "end"}}));
+        QVERIFY(session->channel().ownSocket() && session->channel().ownSocket() != stale);
         QTRY_COMPARE(messagesOf(fx->service->realtime()).size(), 1);
     }
 
     void liveFrameWithoutConnectionFails()
     {
         share(true);
-        auto store = connectedStore();
-        QVERIFY(store);
+        auto session = connectedStore();
+        QVERIFY(session);
         fx->service->realtime().setRefuseUpgrades(true);
-        resetOwnFamilySocket(*store);
-        closeSharedFamilySocket(*store, kSharedFamily);
+        session->channel().resetOwn();
+        session->channel().closeShared(kSharedFamily);
         for (const QJsonObject &frame : {QJsonObject{{"t", "rc"}, {"op", "offer"}},
                                          QJsonObject{{"t", "rc"}, {"op", "offer"}, {"sid", "s-x"}}}) {
-            store->liveSessionFamilies.insert("s-x", kSharedFamily);
-            const auto failure = QCoro::waitFor(serviceFailureOf(sendLiveFrame(*store, frame)));
+            session->store().applyLiveSession(LiveSessionEvent{kSharedFamily, false, QStringLiteral("started"), QStringLiteral("s-x")});
+            const auto failure = QCoro::waitFor(serviceFailureOf(sendLiveFrame(session->channel(), session->store(), frame)));
             QVERIFY2(failure, "the frame was sent");
             QCOMPARE(failure->status, 0);
             QCOMPARE(failure->message, QStringLiteral("No connection to the family service"));
@@ -351,9 +352,9 @@ private Q_SLOTS:
 
     void readinessWait()
     {
-        auto store = connectedStore(1.0);
-        QVERIFY(store);
-        QVERIFY(QCoro::waitFor(waitSocketReady(store->ownFamilySocket, std::chrono::milliseconds(100))));
+        auto session = connectedStore(1.0);
+        QVERIFY(session);
+        QVERIFY(QCoro::waitFor(waitSocketReady(session->channel().ownSocket(), std::chrono::milliseconds(100))));
         QVERIFY(!QCoro::waitFor(waitSocketReady(nullptr, std::chrono::milliseconds(100))));
         fx->service->realtime().setRefuseUpgrades(true);
         QWebSocket *refused = QCoro::waitFor(openFamilySocket(*fx->client));

@@ -1,7 +1,8 @@
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
 #include "app/service/live_frame_sender.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/service/store_edits.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -16,10 +17,10 @@ ChildDevice device(const QString &id, const QString &name = {})
     return d;
 }
 
-QStringList deviceIds(const AppStateStore &store)
+QStringList deviceIds(const FamilyStore &store)
 {
     QStringList ids;
-    for (const ChildDevice &d : store.devices)
+    for (const ChildDevice &d : store.state().devices)
         ids << d.id;
     return ids;
 }
@@ -40,81 +41,84 @@ private Q_SLOTS:
 
     void init()
     {
-        fx->service->state() = FamilyState::seeded();
+        fx->service->state() = ServiceFamilyState::seeded();
         fx->service->routes().clear();
         fx->service->clearRequests();
         fx->notifications = 0;
+        fx->clockOffsetMs = 0;
     }
 
     void initialValues()
     {
-        AppStateStore store(*fx->client);
-        QVERIFY(store.role == MemberRole::owner);
-        QVERIFY(store.loading);
-        QCOMPARE(store.retryDelaySeconds, 10);
-        QVERIFY(!store.retryScheduled && !store.reconnectBusy && !store.ownFamilySocket);
-        QVERIFY(store.devices.isEmpty() && store.requests.isEmpty() && store.deviceLocations.isEmpty());
-        QVERIFY(qAbs(store.lastOwnMessageAt.secsTo(QDateTime::currentDateTime())) < 5);
+        FamilyStore store;
+        FamilyRealtimeChannel channel(*fx->client);
+        QVERIFY(store.state().role == MemberRole::owner);
+        QVERIFY(store.state().loading);
+        QCOMPARE(channel.retryDelaySeconds(), 10);
+        QVERIFY(!channel.retryScheduled() && !channel.reconnectBusy() && !channel.ownSocket());
+        QVERIFY(store.state().devices.isEmpty() && store.state().requests.isEmpty() && store.state().deviceLocations.isEmpty());
+        QVERIFY(qAbs(channel.lastOwnMessageAt().secsTo(QDateTime::currentDateTime())) < 5);
     }
 
     void upsertReplacesInPlaceOrAppends()
     {
-        AppStateStore store(*fx->client);
+        FamilyStore store;
         int notified = 0;
-        store.addObserver([&] { ++notified; });
-        store.upsertDeviceInState(device("a"));
-        store.upsertDeviceInState(device("b"));
-        store.upsertDeviceInState(device("a", "renamed"));
-        store.upsertDeviceInState(device("c"));
+        QObject::connect(&store, &FamilyStore::changed, [&] { ++notified; });
+        store.upsertDevice(device("a"));
+        store.upsertDevice(device("b"));
+        store.upsertDevice(device("a", "renamed"));
+        store.upsertDevice(device("c"));
         QCOMPARE(deviceIds(store), (QStringList{"a", "b", "c"}));
-        QCOMPARE(store.devices.first().name, QStringLiteral("renamed"));
+        QCOMPARE(store.state().devices.first().name, QStringLiteral("renamed"));
         QCOMPARE(notified, 4);
     }
 
     void observersChangedDuringNotify()
     {
-        AppStateStore store(*fx->client);
+        FamilyStore store;
         QStringList calls;
-        AppStateStore::ObserverId second = 0;
-        store.addObserver([&] {
+        QMetaObject::Connection second;
+        QObject::connect(&store, &FamilyStore::changed, [&] {
             calls << "first";
-            store.removeObserver(second); // removed mid-pass: not called any more
-            store.addObserver([&] { calls << "late"; }); // first called by the next pass
+            QObject::disconnect(second); // removed mid-pass: not called any more
+            // first called by the next pass
+            QObject::connect(&store, &FamilyStore::changed, [&] { calls << "late"; });
         });
-        second = store.addObserver([&] { calls << "second"; });
-        store.notify();
+        second = QObject::connect(&store, &FamilyStore::changed, [&] { calls << "second"; });
+        store.tick();
         QCOMPARE(calls, QStringList{"first"});
         calls.clear();
-        store.notify();
+        store.tick();
         QCOMPARE(calls.first(), QStringLiteral("first"));
         QVERIFY(calls.contains("late") && !calls.contains("second"));
     }
 
     void contextObserverLeavesWithItsContext()
     {
-        AppStateStore store(*fx->client);
+        FamilyStore store;
         QVERIFY(!store.hasObservers());
         auto context = std::make_unique<QObject>();
         int calls = 0;
-        store.addObserver(context.get(), [&] { ++calls; });
+        QObject::connect(&store, &FamilyStore::changed, context.get(), [&] { ++calls; });
         QVERIFY(store.hasObservers());
-        store.notify();
+        store.tick();
         context.reset();
         QVERIFY(!store.hasObservers());
-        store.notify();
+        store.tick();
         QCOMPARE(calls, 1);
     }
 
     void loadFamilyFillsTheStore()
     {
-        auto store = fx->makeStore();
-        QVERIFY(fx->connectStore(*store));
-        QVERIFY(!store->loading);
-        QVERIFY(!store->loadError);
-        QCOMPARE(store->ownFamilyId, std::optional<QString>("fam-nguyen"));
-        QCOMPARE(deviceIds(*store), (QStringList{"dev-pc-minh", "dev-phone-lan", "dev-tv-living"}));
-        QCOMPARE(store->requests.size(), 1);
-        QCOMPARE(store->requests.first().id, QStringLiteral("req-1"));
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        QVERIFY(!session->store().state().loading);
+        QVERIFY(!session->store().state().loadError);
+        QCOMPARE(session->store().state().ownFamilyId, std::optional<QString>("fam-nguyen"));
+        QCOMPARE(deviceIds(session->store()), (QStringList{"dev-pc-minh", "dev-phone-lan", "dev-tv-living"}));
+        QCOMPARE(session->store().state().requests.size(), 1);
+        QCOMPARE(session->store().state().requests.first().id, QStringLiteral("req-1"));
         QVERIFY(fx->notifications >= 1);
         const auto query = fx->service->realtime().socketQueries().last();
         QCOMPARE(query.queryItemValue("token"), QStringLiteral("tok-1"));
@@ -127,14 +131,14 @@ private Q_SLOTS:
 
     void removedDevicesStayOutOfLoads()
     {
-        auto store = fx->makeStore();
-        store->removedDeviceIds.insert("dev-phone-lan");
+        auto session = fx->makeSession();
+        session->store().removeDevice("dev-phone-lan");
         QJsonObject located = fx->service->state().device("dev-phone-lan");
         located.insert("location", QJsonObject{{"lat", 10.5}, {"lon", 106.7}});
         fx->service->state().setDevice(located);
-        QCoro::waitFor(loadFamily(*store));
-        QCOMPARE(deviceIds(*store), (QStringList{"dev-pc-minh", "dev-tv-living"}));
-        QVERIFY(!store->deviceLocations.contains("dev-phone-lan"));
+        QCoro::waitFor(session->family().loadFamily());
+        QCOMPARE(deviceIds(session->store()), (QStringList{"dev-pc-minh", "dev-tv-living"}));
+        QVERIFY(!session->store().state().deviceLocations.contains("dev-phone-lan"));
     }
 
     void devicesKeyedById()
@@ -142,11 +146,11 @@ private Q_SLOTS:
         // The reply may also key its devices by id instead of listing them.
         fx->service->state().family.insert(
             "devices", QJsonObject{{"d1", QJsonObject{{"name", "PC"}}}, {"d2", QJsonObject{{"platform", "android"}}}});
-        auto store = fx->makeStore();
-        QCoro::waitFor(loadFamily(*store));
-        QVERIFY(!store->loadError);
-        QCOMPARE(deviceIds(*store), (QStringList{"d1", "d2"}));
-        QCOMPARE(store->devices.first().name, QStringLiteral("PC"));
+        auto session = fx->makeSession();
+        QCoro::waitFor(session->family().loadFamily());
+        QVERIFY(!session->store().state().loadError);
+        QCOMPARE(deviceIds(session->store()), (QStringList{"d1", "d2"}));
+        QCOMPARE(session->store().state().devices.first().name, QStringLiteral("PC"));
     }
 
     void loadWritesFieldsInOrderUntilAFailure()
@@ -167,21 +171,21 @@ private Q_SLOTS:
         family.insert("devices", devices);
         fx->service->state().family = family;
 
-        auto store = fx->makeStore();
-        store->devices = {device("kept")};
-        store->requests.clear();
-        QCoro::waitFor(loadFamily(*store));
-        QVERIFY(store->role == MemberRole::view);
-        QCOMPARE(store->permissions, (std::optional<std::set<QString>>{{"calls", "shots"}}));
-        QCOMPARE(store->ownFamilyId, std::optional<QString>("fam-nguyen"));
-        QCOMPARE(store->memberships.size(), 1);
-        QCOMPARE(store->mapTiles, std::optional<QString>("https://tiles.example.test/{z}/{x}/{y}.png"));
-        QVERIFY(store->tvAvailable && store->tvLinked && !store->tvLost);
-        QVERIFY(store->deviceLocations.contains("dev-pc-minh"));
-        QCOMPARE(deviceIds(*store), QStringList{"kept"});
-        QVERIFY(store->requests.isEmpty());
-        QVERIFY(store->loadError && !store->loadError->isEmpty());
-        QVERIFY(!store->loading);
+        auto session = fx->makeSession();
+        session->store().replaceDevices({device("kept")});
+        fx->notifications = 0;
+        QCoro::waitFor(session->family().loadFamily());
+        QVERIFY(session->store().state().role == MemberRole::view);
+        QCOMPARE(session->store().state().permissions, (std::optional<std::set<QString>>{{"calls", "shots"}}));
+        QCOMPARE(session->store().state().ownFamilyId, std::optional<QString>("fam-nguyen"));
+        QCOMPARE(session->store().state().memberships.size(), 1);
+        QCOMPARE(session->store().state().mapTiles, std::optional<QString>("https://tiles.example.test/{z}/{x}/{y}.png"));
+        QVERIFY(session->store().state().tvAvailable && session->store().state().tvLinked && !session->store().state().tvLost);
+        QVERIFY(session->store().state().deviceLocations.contains("dev-pc-minh"));
+        QCOMPARE(deviceIds(session->store()), QStringList{"kept"});
+        QVERIFY(session->store().state().requests.isEmpty());
+        QVERIFY(session->store().state().loadError && !session->store().state().loadError->isEmpty());
+        QVERIFY(!session->store().state().loading);
         QCOMPARE(fx->notifications, 1);
     }
 
@@ -201,25 +205,25 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, expected);
         fx->service->route("GET", "/v1/family", FamilyReply::raw(status, body.toUtf8(), "application/json"));
-        auto store = fx->makeStore();
-        QCoro::waitFor(loadFamily(*store));
-        QVERIFY(!store->loading);
-        QVERIFY(store->loadError);
+        auto session = fx->makeSession();
+        QCoro::waitFor(session->family().loadFamily());
+        QVERIFY(!session->store().state().loading);
+        QVERIFY(session->store().state().loadError);
         if (!expected.isEmpty())
-            QCOMPARE(*store->loadError, expected);
-        QVERIFY(store->devices.isEmpty() && store->requests.isEmpty());
+            QCOMPARE(*session->store().state().loadError, expected);
+        QVERIFY(session->store().state().devices.isEmpty() && session->store().state().requests.isEmpty());
         QCOMPARE(fx->notifications, 1);
         // The channel still opens: a later push can still reach the store.
-        QTRY_VERIFY(store->ownFamilySocket);
+        QTRY_VERIFY(session->channel().ownSocket());
     }
 
     void transportFailureSetsLoadError()
     {
         fx->service->route("GET", "/v1/family", FamilyReply::json(QJsonObject{}).withFault(FamilyReply::Fault::CloseWithoutReply));
-        auto store = fx->makeStore();
-        QCoro::waitFor(loadFamily(*store));
-        QVERIFY(store->loadError && !store->loadError->isEmpty());
-        QVERIFY(!store->loading);
+        auto session = fx->makeSession();
+        QCoro::waitFor(session->family().loadFamily());
+        QVERIFY(session->store().state().loadError && !session->store().state().loadError->isEmpty());
+        QVERIFY(!session->store().state().loading);
     }
 
     void invitationsAndMembersLoads()
@@ -230,62 +234,63 @@ private Q_SLOTS:
             {"pending", QJsonArray{QJsonObject{{"id", "inv-2"}}}},
             {"shared", QJsonArray{QJsonObject{{"familyId", "fam-c"}}}},
         };
-        auto store = fx->makeStore();
-        QCoro::waitFor(loadFamilyInvitations(*store));
-        QCOMPARE(store->invitations.size(), 1);
-        QVERIFY(store->invitations.first().role == MemberRole::view);
-        const QJsonArray members = QCoro::waitFor(loadFamilyMembers(*store));
+        auto session = fx->makeSession();
+        QCoro::waitFor(session->family().loadInvitations());
+        QCOMPARE(session->store().state().invitations.size(), 1);
+        QVERIFY(session->store().state().invitations.first().role == MemberRole::view);
+        const QJsonArray members = QCoro::waitFor(session->family().loadMembers());
         QCOMPARE(members.size(), 1);
-        QCOMPARE(store->pendingInvitations.first().id, QStringLiteral("inv-2"));
-        QCOMPARE(store->sharedMemberships.first().familyId, QStringLiteral("fam-c"));
+        QCOMPARE(session->store().state().pendingInvitations.first().id, QStringLiteral("inv-2"));
+        QCOMPARE(session->store().state().sharedMemberships.first().familyId, QStringLiteral("fam-c"));
         QCOMPARE(fx->notifications, 2);
 
         // A failed invitations load changes nothing and is not passed on.
         fx->service->route("GET", "/v1/family/invitations", FamilyReply::error(500, "down"));
-        QCoro::waitFor(loadFamilyInvitations(*store));
-        QCOMPARE(store->invitations.size(), 1);
+        QCoro::waitFor(session->family().loadInvitations());
+        QCOMPARE(session->store().state().invitations.size(), 1);
     }
 
     void resetFamilyConnectionStartsOver()
     {
-        auto store = fx->makeStore();
-        QVERIFY(fx->connectStore(*store));
-        QPointer<QWebSocket> before = store->ownFamilySocket;
-        store->selectedDeviceId = "dev-pc-minh";
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        QPointer<QWebSocket> before = session->channel().ownSocket();
+        session->store().selectDevice(QStringLiteral("dev-pc-minh"));
         bool sawLoading = false;
-        store->addObserver([&] { sawLoading = sawLoading || store->loading; });
-        QCoro::waitFor(resetFamilyConnection(*store));
+        QObject::connect(&session->store(), &FamilyStore::changed, [&] { sawLoading = sawLoading || session->store().state().loading; });
+        QCoro::waitFor(session->family().resetConnection());
         QVERIFY(sawLoading);
-        QVERIFY(!store->loading);
-        QVERIFY(!store->selectedDeviceId);
-        QVERIFY(store->ownFamilySocket && store->ownFamilySocket != before);
+        QVERIFY(!session->store().state().loading);
+        QVERIFY(!session->store().state().selectedDeviceId);
+        QVERIFY(session->channel().ownSocket() && session->channel().ownSocket() != before);
     }
 
     void refreshReconnectsAStaleSocket()
     {
-        auto store = fx->makeStore();
-        QVERIFY(fx->connectStore(*store));
-        QPointer<QWebSocket> first = store->ownFamilySocket;
-        QCoro::waitFor(refreshFamily(*store)); // fresh: a plain reload
-        QCOMPARE(store->ownFamilySocket, first);
-        store->lastOwnMessageAt = store->lastOwnMessageAt.addSecs(-41);
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        QPointer<QWebSocket> first = session->channel().ownSocket();
+        QCoro::waitFor(session->family().refresh()); // fresh: a plain reload
+        QCOMPARE(session->channel().ownSocket(), first);
+        fx->clockOffsetMs = 41'000; // the last frame is now 41 s old
         fx->service->realtime().setAnswerPing(false);
-        QCoro::waitFor(refreshFamily(*store));
+        QCoro::waitFor(session->family().refresh());
         fx->service->realtime().setAnswerPing(true);
-        QVERIFY(store->ownFamilySocket && store->ownFamilySocket != first);
-        QVERIFY(!store->reconnectBusy);
+        fx->clockOffsetMs = 0;
+        QVERIFY(session->channel().ownSocket() && session->channel().ownSocket() != first);
+        QVERIFY(!session->channel().reconnectBusy());
     }
 
     void disposeClosesEverythingAndRetriesStop()
     {
         fx->service->state().family.insert("shared", QJsonArray{QJsonObject{{"familyId", "fam-b"}}});
-        auto store = fx->makeStore();
-        QVERIFY(fx->connectStore(*store));
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
         QTRY_COMPARE(fx->service->realtime().connectedCount(QStringLiteral("fam-b")), 1);
-        store->dispose();
-        store->dispose();
-        QVERIFY(!store->ownFamilySocket && store->sharedFamilySockets.isEmpty() && !store->keepAliveTimer);
-        QVERIFY(!store->hasObservers());
+        session->close();
+        session->close();
+        QVERIFY(!session->channel().ownSocket() && session->channel().sharedFamilies().isEmpty() && !session->channel().hasKeepAlive());
+        QVERIFY(!session->store().hasObservers());
         QTRY_COMPARE(fx->service->realtime().connectedCount(), 0);
         const int loads = fx->familyLoads();
         QTest::qWait(300); // past the first retry wait and a keep-alive tick
@@ -295,15 +300,15 @@ private Q_SLOTS:
 
     void otherFamilyDevices()
     {
-        AppStateStore store(*fx->client);
+        FamilyStore store;
         ChildDevice d = device("x");
-        QVERIFY(!isInOtherFamily(store, d));
+        QVERIFY(!isInOtherFamily(store.state(), d));
         d.familyId = "fam-b";
-        QVERIFY(!isInOtherFamily(store, d)); // the own family is not known yet
-        store.ownFamilyId = "fam-a";
-        QVERIFY(isInOtherFamily(store, d));
+        QVERIFY(!isInOtherFamily(store.state(), d)); // the own family is not known yet
+        editFamily(store, [](FamilyState &s) { s.ownFamilyId = QStringLiteral("fam-a"); });
+        QVERIFY(isInOtherFamily(store.state(), d));
         d.familyId = "fam-a";
-        QVERIFY(!isInOtherFamily(store, d));
+        QVERIFY(!isInOtherFamily(store.state(), d));
     }
 };
 

@@ -2,8 +2,10 @@
 // folder, the app's service client over pinned TLS, and the app's own
 // store with its realtime channel, so every check reads what the app's
 // dispatch made of the events the stand-in pushed.
-#include "app/service/app_state_store.h"
-#include "app/service/family_operations.h"
+#include "app/service/family_realtime_channel.h"
+#include "app/service/family_store.h"
+#include "app/service/family_sync.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
 #include "app/service/service_error.h"
 #include "app/service/service_texts.h"
@@ -94,7 +96,7 @@ class TestStandinService : public QObject {
     QTemporaryDir mDir;
     std::unique_ptr<StandinProcess> mStandin;
     std::unique_ptr<ServiceClient> mClient;
-    std::unique_ptr<AppStateStore> mStore;
+    std::unique_ptr<SignedInSession> mStore;
 
     QString stateDir() const { return mDir.filePath(QStringLiteral("state")); }
 
@@ -118,18 +120,19 @@ class TestStandinService : public QObject {
     // socket connected.
     bool openStore()
     {
-        mStore = std::make_unique<AppStateStore>(*mClient);
-        mStore->addObserver([] {});
-        QCoro::waitFor(loadFamily(*mStore));
-        return !mStore->loadError && QTest::qWaitFor([&] {
-            return mStore->ownFamilySocket && mStore->ownFamilySocket->state() == QAbstractSocket::ConnectedState;
+        mStore = std::make_unique<SignedInSession>(*mClient);
+        QObject::connect(&mStore->store(), &FamilyStore::changed, &mStore->store(), [] {});
+        QCoro::waitFor(mStore->family().loadFamily());
+        return !mStore->store().state().loadError && QTest::qWaitFor([&] {
+            const QWebSocket *own = mStore->channel().ownSocket();
+            return own && own->state() == QAbstractSocket::ConnectedState;
         }, 5000);
     }
 
     void closeStore()
     {
         if (mStore)
-            mStore->dispose();
+            mStore->close();
         mStore.reset();
     }
 
@@ -155,7 +158,7 @@ class TestStandinService : public QObject {
 
     const ChildDevice *held(const QString &id) const
     {
-        for (const ChildDevice &d : mStore->devices) {
+        for (const ChildDevice &d : mStore->store().state().devices) {
             if (d.id == id)
                 return &d;
         }
@@ -304,14 +307,14 @@ private Q_SLOTS:
         QDeadlineTimer deadline(10000);
         while (!asked && !deadline.hasExpired()) {
             QTest::qWait(150);
-            for (const ChildRequest &r : std::as_const(mStore->requests)) {
+            for (const ChildRequest &r : std::as_const(mStore->store().state().requests)) {
                 if (r.kind == row.kind && held(r.deviceId))
                     asked = r;
             }
-            if (!asked && !mStore->requests.isEmpty()) {
-                const ChildRequest other = mStore->requests.last();
+            if (!asked && !mStore->store().state().requests.isEmpty()) {
+                const ChildRequest other = mStore->store().state().requests.last();
                 QVERIFY(!call("POST", "/v1/requests/" + other.id, QJsonObject{{"approve", false}, {"minutes", other.minutes}, {"day", today()}}).failed);
-                mStore->requests.removeLast();
+                mStore->store().removeRequest(other.id);
             }
         }
         QVERIFY(asked);
@@ -386,13 +389,13 @@ private Q_SLOTS:
 
         // A removal goes out as "removed": the app's store drops the device.
         QVERIFY(!call("DELETE", "/v1/devices/" + kTv).failed);
-        QVERIFY(QTest::qWaitFor([&] { return !held(kTv) && mStore->removedDeviceIds.contains(kTv); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !held(kTv) && mStore->store().state().removedDeviceIds.contains(kTv); }, 5000));
         QVERIFY(servedDevice(kTv).isEmpty());
     }
 
     void membersInvitationsAndPinAreStored()
     {
-        const int changes = mStore->familyChangeCount;
+        const int changes = mStore->store().state().familyChangeCount;
         const Outcome invite = call("POST", QStringLiteral("/v1/family/invites"),
                                     QJsonObject{{"role", "view"}, {"email", "grandma@example.com"}});
         QVERIFY(!invite.failed);
@@ -400,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(invite.value->toObject().value("hasAccount"), false);
         QVERIFY(!call("PUT", QStringLiteral("/v1/family/members/parent-1"), QJsonObject{{"name", "Mum"}}).failed);
         // Each change goes out as "members": the app counts it and reloads.
-        QVERIFY(QTest::qWaitFor([&] { return mStore->familyChangeCount >= changes + 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().familyChangeCount >= changes + 2; }, 5000));
 
         QJsonObject members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
         QCOMPARE(members.value("members").toArray().first().toObject().value("name"), "Mum");
@@ -424,11 +427,11 @@ private Q_SLOTS:
         const QJsonObject removal = call("POST", "/v1/devices/" + kPc + "/uninstall-code").value->toObject();
         QCOMPARE(removal.value("code").toString().size(), 8);
         QVERIFY(QDateTime::fromString(removal.value("validUntil").toString(), Qt::ISODate) > QDateTime::currentDateTime());
-        const QDateTime before = mStore->deviceLocations.value(kPhone).at;
+        const QDateTime before = mStore->store().state().deviceLocations.value(kPhone).at;
         const QJsonObject locate = call("POST", "/v1/devices/" + kPhone + "/locate").value->toObject();
         QVERIFY(locate.value("requestedAt").isString());
         // The fresh position comes as a "location" event.
-        QVERIFY(QTest::qWaitFor([&] { return mStore->deviceLocations.value(kPhone).at > before; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().deviceLocations.value(kPhone).at > before; }, 5000));
     }
 
     void restartKeepsTheFamilyAsTheParentLeftIt()
@@ -472,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(!call("POST", QStringLiteral("/v1/pairing"), QJsonObject{{"childName", "Bao"}, {"policy", policy}}).failed);
         // The new device arrives as a "device" event with the code's rules.
         const auto linked = [&]() -> const ChildDevice * {
-            for (const ChildDevice &d : mStore->devices) {
+            for (const ChildDevice &d : mStore->store().state().devices) {
                 if (d.childName == QLatin1String("Bao"))
                     return &d;
             }
@@ -493,12 +496,12 @@ private Q_SLOTS:
         QVERIFY(heldStatusBecomes(kPhone, [](const DeviceStatus &s) { return s.locked; }));
         const int pcBefore = held(kPc)->status.todayMin.value_or(0);
         const int phoneBefore = held(kPhone)->status.todayMin.value_or(0);
-        const std::optional<int> battery = mStore->deviceLocations.value(kPhone).batteryPercent;
+        const std::optional<int> battery = mStore->store().state().deviceLocations.value(kPhone).batteryPercent;
 
         // An unlocked computer that is on uses time; a locked phone does not.
         QVERIFY(heldStatusBecomes(kPc, [&](const DeviceStatus &s) { return s.todayMin >= pcBefore + 3; }));
         QCOMPARE(held(kPhone)->status.todayMin.value_or(0), phoneBefore);
-        QVERIFY(QTest::qWaitFor([&] { return mStore->deviceLocations.value(kPhone).batteryPercent != battery; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().deviceLocations.value(kPhone).batteryPercent != battery; }, 5000));
     }
 };
 

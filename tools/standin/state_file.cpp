@@ -9,7 +9,7 @@ bool StateFile::exists() const
     return QFile::exists(mPath);
 }
 
-bool StateFile::load(FamilyState *state, QString *error)
+bool StateFile::load(ServiceFamilyState *state, QString *error)
 {
     QFile file(mPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -26,7 +26,7 @@ bool StateFile::load(FamilyState *state, QString *error)
     return true;
 }
 
-bool StateFile::save(const FamilyState &state, QString *error)
+bool StateFile::save(const ServiceFamilyState &state, QString *error)
 {
     const QJsonObject json = state.toJson();
     if (json == mSaved)

@@ -15,8 +15,8 @@ public:
     QString path() const { return mPath; }
     bool exists() const;
     // Reads the family; false with a reason when the file is unreadable.
-    bool load(FamilyState *state, QString *error);
-    bool save(const FamilyState &state, QString *error);
+    bool load(ServiceFamilyState *state, QString *error);
+    bool save(const ServiceFamilyState &state, QString *error);
 
 private:
     QString mPath;

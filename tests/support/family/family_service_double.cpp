@@ -196,7 +196,7 @@ private:
 
 FamilyServiceDouble::FamilyServiceDouble(QSslConfiguration serverTls, QObject *parent)
     : QObject(parent), mServer(new QSslServer(this)), mRealtime(new FamilyRealtimeDouble(this)),
-      mState(FamilyState::seeded())
+      mState(ServiceFamilyState::seeded())
 {
     mServer->setSslConfiguration(serverTls);
     connect(mServer, &QSslServer::pendingConnectionAvailable, this, &FamilyServiceDouble::onNewConnection);

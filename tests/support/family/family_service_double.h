@@ -37,7 +37,7 @@ public:
     bool acceptConnections();
 
     FamilyRoutes &routes() { return mRoutes; }
-    FamilyState &state() { return mState; }
+    ServiceFamilyState &state() { return mState; }
     FamilyRealtimeDouble &realtime() { return *mRealtime; }
 
     void route(const QByteArray &method, const QString &path, FamilyReply reply);
@@ -61,7 +61,7 @@ private:
     QSslServer *mServer;
     FamilyRealtimeDouble *mRealtime;
     FamilyRoutes mRoutes;
-    FamilyState mState;
+    ServiceFamilyState mState;
     QList<FamilyRequest> mRequests;
     QList<QObject *> mConnections;
     quint16 mPort = 0;

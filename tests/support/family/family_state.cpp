@@ -90,9 +90,9 @@ QJsonObject livingRoomTv()
 
 } // namespace
 
-FamilyState FamilyState::seeded()
+ServiceFamilyState ServiceFamilyState::seeded()
 {
-    FamilyState state;
+    ServiceFamilyState state;
     state.family = {
         {"role", "owner"},
         {"perms", QJsonValue::Null},
@@ -114,7 +114,7 @@ FamilyState FamilyState::seeded()
     return state;
 }
 
-QJsonObject FamilyState::device(const QString &id) const
+QJsonObject ServiceFamilyState::device(const QString &id) const
 {
     for (const QJsonValue &d : devices()) {
         if (d.toObject().value(QLatin1String("id")).toString() == id)
@@ -123,7 +123,7 @@ QJsonObject FamilyState::device(const QString &id) const
     return {};
 }
 
-void FamilyState::setDevice(const QJsonObject &device)
+void ServiceFamilyState::setDevice(const QJsonObject &device)
 {
     QJsonArray list = devices();
     const QString id = device.value(QLatin1String("id")).toString();
@@ -140,7 +140,7 @@ void FamilyState::setDevice(const QJsonObject &device)
     family.insert(QLatin1String("devices"), list);
 }
 
-bool FamilyState::removeDevice(const QString &id)
+bool ServiceFamilyState::removeDevice(const QString &id)
 {
     QJsonArray kept;
     const QJsonArray list = devices();
@@ -152,12 +152,12 @@ bool FamilyState::removeDevice(const QString &id)
     return kept.size() != list.size();
 }
 
-QJsonObject FamilyState::toJson() const
+QJsonObject ServiceFamilyState::toJson() const
 {
     return {{"family", family}, {"invitations", invitations}, {"members", members}, {"pin", pin}};
 }
 
-bool FamilyState::fromJson(const QJsonObject &json)
+bool ServiceFamilyState::fromJson(const QJsonObject &json)
 {
     if (!json.value(QLatin1String("family")).isObject())
         return false;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+
+#include <QCoroTask>
+
+class FamilyRealtimeChannel;
+class FamilyStore;
+class ServiceClient;
+
+// Keeps the family store current: the REST loads of the family, its
+// invitations and members, and the realtime channel's events applied to
+// the store. Every load runs on the event loop and ends quietly when the
+// sync goes away meanwhile.
+class FamilySync : public QObject {
+    Q_OBJECT
+public:
+    // All three must outlive the sync.
+    FamilySync(ServiceClient &client, FamilyStore &store, FamilyRealtimeChannel &channel, QObject *parent = nullptr);
+    ~FamilySync() override;
+
+    // GET "/v1/family": role, permissions, own family, memberships, map
+    // tiles, smart-TV flags, locations, devices and requests, read in this
+    // order; a failure keeps what was read before it and sets loadError.
+    // Then always: loading ends, the own socket is opened, the shared ones
+    // reconciled and the invitations load started. When loads overlap,
+    // only the newest one's reply is applied. Never throws.
+    QCoro::Task<> loadFamily();
+
+    // loadFamily for a pushed change: while one runs, further requests
+    // collapse into a single load queued behind it.
+    void requestFamilyLoad();
+
+    // GET "/v1/family/invitations": replaces the invitations. Failures are
+    // logged and otherwise ignored.
+    QCoro::Task<> loadInvitations();
+
+    // Reconnects when the own socket has been silent for more than 40 s,
+    // otherwise reloads the family.
+    QCoro::Task<> refresh();
+
+    // GET "/v1/family/members": replaces the pending invitations
+    // ("pending") and shared memberships ("shared") and yields the
+    // "members" list for the members screen. Failures reach the caller.
+    QCoro::Task<QJsonArray> loadMembers();
+
+    // After a change of family membership: drops the own and shared
+    // sockets, clears the selected device, sets loading and reloads.
+    QCoro::Task<> resetConnection();
+
+    // Stops applying anything: loads under way end without writing.
+    void stop();
+
+    // Family loads started, for the tests.
+    int loadsStarted() const { return m_loadGeneration; }
+
+private:
+    ServiceClient &m_client;
+    FamilyStore &m_store;
+    FamilyRealtimeChannel &m_channel;
+    int m_loadGeneration = 0;
+    bool m_pushedLoadRunning = false;
+    bool m_pushedLoadQueued = false;
+    bool m_stopped = false;
+
+    QCoro::Task<> runPushedLoads();
+};
