@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -134,8 +135,12 @@ namespace {
 
 enum OptionalSlot { usageSlot, batterySlot, warningsSlot, pauseSlot, endPauseSlot, slotCount };
 
-const QString kFrameStyle = QStringLiteral("#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
-                                           "x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }");
+// Teal, or orange while locked: the frame's "locked" property picks it.
+const QString kFrameStyle = QStringLiteral(
+    "#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
+    "x1:0, y1:0, x2:1, y2:1, stop:0 #0E6B5C, stop:1 #1FA38C); }"
+    "#statusCard\\.frame[locked=\"true\"] { background: qlineargradient("
+    "x1:0, y1:0, x2:1, y2:1, stop:0 #6D3B1F, stop:1 #E07A1F); }");
 
 } // namespace
 
@@ -145,6 +150,7 @@ void DeviceStatusCard::setupContent()
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new QFrame(body());
     m_frame->setObjectName(QStringLiteral("statusCard.frame"));
+    m_frame->setStyleSheet(kFrameStyle);
     m_locked.reset();
     outer->addWidget(m_frame);
     auto *column = new QVBoxLayout(m_frame);
@@ -177,18 +183,16 @@ void DeviceStatusCard::setupContent()
 void DeviceStatusCard::setOptionalLabel(int slot, const QString &name, const QString &text)
 {
     QWidget *&widget = m_optional[slot];
+    // An emptied line is hidden and kept for the next device that has one.
     if (text.isEmpty()) {
-        if (widget) {
+        if (widget)
             widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-            widget = nullptr;
-        }
         return;
     }
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         if (label->text() != text)
             label->setText(text);
+        label->show();
         return;
     }
     QLabel *label = cardLabel(name, text, 11, false, m_frame);
@@ -214,9 +218,11 @@ void DeviceStatusCard::apply()
 
     if (m_locked != locked) {
         m_locked = locked;
+        // Only the frame itself is styled again, not what it holds.
         m_frame->setProperty("locked", locked);
-        m_frame->setStyleSheet(locked ? kFrameStyle.arg(QStringLiteral("#6D3B1F"), QStringLiteral("#E07A1F"))
-                                      : kFrameStyle.arg(QStringLiteral("#0E6B5C"), QStringLiteral("#1FA38C")));
+        m_frame->style()->unpolish(m_frame);
+        m_frame->style()->polish(m_frame);
+        m_frame->update();
     }
     if (m_name->text() != device.name)
         m_name->setText(device.name);

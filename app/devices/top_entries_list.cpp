@@ -69,6 +69,10 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
 {
     const QList<QPair<QString, int>> kept = topEntries(std::move(entries), m_maxRows);
     const int scale = topEntriesScale(kept);
+    // A progress bar paints at once on every new value: paint the list
+    // once, with the next frame.
+    const bool paints = updatesEnabled();
+    setUpdatesEnabled(false);
     while (m_rows.size() > kept.size())
         dropLastRow();
     while (m_rows.size() < kept.size())
@@ -93,6 +97,7 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
                                        .arg(marked ? QStringLiteral("#C0392B") : QStringLiteral("#1C8C77")));
         }
     }
+    setUpdatesEnabled(paints);
 }
 
 TopEntriesList *topEntriesList(const QString &name, QList<QPair<QString, int>> entries,

@@ -77,4 +77,9 @@ private:
     QList<Section> m_shown;
     QList<Section> m_next;
     int m_builds = 0;
+    // Passes begun and not ended, of every column (a section's own
+    // sections run inside its column's pass), and whether one of them
+    // changed what is shown. UI thread only.
+    inline static int s_openPasses = 0;
+    inline static bool s_changedInPass = false;
 };
