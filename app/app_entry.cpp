@@ -6,6 +6,7 @@
 #include "app/account/signed_in_home.h"
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
+#include "app/devices/update_controller_manifest.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
@@ -37,7 +38,7 @@ protected:
 void startApplication(ApplicationContext *context)
 {
     installSignedInHome();
-    registerDeviceDashboard(&confirmWithAppLock);
+    registerDeviceDashboard(&confirmWithAppLock, [] { return &appChildAppManifest(); });
     registerDeviceMenu(&confirmWithAppLock);
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app

@@ -3,7 +3,8 @@
 #include "app/account/default_identity_client.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_client.h"
+#include "app/l10n/user_text.h"
+#include "app/service/api/account_api.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
 #include "app/kit/screen_top_bar.h"
@@ -168,7 +169,7 @@ QCoro::Task<> AccountDeletionScreen::runAccountDeletion()
     const bool hadUser = identity.currentUser().has_value();
     std::optional<QString> error;
     try {
-        co_await m_client.serviceCall(QStringLiteral("DELETE"), QStringLiteral("/v1/account"));
+        co_await AccountApi(m_client).removeAccount();
         if (hadUser) {
             try {
                 co_await identity.deleteUser();
@@ -189,8 +190,11 @@ QCoro::Task<> AccountDeletionScreen::runAccountDeletion()
             error = currentCatalogue().accountDeleteNeedsRecentSignIn();
         else
             error = failure.message().isEmpty() ? failure.code() : failure.message();
-    } catch (const std::exception &failure) {
-        error = QString::fromUtf8(failure.what());
+    } catch (const ServiceFailure &failure) {
+        // A refusal shows what the service said.
+        error = serviceMessageText(failure);
+    } catch (const std::exception &) {
+        error = userText(std::current_exception());
     }
     if (self) {
         self->m_error = error;

@@ -14,6 +14,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -38,6 +39,10 @@ AppUpdateController::Options AppUpdateController::defaultOptions()
     Options options;
     options.manifestUrl = config::updateManifestUrl();
     options.allowedHosts = config::updateAllowedHosts();
+    // A local download site (the stand-in) with its own root, beside the system's.
+    const QList<QSslCertificate> extra = QSslCertificate::fromData(config::updateExtraRootPem(), QSsl::Pem);
+    if (!extra.isEmpty())
+        options.ssl.setCaCertificates(options.ssl.caCertificates() + extra);
     options.readInstalledVersion = [] {
         return std::pair<QString, QString>(QCoreApplication::applicationVersion(), QString());
     };
@@ -67,18 +72,22 @@ std::optional<UpdateEntry> AppUpdateController::availableAppUpdate() const
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QByteArray>> AppUpdateController::fetchManifest()
+QCoro::Task<std::optional<QByteArray>> AppUpdateController::fetchManifest(QUrl url, bool uncached,
+                                                                          std::chrono::milliseconds timeout)
 {
-    const QUrl url(mOptions.manifestUrl);
     if (url.scheme() != u"https")
         co_return std::nullopt;
     QNetworkRequest request(url);
     request.setSslConfiguration(mOptions.ssl);
+    if (uncached) {
+        request.setRawHeader("Cache-Control", "no-cache");
+        request.setRawHeader("Pragma", "no-cache");
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    }
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QPointer<QNetworkReply> reply = mNetwork->get(request);
     // Never resumes when this controller (and with it the reply) is gone.
-    const auto finished = co_await qCoro(reply.data(), &QNetworkReply::finished,
-                                         std::chrono::duration_cast<std::chrono::milliseconds>(kManifestTimeout));
+    const auto finished = co_await qCoro(reply.data(), &QNetworkReply::finished, timeout);
     if (!reply)
         co_return std::nullopt;
     reply->deleteLater();
@@ -106,7 +115,8 @@ QCoro::Task<bool> AppUpdateController::checkForUpdate()
     }
     if (mLastCheck && mLastCheck->msecsTo(now()) < std::chrono::milliseconds(kCheckInterval).count())
         co_return true;
-    const std::optional<QByteArray> body = co_await fetchManifest();
+    const std::optional<QByteArray> body = co_await fetchManifest(
+        QUrl(mOptions.manifestUrl), false, std::chrono::duration_cast<std::chrono::milliseconds>(kManifestTimeout));
     if (!body)
         co_return false;
     // Malformed UTF-8 is replaced, not rejected.
@@ -117,6 +127,23 @@ QCoro::Task<bool> AppUpdateController::checkForUpdate()
     mLastCheck = now();
     Q_EMIT changed();
     co_return true;
+}
+
+QCoro::Task<> AppUpdateController::refreshChildAppManifest()
+{
+    if (mLastManifestRefresh && mLastManifestRefresh->msecsTo(now()) < 60 * 1000)
+        co_return;
+    QPointer<AppUpdateController> self(this);
+    const std::optional<QByteArray> body = co_await fetchManifest(manifestRefreshUrl(), true, std::chrono::seconds(10));
+    if (!self || !body)
+        co_return;
+    UpdateManifest manifest = parseUpdateManifest(QString::fromUtf8(*body), mOptions.allowedHosts);
+    if (manifest.isEmpty())
+        co_return;
+    mManifest = std::move(manifest);
+    mLastCheck = now();
+    mLastManifestRefresh = now();
+    Q_EMIT changed();
 }
 
 QCoro::Task<bool> AppUpdateController::installUpdate()

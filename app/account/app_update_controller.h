@@ -70,6 +70,9 @@ public:
     // True when a usable manifest is at hand afterwards: fresh from the site
     // or read less than 6 hours ago.
     QCoro::Task<bool> checkForUpdate();
+    // The manifest read afresh for the child programs' versions (no cache,
+    // at most once a minute, 10 s at most); failures change nothing.
+    QCoro::Task<> refreshChildAppManifest();
     // Installs availableAppUpdate(); false when there is none, one is being
     // installed, or any step failed. On success the process ends.
     QCoro::Task<bool> installUpdate();
@@ -95,7 +98,7 @@ Q_SIGNALS:
     void downloadProgress(qint64 received, qint64 total);
 
 private:
-    QCoro::Task<std::optional<QByteArray>> fetchManifest();
+    QCoro::Task<std::optional<QByteArray>> fetchManifest(QUrl url, bool uncached, std::chrono::milliseconds timeout);
     QDateTime now() const { return mOptions.clock(); }
 
     Options mOptions;
@@ -105,6 +108,7 @@ private:
     UpdateManifest mManifest;
     bool mInstalling = false;
     std::optional<QDateTime> mLastCheck;
+    std::optional<QDateTime> mLastManifestRefresh;
 };
 
 // The process's update controller with the default options, created at

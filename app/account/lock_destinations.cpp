@@ -2,11 +2,22 @@
 
 #include "app/account/app_update_controller.h"
 #include "app/account/local_lock_controller.h"
+#include "app/account/update_check_flow.h"
 #include "app/account/update_download_dialog.h"
+#include "app/service/detached_task.h"
 #include "app/home/home_destinations.h"
 #include "app/kit/navigation_kit.h"
 
 #include <QPointer>
+
+namespace {
+
+QCoro::Task<> checkInBackground(AppUpdateController *updates)
+{
+    co_await updates->checkForUpdate();
+}
+
+} // namespace
 
 void registerLockDestinations(LocalLockController *lock, AppUpdateController *updates,
                               SecuritySettingsPage::Account account)
@@ -16,8 +27,27 @@ void registerLockDestinations(LocalLockController *lock, AppUpdateController *up
         if (lock)
             openAdaptiveScreen(new SecuritySettingsPage(lock, account), home.context);
     });
-    setHomeDestination(QStringLiteral("update"), [updates = QPointer<AppUpdateController>(updates)](const HomeContext &home) {
+    registerUpdateDestinations(updates);
+}
+
+void registerUpdateDestinations(AppUpdateController *controller)
+{
+    QPointer<AppUpdateController> updates(controller);
+    setHomeDestination(QStringLiteral("update"), [updates](const HomeContext &home) {
         if (updates)
             installUpdateWithFeedback(home.context, updates);
+    });
+    setHomeDestination(QStringLiteral("checkUpdate"), [updates](const HomeContext &home) {
+        startDetached(showUpdateCheckDialog(home.context, updates));
+    });
+    // The menu's update entry, while a newer release is known.
+    setAvailableUpdateSource([updates]() -> std::optional<QString> {
+        const auto entry = updates ? updates->availableAppUpdate() : std::nullopt;
+        return entry ? std::optional<QString>(entry->version) : std::nullopt;
+    });
+    // The home screen checks at its start (at most every six hours).
+    setHomeStartHook(QStringLiteral("updateCheck"), [updates](QWidget *) {
+        if (updates)
+            startDetached(checkInBackground(updates));
     });
 }

@@ -3,6 +3,7 @@
 #include "app/account/local_lock_controller.h"
 #include "app/account/pin_field.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/formatting.h"
 
 QString pinErrorText(PinCheck result, const LocalLockController &controller)
@@ -32,9 +33,9 @@ QCoro::Task<std::optional<QString>> checkEnteredPin(LocalLockController *lock, Q
     std::optional<QString> failure;
     try {
         result = co_await controller->checkParentPin(pin);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // The count could not be stored: the entry does not count as right.
-        failure = currentTexts().commonSaveFailed(QString::fromUtf8(error.what()));
+        failure = saveFailedText(std::current_exception());
     }
     if (!result)
         co_return failure;

@@ -5,6 +5,7 @@
 #include "app/account/parent_pin_hash.h"
 #include "app/account/pin_field.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/screen_top_bar.h"
 
 #include <QLayout>
@@ -70,8 +71,8 @@ QCoro::Task<void> PinSetupScreen::save()
     std::optional<QString> failure;
     try {
         co_await controller->setParentPin(pin);
-    } catch (const std::exception &error) {
-        failure = texts.commonSaveFailed(QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        failure = saveFailedText(std::current_exception());
     }
     if (!self)
         co_return;

@@ -2,7 +2,7 @@
 
 #include "app/devices/age_preset.h"
 #include "app/devices/age_preset_card.h"
-#include "app/devices/failure_text.h"
+#include "app/l10n/user_text.h"
 #include "app/devices/pairing_code_panel.h"
 #include "app/devices/pairing_request.h"
 #include "app/devices/tv_guide_screen.h"
@@ -132,7 +132,7 @@ QCoro::Task<> AddDeviceScreen::runPairingRequest(QPointer<AddDeviceScreen> self,
     if (code) {
         self->m_pendingCode = code;
     } else {
-        self->m_errorText = failureText(error);
+        self->m_errorText = serviceMessageText(error);
         self->m_pendingCode.reset();
     }
     self->m_busy = false;

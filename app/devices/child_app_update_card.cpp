@@ -5,14 +5,13 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
-#include "app/service/service_error.h"
+#include "app/service/api/device_api.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/versions.h"
 
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -113,14 +112,7 @@ std::optional<ChildUpdateLine> childUpdateLine(const std::optional<ChildUpdateRe
 
 QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId)
 {
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/update");
-    const std::optional<QJsonValue> reply = co_await client.serviceCall(QStringLiteral("POST"), path, std::nullopt);
-    const QJsonObject object = reply ? reply->toObject() : QJsonObject();
-    DeviceUpdateReply result;
-    const QJsonValue online = object.value(QLatin1String("online"));
-    result.online = !(online.isBool() && !online.toBool());
-    if (const QJsonValue at = object.value(QLatin1String("requestedAt")); at.isString())
-        result.requestedAt = at.toString();
+    const DeviceUpdateReply result = co_await DeviceApi(client).requestUpdate(deviceId);
     co_return result;
 }
 
@@ -258,9 +250,9 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
             if (self)
                 self->scheduleCooldownRefresh();
         }
-    } catch (const ServiceError &error) {
+    } catch (const ServiceFailure &error) {
         if (context)
-            showSnackBar(context, error.message);
+            showSnackBar(context, userText(error));
     } catch (const std::exception &) {
         if (context)
             showSnackBar(context, currentCatalogue().appUpdateFailed());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/service/api/device_api.h"
+
 #include "app/kit/component.h"
 
 #include <QCoro/QCoroTask>
@@ -55,10 +57,6 @@ QString childUpdateFailureText(const QString &err);
 
 // POST "/v1/devices/<id>/update": whether the device was online (false
 // only when the reply says so) and the service's request time.
-struct DeviceUpdateReply {
-    bool online = true;
-    std::optional<QString> requestedAt;
-};
 QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId);
 
 // Shown when a newer child program is published for the device: the two

@@ -6,10 +6,11 @@
 #include "app/devices/device_widgets.h"
 #include "app/devices/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/user_text.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
+#include "app/service/api/device_api.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/snack_bar.h"
@@ -17,7 +18,6 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,14 +28,7 @@
 
 QCoro::Task<UninstallCode> requestUninstallCode(const ServiceClient &client, QString deviceId)
 {
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/uninstall-code");
-    const std::optional<QJsonValue> reply = co_await client.serviceCall(QStringLiteral("POST"), path, std::nullopt);
-    const QJsonObject object = reply ? reply->toObject() : QJsonObject();
-    const QJsonValue code = object.value(QLatin1String("code"));
-    const QJsonValue until = object.value(QLatin1String("validUntil"));
-    if (!code.isString() || !until.isString())
-        throw std::runtime_error("the removal code reply lacks its code or validity");
-    UninstallCode result{code.toString(), QDateTime::fromString(until.toString(), Qt::ISODateWithMs)};
+    const UninstallCode result = co_await DeviceApi(client).uninstallCode(deviceId);
     co_return result;
 }
 
@@ -206,9 +199,9 @@ QCoro::Task<> ChildDevicePasswordScreen::showUninstallCode()
         if (!self)
             co_return;
         co_await showAppDialog(self, new RemovalCodeDialog(code));
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         if (context)
-            showSnackBar(context, QString::fromUtf8(error.what()));
+            showSnackBar(context, userText(std::current_exception()));
     }
 }
 

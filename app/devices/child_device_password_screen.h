@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/service/api/device_api.h"
+
 #include "app/kit/screen.h"
 
 #include <QCoro/QCoroTask>
@@ -17,10 +19,6 @@ struct ChildDevice;
 // lock; yields false when refused. The app's lock gate hands one in.
 using LocalLockConfirm = std::function<QCoro::Task<bool>(QWidget *context, QString reason)>;
 
-struct UninstallCode {
-    QString code;
-    QDateTime validUntil;
-};
 // POST "/v1/devices/<id>/uninstall-code": the reply must hold "code" and
 // "validUntil" as texts, otherwise the call fails.
 QCoro::Task<UninstallCode> requestUninstallCode(const ServiceClient &client, QString deviceId);

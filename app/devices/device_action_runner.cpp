@@ -1,13 +1,24 @@
 #include "app/devices/device_action_runner.h"
 
 #include "app/l10n/current_catalogue.h"
-#include "app/service/service_error.h"
-#include "app/service/transport_error.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/snack_bar.h"
 
 #include <QTimer>
 
 namespace {
+
+DeviceActionRunner::Phase phaseOf(const ServiceFailure &failure)
+{
+    using Phase = DeviceActionRunner::Phase;
+    switch (failure.kind) {
+    case ServiceFailure::Kind::offline:
+    case ServiceFailure::Kind::untrusted: return Phase::offline;
+    case ServiceFailure::Kind::timeout: return Phase::timedOut;
+    case ServiceFailure::Kind::badReply: return Phase::failed;
+    default: return Phase::refused;
+    }
+}
 
 // Runs the action and turns its end into an outcome; never throws.
 QCoro::Task<DeviceActionRunner::Outcome> runToOutcome(std::function<QCoro::Task<>()> action, QString successText)
@@ -16,13 +27,10 @@ QCoro::Task<DeviceActionRunner::Outcome> runToOutcome(std::function<QCoro::Task<
     try {
         co_await action();
         co_return DeviceActionRunner::Outcome{Phase::succeeded, successText};
-    } catch (const ServiceError &error) {
-        co_return DeviceActionRunner::Outcome{Phase::refused, error.message};
-    } catch (const TransportError &) {
-        co_return DeviceActionRunner::Outcome{Phase::offline, currentCatalogue().commonNoInternetTryLater()};
-    } catch (const std::exception &error) {
-        co_return DeviceActionRunner::Outcome{Phase::failed,
-                                              currentCatalogue().commonSaveFailed(QString::fromUtf8(error.what()))};
+    } catch (const ServiceFailure &failure) {
+        co_return DeviceActionRunner::Outcome{phaseOf(failure), userText(failure)};
+    } catch (const std::exception &) {
+        co_return DeviceActionRunner::Outcome{Phase::failed, saveFailedText(std::current_exception())};
     }
 }
 

@@ -3,22 +3,13 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/enum_names.h"
-#include "app/service/service_client.h"
-
-#include <QJsonObject>
+#include "app/rules/child_request_answer.h"
+#include "app/service/api/service_api.h"
 
 #include <exception>
 #include <vector>
 
 namespace {
-
-QCoro::Task<> postCommand(const ServiceClient &client, QString deviceId, QJsonObject body)
-{
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/command");
-    const QJsonValue value(body);
-    co_await client.serviceCall(QStringLiteral("POST"), path, value);
-}
 
 const ChildDevice *findDevice(const FamilyStore &state, const QString &id)
 {
@@ -33,34 +24,24 @@ const ChildDevice *findDevice(const FamilyStore &state, const QString &id)
 
 QCoro::Task<> sendDeviceCommand(const ServiceClient &client, QString deviceId, DeviceCommandType type)
 {
-    QJsonObject body{{QStringLiteral("type"), QString(enumName(type))}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).sendCommand(std::move(deviceId), type);
 }
 
 QCoro::Task<> requestDevicePermission(const ServiceClient &client, QString deviceId, QString permission)
 {
-    QJsonObject body{{QStringLiteral("type"), QStringLiteral("askPermission")}, {QStringLiteral("target"), permission}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).askPermission(std::move(deviceId), std::move(permission));
 }
 
 QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QString appId)
 {
-    QJsonObject body{{QStringLiteral("type"), QString(enumName(DeviceCommandType::closeApp))},
-                     {QStringLiteral("target"), appId}};
-    co_await postCommand(client, std::move(deviceId), std::move(body));
+    return DeviceApi(client).sendCommand(std::move(deviceId), DeviceCommandType::closeApp, std::move(appId));
 }
 
 QCoro::Task<> putDevicePolicy(SignedInSession &session, QString deviceId, DevicePolicy policy)
 {
-    FamilyStore &state = session.store();
-    if (const ChildDevice *held = findDevice(state, deviceId)) {
-        ChildDevice changed = *held;
-        changed.policy = policy;
-        state.upsertDevice(changed);
-    }
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/policy");
-    const QJsonValue body(devicePolicyToJson(policy));
-    co_await session.client().serviceCall(QStringLiteral("PUT"), path, body);
+    if (const ChildDevice *held = findDevice(session.store(), deviceId))
+        return putDevicePolicy(session, *held, std::move(policy));
+    return session.api().policy.put(std::move(deviceId), std::move(policy));
 }
 
 DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent)

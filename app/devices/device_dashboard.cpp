@@ -1,5 +1,6 @@
 #include "app/devices/device_dashboard.h"
 
+#include "app/devices/add_device_screen.h"
 #include "app/devices/child_app_update_card.h"
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
@@ -10,17 +11,22 @@
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/ios_limits_card.h"
+#include "app/devices/location_card.h"
+#include "app/devices/location_text.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
+#include "app/devices/process_display_name.h"
 #include "app/devices/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
+#include "app/devices/tv_device_card.h"
+#include "app/devices/update_controller_manifest.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
-#include "app/kit/access_rules.h"
+#include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
@@ -31,6 +37,7 @@
 #include "app/kit/snack_bar.h"
 #include "app/kit/vertical_scroll_area.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
@@ -64,20 +71,23 @@ QString powerNotifySummary(const DevicePolicy &policy)
     return s.commonOff();
 }
 
+// Today's apps by the names a parent knows them by.
 QList<QPair<QString, int>> topAppEntries(const ChildDevice &device)
 {
     QList<QPair<QString, int>> entries;
+    const QList<AppCatalogueEntry> &custom = device.policy.apps.customApps;
     for (auto it = device.status.todayTopApps.cbegin(); it != device.status.todayTopApps.cend(); ++it)
-        entries.append({it.key(), it.value()});
+        entries.append({processDisplayName(it.key(), custom), it.value()});
     return entries;
 }
 
-QSet<QString> blockedApps(const ChildDevice &device)
+// The display names of the blocked apps; none while app rules are off.
+QSet<QString> blockedAppNames(const ChildDevice &device)
 {
     QSet<QString> blocked;
     if (device.policy.apps.enabled) {
         for (const QString &app : device.policy.apps.blockedApps)
-            blocked.insert(app);
+            blocked.insert(processDisplayName(app, device.policy.apps.customApps));
     }
     return blocked;
 }
@@ -155,6 +165,32 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     return row;
 }
 
+QWidget *DeviceDashboard::addDeviceButton(const QString &childName, QWidget *parent)
+{
+    QPushButton *add = textButton(currentCatalogue().deviceAdd() + QStringLiteral(" · ") + childName,
+                                  QStringLiteral("addDeviceForChild"), parent);
+    SignedInSession *session = &m_session;
+    connect(add, &QPushButton::clicked, this,
+            [this, session, childName] { openAdaptiveScreen(new AddDeviceScreen(*session, childName), this); });
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(add);
+    line->addStretch(1);
+    return row;
+}
+
+QWidget *DeviceDashboard::locationSection(const QString &deviceId, QWidget *parent)
+{
+    auto *section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("locationSection"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SectionHeader(locationText(QStringLiteral("title")), section));
+    column->addWidget(new LocationCard(m_session, deviceId, section));
+    return section;
+}
+
 void DeviceDashboard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
@@ -200,8 +236,16 @@ void DeviceDashboard::apply()
 {
     m_sections->begin();
     const ChildDevice *found = findStateDevice(m_state, m_deviceId);
-    if (found && found->platform != DevicePlatform::samsungTv)
+    if (found && found->platform == DevicePlatform::samsungTv) {
+        // A smart TV has its own panel in place of everything else; it
+        // follows the store itself.
+        const QString id = found->id;
+        m_sections->keep(
+            QStringLiteral("tv:") + id, [this, id](QWidget *page) { return new TvDeviceCard(m_session, id, page); },
+            [](QWidget *) {});
+    } else if (found) {
         addSections(*found);
+    }
     m_sections->end();
 }
 
@@ -268,15 +312,12 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                         std::make_tuple(device.id, device.platform, device.status, access, m_runnerGeneration),
                         [this, device](QWidget *page) { return missingPermissionsCard(m_session, device, *m_runner, page); });
     }
-    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
-        || device.platform == DevicePlatform::android) {
-        const bool online = isDeviceOnline(device, now);
-        m_sections->add(QStringLiteral("runningApps"),
-                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
-                                        access, m_runnerGeneration),
-                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
+    // Another device for the same child.
+    const QString child = device.childName.trimmed();
+    if (canUseDeviceFeature(m_state, device, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), device)
+        && !child.isEmpty()) {
+        m_sections->add(QStringLiteral("addDevice"), child, [this, child](QWidget *page) { return addDeviceButton(child, page); });
     }
-
     // All devices of the child at once.
     const QList<ChildDevice> siblings = devicesMatching(m_state, device.childName);
     if (siblings.size() >= 2 && canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
@@ -286,6 +327,19 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         const QString childName = device.childName;
         m_sections->add(QStringLiteral("lockAll"), std::make_tuple(childName, locks, m_runner->isRunning(QStringLiteral("lockAll:") + childName)),
                         [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
+    }
+
+    if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
+        const QString id = device.id;
+        m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
+    }
+    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
+        || device.platform == DevicePlatform::android) {
+        const bool online = isDeviceOnline(device, now);
+        m_sections->add(QStringLiteral("runningApps"),
+                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
+                                        access, m_runnerGeneration),
+                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
     }
 
     // Rules: the editors that exist so far.
@@ -299,17 +353,20 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
     }
     if (!device.status.todayTopApps.isEmpty()) {
+        // Built once with today's entries, then given the new ones.
+        const auto fill = [this](QWidget *card) {
+            if (const ChildDevice *d = findStateDevice(m_state, m_deviceId))
+                card->findChild<TopEntriesList *>(QStringLiteral("topApps"))->setEntries(topAppEntries(*d), blockedAppNames(*d));
+        };
         m_sections->keep(
             QStringLiteral("topApps"),
-            [](QWidget *page) {
+            [fill](QWidget *page) {
                 QFrame *card = dashboardCard(QStringLiteral("topAppsCard"), currentCatalogue().deviceMostUsedToday(), page);
                 card->layout()->addWidget(new TopEntriesList(QStringLiteral("topApps"), formatShortDuration, 5, card));
+                fill(card);
                 return card;
             },
-            [this](QWidget *card) {
-                if (const ChildDevice *d = findStateDevice(m_state, m_deviceId))
-                    card->findChild<TopEntriesList *>(QStringLiteral("topApps"))->setEntries(topAppEntries(*d), blockedApps(*d));
-            });
+            fill);
     }
     Q_UNUSED(s);
 }
@@ -346,8 +403,8 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
     auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
                                   desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
                                   passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet, parent);
-    connect(password, &RuleCard::tapped, this, [session, openIfAllowed] {
-        openIfAllowed([session](const ChildDevice &d) { return new ChildDevicePasswordScreen(*session, d); });
+    connect(password, &RuleCard::tapped, this, [this, session, openIfAllowed] {
+        openIfAllowed([this, session](const ChildDevice &d) { return new ChildDevicePasswordScreen(*session, d, m_confirm); });
     });
     cards << password;
     if (!ios) {
@@ -377,10 +434,17 @@ DeviceActionRunner &deviceActionsOf(SignedInSession &session)
     return *runner;
 }
 
-void registerDeviceDashboard(LocalLockConfirm confirm)
+void registerDeviceDashboard(LocalLockConfirm confirm, std::function<UpdateControllerManifest *()> manifest)
 {
-    setHomeTabContent(HomeTab::overview, [](SignedInSession &session, const ChildDevice &device, QWidget *parent) -> QWidget * {
+    setHomeTabContent(HomeTab::overview, [confirm, manifest](SignedInSession &session, const ChildDevice &device,
+                                                             QWidget *parent) -> QWidget * {
         auto *dashboard = new DeviceDashboard(session, device, {}, parent, &deviceActionsOf(session));
+        dashboard->setLocalLockConfirm(confirm);
+        if (UpdateControllerManifest *published = manifest ? manifest() : nullptr) {
+            dashboard->setChildAppManifest(published);
+            // A manifest read later shows the update card then.
+            QObject::connect(published, &UpdateControllerManifest::changed, dashboard, &Component::refresh);
+        }
         QPointer<DeviceDashboard> page(dashboard);
         dashboard->setOpenRequests([page] {
             for (QWidget *w = page; w; w = w->parentWidget()) {

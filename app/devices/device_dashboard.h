@@ -16,6 +16,7 @@ class FamilyStore;
 class SignedInSession;
 class ChildAppManifest;
 class DeviceActionRunner;
+class UpdateControllerManifest;
 struct ChildDevice;
 
 // The first tab of the home screen for the selected device: what needs
@@ -42,6 +43,9 @@ public:
     // The published child programs: with it the page shows the update
     // card of a device whose child program is out of date.
     void setChildAppManifest(ChildAppManifest *manifest);
+    // The parent's confirmation (the app lock's PIN) that the password
+    // screen opened from the page asks before each of its changes.
+    void setLocalLockConfirm(LocalLockConfirm confirm) { m_confirm = std::move(confirm); }
 
     // Brings the page up to date when the change touches what it shows:
     // its device, the child's other devices, the requests, the member's
@@ -59,6 +63,8 @@ private:
     bool shows(const FamilyChange &what) const;
     void addSections(const ChildDevice &device);
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
+    QWidget *addDeviceButton(const QString &childName, QWidget *parent);
+    QWidget *locationSection(const QString &deviceId, QWidget *parent);
     template<typename Rules>
     QWidget *ruleCards(const Rules &rules, QWidget *parent);
 
@@ -68,6 +74,7 @@ private:
     std::function<void()> m_openRequests;
     DeviceActionRunner *m_runner;
     ChildAppManifest *m_manifest = nullptr;
+    LocalLockConfirm m_confirm;
     QWidget *m_page = nullptr;
     std::unique_ptr<SectionColumn> m_sections;
     int m_runnerGeneration = 0;
@@ -79,6 +86,8 @@ DeviceActionRunner &deviceActionsOf(SignedInSession &session);
 
 // Makes the dashboard the content of the home screen's overview tab (a
 // request row switches the home screen to its requests tab) and the device
-// password screen the main menu's uninstall-code destination. Called once
-// at start-up.
-void registerDeviceDashboard(LocalLockConfirm confirm = {});
+// password screen the main menu's uninstall-code destination; both ask the
+// parent with `confirm` before a password or removal-code change. With
+// `manifest`, the page shows the child-program update card when the
+// manifest publishes a newer child program. Called once at start-up.
+void registerDeviceDashboard(LocalLockConfirm confirm = {}, std::function<UpdateControllerManifest *()> manifest = {});

@@ -1,20 +1,14 @@
 #include "app/devices/device_edit_requests.h"
 
-#include "app/devices/device_path.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
-#include "app/service/record_json.h"
-#include "app/service/reply_format_error.h"
-#include "app/service/service_client.h"
 
 #include <QHash>
-#include <QJsonArray>
 #include <QPointer>
 
 #include <algorithm>
 #include <set>
-
-using namespace recordjson;
 
 namespace {
 
@@ -24,25 +18,6 @@ void changeDevice(FamilyStore &store, const QString &id, const ChildDeviceChange
 {
     if (const ChildDevice *held = store.state().device(id))
         store.upsertDevice(copyChildDeviceWith(*held, changes));
-}
-
-// The reply's "device".<member> when it is a text.
-std::optional<QString> deviceMember(const std::optional<QJsonValue> &reply, const char *member)
-{
-    if (!reply || !reply->isObject())
-        return std::nullopt;
-    const QJsonValue d = reply->toObject().value(QLatin1String("device"));
-    if (!d.isObject())
-        return std::nullopt;
-    const QJsonValue v = d.toObject().value(QLatin1String(member));
-    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
-}
-
-QJsonObject oneMember(const char *key, const QString &value)
-{
-    QJsonObject o;
-    o.insert(QLatin1String(key), value);
-    return o;
 }
 
 ChildDeviceChanges changesOfName(const QString &name)
@@ -70,11 +45,9 @@ QCoro::Task<> renameDevice(SignedInSession &session, ChildDevice device, QString
 {
     QPointer<SignedInSession> guard(&session);
     const QString sent = name.trimmed();
-    const auto reply = co_await session.client().serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/name")),
-                                                         oneMember("name", sent));
+    const QString newName = co_await session.api().devices.rename(device.id, sent);
     if (!guard)
         co_return;
-    const QString newName = deviceMember(reply, "name").value_or(sent);
     changeDevice(guard->store(), device.id, changesOfName(newName));
 }
 
@@ -90,25 +63,9 @@ QCoro::Task<> renameChild(SignedInSession &session, QString oldChildName, QStrin
         co_return;
     QPointer<SignedInSession> guard(&session);
     const QString sent = newName.trimmed();
-    const auto reply = co_await session.client().serviceCall(QString::fromLatin1("POST"), devicePath(own.first().id, QString::fromLatin1("/child-name")),
-                                                         oneMember("name", sent));
+    const QHash<QString, QString> byId = co_await session.api().devices.renameChild(own.first().id, sent);
     if (!guard)
         co_return;
-    QHash<QString, QString> byId;
-    if (reply && reply->isObject()) {
-        const QJsonValue list = reply->toObject().value(QLatin1String("devices"));
-        if (list.isArray()) {
-            for (const QJsonValue &item : list.toArray()) {
-                if (!item.isObject())
-                    continue;
-                const QJsonObject o = item.toObject();
-                const QJsonValue id = o.value(QLatin1String("id"));
-                const QJsonValue child = o.value(QLatin1String("childName"));
-                if (id.isString() && child.isString())
-                    byId.insert(id.toString(), child.toString());
-            }
-        }
-    }
     for (const ChildDevice &d : std::as_const(own))
         changeDevice(guard->store(), d.id, changesOfChildName(byId.value(d.id, sent)));
 }
@@ -116,11 +73,9 @@ QCoro::Task<> renameChild(SignedInSession &session, QString oldChildName, QStrin
 QCoro::Task<> moveDevice(SignedInSession &session, ChildDevice device, QString childName)
 {
     QPointer<SignedInSession> guard(&session);
-    const auto reply = co_await session.client().serviceCall(QString::fromLatin1("POST"), devicePath(device.id, QString::fromLatin1("/move")),
-                                                         oneMember("childName", childName));
+    const QString newChild = co_await session.api().devices.move(device.id, childName);
     if (!guard)
         co_return;
-    const QString newChild = deviceMember(reply, "childName").value_or(childName);
     changeDevice(guard->store(), device.id, changesOfChildName(newChild));
 }
 
@@ -138,7 +93,7 @@ QCoro::Task<> deleteDevice(SignedInSession &session, ChildDevice device)
 
     QPointer<SignedInSession> guard(&session);
     try {
-        co_await session.client().serviceCall(QString::fromLatin1("DELETE"), devicePath(id));
+        co_await session.api().devices.remove(id);
     } catch (...) {
         if (guard)
             guard->store().restoreDevice(remembered, oldIndex, oldFix, wasSelected);
@@ -148,10 +103,7 @@ QCoro::Task<> deleteDevice(SignedInSession &session, ChildDevice device)
 
 QCoro::Task<QString> requestSwitchCode(const ServiceClient &client, QString deviceId)
 {
-    const auto reply = co_await client.serviceCall(QString::fromLatin1("POST"), devicePath(deviceId, QString::fromLatin1("/replace")));
-    if (!reply || !reply->isObject() || !reply->toObject().value(QLatin1String("code")).isString())
-        throw ReplyFormatError(QString::fromLatin1("switch reply has no \"code\" text"));
-    co_return reply->toObject().value(QLatin1String("code")).toString();
+    return DeviceApi(client).switchCode(std::move(deviceId));
 }
 
 QStringList moveTargetChildren(const FamilyStore &store, const ChildDevice &device)

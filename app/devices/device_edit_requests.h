@@ -13,7 +13,7 @@ class SignedInSession;
 class ServiceClient;
 
 // The device menu's service requests. Each writes its result into the
-// store and notifies once; failures (ServiceError and the rest) reach the
+// store and notifies once; failures (ServiceFailure) reach the
 // caller with the store as it was.
 
 // POST "/v1/devices/<id>/name" {"name"}; the new name is the reply's

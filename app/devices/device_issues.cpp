@@ -6,6 +6,7 @@
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
 #include "app/kit/formatting.h"
+#include "app/rules/child_requests_tab.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ QList<DeviceIssue> collectDeviceIssues(const FamilyStore &state, const ChildDevi
             continue;
         const QString body = request.message.isEmpty() ? s.requestTapAnswer()
                                                        : QLatin1Char('"') + request.message + QLatin1Char('"');
-        issues.append({DeviceIssueKind::request,
-                       s.requestAskingMore(device.childName, formatShortDuration(request.minutes)), body});
+        const QString minutes = formatShortDuration(request.minutes);
+        const QString title = request.kind == QLatin1String("internet") ? internetRequestTitle(device.childName, minutes)
+                                                                        : s.requestAskingMore(device.childName, minutes);
+        issues.append({DeviceIssueKind::request, title, body});
         break;
     }
     if (device.platform != DevicePlatform::samsungTv && status.lastSeen) {
@@ -131,6 +134,8 @@ QString permissionLabel(const QString &name)
         return s.deviceIssueCameraTileOff();
     if (name == QLatin1String("location"))
         return s.permissionLocationAlways();
+    if (name == QLatin1String("notifications"))
+        return s.permissionNotifications();
     if (name == QLatin1String("usage"))
         return s.permissionUsageAccess();
     if (name == QLatin1String("overlay"))

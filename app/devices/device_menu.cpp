@@ -2,7 +2,6 @@
 
 #include "app/devices/add_device_screen.h"
 #include "app/devices/device_edit_requests.h"
-#include "app/devices/failure_text.h"
 #include "app/devices/move_device_dialog.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/l10n/current_catalogue.h"
@@ -10,7 +9,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/access_rules.h"
 #include "app/devices/add_or_replace_sheet.h"
 #include "app/kit/confirm_dialog.h"
@@ -88,13 +87,14 @@ QString switchFailureText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const ServiceError &e) {
+    } catch (const ServiceFailure &e) {
+        // An older service answers the unknown path with a 404 naming it.
         if (e.status == 404 && e.message.contains(QStringLiteral("đường dẫn"))) {
             return textTables::switchFailure().text(QStringLiteral("serverTooOld"));
         }
-        return e.message;
+        return serviceMessageText(e);
     } catch (...) {
-        return failureText(std::current_exception());
+        return userText(std::current_exception());
     }
 }
 
@@ -123,7 +123,7 @@ QCoro::Task<> DeviceMenuActions::reportInSnackBar(QCoro::Task<> request, QString
         error = std::current_exception();
     }
     if (mounted())
-        showSnackBar(m_context, error ? failureText(error) : success);
+        showSnackBar(m_context, error ? serviceMessageText(error) : success);
 }
 
 QCoro::Task<> DeviceMenuActions::run(const QString &key, ChildDevice device)
@@ -202,7 +202,7 @@ QCoro::Task<> DeviceMenuActions::promptRemoveDevice(ChildDevice device)
         error = std::current_exception();
     }
     if (error && mounted())
-        co_await showAppDialog(m_context, new MessageDialog(title, failureText(error)));
+        co_await showAppDialog(m_context, new MessageDialog(title, serviceMessageText(error)));
 }
 
 QCoro::Task<> DeviceMenuActions::chooseAddOrSwitch(ChildDevice device)

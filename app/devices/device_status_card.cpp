@@ -9,6 +9,7 @@
 #include "app/devices/ios_peek.h"
 #include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/live_session_text.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -315,9 +316,10 @@ void DeviceStatusCard::apply()
         const bool lockShown = hasFeatureAccess(m_state, device, QStringLiteral("lock"));
         const bool ringShown = supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"));
         const bool powerShown = isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"));
-        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown,
+        const bool screenOffShown = device.platform == DevicePlatform::android && hasFeatureAccess(m_state, device, QStringLiteral("power"));
+        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
-                                            busy("lock"), busy("extra"), busy("power"));
+                                            busy("lock"), busy("extra"), busy("power"), busy("screenOff"));
         m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
     }
     m_actions->end();
@@ -382,29 +384,54 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                          });
                      });
     }
-    if (isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
-        actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
-                     [runner, state, id](QPointer<QWidget> context, QString key) {
-                         const ChildDevice *current = findStateDevice(state->store(), id);
-                         if (!current)
-                             return;
-                         whenAnswered(confirmPowerOff(context, current->name), runner, [runner, state, id, key](bool confirmed) {
-                             if (confirmed)
-                                 runner->run(key, [state, id]() {
-                                     return sendDeviceCommand(state->client(), id, DeviceCommandType::shutdown);
-                                 }, {});
-                         });
-                     });
+    // Power off (a computer) and screen off (an Android device) both send
+    // the shut-down command once the parent has confirmed it.
+    using Confirm = QCoro::Task<bool> (*)(QPointer<QWidget>, QString);
+    const auto shutDownAfter = [runner, state, id](Confirm confirm) {
+        return [runner, state, id, confirm](QPointer<QWidget> context, QString key) {
+            const ChildDevice *current = findStateDevice(state->store(), id);
+            if (!current)
+                return;
+            whenAnswered(confirm(context, current->name), runner, [runner, state, id, key](bool confirmed) {
+                if (confirmed)
+                    runner->run(key, [state, id]() { return sendDeviceCommand(state->client(), id, DeviceCommandType::shutdown); }, {});
+            });
+        };
+    };
+    if (hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
+        if (isDesktopDevice(device))
+            actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
+                         shutDownAfter(&confirmPowerOff));
+        if (device.platform == DevicePlatform::android)
+            actionButton(QStringLiteral("screenOff"), QStringLiteral("⏻"), liveSessionText(QStringLiteral("scr.off")),
+                         QStringLiteral("statusCard.screenOff"), shutDownAfter(&confirmScreenOff));
     }
     actions->addStretch(1);
     return row;
 }
 
-QCoro::Task<bool> confirmPowerOff(QPointer<QWidget> context, QString deviceName)
+namespace {
+
+// The yes/no dialog; true when confirmed and the context is still shown.
+QCoro::Task<bool> confirmWhileShown(QWidget *shown, QString title, QString body)
 {
+    const QPointer<QWidget> context(shown);
     if (!context)
         co_return false;
-    const S &s = currentCatalogue();
-    const bool confirmed = co_await showConfirmDialog(context, s.deviceShutDownConfirm(deviceName), s.deviceShutDownHint());
+    const bool confirmed = co_await showConfirmDialog(context, title, body);
     co_return confirmed && context;
+}
+
+} // namespace
+
+QCoro::Task<bool> confirmPowerOff(QPointer<QWidget> context, QString deviceName)
+{
+    const S &s = currentCatalogue();
+    return confirmWhileShown(context, s.deviceShutDownConfirm(deviceName), s.deviceShutDownHint());
+}
+
+QCoro::Task<bool> confirmScreenOff(QPointer<QWidget> context, QString deviceName)
+{
+    return confirmWhileShown(context, liveSessionText(QStringLiteral("scr.offTitle"), {{QStringLiteral("name"), deviceName}}),
+                             liveSessionText(QStringLiteral("scr.offBody")));
 }

@@ -65,3 +65,6 @@ std::optional<double> deviceRingValue(const ChildDevice &device, const QDateTime
 // Asks whether to shut the computer down; true when confirmed and the
 // context is still shown.
 QCoro::Task<bool> confirmPowerOff(QPointer<QWidget> context, QString deviceName);
+// Asks whether to turn the Android device's screen off; true when confirmed
+// and the context is still shown.
+QCoro::Task<bool> confirmScreenOff(QPointer<QWidget> context, QString deviceName);

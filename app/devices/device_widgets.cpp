@@ -72,7 +72,9 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
     m_button->setToolTip(label);
     m_button->setEnabled(!busy);
     m_button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 25px; background: rgba(255,255,255,46);"
-                                           " border: 1px solid rgba(255,255,255,64); color: white; font-size: 20px; }"));
+                                           " border: 1px solid rgba(255,255,255,64); color: white; font-size: 20px;"
+                                           " padding: 0; min-width: 48px; max-width: 48px; min-height: 48px; max-height: 48px; }"));
+    // Round at 50 by 50 whatever the page's buttons pad or stretch to.
     top->addStretch(1);
     top->addWidget(m_button);
     if (busy)

@@ -1,20 +1,14 @@
 #include "app/devices/failure_text.h"
 
-#include "app/l10n/current_catalogue.h"
-#include "app/service/reply_format_error.h"
-#include "app/service/service_error.h"
+#include "app/kit/snack_bar.h"
+#include "app/l10n/user_text.h"
 
-QString failureText(std::exception_ptr error)
+QCoro::Task<> runWithServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> action)
 {
     try {
-        std::rethrow_exception(error);
-    } catch (const ServiceError &e) {
-        return e.message;
-    } catch (const ReplyFormatError &e) {
-        return e.text;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return currentTexts().commonUnknownError();
+        co_await std::move(action);
+    } catch (const ServiceFailure &failure) {
+        if (context)
+            showSnackBar(context, userText(failure));
     }
 }

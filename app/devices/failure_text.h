@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
 
-#include <exception>
-
-// What a parent is told about a failure: a service error's message, a
-// reply's format problem, else the error's own text.
-QString failureText(std::exception_ptr error);
+// Runs a device action; a ServiceFailure becomes a 4-second snack bar with
+// its userText() in the context (when it is still there). Other failures
+// pass on.
+QCoro::Task<> runWithServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> action);

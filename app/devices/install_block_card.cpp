@@ -3,9 +3,9 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/user_text.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
-#include "app/service/service_error.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 
@@ -199,12 +199,12 @@ QCoro::Task<> InstallBlockCard::applyDevicePolicyChange(Change change)
     QPointer<InstallBlockCard> self(this);
     try {
         co_await putDevicePolicy(m_session, next.id, next.policy);
-    } catch (const ServiceError &error) {
+    } catch (const ServiceFailure &error) {
         if (self) {
             self->m_device = previous;
             self->scheduleRebuild();
         }
         if (context)
-            showSnackBar(context, error.message);
+            showSnackBar(context, userText(error));
     }
 }

@@ -4,7 +4,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
+#include "app/service/api/device_api.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -29,9 +29,8 @@ PeekMemory &peekMemory(SignedInSession &session)
 QCoro::Task<> postPeek(const ServiceClient &client, QString deviceId)
 {
     try {
-        co_await client.serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/peek"),
-                                    std::nullopt);
-    } catch (const std::exception &) {
+        co_await DeviceApi(client).peek(deviceId);
+    } catch (const ServiceFailure &) {
         // The next build asks again after the pause.
     }
 }

@@ -6,7 +6,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/devices/failure_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -74,7 +74,13 @@ LocationCard::LocationCard(SignedInSession &session, QString deviceId, QWidget *
     , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("locationCard"));
-    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
+    // Built again only for a change of what it shows: this device, its
+    // place, the member's rights or the age of the fix.
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.locations || what.family || what.deviceList || what.clock
+            || (what.devices.contains(m_deviceId) && shownDevice() != m_shownDevice))
+            scheduleRebuild();
+    });
 }
 
 LocationCard::~LocationCard()
@@ -107,20 +113,20 @@ void LocationCard::turnOn(const ChildDevice &device)
 {
     DevicePolicy policy = device.policy;
     policy.locationEnabled = true;
-    QPointer<QWidget> context(this);
-    auto run = [](QPointer<QWidget> context, QCoro::Task<> save) -> QCoro::Task<> {
-        try {
-            co_await std::move(save);
-        } catch (const ServiceError &e) {
-            if (context)
-                showSnackBar(context, e.message);
-        }
-    };
-    startDetached(run(context, putDevicePolicy(m_session, device.id, policy)));
+    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_session, device.id, policy)));
+}
+
+LocationCard::ShownDevice LocationCard::shownDevice() const
+{
+    const ChildDevice *device = m_store.state().device(m_deviceId);
+    if (!device)
+        return {};
+    return {true, device->policy.locationEnabled, int(device->platform), device->name, device->childName};
 }
 
 void LocationCard::setupContent()
 {
+    m_shownDevice = shownDevice();
     const AppTheme &theme = currentTheme();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -175,20 +181,25 @@ void LocationCard::setupContent()
         detail->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
         column->addWidget(detail);
     }
-    column->addSpacing(12);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    QPushButton *locateButton = textButton(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")),
-                                           QStringLiteral("locationLocate"), card);
-    locateButton->setEnabled(!m_locating);
-    connect(locateButton, &QPushButton::clicked, this, [this] { locate(); });
-    buttons->addWidget(locateButton);
-    QPushButton *map = textButton(locationText(QStringLiteral("openMap")), QStringLiteral("locationOpenMap"), card);
-    connect(map, &QPushButton::clicked, this, [this] {
-        if (openMap)
-            openMap();
-    });
-    buttons->addWidget(map);
+    // Locating and the map belong to the location screens: their buttons
+    // stand only where those are given.
+    if (locateNow) {
+        QPushButton *locateButton = textButton(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")),
+                                               QStringLiteral("locationLocate"), card);
+        locateButton->setEnabled(!m_locating);
+        connect(locateButton, &QPushButton::clicked, this, [this] { locate(); });
+        buttons->addWidget(locateButton);
+    }
+    if (openMap) {
+        QPushButton *map = textButton(locationText(QStringLiteral("openMap")), QStringLiteral("locationOpenMap"), card);
+        connect(map, &QPushButton::clicked, this, [this] {
+            if (openMap)
+                openMap();
+        });
+        buttons->addWidget(map);
+    }
     if (hasFix) {
         const LocationFix position = *fix;
         const QString child = deviceDisplayName(*device);
@@ -206,6 +217,12 @@ void LocationCard::setupContent()
         });
         buttons->addWidget(copy);
     }
+    // No row at all when there is no button to show.
+    if (buttons->count() == 0) {
+        delete buttons;
+        return;
+    }
+    column->addSpacing(12);
     buttons->addStretch();
     column->addLayout(buttons);
 }

@@ -12,9 +12,9 @@ class FamilyStore;
 class SignedInSession;
 
 // POST "/v1/pairing" with {"childName", "policy"}; yields the code and its
-// expiry (local time). Fails with the service error, or with a
-// ReplyFormatError when "code" or "expiresAt" is missing, not a text or not
-// a valid time.
+// expiry (local time). Fails with ServiceFailure: the service's refusal,
+// or badReply when "code" or "expiresAt" is missing, not a text or not a
+// valid time.
 QCoro::Task<PairingCode> postPairingRequest(SignedInSession &session, QString childName, DevicePolicy policy);
 
 // "MM:SS" of whole minutes (not capped at 59) and seconds; negative

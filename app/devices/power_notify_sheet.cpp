@@ -7,7 +7,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/service/service_error.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/snack_bar.h"
 
 #include <QCheckBox>
@@ -93,12 +93,12 @@ QCoro::Task<> PowerNotifySheet::setPowerNotify(std::optional<bool> powerOn, std:
     QPointer<PowerNotifySheet> self(this);
     try {
         co_await putDevicePolicy(m_session, m_deviceId, std::move(next));
-    } catch (const ServiceError &error) {
+    } catch (const ServiceFailure &error) {
         if (!self)
             co_return;
         self->m_powerOn = shownOn;
         self->m_powerOff = shownOff;
         self->rebuild();
-        showSnackBar(self->window(), error.message);
+        showSnackBar(self->window(), userText(error));
     }
 }

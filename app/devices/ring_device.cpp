@@ -2,13 +2,12 @@
 
 #include "app/l10n/current_catalogue.h"
 #include "app/service/child_device.h"
-#include "app/service/service_client.h"
+#include "app/service/api/device_api.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/screen.h"
 
 #include <QHash>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,9 +49,7 @@ bool supportsRing(const ChildDevice &device)
 
 QCoro::Task<bool> ringDevice(const ServiceClient &client, QString deviceId)
 {
-    const QString path = QStringLiteral("/v1/devices/") + deviceId + QStringLiteral("/ring");
-    const std::optional<QJsonValue> reply = co_await client.serviceCall(QStringLiteral("POST"), path, std::nullopt);
-    const bool online = reply && reply->toObject().value(QLatin1String("online")).toBool(false);
+    const bool online = co_await DeviceApi(client).ring(deviceId);
     co_return online;
 }
 

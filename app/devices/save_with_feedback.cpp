@@ -1,6 +1,7 @@
 #include "app/devices/save_with_feedback.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/snack_bar.h"
 
 #include <exception>
@@ -13,8 +14,8 @@ QCoro::Task<bool> saveWithFeedback(QPointer<QWidget> context, QCoro::Task<> task
         co_await std::move(task);
         saved = true;
         text = currentCatalogue().commonSavedDeviceUpdates();
-    } catch (const std::exception &error) {
-        text = currentCatalogue().commonSaveFailed(QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        text = saveFailedText(std::current_exception());
     }
     if (context)
         showSnackBar(context, text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/devices/smart_tv_record.h"
+#include "app/service/smart_tv_record.h"
 #include "app/service/child_device.h"
 
 #include <QCoroTask>

@@ -10,7 +10,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/devices/failure_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -24,21 +24,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// A service error becomes a snack bar with its message.
-QCoro::Task<> withServiceErrorSnack(QPointer<QWidget> context, QCoro::Task<> action)
-{
-    try {
-        co_await std::move(action);
-    } catch (const ServiceError &e) {
-        if (context)
-            showSnackBar(context, e.message);
-    }
-}
-
-} // namespace
-
 TvDeviceCard::TvDeviceCard(SignedInSession &session, QString deviceId, QWidget *parent)
     : Component(parent)
     , m_session(session)
@@ -47,7 +32,12 @@ TvDeviceCard::TvDeviceCard(SignedInSession &session, QString deviceId, QWidget *
     , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("tvDeviceCard"));
-    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
+    // Built again only for a change of what it shows: this TV, the link
+    // flags and codes, the member's rights or the shown ages.
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.tv || what.pairing || what.family || what.deviceList || what.clock || what.devices.contains(m_deviceId))
+            scheduleRebuild();
+    });
 }
 
 TvDeviceCard::~TvDeviceCard()
@@ -58,12 +48,12 @@ TvDeviceCard::~TvDeviceCard()
 
 void TvDeviceCard::sendPower(bool on)
 {
-    startDetached(withServiceErrorSnack(this, sendTvPower(m_session.client(), m_deviceId, on)));
+    startDetached(runWithServiceErrorSnack(this, sendTvPower(m_session.client(), m_deviceId, on)));
 }
 
 void TvDeviceCard::toggleLock(const DevicePolicy &policy, bool lockedByParent)
 {
-    startDetached(withServiceErrorSnack(this, putDevicePolicy(m_session, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
+    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_session, m_deviceId, lockTogglePolicy(policy, lockedByParent))));
 }
 
 void TvDeviceCard::setupContent()

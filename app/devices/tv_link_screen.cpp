@@ -1,13 +1,12 @@
 #include "app/devices/tv_link_screen.h"
 
-#include "app/devices/failure_text.h"
 #include "app/devices/smart_tv_requests.h"
 #include "app/devices/tv_screen_text.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/service/family_sync.h"
-#include "app/service/service_error.h"
+#include "app/l10n/user_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/section_header.h"
@@ -67,10 +66,10 @@ QCoro::Task<> TvLinkScreen::runStart(QPointer<TvLinkScreen> self)
     } else {
         try {
             std::rethrow_exception(error);
-        } catch (const ServiceError &e) {
-            self->m_errorText = e.status == 503 ? tvScreenText(QStringLiteral("notConfigured")) : e.message;
+        } catch (const ServiceFailure &e) {
+            self->m_errorText = e.status == 503 ? tvScreenText(QStringLiteral("notConfigured")) : serviceMessageText(e);
         } catch (...) {
-            self->m_errorText = failureText(std::current_exception());
+            self->m_errorText = userText(std::current_exception());
         }
     }
     self->m_busy = false;
@@ -112,7 +111,7 @@ QCoro::Task<> TvLinkScreen::runLoad(QPointer<TvLinkScreen> self)
     self->m_tvs = tvs;
     self->m_list = error ? ListState::failed : ListState::loaded;
     if (error)
-        self->m_listError = failureText(error);
+        self->m_listError = serviceMessageText(error);
     self->rebuild();
 }
 
@@ -140,7 +139,7 @@ QCoro::Task<> TvLinkScreen::runAdd(QPointer<TvLinkScreen> self, TvRecord tv)
         self->close(true);
         co_return;
     }
-    self->m_errorText = failureText(error);
+    self->m_errorText = serviceMessageText(error);
     self->m_busy = false;
     self->rebuild();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/devices/smart_tv_record.h"
+#include "app/service/smart_tv_record.h"
 #include "app/service/device_policy.h"
 #include "app/kit/screen.h"
 

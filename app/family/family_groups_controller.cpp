@@ -3,8 +3,8 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_realtime_channel.h"
-#include "app/service/service_client.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -74,24 +74,18 @@ QCoro::Task<> loadGroups(FamilyGroupsController &controller)
     QPointer<FamilyGroupsController> self(&controller);
     const int generation = ++controller.m_loadGeneration;
     controller.loading = true;
-    ServiceClient &client = controller.session.client();
+    // A copy: the loop below runs across suspensions.
+    const GroupApi api = controller.session.api().groups;
     QStringList families;
     for (const FamilyMembership &m : controller.session.store().state().memberships)
         families << m.familyId;
     QList<FamilyGroup> groups;
     bool failed = false;
     try {
-        const auto own = co_await client.serviceCall(QStringLiteral("GET"), QStringLiteral("/v1/groups"));
-        if (own)
-            groups += parseFamilyGroups(own->toObject(), std::nullopt);
-        for (const QString &family : families) {
-            ServiceQuery query;
-            query.insert(QLatin1String("family"), family);
-            const auto shared = co_await client.serviceCall(QStringLiteral("GET"), QStringLiteral("/v1/groups"), std::nullopt, query);
-            if (shared)
-                groups += parseFamilyGroups(shared->toObject(), family);
-        }
-    } catch (const std::exception &e) {
+        groups += co_await api.groups();
+        for (const QString &family : families)
+            groups += co_await api.groups(family);
+    } catch (const ServiceFailure &e) {
         failed = true;
         qCWarning(lcGroups) << "loading the groups failed:" << e.what();
     }

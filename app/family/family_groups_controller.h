@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/family/chat_message.h"
-#include "app/family/family_group.h"
+#include "app/service/chat_message.h"
+#include "app/service/family_group.h"
 
 #include <QCoroTask>
 #include <QHash>

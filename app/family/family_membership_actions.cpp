@@ -1,12 +1,11 @@
 #include "app/family/family_membership_actions.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
-#include "app/service/signed_in_session.h"
 #include "app/service/family_sync.h"
-#include "app/service/service_client.h"
+#include "app/service/signed_in_session.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 QString memberRoleLabel(MemberRole role)
@@ -42,11 +41,9 @@ QCoro::Task<> resetFamilyState(SignedInSession &session)
 QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation invitation, bool accept)
 {
     QPointer<SignedInSession> alive(&session);
-    const QString path = QStringLiteral("/v1/family/invitations/") + invitation.id
-                         + (accept ? QStringLiteral("/accept") : QStringLiteral("/decline"));
     std::exception_ptr failure;
     try {
-        co_await session.client().serviceCall(QStringLiteral("POST"), path);
+        co_await session.api().family.answerInvitation(invitation.id, accept);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -62,9 +59,7 @@ QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation inv
 QCoro::Task<> joinFamily(SignedInSession &session, QString code)
 {
     QPointer<SignedInSession> alive(&session);
-    QJsonObject body;
-    body.insert(QLatin1String("code"), code);
-    co_await session.client().serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/family/join"), body);
+    co_await session.api().family.join(code);
     if (alive)
         co_await resetFamilyState(session);
 }

@@ -2,8 +2,9 @@
 
 #include "app/l10n/current_catalogue.h"
 #include "app/service/detached_task.h"
+#include "app/l10n/user_text.h"
+#include "app/service/service_failure.h"
 #include "app/service/signed_in_session.h"
-#include "app/service/service_error.h"
 #include "app/kit/app_theme.h"
 #include "app/family/family_membership_actions.h"
 #include "app/kit/screen_top_bar.h"
@@ -106,9 +107,10 @@ QCoro::Task<> JoinFamilyScreen::joinFamilyByCode()
         co_await joinFamily(m_session, m_codeInput->text());
         if (self && !self->isFinished())
             close();
-    } catch (const ServiceError &e) {
+    } catch (const ServiceFailure &e) {
+        // A wrong or expired code: the service says which.
         if (self)
-            m_errorText = e.message;
+            m_errorText = serviceMessageText(e);
     } catch (...) {
         other = std::current_exception();
     }

@@ -1,45 +1,27 @@
 #include "app/family/member_changes.h"
 
-#include "app/service/family_store.h"
+#include "app/service/api/service_api.h"
 #include "app/service/signed_in_session.h"
-#include "app/service/service_client.h"
 #include "app/family/member_name_dialog.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPointer>
-
-namespace {
-
-QCoro::Task<> putMember(SignedInSession &session, QString uid, QString field, QJsonValue value)
-{
-    QJsonObject body;
-    body.insert(field, value);
-    const QString path = QStringLiteral("/v1/family/members/") + uid;
-    co_await session.client().serviceCall(QStringLiteral("PUT"), path, QJsonValue(body));
-}
-
-} // namespace
 
 QCoro::Task<> setMemberName(SignedInSession &session, QString uid, QString name)
 {
-    co_await putMember(session, uid, QStringLiteral("name"), QJsonValue(name));
+    return session.api().family.setMemberName(std::move(uid), std::move(name));
 }
 
 QCoro::Task<> setMemberPermissions(SignedInSession &session, QString uid, FeatureSelection features)
 {
-    QJsonValue perms(QJsonValue::Null);
+    std::optional<QStringList> keys;
     if (features)
-        perms = QJsonArray::fromStringList(orderedFeatureKeys(*features));
-    co_await putMember(session, uid, QStringLiteral("perms"), perms);
+        keys = orderedFeatureKeys(*features);
+    return session.api().family.setMemberPermissions(std::move(uid), std::move(keys));
 }
 
 QCoro::Task<> setMemberScope(SignedInSession &session, QString uid, std::optional<AccessScope> scope)
 {
-    QJsonValue value(QJsonValue::Null);
-    if (scope)
-        value = accessScopeToJson(*scope);
-    co_await putMember(session, uid, QStringLiteral("scope"), value);
+    return session.api().family.setMemberScope(std::move(uid), std::move(scope));
 }
 
 QCoro::Task<bool> renameMember(QWidget *context, SignedInSession &session, QString uid, std::optional<QString> currentName)

@@ -4,7 +4,8 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/service/service_error.h"
+#include "app/l10n/user_text.h"
+#include "app/service/service_failure.h"
 #include "app/kit/app_theme.h"
 #include "app/family/family_invitation_list_model.h"
 #include "app/family/family_membership_actions.h"
@@ -135,9 +136,10 @@ QCoro::Task<> PendingInvitationCard::answerInvitation(FamilyInvitation invitatio
         co_await respondToInvitation(m_session, invitation, accept);
         if (accept && host)
             showSnackBar(host, currentCatalogue().familyJoinedWith(inviter));
-    } catch (const ServiceError &e) {
+    } catch (const ServiceFailure &e) {
+        // An expired or withdrawn invitation: the service says which.
         if (host)
-            showSnackBar(host, e.message);
+            showSnackBar(host, serviceMessageText(e));
     } catch (...) {
         other = std::current_exception();
     }

@@ -10,6 +10,18 @@ QHash<QString, HomeOpener> &registry()
     return openers;
 }
 
+AvailableUpdateSource &updateSource()
+{
+    static AvailableUpdateSource source;
+    return source;
+}
+
+QHash<QString, HomeStartHook> &startHooks()
+{
+    static QHash<QString, HomeStartHook> hooks;
+    return hooks;
+}
+
 } // namespace
 
 void setHomeDestination(const QString &key, HomeOpener opener)
@@ -28,4 +40,30 @@ HomeOpener homeDestination(const QString &key)
 bool hasHomeDestination(const QString &key)
 {
     return registry().contains(key);
+}
+
+void setAvailableUpdateSource(AvailableUpdateSource source)
+{
+    updateSource() = std::move(source);
+}
+
+std::optional<QString> availableUpdateVersion()
+{
+    return updateSource() ? updateSource()() : std::nullopt;
+}
+
+void setHomeStartHook(const QString &key, HomeStartHook hook)
+{
+    if (hook)
+        startHooks().insert(key, std::move(hook));
+    else
+        startHooks().remove(key);
+}
+
+void runHomeStartHooks(QWidget *home)
+{
+    // A copy: a hook may register or remove hooks.
+    const QHash<QString, HomeStartHook> hooks = startHooks();
+    for (const HomeStartHook &hook : hooks)
+        hook(home);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class SignedInSession;
 class QWidget;
@@ -22,3 +23,15 @@ using HomeOpener = std::function<void(const HomeContext &)>;
 void setHomeDestination(const QString &key, HomeOpener opener);
 HomeOpener homeDestination(const QString &key);
 bool hasHomeDestination(const QString &key);
+
+// The version of a newer release of this program, when one is known: the
+// menu then offers its "update" entry. The self-update registers it.
+using AvailableUpdateSource = std::function<std::optional<QString>()>;
+void setAvailableUpdateSource(AvailableUpdateSource source);
+std::optional<QString> availableUpdateVersion();
+
+// What runs when a home screen is first shown (the self-update's check),
+// by key; an empty hook removes it.
+using HomeStartHook = std::function<void(QWidget *home)>;
+void setHomeStartHook(const QString &key, HomeStartHook hook);
+void runHomeStartHooks(QWidget *home);

@@ -160,6 +160,7 @@ void HomeScreen::showEvent(QShowEvent *event)
     Screen::showEvent(event);
     if (!m_helpScheduled) {
         m_helpScheduled = true;
+        runHomeStartHooks(this);
         QPointer<HomeScreen> self(this);
         // After the first frame has been painted.
         QTimer::singleShot(0, this, [self] {
@@ -505,7 +506,7 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
     language->setIconSize(QSize(22, 22));
     connect(language, &QToolButton::clicked, this, [this] { startDetached(openLanguagePicker(this)); });
     row->addWidget(language);
-    auto *menuButton = toolButton(QStringLiteral("⋮"), QString(), "mainMenuButton", bar);
+    auto *menuButton = toolButton(QStringLiteral("⋮"), s.homeMenu(), "mainMenuButton", bar);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto *menu = new PopupMenu(menuButton);
@@ -516,6 +517,7 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
         inputs.store = &m_store;
         inputs.device = currentDevice(m_store);
         inputs.versionLabel = hasHomeDestination(QStringLiteral("checkUpdate")) ? runningAppVersionLabel() : QString();
+        inputs.availableUpdate = availableUpdateVersion();
         for (const MainMenuEntry &entry : buildMainMenu(inputs)) {
             if (entry.isDivider()) {
                 menu->addSeparator();

@@ -1,5 +1,7 @@
 #include "app/kit/busy_action_button.h"
 
+#include "app/l10n/user_text.h"
+
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QProgressBar>
@@ -44,9 +46,9 @@ QCoro::Task<void> BusyActionButton::run()
     bool failedRun = false;
     try {
         co_await m_action();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         failedRun = true;
-        failure = QString::fromUtf8(e.what());
+        failure = userText(std::current_exception());
     }
     // The button may have gone with its screen while the action ran.
     if (!self)

@@ -1,6 +1,7 @@
 #include "app/l10n/current_catalogue.h"
 
 #include "app/l10n/lookup_catalogue.h"
+#include "app/l10n/user_text.h"
 #include "app/service/service_texts.h"
 
 namespace {
@@ -79,23 +80,10 @@ bool publishCatalogue(std::shared_ptr<const S> catalogue)
     return changed;
 }
 
-QString serviceUnavailableText()
-{
-    return currentCatalogue().commonServerUnavailable();
-}
-
-QString httpErrorText(int status)
-{
-    return currentCatalogue().commonErrorCode(status);
-}
-
 void installServiceTexts()
 {
     setServiceTexts({
         [] { return currentLanguageCode(); },
-        [] { return serviceUnavailableText(); },
-        [](int status) { return httpErrorText(status); },
-        // A live frame that could not reach the family service.
-        [] { return currentCatalogue().commonServerUnavailable(); },
+        [](const ServiceFailure &failure) { return userText(failure); },
     });
 }

@@ -38,9 +38,5 @@ void setScreenTableLanguages(QStringList languages);
 // the previous publication (never on the first).
 bool publishCatalogue(std::shared_ptr<const S> catalogue);
 
-// The texts the service layer shows for failed requests.
-QString serviceUnavailableText();
-QString httpErrorText(int status);
-
 // Hands the service layer the current language and its texts.
 void installServiceTexts();

@@ -3,10 +3,9 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/device_policy.h"
-#include "app/service/service_client.h"
+#include "app/service/api/service_api.h"
 #include "app/kit/formatting.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 namespace {
@@ -18,8 +17,7 @@ QCoro::Task<> putDevicePolicy(SignedInSession &session, ChildDevice device, Devi
     ChildDeviceChanges changes;
     changes.policy = policy;
     session.store().upsertDevice(copyChildDeviceWith(device, changes));
-    co_await session.client().serviceCall(QStringLiteral("PUT"), QStringLiteral("/v1/devices/") + device.id + QStringLiteral("/policy"),
-                                      devicePolicyToJson(policy));
+    co_await session.api().policy.put(device.id, std::move(policy));
 }
 
 QCoro::Task<> grantExtraTime(SignedInSession &session, ChildDevice device, int minutes, QDateTime now)
@@ -59,11 +57,8 @@ QCoro::Task<> answerChildRequest(SignedInSession &session, ChildRequest request,
     }
     if (!alive)
         co_return;
-    QJsonObject body;
-    body.insert(QLatin1String("approve"), approve);
-    body.insert(QLatin1String("minutes"), grantedLocally ? 0 : granted);
-    body.insert(QLatin1String("day"), formatIsoDate(QDate::currentDate()));
-    co_await session.client().serviceCall(QStringLiteral("POST"), QStringLiteral("/v1/requests/") + request.id, body);
+    const ChildRequestAnswer answer{approve, grantedLocally ? 0 : granted, QDate::currentDate()};
+    co_await session.api().requests.answer(request.id, answer);
     if (!alive)
         co_return;
     session.store().removeRequest(request.id);

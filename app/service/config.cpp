@@ -139,6 +139,17 @@ QStringList updateAllowedHosts()
     }
     return hosts;
 }
+
+QByteArray updateExtraRootPem()
+{
+    const QString path = qEnvironmentVariable("TLM_UPDATE_CA");
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
 // --- end of self-update ----------------------------------------------------
 
 } // namespace config

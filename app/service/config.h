@@ -67,6 +67,11 @@ QString updateManifestUrl();
 // Host names that manifest entries may point to, lower case
 // (TLM_UPDATE_ALLOWED_HOSTS, comma-separated).
 QStringList updateAllowedHosts();
+
+// PEM text of a root the update site may also be trusted by, in addition to
+// the system's roots (TLM_UPDATE_CA names a PEM file; the stand-in's own
+// CA). Empty when unset or unreadable.
+QByteArray updateExtraRootPem();
 // --- end of self-update ----------------------------------------------------
 
 } // namespace config

@@ -1,5 +1,6 @@
 #include "app/service/family_sync.h"
 
+#include "app/service/api/route_call.h"
 #include "app/service/detached_task.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
@@ -7,9 +8,9 @@
 #include "app/service/record_error.h"
 #include "app/service/record_json.h"
 #include "app/service/service_client.h"
-#include "app/service/service_error.h"
+#include "app/service/service_failure.h"
+#include "app/service/service_texts.h"
 #include "app/service/string_set.h"
-#include "app/service/transport_error.h"
 #include "app/service/tv_link_flags.h"
 
 #include <QJsonObject>
@@ -19,29 +20,22 @@ using recordjson::Key;
 
 namespace {
 
-QJsonObject replyObject(const std::optional<QJsonValue> &reply, const char *what)
+// The reply of a load as an object; a record error otherwise, read by the
+// load's failure path.
+QJsonObject loadedObject(const std::optional<QJsonValue> &reply, const char *what)
 {
     if (!reply || !reply->isObject())
         throw RecordTypeError(QStringLiteral("%1 is not a JSON object").arg(QLatin1String(what)));
     return reply->toObject();
 }
 
-// A GET without body or query.
-QCoro::Task<std::optional<QJsonValue>> getJson(ServiceClient &client, QString path)
-{
-    return client.serviceCall(QStringLiteral("GET"), std::move(path), std::nullopt, std::nullopt);
-}
-
-// The text a failed load leaves in loadError.
+// The text a failed load leaves in loadError: what the parent is told of
+// the failure, never the service's or the exception's own words.
 QString failureText(const std::exception &e)
 {
-    if (const auto *service = dynamic_cast<const ServiceError *>(&e))
-        return service->message;
-    if (const auto *transport = dynamic_cast<const TransportError *>(&e))
-        return transport->text;
-    if (const auto *record = dynamic_cast<const RecordError *>(&e))
-        return record->message();
-    return QString::fromUtf8(e.what());
+    if (const auto *failure = dynamic_cast<const ServiceFailure *>(&e))
+        return serviceTexts().failure(*failure);
+    return serviceTexts().failure(ServiceFailure::badReply(QString::fromUtf8(e.what())));
 }
 
 // The devices of the family reply with their ids: a list of objects with
@@ -168,7 +162,7 @@ QCoro::Task<> FamilySync::loadFamily()
     std::optional<QJsonValue> reply;
     std::optional<QString> error;
     try {
-        reply = co_await getJson(m_client, QStringLiteral("/v1/family"));
+        reply = co_await callRoute(m_client, ServiceRoute::family);
     } catch (const std::exception &e) {
         error = failureText(e);
     }
@@ -179,7 +173,7 @@ QCoro::Task<> FamilySync::loadFamily()
     FamilyState loaded = m_store.state();
     if (!error) {
         try {
-            readFamilyReply(loaded, replyObject(reply, "the family reply"));
+            readFamilyReply(loaded, loadedObject(reply, "the family reply"));
         } catch (const std::exception &e) {
             error = failureText(e);
         }
@@ -225,10 +219,10 @@ QCoro::Task<> FamilySync::loadInvitations()
         co_return;
     QPointer<FamilySync> guard(this);
     try {
-        const auto reply = co_await getJson(m_client, QStringLiteral("/v1/family/invitations"));
+        const auto reply = co_await callRoute(m_client, ServiceRoute::familyInvitations);
         if (!guard || m_stopped)
             co_return;
-        m_store.replaceInvitations(parseObjectList<FamilyInvitation>(replyObject(reply, "the invitations reply"),
+        m_store.replaceInvitations(parseObjectList<FamilyInvitation>(loadedObject(reply, "the invitations reply"),
                                                                      Key("invitations"), parseFamilyInvitation));
     } catch (const std::exception &e) {
         qCWarning(lcRealtime) << "invitation load failed:" << e.what();
@@ -248,8 +242,8 @@ QCoro::Task<> FamilySync::refresh()
 QCoro::Task<QJsonArray> FamilySync::loadMembers()
 {
     QPointer<FamilySync> guard(this);
-    const auto reply = co_await getJson(m_client, QStringLiteral("/v1/family/members"));
-    const QJsonObject members = replyObject(reply, "the members reply");
+    const auto reply = co_await callRoute(m_client, ServiceRoute::familyMembers);
+    const QJsonObject members = loadedObject(reply, "the members reply");
     auto pending = parseObjectList<FamilyInvitation>(members, Key("pending"), parseFamilyInvitation);
     auto shared = parseObjectList<FamilyMembership>(members, Key("shared"), parseFamilyMembership);
     QJsonArray list = recordjson::listOrEmpty(members, Key("members"));

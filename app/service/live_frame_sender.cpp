@@ -3,8 +3,7 @@
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
 #include "app/service/realtime_socket.h"
-#include "app/service/service_error.h"
-#include "app/service/service_texts.h"
+#include "app/service/service_failure.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -33,8 +32,7 @@ std::optional<QString> frameFamily(const FamilyState &store, const QJsonObject &
 
 [[noreturn]] void throwSendFailed()
 {
-    const auto &text = serviceTexts().realtimeSendFailed;
-    throw ServiceError(0, text ? text() : QString());
+    throw ServiceFailure(ServiceFailure::Kind::unavailable, QStringLiteral("no family socket took the live frame"));
 }
 
 } // namespace

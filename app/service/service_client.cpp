@@ -1,8 +1,7 @@
 #include "app/service/service_client.h"
 
 #include "app/service/config.h"
-#include "app/service/reply_format_error.h"
-#include "app/service/service_error.h"
+#include "app/service/service_failure.h"
 #include "app/service/service_texts.h"
 
 #include <QJsonArray>
@@ -27,18 +26,6 @@ QByteArray encodeJsonValue(const QJsonValue &value)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
-}
-
-QString errorMessage(int status, const QString &replyText)
-{
-    if (const auto json = parseJsonValue(replyText); json && json->isObject()) {
-        const QJsonValue error = json->toObject().value(QLatin1String("error"));
-        if (error.isString())
-            return error.toString();
-    }
-    if (status == 502 || status == 503 || status == 504)
-        return serviceTexts().serviceUnavailable();
-    return serviceTexts().httpError(status);
 }
 
 QCoro::Task<QMap<QString, QString>> authHeaders(TokenProvider tokenProvider)
@@ -67,6 +54,19 @@ QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(QString method
                                                                   std::optional<QJsonValue> body,
                                                                   std::optional<ServiceQuery> query) const
 {
+    const QByteArray name = method.toUpper().toLatin1();
+    HttpMethod known = HttpMethod::get;
+    for (HttpMethod m : {HttpMethod::get, HttpMethod::post, HttpMethod::put, HttpMethod::del}) {
+        if (httpMethodName(m) == name)
+            known = m;
+    }
+    return serviceCall(known, std::move(path), std::move(body), std::move(query));
+}
+
+QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(HttpMethod method, QString path,
+                                                                  std::optional<QJsonValue> body,
+                                                                  std::optional<ServiceQuery> query) const
+{
     // Copies, so the call does not depend on this client after it suspends.
     const TokenProvider tokenProvider = mTokenProvider;
     const std::shared_ptr<ServiceHttpClient> transport = mTransport;
@@ -80,24 +80,20 @@ QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(QString method
     QByteArray payload;
     if (body)
         payload = encodeJsonValue(*body);
-    const HttpReply reply = co_await transport->send(method.toLatin1(), url, rawHeaders, payload);
+    const QByteArray methodName = httpMethodName(method);
+    const HttpReply reply = co_await transport->send(methodName, url, rawHeaders, payload);
+    const QString request = QString::fromLatin1(methodName) + QLatin1Char(' ') + path;
 
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(reply.body);
     if (decoder.hasError())
-        throw ReplyFormatError(QStringLiteral("The service reply is not valid UTF-8 (%1 %2, HTTP %3)")
-                                   .arg(method, path)
-                                   .arg(reply.status));
-
-    if (reply.status < 300) {
-        if (text.isEmpty())
-            co_return std::nullopt;
-        const std::optional<QJsonValue> json = parseJsonValue(text);
-        if (!json)
-            throw ReplyFormatError(QStringLiteral("The service reply is not valid JSON (%1 %2, HTTP %3)")
-                                       .arg(method, path)
-                                       .arg(reply.status));
-        co_return json;
-    }
-    throw ServiceError(reply.status, errorMessage(reply.status, text));
+        throw ServiceFailure::badReply(QStringLiteral("%1: the reply is not valid UTF-8 (HTTP %2)").arg(request).arg(reply.status));
+    if (reply.status >= 300)
+        throw ServiceFailure::fromStatus(reply.status, reply.body, request);
+    if (text.isEmpty())
+        co_return std::nullopt;
+    const std::optional<QJsonValue> json = parseJsonValue(text);
+    if (!json)
+        throw ServiceFailure::badReply(QStringLiteral("%1: the reply is not valid JSON (HTTP %2)").arg(request).arg(reply.status));
+    co_return json;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/service/api/http_method.h"
+#include "app/service/service_failure.h"
 #include "app/service/service_http_client.h"
 #include "app/service/service_url.h"
 
@@ -18,8 +20,10 @@ using TokenProvider = std::function<QCoro::Task<std::optional<QString>>()>;
 
 // The HTTPS client of the family service. Every REST request goes through
 // serviceCall(): bearer token and language headers, JSON body, JSON reply,
-// and one ServiceError for every unsuccessful status. The token is asked
-// for anew on every request; nothing is cached.
+// and one ServiceFailure for whatever went wrong. The token is asked for
+// anew on every request; nothing is cached. Screens do not call it: they
+// use the typed API of app/service/api, which builds the paths and reads
+// the replies.
 class ServiceClient {
 public:
     explicit ServiceClient(TokenProvider tokenProvider);
@@ -31,8 +35,13 @@ public:
     QCoro::Task<QMap<QString, QString>> buildAuthHeaders() const;
 
     // Sends one request; none for an empty successful reply. Throws
-    // ServiceError for a status of 300 or above, TransportError when no
-    // complete reply arrives and ReplyFormatError for an unreadable body.
+    // ServiceFailure: of the status's kind for a status of 300 or above,
+    // offline/timeout/untrusted when no complete reply arrives, badReply for
+    // a body that is not UTF-8 JSON or is over the size limit.
+    QCoro::Task<std::optional<QJsonValue>> serviceCall(HttpMethod method, QString path,
+                                                       std::optional<QJsonValue> body = std::nullopt,
+                                                       std::optional<ServiceQuery> query = std::nullopt) const;
+    // The same with the method by name ("GET", ...), for the family loader.
     QCoro::Task<std::optional<QJsonValue>> serviceCall(QString method, QString path,
                                                        std::optional<QJsonValue> body = std::nullopt,
                                                        std::optional<ServiceQuery> query = std::nullopt) const;

@@ -1,8 +1,9 @@
 #include "app/service/service_http_client.h"
 
 #include "app/service/pinned_trust_store.h"
+#include "app/service/realtime_socket.h"
+#include "app/service/service_failure.h"
 #include "app/service/service_url.h"
-#include "app/service/transport_error.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,6 +24,16 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
         || (code >= 401 && code <= 499);
 }
 
+ServiceFailure::Kind transportFailureKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError: return ServiceFailure::Kind::untrusted;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return ServiceFailure::Kind::timeout;
+    default: return ServiceFailure::Kind::offline;
+    }
+}
+
 struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
@@ -30,7 +41,7 @@ struct ReplyDeleter {
 } // namespace
 
 ServiceHttpClient::ServiceHttpClient(QSslConfiguration ssl, bool pinned)
-    : mSsl(std::move(ssl)), mPinned(pinned), mNetwork(std::make_unique<QNetworkAccessManager>())
+    : mSsl(std::move(ssl)), mPinned(pinned), mReplyLimit(qint64(kRealtimeProtocolLimit)), mNetwork(std::make_unique<QNetworkAccessManager>())
 {
     mNetwork->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -54,17 +65,40 @@ QCoro::Task<HttpReply> ServiceHttpClient::send(QByteArray method, QUrl url,
         request.setRawHeader(name, value);
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(mNetwork->sendCustomRequest(request, method, body));
-    co_await qCoro(reply.get()).waitForFinished();
+    // A reply announced or arriving beyond the limit is cut off at once, so
+    // it never sits whole in memory.
+    const qint64 limit = mReplyLimit;
+    const auto tooLarge = std::make_shared<bool>(false);
+    QNetworkReply *raw = reply.get();
+    auto cutOff = [raw, limit, tooLarge](qint64 bytes) {
+        if (bytes > limit && !*tooLarge) {
+            *tooLarge = true;
+            raw->abort();
+        }
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, cutOff] {
+        cutOff(raw->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [cutOff](qint64 received, qint64) { cutOff(received); });
+    co_await qCoro(raw).waitForFinished();
+    raw->disconnect();
 
+    const QString described = QString::fromLatin1(method) + QLatin1Char(' ') + url.path();
+    const ServiceFailure overLimit =
+        ServiceFailure::badReply(QStringLiteral("%1: the reply is larger than %2 bytes").arg(described).arg(limit));
+    if (*tooLarge)
+        throw overLimit;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && !isHttpStatusError(error)))
-        throw TransportError(error, reply->errorString());
+        throw ServiceFailure(transportFailureKind(error), described + QStringLiteral(": ") + reply->errorString());
 
     HttpReply result;
     result.status = status.toInt();
     result.headers = reply->rawHeaderPairs();
     result.body = reply->readAll();
+    if (result.body.size() > limit)
+        throw overLimit;
     co_return result;
 }
 

@@ -34,18 +34,24 @@ public:
     bool isPinned() const { return mPinned; }
     const QSslConfiguration &sslConfiguration() const { return mSsl; }
 
+    // The largest reply body read, as large as one realtime message.
+    qint64 replyLimit() const { return mReplyLimit; }
+    void setReplyLimit(qint64 bytes) { mReplyLimit = bytes; }
+
     // Gives a WebSocket the same trust as this transport's requests.
     void configureSocket(QWebSocket &socket) const;
 
     // Sends one request and reads the complete reply. Redirects are not
-    // followed: a 3xx reply comes back as it is. Throws TransportError when
-    // no complete reply arrives.
+    // followed: a 3xx reply comes back as it is. Throws ServiceFailure when
+    // no complete reply arrives (offline, timeout, untrusted) and, of kind
+    // badReply, when the reply grows beyond replyLimit() bytes.
     QCoro::Task<HttpReply> send(QByteArray method, QUrl url, QList<QPair<QByteArray, QByteArray>> headers,
                                 QByteArray body);
 
 private:
     QSslConfiguration mSsl;
     bool mPinned;
+    qint64 mReplyLimit;
     std::unique_ptr<QNetworkAccessManager> mNetwork;
 };
 

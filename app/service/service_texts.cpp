@@ -6,9 +6,7 @@ ServiceTexts defaults()
 {
     return {
         [] { return QStringLiteral("vi"); },
-        [] { return QStringLiteral("503"); },
-        [](int status) { return QString::number(status); },
-        [] { return QStringLiteral("0"); },
+        [](const ServiceFailure &failure) { return failure.detail(); },
     };
 }
 
@@ -29,8 +27,6 @@ void setServiceTexts(ServiceTexts texts)
 {
     const ServiceTexts fallback = defaults();
     if (!texts.languageCode) texts.languageCode = fallback.languageCode;
-    if (!texts.serviceUnavailable) texts.serviceUnavailable = fallback.serviceUnavailable;
-    if (!texts.httpError) texts.httpError = fallback.httpError;
-    if (!texts.realtimeSendFailed) texts.realtimeSendFailed = fallback.realtimeSendFailed;
+    if (!texts.failure) texts.failure = fallback.failure;
     current() = std::move(texts);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "app/service/service_failure.h"
+
 #include <QString>
 #include <functional>
 
-// The few catalogue texts the service layer needs. The service layer sits
+// The catalogue's part the service layer needs. The service layer sits
 // below the catalogue, so the catalogue installs these at start-up; until
-// then the language is "vi" and the texts are neutral.
+// then the language is "vi" and a failure reads as its log text.
 struct ServiceTexts {
-    std::function<QString()> languageCode;        // "accept-language"
-    std::function<QString()> serviceUnavailable;  // statuses 502, 503, 504
-    std::function<QString(int)> httpError;        // any other status >= 300
-    std::function<QString()> realtimeSendFailed;  // live frame could not be sent
+    std::function<QString()> languageCode;                    // "accept-language"
+    std::function<QString(const ServiceFailure &)> failure;   // userText()
 };
 
 const ServiceTexts &serviceTexts();

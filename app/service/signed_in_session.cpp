@@ -1,5 +1,6 @@
 #include "app/service/signed_in_session.h"
 
+#include "app/service/api/service_api.h"
 #include "app/service/detached_task.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
@@ -15,6 +16,7 @@ SignedInSession::SignedInSession(std::unique_ptr<ServiceClient> client, QObject 
 SignedInSession::SignedInSession(ServiceClient &client, QObject *parent)
     : QObject(parent)
     , m_client(&client)
+    , m_api(std::make_unique<ServiceApi>(client))
     , m_store(std::make_unique<FamilyStore>())
     , m_channel(std::make_unique<FamilyRealtimeChannel>(client))
     , m_sync(std::make_unique<FamilySync>(client, *m_store, *m_channel))

@@ -8,6 +8,7 @@ class FamilyRealtimeChannel;
 class FamilyStore;
 class FamilySync;
 class ServiceClient;
+struct ServiceApi;
 
 // Everything of one signed-in user: the service client, the realtime
 // channel, the family store and the sync that fills it. The signed-in
@@ -24,6 +25,8 @@ public:
     ~SignedInSession() override;
 
     ServiceClient &client() const { return *m_client; }
+    // The typed service API on the session's client.
+    const ServiceApi &api() const { return *m_api; }
     FamilyStore &store() const { return *m_store; }
     FamilyRealtimeChannel &channel() const { return *m_channel; }
     FamilySync &family() const { return *m_sync; }
@@ -38,6 +41,7 @@ public:
 private:
     std::unique_ptr<ServiceClient> m_ownedClient;
     ServiceClient *m_client;
+    std::unique_ptr<ServiceApi> m_api;
     std::unique_ptr<FamilyStore> m_store;
     std::unique_ptr<FamilyRealtimeChannel> m_channel;
     std::unique_ptr<FamilySync> m_sync;

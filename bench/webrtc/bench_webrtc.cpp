@@ -29,13 +29,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 MediaEngine &engine()
 {
-    static MediaEngine e([] {
-        MediaEngineOptions o;
-        o.allowLoopback = true;
-        o.testMediaSources = true;
-        o.receiverLatencyMs = 20;
-        return o;
-    }());
+    static MediaEngine e(peer::testEngineOptions());
     return e;
 }
 

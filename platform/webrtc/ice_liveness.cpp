@@ -54,7 +54,8 @@ IceLiveness::~IceLiveness()
 {
     if (!m_agent)
         return;
-    g_signal_handler_disconnect(m_agent, m_handler);
+    if (g_signal_handler_is_connected(m_agent, m_handler))
+        g_signal_handler_disconnect(m_agent, m_handler);
     g_object_unref(m_agent);
 }
 

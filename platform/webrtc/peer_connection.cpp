@@ -186,6 +186,8 @@ Pending<SessionDescription> PeerConnectionPrivate::createDescription(bool offer)
     if (closed)
         return pending;
     const QString type = offer ? QStringLiteral("offer") : QStringLiteral("answer");
+    if (offer)
+        negotiationChanged = false; // this offer carries every change so far
     GstPromise *promise = newPromise(onDescriptionCreated, PromiseData<SessionDescription>{ctx->post, pending, type, {}});
     g_signal_emit_by_name(webrtc, offer ? "create-offer" : "create-answer", nullptr, promise);
     return pending;
@@ -226,6 +228,7 @@ PendingVoid PeerConnectionPrivate::setDescription(bool localSide, const SessionD
                 self->remoteSections = SdpSections::parse(description.sdp);
             }
             self->watchTransports();
+            self->announceNegotiationLater();
         }
         pending.resolve({});
     }(this, done, pending, localSide, description);
@@ -337,6 +340,9 @@ DataChannel *PeerConnection::createDataChannel(const QString &label, const DataC
     gst_structure_free(options);
     if (!channel)
         throw Error(QStringLiteral("failed"), QStringLiteral("data channel not created"));
+    const auto &sections = d->localSections.sections;
+    if (std::none_of(sections.cbegin(), sections.cend(), [](const SdpSection &s) { return s.media == QLatin1String("application"); }))
+        d->needNegotiation(); // the first channel adds the data section
     auto bridge = std::make_shared<ChannelBridge>();
     wireDataChannel(d->ctx, channel, bridge);
     return d->wrapChannel(channel, bridge);
@@ -380,7 +386,7 @@ RtpTransceiver *PeerConnection::addTransceiver(MediaKind kind, const Transceiver
     if (sends) {
         branch = addSendChain(d->pipeline, d->webrtc, kind, &transceiver);
     } else {
-        GstCaps *caps = codecCaps(kind);
+        GstCaps *caps = receiveCodecCaps(kind);
         g_signal_emit_by_name(d->webrtc, "add-transceiver", gstDirection(init.direction), caps, &transceiver);
         gst_caps_unref(caps);
     }
@@ -396,6 +402,7 @@ RtpTransceiver *PeerConnection::addTransceiver(MediaKind kind, const Transceiver
         d->sendBranches.push_back(branch);
     }
     d->transceivers.push_back(std::move(wrapper));
+    d->needNegotiation();
     return d->transceivers.back().get();
 }
 
@@ -471,6 +478,32 @@ void PeerConnectionPrivate::onStateNotify()
     case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED: setState(PeerConnectionState::Failed); break;
     case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED: setState(PeerConnectionState::Closed); break;
     }
+}
+
+void PeerConnectionPrivate::needNegotiation()
+{
+    negotiationChanged = true;
+    announceNegotiationLater();
+}
+
+void PeerConnectionPrivate::announceNegotiationLater()
+{
+    if (negotiationQueued || !negotiationChanged)
+        return;
+    negotiationQueued = true;
+    // From the event loop, so a caller that adds several things at once gets one signal.
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            negotiationQueued = false;
+            if (closed || !negotiationChanged)
+                return;
+            GstWebRTCSignalingState signaling = GST_WEBRTC_SIGNALING_STATE_STABLE;
+            g_object_get(webrtc, "signaling-state", &signaling, nullptr);
+            if (signaling == GST_WEBRTC_SIGNALING_STATE_STABLE)
+                Q_EMIT q->negotiationNeeded();
+        },
+        Qt::QueuedConnection);
 }
 
 void PeerConnectionPrivate::onPipelineError(const QString &message)

@@ -8,6 +8,7 @@
 
 #include <gst/app/gstappsink.h>
 
+#include <QRandomGenerator>
 #include <QUuid>
 #include <atomic>
 
@@ -106,15 +107,6 @@ void onStateNotify(GObject *, GParamSpec *, gpointer data)
     ctx->post->post([d = ctx->d] { d->onStateNotify(); });
 }
 
-void onNegotiationNeeded(GstElement *, gpointer data)
-{
-    const CtxPtr &ctx = ctxOf(data);
-    ctx->post->post([d = ctx->d] {
-        if (!d->closed)
-            Q_EMIT d->q->negotiationNeeded();
-    });
-}
-
 void onIncomingChannel(GstElement *, GstWebRTCDataChannel *channel, gpointer data)
 {
     const CtxPtr &ctx = ctxOf(data);
@@ -173,6 +165,8 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
         description = QByteArray("queue ! rtpvp8depay ! vp8dec") + appsink;
     else if (kind == MediaKind::Video && encoding == QLatin1String("H264"))
         description = QByteArray("queue ! rtph264depay ! avdec_h264") + appsink;
+    else if (kind == MediaKind::Video && encoding == QLatin1String("VP9"))
+        description = QByteArray("queue ! rtpvp9depay ! vp9dec") + appsink;
     else if (kind == MediaKind::Audio && encoding == QLatin1String("OPUS"))
         description = QByteArray("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! volume name=vol ! ")
                       + (ctx->testMedia ? "fakesink sync=false async=false" : "autoaudiosink");
@@ -275,7 +269,6 @@ void connectWebrtcSignals(const CtxPtr &ctx, GstElement *webrtc)
 {
     connectWith(webrtc, "on-ice-candidate", G_CALLBACK(onIceCandidate), ctx);
     connectWith(webrtc, "notify::connection-state", G_CALLBACK(onStateNotify), ctx);
-    connectWith(webrtc, "on-negotiation-needed", G_CALLBACK(onNegotiationNeeded), ctx);
     connectWith(webrtc, "on-data-channel", G_CALLBACK(onIncomingChannel), ctx);
     connectWith(webrtc, "pad-added", G_CALLBACK(onPadAdded), ctx);
     GstBus *bus = gst_element_get_bus(ctx->pipeline);
@@ -283,16 +276,10 @@ void connectWebrtcSignals(const CtxPtr &ctx, GstElement *webrtc)
     gst_object_unref(bus);
 }
 
-GstCaps *codecCaps(MediaKind kind)
-{
-    return gst_caps_from_string(kind == MediaKind::Video
-                                    ? "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000"
-                                    : "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
-}
-
 std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
                                          GstWebRTCRTPTransceiver **transceiver)
 {
+    const guint ssrc = QRandomGenerator::global()->bounded(1u, 0xffffffffu);
     const char *src = "appsrc name=src is-live=true format=time do-timestamp=true max-buffers=3 leaky-type=downstream";
     const QByteArray description
         = kind == MediaKind::Video
@@ -300,13 +287,17 @@ std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrt
                     + " ! videoconvert ! queue max-size-buffers=1 leaky=downstream"
                       " ! vp8enc deadline=1 cpu-used=8 threads=2 end-usage=cbr target-bitrate=1500000"
                       " keyframe-max-dist=120 lag-in-frames=0 error-resilient=partitions"
-                      " ! rtpvp8pay pt=96 mtu=1200 picture-id-mode=15-bit"
-              : QByteArray(src) + " ! audioconvert ! audioresample ! opusenc ! rtpopuspay pt=111";
+                      " ! rtpvp8pay name=pay pt=96 mtu=1200 picture-id-mode=15-bit"
+              : QByteArray(src) + " ! audioconvert ! audioresample ! opusenc ! rtpopuspay name=pay pt=111";
     GError *error = nullptr;
     GstElement *bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
     if (!bin) {
         g_clear_error(&error);
         return {};
+    }
+    if (GstElement *pay = gst_bin_get_by_name(GST_BIN(bin), "pay")) {
+        g_object_set(pay, "ssrc", ssrc, nullptr);
+        gst_object_unref(pay);
     }
     gst_bin_add(GST_BIN(pipeline), bin);
     GstPad *sinkPad = gst_element_request_pad_simple(webrtc, "sink_%u");
@@ -315,7 +306,7 @@ std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrt
     gst_object_unref(srcPad);
     g_object_get(sinkPad, "transceiver", transceiver, nullptr);
     gst_object_unref(sinkPad);
-    GstCaps *caps = codecCaps(kind);
+    GstCaps *caps = sendCodecCaps(kind, ssrc);
     g_object_set(*transceiver, "codec-preferences", caps, nullptr);
     gst_caps_unref(caps);
     gst_element_sync_state_with_parent(bin);

@@ -67,6 +67,10 @@ public:
     GstWebRTCDTLSTransport *watchedDtls = nullptr;   // own reference
     GstWebRTCSCTPTransport *watchedSctp = nullptr;   // own reference
     bool sctpWasConnected = false;
+    // A change since the last offer that needs a new one; announced once
+    // the signalling is stable again.
+    bool negotiationChanged = false;
+    bool negotiationQueued = false;
     bool dtlsWasConnected = false;
 
     ~PeerConnectionPrivate();
@@ -90,6 +94,9 @@ public:
     void unwatchTransports();
     void closeChannels();
 
+    void needNegotiation();
+    void announceNegotiationLater();
+
     DataChannel *wrapChannel(GstWebRTCDataChannel *channel, std::shared_ptr<ChannelBridge> bridge);
     RtpTransceiver *wrapperFor(GstWebRTCRTPTransceiver *transceiver, MediaKind kind);
     void setState(PeerConnectionState s);
@@ -110,7 +117,12 @@ void sendDtlsCloseNotify(GstElement *pipeline);
 // Builds the encoder chain for a sender; returns its branch and transceiver.
 std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
                                          GstWebRTCRTPTransceiver **transceiver);
-GstCaps *codecCaps(MediaKind kind);
+// codec_caps.cpp: what a transceiver offers. Receiving: every codec a
+// decoder is installed for, VP8 first, then H.264, then VP9. Sending: what
+// the encoder chain makes (VP8, Opus), from the payloader's `ssrc`. Video
+// asks for transport-wide congestion feedback, NACK, PLI and FIR.
+GstCaps *receiveCodecCaps(MediaKind kind);
+GstCaps *sendCodecCaps(MediaKind kind, guint ssrc);
 GstWebRTCRTPTransceiverDirection gstDirection(TransceiverDirection direction);
 StatsReport statsFromStructure(const GstStructure *stats, ReceiveCounters &counters);
 

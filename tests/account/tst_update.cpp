@@ -297,6 +297,35 @@ private Q_SLOTS:
                  QString::number(mNow.toMSecsSinceEpoch() / 60000));
     }
 
+    // The child programs' versions are read afresh, past caches, at most
+    // once a minute; the six-hour pause of the checks starts again.
+    void childManifestRefreshedOncePerMinute()
+    {
+        AppUpdateController controller(options());
+        publish("127.0.0.1", kDigest);
+        tlmtest::runTask(controller.refreshChildAppManifest());
+        QCOMPARE(mSite->requests().size(), 1);
+        const FamilyRequest read = mSite->lastRequest();
+        QCOMPARE(read.queryValue("t"), QString::number(mNow.toMSecsSinceEpoch() / 60000));
+        QCOMPARE(read.header("Cache-Control"), QByteArray("no-cache"));
+        QCOMPARE(read.header("Pragma"), QByteArray("no-cache"));
+        QCOMPARE(controller.manifest().value("parent-windows").version, QStringLiteral("2.0.0"));
+        QCOMPARE(controller.lastCheck(), std::optional<QDateTime>(mNow));
+        mNow = mNow.addMSecs(59999);
+        tlmtest::runTask(controller.refreshChildAppManifest());
+        QCOMPARE(mSite->requests().size(), 1);
+        mNow = mNow.addMSecs(1);
+        tlmtest::runTask(controller.refreshChildAppManifest());
+        QCOMPARE(mSite->requests().size(), 2);
+        // A failed read changes nothing and does not count as a refresh.
+        mSite->route("GET", "/download/latest.json", FamilyReply::error(503, "busy"));
+        mNow = mNow.addSecs(61);
+        tlmtest::runTask(controller.refreshChildAppManifest());
+        QCOMPARE(controller.manifest().value("parent-windows").version, QStringLiteral("2.0.0"));
+        tlmtest::runTask(controller.refreshChildAppManifest());
+        QCOMPARE(mSite->requests().size(), 4);
+    }
+
     void noUpdateForInvalidRunningVersion()
     {
         publish("127.0.0.1", kDigest);

@@ -51,7 +51,7 @@ QJsonObject computer(const QString &id)
         {"policy", policy(120)},
         {"status", QJsonObject{{"lastSeen", ago(40)}, {"connected", true}, {"locked", false}, {"remainingMin", 75},
                                {"todayMin", 45}, {"agentVersion", "3.8.2"}, {"appVersion", "3.8.2"},
-                               {"todayTopApps", QJsonObject{{"Minecraft", 30}, {"Google Chrome", 15}, {"Word", 6}}},
+                               {"todayTopApps", QJsonObject{{"minecraft", 30}, {"chrome.exe", 15}, {"WINWORD.EXE", 6}}},
                                {"runningApps", QJsonArray{app("minecraft.exe", "Minecraft", "Minecraft.exe"),
                                                           app("chrome", "Google Chrome", "chrome.exe")}},
                                {"features", QJsonArray{"quickBlock", "call", "chat", "remote", "files", "screenshots", "camera"}}}},

@@ -1,4 +1,5 @@
 #include "app/devices/app_catalogue.h"
+#include "app/devices/process_display_name.h"
 #include "app/kit/language_choice.h"
 
 #include <QTest>
@@ -113,6 +114,31 @@ private Q_SLOTS:
         QCOMPARE(mac.at(1), builtInAppCatalogue().first()); // the catalogue's entry, matched by id
         const auto phone = mergedAppCatalogue(s, {installed("x", "X", "com.x.app")}, DevicePlatform::android, true);
         QCOMPARE(phone.first().androidPackages, QStringList{"com.x.app"});
+    }
+
+    // The names today's apps are shown by.
+    void displayNames_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a custom app before the catalogue") << "minecraft" << "Our Minecraft";
+        QTest::newRow("a catalogue id") << "roblox" << "Roblox";
+        QTest::newRow("a catalogue id in another case is a process") << "Roblox" << "Roblox";
+        QTest::newRow("the child program") << "TLM_CHILD_UI.EXE" << "Tarnevolt Lumenfold";
+        QTest::newRow("a known program in a path, in capitals") << "C:\\Program Files\\Google\\CHROME.EXE" << "Google Chrome";
+        QTest::newRow("words joined by _ and -") << "my_cool-app.EXE" << "My Cool App";
+        QTest::newRow("a Mac bundle path") << "/Applications/Visual Studio Code.app/" << "Visual Studio Code";
+        QTest::newRow("only separators") << "___" << "___";
+        QTest::newRow("an Android package id") << "com.zing.zalo2" << "Com.zing.zalo2";
+    }
+    void displayNames()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        AppCatalogueEntry custom;
+        custom.id = QStringLiteral("minecraft");
+        custom.name = QStringLiteral("Our Minecraft");
+        QCOMPARE(processDisplayName(key, {custom}), name);
     }
 };
 

@@ -313,8 +313,9 @@ void TestDashboard::commandOutcomes()
     const DeviceActionRunner::Outcome outcome = dashboard->actions().outcome(key);
     QCOMPARE(int(outcome.phase), phase);
     const S &s = currentCatalogue();
+    // A refusal is told by the catalogue, not in the service's words.
     if (phase == int(DeviceActionRunner::Phase::refused))
-        QCOMPARE(outcome.text, QStringLiteral("Device busy"));
+        QCOMPARE(outcome.text, s.commonErrorCode(409));
     if (phase == int(DeviceActionRunner::Phase::timedOut))
         QCOMPARE(outcome.text, s.commonServerUnavailable());
     if (phase == int(DeviceActionRunner::Phase::offline))

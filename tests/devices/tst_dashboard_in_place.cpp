@@ -118,8 +118,12 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
 
     // Every widget there now, and the ones that show what the pushes leave alone.
     QList<QPointer<QWidget>> before;
-    for (QWidget *w : dashboard->findChildren<QWidget *>())
+    QStringList beforeNames;
+    for (QWidget *w : dashboard->findChildren<QWidget *>()) {
         before.append(w);
+        beforeNames.append(w->objectName() + QLatin1Char('/') + QLatin1String(w->metaObject()->className()) + QLatin1Char('<')
+                           + (w->parentWidget() ? w->parentWidget()->objectName() : QString()));
+    }
     QPointer<QWidget> homeTopBar = home->findChild<QWidget *>(QStringLiteral("homeTopBar"));
     QPointer<QWidget> sideRow = home->findChild<QWidget *>(QStringLiteral("device:") + kPc);
     QPointer<QWidget> statusCard = dashboard->findChild<QWidget *>(QStringLiteral("statusCard"));
@@ -178,9 +182,14 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
     QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("runningApps")), runningApps.data());
     QCOMPARE(dashboard->sectionBuilds(), buildsBefore + 1);
     int gone = 0;
-    for (const QPointer<QWidget> &w : before)
-        gone += w.isNull() || !dashboard->isAncestorOf(w) ? 1 : 0;
-    QCOMPARE(gone, 0);
+    QStringList goneNames;
+    for (int i = 0; i < before.size(); ++i) {
+        if (before.at(i).isNull() || !dashboard->isAncestorOf(before.at(i))) {
+            ++gone;
+            goneNames << beforeNames.at(i);
+        }
+    }
+    QVERIFY2(gone == 0, qPrintable(goneNames.join(QStringLiteral(", "))));
 
     window.close();
     session->close();

@@ -1,3 +1,4 @@
+#include "app/l10n/current_catalogue.h"
 #include "app/devices/device_menu.h"
 #include "app/service/family_store.h"
 #include "app/home/home_destinations.h"
@@ -267,7 +268,8 @@ private Q_SLOTS:
         type("typedField", "DELETE");
         click("confirmButton");
         QTRY_VERIFY(f->find<QWidget>("messageDialog"));
-        QCOMPARE(f->find<QLabel>("dialogBody")->text(), QStringLiteral("Could not remove the device"));
+        // A server fault's own words are not shown.
+        QCOMPARE(f->find<QLabel>("dialogBody")->text(), currentCatalogue().commonErrorCode(500));
         QVERIFY(device(kPc));
         QCOMPARE(f->session->store().state().devices.indexOf(*device(kPc)), index);
         QCOMPARE(f->session->store().state().selectedDeviceId, std::optional<QString>(kPc));

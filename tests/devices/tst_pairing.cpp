@@ -1,3 +1,4 @@
+#include "app/l10n/current_catalogue.h"
 #include "app/devices/add_device_screen.h"
 #include "app/devices/age_preset.h"
 #include "app/devices/pairing_request.h"
@@ -291,8 +292,12 @@ private Q_SLOTS:
         QTRY_COMPARE(text("addDeviceError"), QStringLiteral("Enter your child's name."));
         QCOMPARE(player->issued().size(), 0);
 
+        // A server fault is told by the catalogue; a refusal in the service's words.
         player->refuse(503, QStringLiteral("Pairing is paused"));
         QTest::keyClicks(f->find<QLineEdit>("childNameField"), "Bao");
+        click("createCodeButton");
+        QTRY_COMPARE(text("addDeviceError"), currentCatalogue().commonServerUnavailable());
+        player->refuse(409, QStringLiteral("Pairing is paused"));
         click("createCodeButton");
         QTRY_COMPARE(text("addDeviceError"), QStringLiteral("Pairing is paused"));
         QVERIFY(!screen->pendingCode());

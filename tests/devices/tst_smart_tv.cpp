@@ -1,3 +1,4 @@
+#include "app/l10n/current_catalogue.h"
 #include "app/devices/add_device_screen.h"
 #include "app/devices/tv_device_card.h"
 #include "app/devices/tv_guide_screen.h"
@@ -290,8 +291,9 @@ private Q_SLOTS:
         QTest::newRow("unknown power offers off") << "" << false << 0 << "shutdown" << "";
         QTest::newRow("turn on") << "off" << false << 0 << "powerOn" << "";
         QTest::newRow("locked TV cannot be turned on") << "off" << true << 0 << "" << "";
-        QTest::newRow("refused") << "on" << false << 409 << "shutdown" << "The TV is not reachable";
-        QTest::newRow("timed out") << "off" << false << 504 << "powerOn" << "The TV did not answer in time";
+        // Told by the catalogue, not in the service's words.
+        QTest::newRow("refused") << "on" << false << 409 << "shutdown" << currentCatalogue().commonErrorCode(409);
+        QTest::newRow("timed out") << "off" << false << 504 << "powerOn" << currentCatalogue().commonServerUnavailable();
     }
     void power()
     {
@@ -301,7 +303,7 @@ private Q_SLOTS:
         QFETCH(QString, sent);
         QFETCH(QString, snack);
         if (status)
-            player->refusePower(status, snack, status == 504 ? 400 : 0);
+            player->refusePower(status, QStringLiteral("The TV is not reachable"), status == 504 ? 400 : 0);
         editDevice(*f->store, kTv, [&](ChildDevice &d) {
             d.status.power = power.isEmpty() ? std::nullopt : std::optional<QString>(power);
             d.status.locked = locked;

@@ -1,3 +1,4 @@
+#include "app/service/service_failure.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/s.h"
 #include "app/kit/confirm_dialog.h"
@@ -271,7 +272,7 @@ private Q_SLOTS:
         BusyActionButton button(QStringLiteral("Go"), [&release]() -> QCoro::Task<void> {
             while (!release)
                 co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-            throw std::runtime_error("offline");
+            throw ServiceFailure(ServiceFailure::Kind::offline, QStringLiteral("GET /v1/family: Connection refused"));
         });
         button.show();
         QString failure;
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(button.findChild<QWidget *>(QStringLiteral("busyIndicator"))->isVisible());
         release = true;
         QTRY_VERIFY(!button.isBusy());
-        QCOMPARE(failure, QStringLiteral("offline"));
+        QCOMPARE(failure, currentCatalogue().commonNoInternetTryLater());
     }
 };
 

@@ -78,9 +78,10 @@ void TestLanguage::beforeAnySync()
     QCOMPARE(appLanguageCode(), QStringLiteral("en"));
     // the service layer already reads the Vietnamese texts
     QCOMPARE(serviceTexts().languageCode(), QStringLiteral("vi"));
-    QCOMPARE(serviceTexts().httpError(404), QStringLiteral("Lỗi 404"));
-    QCOMPARE(serviceTexts().serviceUnavailable(), QStringLiteral("Máy chủ đang tạm gián đoạn. Vui lòng thử lại sau ít phút."));
-    QCOMPARE(serviceTexts().realtimeSendFailed(), serviceTexts().serviceUnavailable());
+    QCOMPARE(serviceTexts().failure(ServiceFailure(ServiceFailure::Kind::notFound, QStringLiteral("test"), 404)),
+             QStringLiteral("Lỗi 404"));
+    QCOMPARE(serviceTexts().failure(ServiceFailure(ServiceFailure::Kind::unavailable, QStringLiteral("test"))),
+             QStringLiteral("Máy chủ đang tạm gián đoạn. Vui lòng thử lại sau ít phút."));
 }
 
 void TestLanguage::rebuildsOnlyOnChange()
@@ -111,8 +112,9 @@ void TestLanguage::rebuildsOnlyOnChange()
     QCOMPARE(probe->languageChanges, 1);
 
     QCOMPARE(serviceTexts().languageCode(), QStringLiteral("en"));
-    QCOMPARE(serviceTexts().httpError(500), QStringLiteral("Error 500"));
-    QCOMPARE(serviceUnavailableText(),
+    QCOMPARE(serviceTexts().failure(ServiceFailure(ServiceFailure::Kind::server, QStringLiteral("test"), 500)),
+             QStringLiteral("Error 500"));
+    QCOMPARE(serviceTexts().failure(ServiceFailure(ServiceFailure::Kind::unavailable, QStringLiteral("test"), 503)),
              QStringLiteral("The server is temporarily unavailable. Please try again in a few minutes."));
 }
 

@@ -1,9 +1,8 @@
 #include "app/service/pinned_trust_store.h"
-#include "app/service/reply_format_error.h"
+#include "app/service/realtime_socket.h"
 #include "app/service/service_client.h"
-#include "app/service/service_error.h"
+#include "app/service/service_failure.h"
 #include "app/service/service_texts.h"
-#include "app/service/transport_error.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
 
@@ -25,14 +24,13 @@ struct Outcome {
     std::optional<QJsonValue> value;
     std::exception_ptr error;
 
-    template<typename E>
-    std::optional<E> errorAs() const
+    std::optional<ServiceFailure> failure() const
     {
         if (!error)
             return std::nullopt;
         try {
             std::rethrow_exception(error);
-        } catch (const E &e) {
+        } catch (const ServiceFailure &e) {
             return e;
         } catch (...) {
         }
@@ -101,8 +99,10 @@ private Q_SLOTS:
         // The pinned store is built once per process: point it at the test CA first.
         qputenv("TLM_SERVICE_CA", mTls->caPemPath().toUtf8());
         qunsetenv("TLM_SERVICE_DOMAIN");
-        setServiceTexts({[] { return QStringLiteral("en"); }, [] { return QStringLiteral("Service unavailable"); },
-                         [](int status) { return QStringLiteral("HTTP error %1").arg(status); }, {}});
+        setServiceTexts({[] { return QStringLiteral("en"); }, [](const ServiceFailure &f) {
+                             return f.kind == ServiceFailure::Kind::unavailable ? QStringLiteral("Service unavailable")
+                                                                                : QStringLiteral("HTTP error %1").arg(f.status);
+                         }});
     }
 
     void init()
@@ -152,10 +152,10 @@ private Q_SLOTS:
         ServiceClient client(fixedToken("t"));
         QVERIFY(client.transport()->isPinned());
         const Outcome outcome = await(client.serviceCall("GET", "/v1/family"));
-        QVERIFY(!outcome.errorAs<ServiceError>());
-        const auto transport = outcome.errorAs<TransportError>();
-        QVERIFY(transport);
-        QCOMPARE(transport->error, QNetworkReply::SslHandshakeFailedError);
+        const auto failure = outcome.failure();
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, ServiceFailure::Kind::untrusted);
+        QCOMPARE(failure->status, 0);
         QVERIFY(other.requests().isEmpty());
     }
 
@@ -191,10 +191,12 @@ private Q_SLOTS:
         ServiceClient client(fixedToken("t"));
 
         const Outcome outcome = await(client.serviceCall("GET", "/v1/thing"));
-        const auto error = outcome.errorAs<ServiceError>();
+        const auto error = outcome.failure();
         QVERIFY2(error, outcome.error ? "another exception" : "no exception");
         QCOMPARE(error->status, row.status);
-        QCOMPARE(error->message, row.message);
+        QCOMPARE(error->kind, failureKindOfStatus(row.status));
+        // The service's own words when it gave some, else the text for the status.
+        QCOMPARE(error->hasServiceMessage() ? error->message : serviceTexts().failure(*error), row.message);
         QCOMPARE(mService->requests().size(), 1);
     }
 
@@ -248,8 +250,8 @@ private Q_SLOTS:
         ServiceClient client(fixedToken("t"));
 
         const Outcome outcome = await(client.serviceCall("GET", "/v1/thing"));
-        QVERIFY(!outcome.errorAs<ServiceError>());
-        QVERIFY(outcome.errorAs<ReplyFormatError>());
+        QVERIFY(outcome.failure());
+        QCOMPARE(outcome.failure()->kind, ServiceFailure::Kind::badReply);
     }
 
     void headersAndBodyOnTheWire()
@@ -371,11 +373,47 @@ private Q_SLOTS:
         ServiceClient client(fixedToken("t"));
 
         const Outcome outcome = await(client.serviceCall("GET", "/v1/family"));
-        QVERIFY(!outcome.errorAs<ServiceError>());
-        const auto error = outcome.errorAs<TransportError>();
+        const auto error = outcome.failure();
         QVERIFY2(error, outcome.error ? "another exception" : "no exception");
-        if (refuse)
-            QCOMPARE(error->error, QNetworkReply::ConnectionRefusedError);
+        QCOMPARE(error->kind, ServiceFailure::Kind::offline);
+        QCOMPARE(error->status, 0);
+    }
+
+    void replyOverTheSizeLimitIsBadReply_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<bool>("read");
+        // As large as the realtime socket takes: 16 MiB.
+        QTest::newRow("default limit, one byte over") << qint64(-1) << 200 << int(kRealtimeProtocolLimit + 1) << false;
+        QTest::newRow("at the limit") << qint64(4096) << 200 << 4096 << true;
+        QTest::newRow("one byte over") << qint64(4096) << 200 << 4097 << false;
+        QTest::newRow("error reply over the limit") << qint64(4096) << 500 << 100000 << false;
+    }
+
+    void replyOverTheSizeLimitIsBadReply()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(int, status);
+        QFETCH(int, bodyBytes);
+        QFETCH(bool, read);
+        // A JSON text of exactly bodyBytes bytes.
+        const QByteArray body = '"' + QByteArray(bodyBytes - 2, 'x') + '"';
+        mService->route("GET", "/v1/big", FamilyReply::raw(status, body, "application/json"));
+        ServiceClient client(fixedToken("t"));
+        QCOMPARE(client.transport()->replyLimit(), qint64(kRealtimeProtocolLimit));
+        if (limit > 0)
+            client.transport()->setReplyLimit(limit);
+
+        const Outcome outcome = await(client.serviceCall("GET", "/v1/big"));
+        if (read) {
+            QVERIFY(!outcome.error);
+            QCOMPARE(outcome.value->toString().size(), bodyBytes - 2);
+            return;
+        }
+        QVERIFY(outcome.failure());
+        QCOMPARE(outcome.failure()->kind, ServiceFailure::Kind::badReply);
     }
 
     void realtimeSocketUsesTheTransportTrust()

@@ -3,7 +3,7 @@
 #include "app/service/family_realtime_channel.h"
 #include "app/service/live_frame_sender.h"
 #include "app/service/realtime_socket.h"
-#include "app/service/service_error.h"
+#include "app/service/service_failure.h"
 #include "app/service/service_texts.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/service/store_edits.h"
@@ -37,16 +37,16 @@ QStringList messagesOf(const FamilyRealtimeDouble &realtime, const QString &fami
     return out;
 }
 
-// The ServiceError a task fails with, or none (another failure gives
+// The ServiceFailure a task fails with, or none (another failure gives
 // status -1). QCoro's waitFor does not pass failures on.
-QCoro::Task<std::optional<ServiceError>> serviceFailureOf(QCoro::Task<> task)
+QCoro::Task<std::optional<ServiceFailure>> serviceFailureOf(QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
-    } catch (const ServiceError &e) {
+    } catch (const ServiceFailure &e) {
         co_return e;
     } catch (const std::exception &e) {
-        co_return ServiceError(-1, QString::fromUtf8(e.what()));
+        co_return ServiceFailure(ServiceFailure::Kind::badReply, QString::fromUtf8(e.what()), -1);
     }
     co_return std::nullopt;
 }
@@ -94,9 +94,6 @@ private Q_SLOTS:
         });
         ServiceTexts texts;
         texts.languageCode = [] { return QStringLiteral("en"); };
-        texts.serviceUnavailable = [] { return QStringLiteral("unavailable"); };
-        texts.httpError = [](int status) { return QStringLiteral("error %1").arg(status); };
-        texts.realtimeSendFailed = [] { return QStringLiteral("No connection to the family service"); };
         setServiceTexts(texts);
     }
 
@@ -345,7 +342,7 @@ private Q_SLOTS:
             const auto failure = QCoro::waitFor(serviceFailureOf(sendLiveFrame(session->channel(), session->store(), frame)));
             QVERIFY2(failure, "the frame was sent");
             QCOMPARE(failure->status, 0);
-            QCOMPARE(failure->message, QStringLiteral("No connection to the family service"));
+            QCOMPARE(failure->kind, ServiceFailure::Kind::unavailable);
         }
         QVERIFY(messagesOf(fx->service->realtime()).isEmpty());
     }

@@ -1,6 +1,8 @@
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
 #include "app/service/live_frame_sender.h"
+#include "app/service/service_failure.h"
+#include "app/service/service_texts.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/service/store_edits.h"
 
@@ -194,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("service error text") << 403 << R"({"error":"not a member"})" << "not a member";
+        // What the parent is told, never the service's own words.
+        QTest::newRow("refusal") << 403 << R"({"error":"not a member"})" << serviceTexts().failure(ServiceFailure::fromStatus(403, {}, QStringLiteral("GET /v1/family")));
         QTest::newRow("reply not an object") << 200 << "[1,2]" << "";
         QTest::newRow("empty reply") << 204 << "" << "";
     }
@@ -211,6 +214,7 @@ private Q_SLOTS:
         QVERIFY(session->store().state().loadError);
         if (!expected.isEmpty())
             QCOMPARE(*session->store().state().loadError, expected);
+        QVERIFY(!session->store().state().loadError->contains(QStringLiteral("not a member")));
         QVERIFY(session->store().state().devices.isEmpty() && session->store().state().requests.isEmpty());
         QCOMPARE(fx->notifications, 1);
         // The channel still opens: a later push can still reach the store.

@@ -2,12 +2,13 @@
 // folder, the app's service client over pinned TLS, and the app's own
 // store with its realtime channel, so every check reads what the app's
 // dispatch made of the events the stand-in pushed.
+#include "app/account/app_update_controller.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
-#include "app/service/service_error.h"
+#include "app/service/service_failure.h"
 #include "app/service/service_texts.h"
 #include "tests/standin/standin_process.h"
 
@@ -46,7 +47,7 @@ QString today()
 // One awaited call: its value, or the service error it failed with.
 struct Outcome {
     std::optional<QJsonValue> value;
-    std::optional<ServiceError> error;
+    std::optional<ServiceFailure> error;
     bool failed = false;
 };
 
@@ -55,7 +56,7 @@ QCoro::Task<Outcome> capture(QCoro::Task<std::optional<QJsonValue>> task)
     Outcome outcome;
     try {
         outcome.value = co_await std::move(task);
-    } catch (const ServiceError &e) {
+    } catch (const ServiceFailure &e) {
         outcome.error = e;
         outcome.failed = true;
     } catch (...) {
@@ -196,8 +197,7 @@ private Q_SLOTS:
         // The client pins the stand-in's CA, which stays the same across its restarts.
         qputenv("TLM_SERVICE_CA", mStandin->env(QStringLiteral("TLM_SERVICE_CA")).toUtf8());
         qunsetenv("TLM_SERVICE_DOMAIN");
-        setServiceTexts({[] { return QStringLiteral("en"); }, [] { return QStringLiteral("Service unavailable"); },
-                         [](int status) { return QStringLiteral("HTTP error %1").arg(status); }, {}});
+        setServiceTexts({[] { return QStringLiteral("en"); }, {}});
         mClient = std::make_unique<ServiceClient>([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("tok"); });
     }
 
@@ -207,6 +207,20 @@ private Q_SLOTS:
     {
         closeStore();
         QVERIFY(mStandin->stop());
+    }
+
+    // The app's self-update finds the stand-in's download site by the
+    // addresses it hands out: the child programs' versions for the update
+    // card, no newer release of the app itself.
+    void updateManifestForTheApp()
+    {
+        for (const char *name : {"TLM_UPDATE_MANIFEST_URL", "TLM_UPDATE_ALLOWED_HOSTS", "TLM_UPDATE_CA"})
+            qputenv(name, mStandin->env(QLatin1String(name)).toUtf8());
+        AppUpdateController updates(AppUpdateController::defaultOptions());
+        QVERIFY(QCoro::waitFor(updates.checkForUpdate()));
+        QCOMPARE(updates.manifest().value(QStringLiteral("child-windows")).version, QStringLiteral("3.9.0"));
+        QCOMPARE(updates.manifest().value(QStringLiteral("child-android")).version, QStringLiteral("2.15.0"));
+        QVERIFY(!updates.availableAppUpdate());
     }
 
     void commandsComeBackAsTheDeviceStatus_data()

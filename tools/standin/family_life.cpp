@@ -34,12 +34,16 @@ bool isInUse(const QJsonObject &device)
     return isOn(device) && status.value(QLatin1String("inUse")).toBool(true) && !status.value(QLatin1String("locked")).toBool();
 }
 
-// The app a minute of use goes to: the first running one, else today's top one.
+// The app key a minute of use goes to, as a child program counts it: the
+// first running app's id, else today's top one.
 QString appInUse(const QJsonObject &status)
 {
     const QJsonArray running = status.value(QLatin1String("runningApps")).toArray();
-    if (!running.isEmpty())
-        return running.first().toObject().value(QLatin1String("name")).toString();
+    if (!running.isEmpty()) {
+        const QJsonObject app = running.first().toObject();
+        const QString id = app.value(QLatin1String("id")).toString();
+        return id.isEmpty() ? app.value(QLatin1String("name")).toString() : id;
+    }
     const QJsonObject top = status.value(QLatin1String("todayTopApps")).toObject();
     QString best;
     for (auto it = top.begin(); it != top.end(); ++it) {

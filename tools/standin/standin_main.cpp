@@ -5,11 +5,14 @@
 // none), and writes <state-dir>/env for scripts/run once it is listening. With --identity it
 // also runs the identity service's local emulator with a demo parent
 // account (a fresh password on every start) and a double of Google's OAuth
-// endpoints, so both sign-in ways work without the real services.
+// endpoints, so both sign-in ways work without the real services. It also
+// serves labelled test tiles (tests/support/map) for the family's own map
+// template and the four built-in ones, so the map works without internet.
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_service_players.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
+#include "tests/support/map/tile_server_double.h"
 #include "tests/support/oauth/oauth_double.h"
 #include "tools/standin/family_life.h"
 #include "tools/standin/standin_options.h"
@@ -25,6 +28,7 @@
 #include <QTimer>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QUrl>
 
 #include <csignal>
 #include <cstdio>
@@ -153,6 +157,16 @@ int main(int argc, char **argv)
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
 
+    // Test tiles on a port of their own: the one of the last run when it is
+    // free, so the family stays as it was and the app's tile cache still
+    // fits; the family's "mapTiles" follows the port.
+    TileServerDouble tiles;
+    const QString lastTiles = service.state().family.value(QLatin1String("mapTiles")).toString();
+    const int lastPort = QUrl(QString(lastTiles).remove(QLatin1Char('{')).remove(QLatin1Char('}'))).port();
+    if (!(lastPort > 0 && tiles.listen(quint16(lastPort))) && !tiles.listen())
+        return fail(QStringLiteral("the tile server could not listen"));
+    service.state().family.insert(QLatin1String("mapTiles"), tiles.tileTemplate(TileServerDouble::Source::family));
+
     // The family is written when it changed, and once more on the way out.
     // What the double records for tests is dropped, so a long run stays small.
     const auto save = [&stateFile, &service] {
@@ -203,7 +217,12 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("cannot write %1").arg(env.fileName()));
     QTextStream out(&env);
     out << "export TLM_SERVICE_URL=" << service.baseUrl() << '\n'
-        << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n';
+        << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
+        // The download site with the update manifest is the stand-in too.
+        << "export TLM_UPDATE_MANIFEST_URL=" << players.updates.manifestUrl() << '\n'
+        << "export TLM_UPDATE_ALLOWED_HOSTS=127.0.0.1\n"
+        << "export TLM_UPDATE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
+        << "export TLM_MAP_TILE_TEMPLATES=" << shellQuoted(tiles.builtInTemplatesSetting()) << '\n';
     if (oauth) {
         out << "export TLM_IDENTITY_URL=" << identity.identityBaseUrl() << '\n'
             << "export TLM_SECURETOKEN_URL=" << identity.secureTokenBaseUrl() << '\n'
@@ -220,6 +239,7 @@ int main(int argc, char **argv)
 
     quitOnStopSignals(app);
     std::printf("tlm_standin: family service at %s (CA %s)\n", qPrintable(service.baseUrl()), qPrintable(tls.caPemPath()));
+    std::printf("tlm_standin: test map tiles at http://127.0.0.1:%u\n", unsigned(tiles.port()));
     std::printf("tlm_standin: %s %s\n", resumed ? "the family as it was left, from" : "a new demo family, kept in",
                 qPrintable(stateFile.path()));
     if (oauth)

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void closeReachesTheOtherSide();
     void idleConnectionStaysConnected();
     void channelProtocolIsEmptyByDefault();
+    void negotiationNeededForEveryChange();
 
     void iceServerUris_data();
     void iceServerUris();
@@ -113,12 +114,7 @@ private:
 
 void TestPlatformWebrtc::initTestCase()
 {
-    MediaEngineOptions options;
-    options.allowLoopback = true;
-    options.testMediaSources = true;
-    options.receiverLatencyMs = 20;
-    options.peerLossTimeoutMs = kLossBoundMs;
-    m_engine = std::make_unique<MediaEngine>(options);
+    m_engine = std::make_unique<MediaEngine>(peer::testEngineOptions(kLossBoundMs));
     m_baseline = MediaEngine::liveObjectCount();
 }
 
@@ -469,6 +465,37 @@ void TestPlatformWebrtc::idleConnectionStaysConnected()
 void TestPlatformWebrtc::channelProtocolIsEmptyByDefault()
 {
     QCOMPARE(DataChannelInit().protocol, QString());
+}
+
+void TestPlatformWebrtc::negotiationNeededForEveryChange()
+{
+    Pair pair(*m_engine);
+    QSignalSpy needed(pair.parent.get(), &PeerConnection::negotiationNeeded);
+    DataChannel *ctl = pair.parent->createDataChannel(QStringLiteral("ctl"));
+    QTRY_COMPARE_WITH_TIMEOUT(needed.size(), 1, 1000);
+    runTask(pair.signalling.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(ctl->state(), DataChannelState::Open, 5000);
+    QTest::qWait(200);
+    QCOMPARE(needed.size(), 1);
+
+    // A second channel rides on the data section there is.
+    pair.parent->createDataChannel(QStringLiteral("more"));
+    QTest::qWait(200);
+    QCOMPARE(needed.size(), 1);
+
+    // Media added to a connected session: one signal for both, and the
+    // offer it leads to brings the picture.
+    pair.child.setSendVideo(true);
+    VideoRenderer renderer;
+    connect(pair.parent.get(), &PeerConnection::track, this, [&](const TrackEvent &e) { renderer.setTrack(e.track); });
+    connect(pair.parent.get(), &PeerConnection::negotiationNeeded, this, [&] { pair.signalling.offer(); });
+    pair.parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
+    pair.parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::RecvOnly, {}, {}, {}});
+    QTRY_COMPARE_WITH_TIMEOUT(needed.size(), 2, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), 10000);
+    QTest::qWait(200);
+    QCOMPARE(needed.size(), 2);
+    QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Connected);
 }
 
 void TestPlatformWebrtc::iceServerUris_data()

@@ -3,7 +3,8 @@
 FamilyServicePlayers::FamilyServicePlayers(FamilyServiceDouble &service)
     : devices(service), edits(service), pairing(service), requests(service), actions(service), members(service),
       tvs(service, QJsonArray{QJsonObject{{"id", "living"}, {"label", "Living room TV"}, {"model", "QN55Q60C"}},
-                              QJsonObject{{"id", "bedroom"}, {"label", "Bedroom TV"}, {"model", "UE43AU7100"}}})
+                              QJsonObject{{"id", "bedroom"}, {"label", "Bedroom TV"}, {"model", "UE43AU7100"}}}),
+      updates(service)
 {
     devices.playEveryDevice();
 }

@@ -7,6 +7,7 @@
 #include "tests/support/family/family_members_player.h"
 #include "tests/support/family/pairing_player.h"
 #include "tests/support/family/tv_link_player.h"
+#include "tests/support/family/update_manifest_player.h"
 
 // Every player of the family service at once, over every device of the
 // served family: what the stand-in runs, and what a test takes that wants
@@ -23,4 +24,5 @@ struct FamilyServicePlayers {
     FamilyMembersPlayer members;
     // The TV maker's account holds the seeded living-room TV and one not added yet.
     TvLinkPlayer tvs;
+    UpdateManifestPlayer updates;
 };

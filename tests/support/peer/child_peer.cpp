@@ -9,6 +9,16 @@ namespace peer {
 
 using namespace webrtc;
 
+MediaEngineOptions testEngineOptions(int peerLossTimeoutMs)
+{
+    MediaEngineOptions options;
+    options.allowLoopback = true;
+    options.testMediaSources = true;
+    options.receiverLatencyMs = 20;
+    options.peerLossTimeoutMs = peerLossTimeoutMs;
+    return options;
+}
+
 ChildPeer::ChildPeer(MediaEngine &engine, QObject *parent) : QObject(parent), m_engine(engine)
 {
     m_pc = engine.createPeerConnection();
@@ -36,7 +46,9 @@ QCoro::Task<> ChildPeer::answer(SessionDescription offer)
 {
     QPointer<ChildPeer> self(this);
     try {
-        if (m_sendVideo && !m_video) {
+        // Only into an offer with a video section: a sender without one
+        // would put packets the parent never negotiated on the transport.
+        if (m_sendVideo && !m_video && offer.sdp.contains(QLatin1String("\nm=video "))) {
             MediaConstraints video;
             video.audio = false;
             video.video = true;

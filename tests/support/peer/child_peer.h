@@ -13,6 +13,10 @@
 
 namespace peer {
 
+// The media engine of tests: loopback ICE, test sources, a short receive
+// latency, and a lost peer noticed after `peerLossTimeoutMs`.
+webrtc::MediaEngineOptions testEngineOptions(int peerLossTimeoutMs = webrtc::MediaEngineOptions().peerLossTimeoutMs);
+
 // What the child-device double does with what it receives.
 enum class Behaviour {
     Record,             // keeps count, hash and text of everything received
@@ -36,7 +40,8 @@ public:
 
     void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
     void setCloseAfterBytes(qint64 bytes) { m_closeAfter = bytes; }
-    // Adds a test video track (moving picture) to the answer.
+    // Adds a test video track (moving picture) to the first answer to an
+    // offer with a video section.
     void setSendVideo(bool on) { m_sendVideo = on; }
     // Counting only, without hashing (throughput measurements).
     void setHashing(bool on) { m_hashing = on; }

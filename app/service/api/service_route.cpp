@@ -1,0 +1,77 @@
+#include "app/service/api/service_route.h"
+
+#include <QUrl>
+
+#include <array>
+
+namespace {
+
+struct RouteEntry {
+    ServiceRoute route;
+    HttpMethod method;
+    const char *path;
+};
+
+using enum HttpMethod;
+
+constexpr std::array kRoutes{
+    RouteEntry{ServiceRoute::family, get, "/v1/family"},
+    RouteEntry{ServiceRoute::familyInvitations, get, "/v1/family/invitations"},
+    RouteEntry{ServiceRoute::familyMembers, get, "/v1/family/members"},
+    RouteEntry{ServiceRoute::familyMember, put, "/v1/family/members/{id}"},
+    RouteEntry{ServiceRoute::familyJoin, post, "/v1/family/join"},
+    RouteEntry{ServiceRoute::invitationAccept, post, "/v1/family/invitations/{id}/accept"},
+    RouteEntry{ServiceRoute::invitationDecline, post, "/v1/family/invitations/{id}/decline"},
+    RouteEntry{ServiceRoute::groups, get, "/v1/groups"},
+    RouteEntry{ServiceRoute::requestAnswer, post, "/v1/requests/{id}"},
+    RouteEntry{ServiceRoute::deviceCommand, post, "/v1/devices/{id}/command"},
+    RouteEntry{ServiceRoute::deviceName, post, "/v1/devices/{id}/name"},
+    RouteEntry{ServiceRoute::deviceChildName, post, "/v1/devices/{id}/child-name"},
+    RouteEntry{ServiceRoute::deviceMove, post, "/v1/devices/{id}/move"},
+    RouteEntry{ServiceRoute::deviceReplace, post, "/v1/devices/{id}/replace"},
+    RouteEntry{ServiceRoute::deviceUninstallCode, post, "/v1/devices/{id}/uninstall-code"},
+    RouteEntry{ServiceRoute::deviceUpdate, post, "/v1/devices/{id}/update"},
+    RouteEntry{ServiceRoute::deviceRing, post, "/v1/devices/{id}/ring"},
+    RouteEntry{ServiceRoute::devicePeek, post, "/v1/devices/{id}/peek"},
+    RouteEntry{ServiceRoute::deviceRemove, del, "/v1/devices/{id}"},
+    RouteEntry{ServiceRoute::devicePolicy, put, "/v1/devices/{id}/policy"},
+    RouteEntry{ServiceRoute::pairing, post, "/v1/pairing"},
+    RouteEntry{ServiceRoute::tvList, get, "/v1/tv/st/tvs"},
+    RouteEntry{ServiceRoute::tvLink, post, "/v1/tv/st/tvs"},
+    RouteEntry{ServiceRoute::tvStart, post, "/v1/tv/st/start"},
+    RouteEntry{ServiceRoute::accountRemove, del, "/v1/account"},
+    RouteEntry{ServiceRoute::pinFetch, get, "/v1/me/pin"},
+    RouteEntry{ServiceRoute::pinPut, put, "/v1/me/pin"},
+    RouteEntry{ServiceRoute::pinRemove, del, "/v1/me/pin"},
+};
+
+// The table is in the enumeration's order, so a route is its index.
+constexpr bool tableInOrder()
+{
+    for (std::size_t i = 0; i < kRoutes.size(); ++i) {
+        if (std::size_t(kRoutes[i].route) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(tableInOrder(), "kRoutes must list ServiceRoute in declaration order");
+static_assert(std::size_t(ServiceRoute::pinRemove) + 1 == kRoutes.size(), "every ServiceRoute needs a row");
+
+const RouteEntry &entry(ServiceRoute route)
+{
+    return kRoutes[std::size_t(route)];
+}
+
+} // namespace
+
+HttpMethod routeMethod(ServiceRoute route)
+{
+    return entry(route).method;
+}
+
+QString routePath(ServiceRoute route, const QString &id)
+{
+    QString path = QString::fromLatin1(entry(route).path);
+    path.replace(QLatin1String("{id}"), QString::fromLatin1(QUrl::toPercentEncoding(id)));
+    return path;
+}

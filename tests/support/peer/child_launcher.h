@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace peer {
+
+// Starts a child peer in its own process, connected to a signalling relay,
+// and ends it the ways a real device goes away.
+class ChildLauncher {
+public:
+    virtual ~ChildLauncher() = default;
+    // False (with failure()) when the child program cannot run here.
+    virtual bool start(const QUrl &relay) = 0;
+    virtual QString failure() const = 0;
+    // The process dies at once: nothing more is sent.
+    virtual void kill() = 0;
+    // The process stops but keeps its sockets: the network is gone.
+    virtual void freeze() = 0;
+};
+
+} // namespace peer
