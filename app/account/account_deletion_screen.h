@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class ServiceClient;
+class AccountApi;
 
 // Deletes the parent's own account: explains what goes, asks for an
 // acknowledgement, then the type-to-confirm dialog and the local lock,
@@ -21,7 +21,7 @@ public:
     // true when no lock is set or it was passed.
     using LockConfirm = std::function<QCoro::Task<bool>(QString reason, QWidget *context)>;
 
-    AccountDeletionScreen(ServiceClient &client, bool isOwner, QWidget *parent = nullptr);
+    AccountDeletionScreen(const AccountApi &account, bool isOwner, QWidget *parent = nullptr);
 
     bool isBusy() const { return m_busy; }
     bool isConfirmed() const { return m_confirmed; }
@@ -38,7 +38,7 @@ protected:
 private:
     QString warning() const;
 
-    ServiceClient &m_client;
+    const AccountApi &m_account;
     bool m_isOwner;
     bool m_confirmed = false;
     bool m_busy = false;

@@ -3,6 +3,7 @@
 #include "app/account/account_deletion_screen.h"
 #include "app/account/default_identity_client.h"
 #include "app/account/signed_in_frame.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -20,7 +21,7 @@ void installSignedInHome()
         startDetached(defaultIdentityClient().signOut());
     });
     setHomeDestination(QStringLiteral("deleteAccount"), [](const HomeContext &home) {
-        openAdaptiveScreen(new AccountDeletionScreen(home.session.client(), home.session.store().state().role == MemberRole::owner),
+        openAdaptiveScreen(new AccountDeletionScreen(home.session.api().account, home.session.store().state().role == MemberRole::owner),
                            home.context);
     });
 }

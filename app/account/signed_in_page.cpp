@@ -3,6 +3,7 @@
 #include "app/account/account_deletion_screen.h"
 #include "app/account/product_logo.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/kit/app_theme.h"
@@ -65,7 +66,7 @@ void SignedInPage::setupContent()
     remove->setObjectName(QStringLiteral("deleteAccountEntry"));
     remove->setFlat(true);
     connect(remove, &QPushButton::clicked, this, [this] {
-        openAdaptiveScreen(new AccountDeletionScreen(m_session.client(), m_store.state().role == MemberRole::owner), this);
+        openAdaptiveScreen(new AccountDeletionScreen(m_session.api().account, m_store.state().role == MemberRole::owner), this);
     });
     layout->addWidget(remove, 0, Qt::AlignHCenter);
     layout->addStretch(1);

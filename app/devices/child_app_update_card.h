@@ -14,7 +14,7 @@
 
 class FamilyStore;
 class SignedInSession;
-class ServiceClient;
+class DeviceApi;
 struct ChildDevice;
 struct UpdateRequestState;
 
@@ -36,13 +36,21 @@ std::optional<QString> childAppManifestEntry(const ChildAppManifest &manifest, c
 bool isChildAppUpdateAvailable(const ChildAppManifest &manifest, const ChildDevice &device);
 
 // The last update request sent from this program, per device id; kept in
-// memory for the application's lifetime (UI thread only).
+// memory while the parent stays signed in (UI thread only).
 struct ChildUpdateRequest {
     QDateTime at;
     bool online = true;
     std::optional<QString> req;
 };
-QHash<QString, ChildUpdateRequest> &childUpdateRequests();
+
+// The session's update requests, a per-user controller.
+class ChildUpdateRequests : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QHash<QString, ChildUpdateRequest> byDevice;
+};
+QHash<QString, ChildUpdateRequest> &childUpdateRequests(SignedInSession &session);
 
 struct ChildUpdateLine {
     QString text;
@@ -57,7 +65,7 @@ QString childUpdateFailureText(const QString &err);
 
 // POST "/v1/devices/<id>/update": whether the device was online (false
 // only when the reply says so) and the service's request time.
-QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const ServiceClient &client, QString deviceId);
+QCoro::Task<DeviceUpdateReply> requestDeviceUpdate(const DeviceApi &devices, QString deviceId);
 
 // Shown when a newer child program is published for the device: the two
 // versions, how the device updates, an update button for a member who may

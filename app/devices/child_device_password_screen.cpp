@@ -7,13 +7,16 @@
 #include "app/devices/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
 #include "app/service/api/device_api.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/snack_bar.h"
+#include "app/kit/app_theme.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -26,9 +29,9 @@
 
 #include <stdexcept>
 
-QCoro::Task<UninstallCode> requestUninstallCode(const ServiceClient &client, QString deviceId)
+QCoro::Task<UninstallCode> requestUninstallCode(const DeviceApi &devices, QString deviceId)
 {
-    const UninstallCode result = co_await DeviceApi(client).uninstallCode(deviceId);
+    const UninstallCode result = co_await devices.uninstallCode(deviceId);
     co_return result;
 }
 
@@ -65,7 +68,7 @@ void ChildDevicePasswordScreen::setupContent()
     column->addWidget(title);
     auto *explain = new QLabel(desktop ? s.computerPasswordExplainer() : s.childPasswordExplainer(), body());
     explain->setWordWrap(true);
-    explain->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(explain, QStringLiteral("muted"));
     column->addWidget(explain);
 
     auto field = [&](const QString &name, const QString &label, QString *text) {
@@ -82,7 +85,7 @@ void ChildDevicePasswordScreen::setupContent()
     if (!m_errorText.isEmpty()) {
         auto *error = new QLabel(m_errorText, body());
         error->setObjectName(QStringLiteral("childPassword.error"));
-        error->setStyleSheet(QStringLiteral("color: #C0392B;"));
+        setStyleRole(error, QStringLiteral("red"));
         error->setWordWrap(true);
         column->addWidget(error);
     }
@@ -90,14 +93,14 @@ void ChildDevicePasswordScreen::setupContent()
     save->setObjectName(QStringLiteral("childPassword.save"));
     save->setEnabled(!m_busy);
     save->setDefault(true);
-    connect(save, &QPushButton::clicked, this, [this] { QCoro::connect(saveChildDevicePassword(), this, [] {}); });
+    connect(save, &QPushButton::clicked, this, [this] { startShown(this, saveChildDevicePassword()); });
     column->addWidget(save);
     if (hasPassword) {
         auto *remove = new QPushButton(s.computerPasswordRemove(), body());
         remove->setObjectName(QStringLiteral("childPassword.remove"));
         remove->setFlat(true);
         connect(remove, &QPushButton::clicked, this,
-                [this] { QCoro::connect(removeChildDevicePassword(), this, [] {}); });
+                [this] { startShown(this, removeChildDevicePassword()); });
         column->addWidget(remove);
     }
     auto *line = new QFrame(body());
@@ -114,7 +117,7 @@ void ChildDevicePasswordScreen::setupContent()
     auto *code = new QPushButton(s.deviceGetUninstallCode(), body());
     code->setObjectName(QStringLiteral("childPassword.removalCode"));
     code->setEnabled(canEdit(m_state));
-    connect(code, &QPushButton::clicked, this, [this] { QCoro::connect(showUninstallCode(), this, [] {}); });
+    connect(code, &QPushButton::clicked, this, [this] { startShown(this, showUninstallCode()); });
     column->addWidget(code);
     column->addStretch(1);
 }
@@ -195,7 +198,7 @@ QCoro::Task<> ChildDevicePasswordScreen::showUninstallCode()
         co_return;
     QPointer<QWidget> context(window());
     try {
-        const UninstallCode code = co_await requestUninstallCode(m_session.client(), m_deviceId);
+        const UninstallCode code = co_await requestUninstallCode(m_session.api().devices, m_deviceId);
         if (!self)
             co_return;
         co_await showAppDialog(self, new RemovalCodeDialog(code));
@@ -217,7 +220,7 @@ void RemovalCodeDialog::setupContent()
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(20, 16, 20, 16);
     auto *title = new QLabel(s.uninstallCodeTitle(), body());
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt;"));
+    setStyleRole(title, QStringLiteral("sheetTitle"));
     column->addWidget(title);
     auto *code = new QLabel(formatRemovalCode(m_code.code), body());
     code->setObjectName(QStringLiteral("removalCode.code"));

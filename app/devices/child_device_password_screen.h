@@ -12,7 +12,7 @@
 class FamilyStore;
 class SignedInSession;
 class QLineEdit;
-class ServiceClient;
+class DeviceApi;
 struct ChildDevice;
 
 // Asks the parent to confirm an important change with the app's local
@@ -21,7 +21,7 @@ using LocalLockConfirm = std::function<QCoro::Task<bool>(QWidget *context, QStri
 
 // POST "/v1/devices/<id>/uninstall-code": the reply must hold "code" and
 // "validUntil" as texts, otherwise the call fails.
-QCoro::Task<UninstallCode> requestUninstallCode(const ServiceClient &client, QString deviceId);
+QCoro::Task<UninstallCode> requestUninstallCode(const DeviceApi &devices, QString deviceId);
 // The code as its first four characters, a blank and the rest.
 QString formatRemovalCode(const QString &code);
 

@@ -22,19 +22,19 @@ const ChildDevice *findDevice(const FamilyStore &state, const QString &id)
 
 } // namespace
 
-QCoro::Task<> sendDeviceCommand(const ServiceClient &client, QString deviceId, DeviceCommandType type)
+QCoro::Task<> sendDeviceCommand(const DeviceApi &devices, QString deviceId, DeviceCommandType type)
 {
-    return DeviceApi(client).sendCommand(std::move(deviceId), type);
+    return devices.sendCommand(std::move(deviceId), type);
 }
 
-QCoro::Task<> requestDevicePermission(const ServiceClient &client, QString deviceId, QString permission)
+QCoro::Task<> requestDevicePermission(const DeviceApi &devices, QString deviceId, QString permission)
 {
-    return DeviceApi(client).askPermission(std::move(deviceId), std::move(permission));
+    return devices.askPermission(std::move(deviceId), std::move(permission));
 }
 
-QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QString appId)
+QCoro::Task<> closeRunningApp(const DeviceApi &devices, QString deviceId, QString appId)
 {
-    return DeviceApi(client).sendCommand(std::move(deviceId), DeviceCommandType::closeApp, std::move(appId));
+    return devices.sendCommand(std::move(deviceId), DeviceCommandType::closeApp, std::move(appId));
 }
 
 QCoro::Task<> putDevicePolicy(SignedInSession &session, QString deviceId, DevicePolicy policy)

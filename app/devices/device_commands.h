@@ -8,16 +8,16 @@
 
 class FamilyStore;
 class SignedInSession;
-class ServiceClient;
+class DeviceApi;
 struct ChildDevice;
 struct DevicePolicy;
 struct ProcessEntry;
 
 // One-shot commands to a child device: POST "/v1/devices/<id>/command".
 // Each yields when the service has answered; failures reach the caller.
-QCoro::Task<> sendDeviceCommand(const ServiceClient &client, QString deviceId, DeviceCommandType type);
-QCoro::Task<> requestDevicePermission(const ServiceClient &client, QString deviceId, QString permission);
-QCoro::Task<> closeRunningApp(const ServiceClient &client, QString deviceId, QString appId);
+QCoro::Task<> sendDeviceCommand(const DeviceApi &devices, QString deviceId, DeviceCommandType type);
+QCoro::Task<> requestDevicePermission(const DeviceApi &devices, QString deviceId, QString permission);
+QCoro::Task<> closeRunningApp(const DeviceApi &devices, QString deviceId, QString appId);
 
 // Stores a device's rules: the app state first (the page shows the change
 // at once), then PUT "/v1/devices/<id>/policy". Failures reach the caller;

@@ -426,10 +426,11 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
 DeviceActionRunner &deviceActionsOf(SignedInSession &session)
 {
     const QString name = QStringLiteral("deviceActions");
-    auto *runner = session.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
+    auto *runner = session.controller<DeviceActionRunner>(name);
     if (!runner) {
-        runner = new DeviceActionRunner(nullptr, &session);
+        runner = new DeviceActionRunner(nullptr);
         runner->setObjectName(name);
+        session.adoptController(runner, [runner] { runner->dispose(); });
     }
     return *runner;
 }

@@ -101,9 +101,9 @@ QCoro::Task<> deleteDevice(SignedInSession &session, ChildDevice device)
     }
 }
 
-QCoro::Task<QString> requestSwitchCode(const ServiceClient &client, QString deviceId)
+QCoro::Task<QString> requestSwitchCode(const DeviceApi &devices, QString deviceId)
 {
-    return DeviceApi(client).switchCode(std::move(deviceId));
+    return devices.switchCode(std::move(deviceId));
 }
 
 QStringList moveTargetChildren(const FamilyStore &store, const ChildDevice &device)

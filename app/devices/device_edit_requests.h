@@ -10,7 +10,7 @@
 
 class FamilyStore;
 class SignedInSession;
-class ServiceClient;
+class DeviceApi;
 
 // The device menu's service requests. Each writes its result into the
 // store and notifies once; failures (ServiceFailure) reach the
@@ -35,7 +35,7 @@ QCoro::Task<> moveDevice(SignedInSession &session, ChildDevice device, QString c
 QCoro::Task<> deleteDevice(SignedInSession &session, ChildDevice device);
 
 // POST "/v1/devices/<id>/replace": the one-time switch code ("code").
-QCoro::Task<QString> requestSwitchCode(const ServiceClient &client, QString deviceId);
+QCoro::Task<QString> requestSwitchCode(const DeviceApi &devices, QString deviceId);
 
 // A device of another family than the member's own (both ids known).
 bool isSharedFromOtherFamily(const FamilyStore &store, const ChildDevice &device);

@@ -6,6 +6,7 @@
 #include "app/devices/text_entry_dialog.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/text_tables.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -233,7 +234,7 @@ QCoro::Task<> DeviceMenuActions::startDeviceSwitch(ChildDevice device)
     std::optional<QString> code;
     std::exception_ptr error;
     try {
-        code = co_await requestSwitchCode(m_session->client(), device.id);
+        code = co_await requestSwitchCode(m_session->api().devices, device.id);
     } catch (...) {
         error = std::current_exception();
     }

@@ -9,6 +9,7 @@
 #include "app/devices/ios_peek.h"
 #include "app/devices/ring_device.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/l10n/live_session_text.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
@@ -19,12 +20,12 @@
 #include "app/service/service_client.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -58,7 +59,7 @@ QLabel *cardLabel(const QString &name, const QString &text, int pointSize, bool 
     font.setPointSize(pointSize);
     font.setBold(bold);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    setStyleRole(label, QStringLiteral("onTint"));
     return label;
 }
 
@@ -71,12 +72,12 @@ void whenAnswered(QCoro::Task<T> question, QObject *owner, Then then)
 }
 
 // Rings the device and tells the parent how it went.
-QCoro::Task<> ringAndTell(const ServiceClient &client, QString id, bool ios, QPointer<QWidget> context)
+QCoro::Task<> ringAndTell(const DeviceApi &devices, QString id, bool ios, QPointer<QWidget> context)
 {
     bool sent = false;
     bool online = false;
     try {
-        online = co_await ringDevice(client, std::move(id));
+        online = co_await ringDevice(devices, std::move(id));
         sent = true;
     } catch (const std::exception &) {
     }
@@ -136,12 +137,6 @@ namespace {
 
 enum OptionalSlot { usageSlot, batterySlot, warningsSlot, pauseSlot, endPauseSlot, slotCount };
 
-// Teal, or orange while locked: the frame's "locked" property picks it.
-const QString kFrameStyle = QStringLiteral(
-    "#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
-    "x1:0, y1:0, x2:1, y2:1, stop:0 #0E6B5C, stop:1 #1FA38C); }"
-    "#statusCard\\.frame[locked=\"true\"] { background: qlineargradient("
-    "x1:0, y1:0, x2:1, y2:1, stop:0 #6D3B1F, stop:1 #E07A1F); }");
 
 } // namespace
 
@@ -151,7 +146,6 @@ void DeviceStatusCard::setupContent()
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new QFrame(body());
     m_frame->setObjectName(QStringLiteral("statusCard.frame"));
-    m_frame->setStyleSheet(kFrameStyle);
     m_locked.reset();
     outer->addWidget(m_frame);
     auto *column = new QVBoxLayout(m_frame);
@@ -162,7 +156,7 @@ void DeviceStatusCard::setupContent()
     auto *header = new QHBoxLayout;
     m_name = cardLabel(QStringLiteral("statusCard.name"), QString(), 15, true, m_frame);
     header->addWidget(m_name, 1);
-    m_presence = new StatusPill(QString(), QColor(0xB0, 0xB0, 0xB0), QStringLiteral("statusCard.presence"), m_frame);
+    m_presence = new StatusPill(QString(), QStringLiteral("idle"), QStringLiteral("statusCard.presence"), m_frame);
     header->addWidget(m_presence);
     column->addLayout(header);
 
@@ -219,16 +213,13 @@ void DeviceStatusCard::apply()
 
     if (m_locked != locked) {
         m_locked = locked;
-        // Only the frame itself is styled again, not what it holds.
         m_frame->setProperty("locked", locked);
-        m_frame->style()->unpolish(m_frame);
-        m_frame->style()->polish(m_frame);
-        m_frame->update();
+        setStyleRole(m_frame, locked ? QStringLiteral("statusFrame locked") : QStringLiteral("statusFrame"));
     }
     if (m_name->text() != device.name)
         m_name->setText(device.name);
     m_presence->setText(presenceText(device, now));
-    m_presence->setDot(online ? QColor(0x4C, 0xD9, 0x64) : QColor(0xB0, 0xB0, 0xB0));
+    m_presence->setDot(online ? QStringLiteral("live") : QStringLiteral("idle"));
     m_presence->setProperty("online", online);
 
     const std::optional<int> remaining = device.status.remainingMin;
@@ -276,8 +267,7 @@ void DeviceStatusCard::apply()
         if (!end) {
             auto *button = new QPushButton(s.deviceResumeManagementNow(), m_frame);
             button->setObjectName(QStringLiteral("statusCard.endPause"));
-            button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,0.6); "
-                                                 "border-radius: 8px; padding: 4px 10px; background: transparent; }"));
+            setStyleRole(button, QStringLiteral("onTintOutline"));
             SignedInSession *st = &m_session;
             DeviceActionRunner *run = &m_runner;
             QObject::connect(button, &QPushButton::clicked, this, [this, run, st] {
@@ -380,7 +370,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                      QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
                          whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
                              if (yes)
-                                 QCoro::connect(ringAndTell(state->client(), id, ios, runner->context()), runner, [] {});
+                                 QCoro::connect(ringAndTell(state->api().devices, id, ios, runner->context()), runner, [] {});
                          });
                      });
     }
@@ -394,7 +384,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                 return;
             whenAnswered(confirm(context, current->name), runner, [runner, state, id, key](bool confirmed) {
                 if (confirmed)
-                    runner->run(key, [state, id]() { return sendDeviceCommand(state->client(), id, DeviceCommandType::shutdown); }, {});
+                    runner->run(key, [state, id]() { return sendDeviceCommand(state->api().devices, id, DeviceCommandType::shutdown); }, {});
             });
         };
     };

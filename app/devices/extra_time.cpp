@@ -5,10 +5,12 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/formatting.h"
 #include "app/kit/navigation_kit.h"
 #include "app/rules/child_request_answer.h"
 #include "app/kit/time_of_day_picker.h"
+#include "app/kit/app_theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -49,7 +51,7 @@ void ExtraTimeSheet::setupContent()
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(20, 16, 20, 16);
     auto *title = new QLabel(currentCatalogue().limitGiveExtraTimeToday(m_childName), body());
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15pt;"));
+    setStyleRole(title, QStringLiteral("dialogTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
     auto *grid = new QGridLayout;
@@ -63,7 +65,7 @@ void ExtraTimeSheet::setupContent()
     }
     auto *custom = new QPushButton(currentCatalogue().extraTimeOtherAmount(), body());
     custom->setObjectName(QStringLiteral("extraTime.custom"));
-    connect(custom, &QPushButton::clicked, this, [this] { QCoro::connect(pickCustomMinutes(), this, [] {}); });
+    connect(custom, &QPushButton::clicked, this, [this] { startShown(this, pickCustomMinutes()); });
     grid->addWidget(custom, int(amounts.size()) / 4, int(amounts.size()) % 4);
     column->addLayout(grid);
 }

@@ -1,6 +1,7 @@
 #include "app/devices/ios_peek.h"
 
 #include "app/devices/device_presence.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -26,10 +27,10 @@ PeekMemory &peekMemory(SignedInSession &session)
     return memory ? *memory : *new PeekMemory(&session);
 }
 
-QCoro::Task<> postPeek(const ServiceClient &client, QString deviceId)
+QCoro::Task<> postPeek(const DeviceApi &devices, QString deviceId)
 {
     try {
-        co_await DeviceApi(client).peek(deviceId);
+        co_await devices.peek(deviceId);
     } catch (const ServiceFailure &) {
         // The next build asks again after the pause.
     }
@@ -47,5 +48,5 @@ void requestIosPeek(SignedInSession &session, const ChildDevice &device)
     if (last != memory.sent.cend() && last->secsTo(now) / 60 < 5)
         return;
     memory.sent.insert(device.id, now);
-    QCoro::connect(postPeek(session.client(), device.id), &session, [] {});
+    QCoro::connect(postPeek(session.api().devices, device.id), &session, [] {});
 }

@@ -6,7 +6,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
-#include "app/devices/failure_text.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
@@ -113,7 +113,7 @@ void LocationCard::turnOn(const ChildDevice &device)
 {
     DevicePolicy policy = device.policy;
     policy.locationEnabled = true;
-    startDetached(runWithServiceErrorSnack(this, putDevicePolicy(m_session, device.id, policy)));
+    startShown(this, putDevicePolicy(m_session, device.id, policy));
 }
 
 LocationCard::ShownDevice LocationCard::shownDevice() const
@@ -178,7 +178,7 @@ void LocationCard::setupContent()
         column->addSpacing(2);
         auto *detail = new QLabel(locationDetailLine(*fix), card);
         detail->setObjectName(QStringLiteral("locationDetail"));
-        detail->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+        setStyleRole(detail, QStringLiteral("secondary"));
         column->addWidget(detail);
     }
     auto *buttons = new QHBoxLayout;

@@ -47,9 +47,9 @@ bool supportsRing(const ChildDevice &device)
         && device.status.features.contains(QStringLiteral("ring"));
 }
 
-QCoro::Task<bool> ringDevice(const ServiceClient &client, QString deviceId)
+QCoro::Task<bool> ringDevice(const DeviceApi &devices, QString deviceId)
 {
-    const bool online = co_await DeviceApi(client).ring(deviceId);
+    const bool online = co_await devices.ring(deviceId);
     co_return online;
 }
 

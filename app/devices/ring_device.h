@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class ServiceClient;
+class DeviceApi;
 struct ChildDevice;
 
 // The texts of making a phone ring (tables/ring.json).
@@ -18,7 +18,7 @@ bool supportsRing(const ChildDevice &device);
 
 // POST "/v1/devices/<id>/ring": true when the service reached the device
 // at once.
-QCoro::Task<bool> ringDevice(const ServiceClient &client, QString deviceId);
+QCoro::Task<bool> ringDevice(const DeviceApi &devices, QString deviceId);
 
 // Asks whether to make the device ring; yields true when the parent chose
 // "Ring" and the context is still shown. Names: "cancelButton",

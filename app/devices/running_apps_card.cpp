@@ -6,11 +6,14 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/letter_avatar.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +47,7 @@ void addButton(QHBoxLayout *row, QWidget *parent, const QString &name, const QSt
     button->setFlat(true);
     button->setEnabled(!busy);
     if (danger)
-        button->setStyleSheet(QStringLiteral("color: #C62828;"));
+        setStyleRole(button, QStringLiteral("alert"));
     QObject::connect(button, &QPushButton::clicked, parent, std::move(onClick));
     row->addWidget(button);
 }
@@ -68,7 +71,7 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
         column->addWidget(title);
         auto *sub = new QLabel(online ? s.deviceRunningAppsNote() : s.deviceNoContactHint(), card);
         sub->setWordWrap(true);
-        sub->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+        setStyleRole(sub, QStringLiteral("muted"));
         column->addWidget(sub);
         return card;
     }
@@ -81,17 +84,17 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
         auto *texts = new QVBoxLayout;
         auto *title = new QLabel(app.name, card);
         title->setObjectName(name);
-        title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setStyleRole(title, QStringLiteral("semibold"));
         texts->addWidget(title);
         if (app.id == app.process.toLower()) {
             auto *process = new QLabel(app.process, card);
-            process->setStyleSheet(QStringLiteral("color: #5F6B73; font-size: 11px;"));
+            setStyleRole(process, QStringLiteral("muted caption"));
             texts->addWidget(process);
         }
         row->addLayout(texts, 1);
         if (actions) {
             const QString closeKey = QStringLiteral("close:") + device.id + QLatin1Char(':') + app.id;
-            const ServiceClient *client = &session.client();
+            const DeviceApi *client = &session.api().devices;
             const QString id = device.id;
             DeviceActionRunner *run = &runner;
             addButton(row, card, name + QStringLiteral(".close"), s.remoteEnd(), runner.isRunning(closeKey), false,
@@ -108,7 +111,7 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
                 QPointer<QWidget> context = runner.context();
                 addButton(row, card, name + QStringLiteral(".block"), s.rulesBlock(), runner.isRunning(blockKey), true,
                           [context, st, run, id, deviceName, app] {
-                              QCoro::connect(confirmAndBlock(context, st, run, id, deviceName, app), context.data(), [] {});
+                              startShown(context.data(), confirmAndBlock(context, st, run, id, deviceName, app));
                           });
             }
         }

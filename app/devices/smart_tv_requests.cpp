@@ -12,14 +12,14 @@ bool isTvAccountUsable(const FamilyStore &store)
     return store.state().tvLinked && !store.state().tvLost;
 }
 
-QCoro::Task<QList<TvRecord>> fetchLinkedTvs(const ServiceClient &client)
+QCoro::Task<QList<TvRecord>> fetchLinkedTvs(const SmartTvApi &tvs)
 {
-    return SmartTvApi(client).linkedTvs();
+    return tvs.linkedTvs();
 }
 
-QCoro::Task<QString> startTvLink(const ServiceClient &client)
+QCoro::Task<QString> startTvLink(const SmartTvApi &tvs)
 {
-    return SmartTvApi(client).startLink();
+    return tvs.startLink();
 }
 
 QCoro::Task<ChildDevice> linkTvToChild(SignedInSession &session, TvRecord tv, QString childName, DevicePolicy policy)
@@ -32,9 +32,9 @@ QCoro::Task<ChildDevice> linkTvToChild(SignedInSession &session, TvRecord tv, QS
     co_return device;
 }
 
-QCoro::Task<> sendTvPower(const ServiceClient &client, QString deviceId, bool on)
+QCoro::Task<> sendTvPower(const DeviceApi &devices, QString deviceId, bool on)
 {
-    return DeviceApi(client).sendCommand(std::move(deviceId), on ? DeviceCommandType::powerOn : DeviceCommandType::shutdown);
+    return devices.sendCommand(std::move(deviceId), on ? DeviceCommandType::powerOn : DeviceCommandType::shutdown);
 }
 
 QString tvTimeZoneForOffset(int offsetMinutes)

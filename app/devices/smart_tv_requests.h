@@ -9,23 +9,24 @@
 
 class FamilyStore;
 class SignedInSession;
-class ServiceClient;
+class DeviceApi;
+class SmartTvApi;
 
 // The family's TV account link is usable: linked and not lost.
 bool isTvAccountUsable(const FamilyStore &store);
 
 // GET "/v1/tv/st/tvs": the "tvs" list (absent: empty), non-objects skipped.
-QCoro::Task<QList<TvRecord>> fetchLinkedTvs(const ServiceClient &client);
+QCoro::Task<QList<TvRecord>> fetchLinkedTvs(const SmartTvApi &tvs);
 
 // POST "/v1/tv/st/start": the TV maker's sign-in and consent page ("url").
-QCoro::Task<QString> startTvLink(const ServiceClient &client);
+QCoro::Task<QString> startTvLink(const SmartTvApi &tvs);
 
 // POST "/v1/tv/st/tvs" making a device record of the TV for the child; the
 // reply's "device" goes into the store and is yielded.
 QCoro::Task<ChildDevice> linkTvToChild(SignedInSession &session, TvRecord tv, QString childName, DevicePolicy policy);
 
 // POST "/v1/devices/<id>/command" with "powerOn" or "shutdown".
-QCoro::Task<> sendTvPower(const ServiceClient &client, QString deviceId, bool on);
+QCoro::Task<> sendTvPower(const DeviceApi &devices, QString deviceId, bool on);
 
 // The time-zone name a new TV gets for a UTC offset in minutes: UTC+7 and
 // offsets that are not whole hours give "Asia/Ho_Chi_Minh", UTC "Etc/GMT",

@@ -2,6 +2,7 @@
 
 #include "app/devices/smart_tv_requests.h"
 #include "app/devices/tv_screen_text.h"
+#include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -54,7 +55,7 @@ QCoro::Task<> TvLinkScreen::runStart(QPointer<TvLinkScreen> self)
     std::optional<QString> url;
     std::exception_ptr error;
     try {
-        url = co_await startTvLink(self->m_session.client());
+        url = co_await startTvLink(self->m_session.api().smartTv);
     } catch (...) {
         error = std::current_exception();
     }
@@ -102,7 +103,7 @@ QCoro::Task<> TvLinkScreen::runLoad(QPointer<TvLinkScreen> self)
     QList<TvRecord> tvs;
     std::exception_ptr error;
     try {
-        tvs = co_await fetchLinkedTvs(self->m_session.client());
+        tvs = co_await fetchLinkedTvs(self->m_session.api().smartTv);
     } catch (...) {
         error = std::current_exception();
     }
@@ -154,7 +155,7 @@ void TvLinkScreen::setupContent()
     title->setFont(theme.heading2);
     column->addWidget(title);
     column->addSpacing(12);
-    auto secondary = QStringLiteral("color: %1;").arg(theme.secondaryText.name());
+    const QString secondary = QStringLiteral("secondary");
 
     if (!isTvAccountUsable(m_store)) {
         auto *card = new QFrame(body());
@@ -171,7 +172,7 @@ void TvLinkScreen::setupContent()
         c->addWidget(text);
         auto *need = new QLabel(tvScreenText(QStringLiteral("linkNeedTv")), card);
         need->setWordWrap(true);
-        need->setStyleSheet(secondary);
+        setStyleRole(need, secondary);
         c->addWidget(need);
         QPushButton *open = filledButton(QStringLiteral("↗  ") + tvScreenText(QStringLiteral("linkButton")),
                                          QStringLiteral("tvLinkButton"), card);
@@ -189,7 +190,7 @@ void TvLinkScreen::setupContent()
             auto *waiting = new QLabel(tvScreenText(QStringLiteral("linkWaiting")), card);
             waiting->setObjectName(QStringLiteral("tvLinkWaiting"));
             waiting->setAlignment(Qt::AlignCenter);
-            waiting->setStyleSheet(secondary);
+            setStyleRole(waiting, secondary);
             c->addWidget(waiting);
         }
         column->addWidget(card);
@@ -210,7 +211,7 @@ void TvLinkScreen::setupContent()
         if (m_list == ListState::loading) {
             line(QStringLiteral("…"), QStringLiteral("tvListLoading"));
         } else if (m_list == ListState::failed) {
-            line(m_listError, QStringLiteral("tvListError"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+            setStyleRole(line(m_listError, QStringLiteral("tvListError")), QStringLiteral("error"));
         } else if (m_tvs.isEmpty()) {
             line(tvScreenText(QStringLiteral("noTvs")), QStringLiteral("tvListEmpty"));
         }
@@ -241,7 +242,7 @@ void TvLinkScreen::setupContent()
         auto *error = new QLabel(*m_errorText, body());
         error->setObjectName(QStringLiteral("tvLinkError"));
         error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+        setStyleRole(error, QStringLiteral("error"));
         column->addWidget(error);
     }
     column->addStretch();

@@ -8,9 +8,11 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/section_header.h"
 #include "app/kit/snack_bar.h"
+#include "app/kit/app_theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -59,7 +61,7 @@ void WeeklyLimitEditor::setupContent()
     auto *save = new QPushButton(s.commonSave(), body());
     save->setObjectName(QStringLiteral("weeklyLimit.save"));
     save->setEnabled(!m_busy);
-    connect(save, &QPushButton::clicked, this, [this] { QCoro::connect(saveWeeklyLimits(), this, [] {}); });
+    connect(save, &QPushButton::clicked, this, [this] { startShown(this, saveWeeklyLimits()); });
     bar->addWidget(save);
     column->addLayout(bar);
 
@@ -73,7 +75,7 @@ void WeeklyLimitEditor::setupContent()
     column->addWidget(limit);
     auto *explain = new QLabel(s.rulesDailyLimitExplainer(), body());
     explain->setWordWrap(true);
-    explain->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(explain, QStringLiteral("muted"));
     column->addWidget(explain);
 
     if (m_draft.limitOn) {
@@ -92,7 +94,7 @@ void WeeklyLimitEditor::setupContent()
             button->setObjectName(QStringLiteral("weeklyLimit.") + key);
             const std::set<int> chosen = days;
             connect(button, &QPushButton::clicked, this,
-                    [this, chosen] { QCoro::connect(pickDaySetAndApply(chosen), this, [] {}); });
+                    [this, chosen] { startShown(this, pickDaySetAndApply(chosen)); });
             quick->addWidget(button);
         }
         column->addLayout(quick);
@@ -103,17 +105,16 @@ void WeeklyLimitEditor::setupContent()
             auto *badge = new QPushButton(weekdayLabel(day), body());
             badge->setObjectName(name);
             badge->setFixedSize(40, 40);
-            badge->setStyleSheet(overridden ? QStringLiteral("border-radius: 20px; background: #0E6B5C; color: white;")
-                                            : QStringLiteral("border-radius: 20px; background: #ECEFF1;"));
+            setStyleRole(badge, overridden ? QStringLiteral("dayBadge on") : QStringLiteral("dayBadge"));
             connect(badge, &QPushButton::clicked, this,
-                    [this, day] { QCoro::connect(pickDaySetAndApply({day}), this, [] {}); });
+                    [this, day] { startShown(this, pickDaySetAndApply({day})); });
             row->addWidget(badge);
             auto *value = new QLabel(overridden ? limitMinutesText(m_draft.overrides.value(day))
                                                 : s.rulesDefaultWithLimit(limitMinutesText(m_draft.defaultMinutes)),
                                      body());
             value->setObjectName(name + QStringLiteral(".value"));
             if (overridden)
-                value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                setStyleRole(value, QStringLiteral("bold"));
             row->addWidget(value, 1);
             if (overridden) {
                 auto *reset = new QPushButton(QStringLiteral("↺"), body());
@@ -185,7 +186,7 @@ void DaySetLimitSheet::setupContent()
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(16, 16, 16, 16);
     auto *title = new QLabel(s.scheduleApplyToDays(), body());
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(title, QStringLiteral("bold"));
     column->addWidget(title);
     auto *chips = new QHBoxLayout;
     for (int day = 1; day <= 7; ++day) {

@@ -39,8 +39,7 @@ void PendingInvitationCard::setupContent()
 
     auto *card = new QFrame(body());
     card->setObjectName(QStringLiteral("invitationFrame"));
-    card->setStyleSheet(QStringLiteral("#invitationFrame { background: rgba(28,140,119,36); border: 1px solid rgba(14,107,92,89);"
-                                       " border-radius: 18px; }"));
+    setStyleRole(card, QStringLiteral("invitation"));
     outer->addWidget(card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
@@ -48,26 +47,23 @@ void PendingInvitationCard::setupContent()
 
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel(QStringLiteral("✉"), card);
-    icon->setStyleSheet(QStringLiteral("color: #0E6B5C; border: none; background: transparent;"));
+    setStyleRole(icon, QStringLiteral("brand"));
     head->addWidget(icon);
     auto *title = new QLabel(s.familyInvitationTitle(), card);
     QFont bold = theme.body;
     bold.setBold(true);
     bold.setPointSizeF(15.5 * 0.75);
     title->setFont(bold);
-    title->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     head->addWidget(title, 1);
     m_more = new QLabel(card);
     m_more->setObjectName(QStringLiteral("invitationMore"));
     m_more->setProperty("kind", "secondary");
-    m_more->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     head->addWidget(m_more);
     column->addLayout(head);
 
     m_message = new QLabel(card);
     m_message->setObjectName(QStringLiteral("invitationMessage"));
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     column->addWidget(m_message);
 
     auto *buttons = new QHBoxLayout;

@@ -60,9 +60,7 @@ QLabel *productLogo(int size, QWidget *parent)
     auto *logo = new QLabel(QStringLiteral("T"), parent);
     logo->setFixedSize(size, size);
     logo->setAlignment(Qt::AlignCenter);
-    logo->setStyleSheet(QStringLiteral("background: #0E6B5C; color: white; border-radius: %1px; font-weight: 800; font-size: %2px;")
-                            .arg(size / 4)
-                            .arg(size / 2));
+    setStyleRole(logo, size > 32 ? QStringLiteral("logo large") : QStringLiteral("logo"));
     return logo;
 }
 
@@ -217,7 +215,7 @@ void HomeScreen::setupContent()
         root->addWidget(buildSidePanel(body()));
         auto *divider = new QFrame(body());
         divider->setFixedWidth(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(currentTheme().outline.name()));
+        setStyleRole(divider, QStringLiteral("rule"));
         root->addWidget(divider);
     }
     root->addWidget(main, 1);
@@ -246,8 +244,7 @@ void HomeScreen::apply()
             auto *button = findChild<QToolButton *>(QStringLiteral("groupsButton"));
             m_groupsBadge = new QLabel(button);
             m_groupsBadge->setObjectName(QStringLiteral("groupsBadge"));
-            m_groupsBadge->setStyleSheet(QStringLiteral("background: #D9653B; color: white; border-radius: 8px; padding: 0 4px;"
-                                                        " font-size: 11px; font-weight: 700;"));
+            setStyleRole(m_groupsBadge, QStringLiteral("badge orange"));
             m_groupsBadge->move(22, 0);
             m_groupsBadge->show();
         } else if (unread <= 0 && m_groupsBadge) {
@@ -265,8 +262,7 @@ void HomeScreen::apply()
             auto *column = static_cast<QVBoxLayout *>(rows->parentWidget()->layout());
             m_sideAdd = new QPushButton(QStringLiteral("+ ") + currentCatalogue().deviceAdd(), rows->parentWidget());
             m_sideAdd->setObjectName(QStringLiteral("sideAddDevice"));
-            m_sideAdd->setProperty("kind", "text");
-            m_sideAdd->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
+            setStyleRole(m_sideAdd, QStringLiteral("text leading"));
             connect(m_sideAdd, &QPushButton::clicked, this,
                     [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
             column->insertWidget(column->indexOf(rows) + 1, m_sideAdd);
@@ -310,9 +306,8 @@ void HomeScreen::applyTitle(const ChildDevice *device)
             // The title offers renaming the child.
             auto *title = new QPushButton(holder);
             title->setObjectName(QStringLiteral("homeTitle"));
-            title->setProperty("kind", "text");
+            setStyleRole(title, QStringLiteral("text leading plain"));
             title->setFont(currentTheme().topBarTitle);
-            title->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; }").arg(currentTheme().text.name()));
             connect(title, &QPushButton::clicked, this,
                     [this] { startDetached(runMenuAction(*this, currentDevice(m_store), QStringLiteral("renameChild"))); });
             row->addWidget(title);
@@ -508,7 +503,7 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
     row->addWidget(language);
     auto *menuButton = toolButton(QStringLiteral("⋮"), s.homeMenu(), "mainMenuButton", bar);
     menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    setStyleRole(menuButton, QStringLiteral("menuButton"));
     auto *menu = new PopupMenu(menuButton);
     menu->setObjectName(QStringLiteral("mainMenu"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -575,7 +570,7 @@ QWidget *HomeScreen::buildDeviceRow(int row, QWidget *parent)
     auto *button = new QPushButton(parent);
     const QString id = m_devices.keyAt(row);
     button->setObjectName(QStringLiteral("device:") + id);
-    button->setProperty("kind", "text");
+    setStyleRole(button, QStringLiteral("text sideRow"));
     button->setCheckable(true);
     connect(button, &QPushButton::clicked, this, [this, id] { selectDevice(id); });
     updateDeviceRow(button, row);
@@ -588,19 +583,8 @@ void HomeScreen::updateDeviceRow(QWidget *widget, int row)
     const QString text = deviceTitle(m_devices.at(row));
     if (button->text() != text)
         button->setText(text);
-    const bool current = m_devices.index(row).data(DeviceListModel::CurrentRole).toBool();
-    button->setChecked(current);
-    const QColor accent = currentTheme().accent;
-    const QString style = current ? QStringLiteral("QPushButton { text-align: left; font-weight: 700; color: %1;"
-                                                   " background: rgba(%2,%3,%4,36); border-radius: 12px; }")
-                                        .arg(accent.name())
-                                        .arg(accent.red())
-                                        .arg(accent.green())
-                                        .arg(accent.blue())
-                                  : QStringLiteral("QPushButton { text-align: left; font-weight: 500; color: %1; }")
-                                        .arg(currentTheme().text.name());
-    if (button->styleSheet() != style)
-        button->setStyleSheet(style);
+    // The current device's row is marked by its checked state.
+    button->setChecked(m_devices.index(row).data(DeviceListModel::CurrentRole).toBool());
 }
 
 QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)

@@ -1,17 +1,9 @@
 #include "app/home/home_tab_buttons.h"
 
+#include "app/kit/app_theme.h"
+
 #include <QBoxLayout>
 #include <QPushButton>
-#include <QStyle>
-
-void setStyleKind(QWidget *widget, const char *kind)
-{
-    if (widget->property("kind").toString() == QLatin1String(kind))
-        return;
-    widget->setProperty("kind", kind);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 HomeTabButtons::HomeTabButtons(Style style, std::function<void(int)> onSelect, QWidget *parent)
     : QWidget(parent), m_style(style), m_onSelect(std::move(onSelect))
@@ -67,6 +59,6 @@ void HomeTabButtons::setTabs(const QList<HomeTabEntry> &tabs, int selectedPositi
         const QString text = buttonText(tabs.at(i));
         if (button->text() != text)
             button->setText(text);
-        setStyleKind(button, i == selectedPosition ? "filled" : "text");
+        setStyleRole(button, i == selectedPosition ? QStringLiteral("filled") : QStringLiteral("text"));
     }
 }

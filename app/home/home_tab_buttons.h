@@ -31,6 +31,3 @@ private:
     QList<HomeTab> m_shown;
     QList<QPushButton *> m_buttons;
 };
-
-// Sets a style role ("kind") and restyles the widget when it changed.
-void setStyleKind(QWidget *widget, const char *kind);

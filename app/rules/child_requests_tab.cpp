@@ -76,9 +76,7 @@ public:
         m_messageGap->setFixedHeight(12);
         column->addWidget(m_messageGap);
         m_message = label(QString(), this, "requestMessage");
-        m_message->setStyleSheet(QStringLiteral("background: rgba(227,169,60,41); padding: 10px 14px;"
-                                                " border-top-left-radius: 4px; border-top-right-radius: 16px;"
-                                                " border-bottom-left-radius: 16px; border-bottom-right-radius: 16px;"));
+        setStyleRole(m_message, QStringLiteral("bubble"));
         column->addWidget(m_message);
         column->addSpacing(14);
 
@@ -96,8 +94,7 @@ public:
         m_other->setObjectName(QStringLiteral("requestOtherAmount"));
         m_refuse = new QPushButton(s.requestDecline(), m_buttons);
         m_refuse->setObjectName(QStringLiteral("requestRefuse"));
-        m_refuse->setProperty("kind", "text");
-        m_refuse->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+        setStyleRole(m_refuse, QStringLiteral("text error"));
         row->addWidget(m_approve, 1);
         row->addSpacing(8);
         row->addWidget(m_other);
@@ -181,7 +178,7 @@ void ChildRequestsTab::setupContent()
     iconFont.setPixelSize(56);
     icon->setFont(iconFont);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(theme.accent.name()));
+    setStyleRole(icon, QStringLiteral("accent"));
     column->addWidget(icon);
     auto *title = label(s.requestsNonePending(), m_empty);
     QFont bold = theme.body;

@@ -323,11 +323,18 @@ void FamilyStore::applyLocation(const LocationEvent &event)
 
 void FamilyStore::applyTvLink(const TvLinkEvent &event)
 {
+    // The smart-TV link is the own family's: a shared family's socket does
+    // not speak for it.
+    if (event.family)
+        return;
     setTvLink(event.linked, event.lost, event.available);
 }
 
 void FamilyStore::applyRequest(const RequestEvent &event)
 {
+    const ChildDevice *held = m_state.device(event.request.deviceId);
+    if (held && !deviceInFamily(*held, event.family))
+        return; // a request for another family's device
     m_state.requests.removeIf([&](const ChildRequest &r) { return r.id == event.request.id; });
     m_state.requests.prepend(event.request);
     publish(FamilyChange{.requests = true});

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace webrtc {
@@ -18,18 +20,28 @@ public:
     {
         std::lock_guard lock(m_mutex);
         if (m_context)
-            QMetaObject::invokeMethod(m_context, std::move(fn), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_context, [live = m_live, fn = std::move(fn)] {
+                    if (live->load())
+                        fn();
+                },
+                Qt::QueuedConnection);
     }
 
+    // Nothing posted runs any more, not even what was already queued: a
+    // result that raced a close must not arrive after it. Called on the
+    // context's thread, where the queued calls run too.
     void detach()
     {
         std::lock_guard lock(m_mutex);
         m_context = nullptr;
+        m_live->store(false);
     }
 
 private:
     std::mutex m_mutex;
     QObject *m_context;
+    std::shared_ptr<std::atomic<bool>> m_live = std::make_shared<std::atomic<bool>>(true);
 };
 
 } // namespace webrtc

@@ -2,6 +2,7 @@
 // acknowledgement, type-to-confirm, the family service's removal, the
 // identity account's removal and the sign-out, and the failures that keep
 // the parent on the screen.
+#include "app/service/api/account_api.h"
 #include "app/account/account_deletion_screen.h"
 #include "app/account/default_identity_client.h"
 #include "app/account/sign_in_screen.h"
@@ -51,6 +52,7 @@ private:
     QString m_email;
     std::unique_ptr<RestIdentityClient> m_identity;
     std::unique_ptr<ServiceClient> m_client;
+    std::unique_ptr<AccountApi> m_account;
     QWidget *m_window = nullptr;
     AccountDeletionScreen *m_screen = nullptr;
 };
@@ -77,9 +79,10 @@ void TestAccountDeletion::init()
     tlmtest::runTask(m_identity->signInWithEmailAndPassword(m_email, kPassword));
     RestIdentityClient *identity = m_identity.get();
     m_client = std::make_unique<ServiceClient>([identity] { return identity->currentIdentityToken(); });
+    m_account = std::make_unique<AccountApi>(*m_client);
     m_window = new QWidget;
     m_window->resize(700, 800);
-    m_screen = new AccountDeletionScreen(*m_client, true, m_window);
+    m_screen = new AccountDeletionScreen(*m_account, true, m_window);
     m_screen->resize(700, 800);
     m_window->show();
     m_screen->show();
@@ -92,6 +95,7 @@ void TestAccountDeletion::cleanup()
     m_window = nullptr;
     tlmtest::runTask(m_identity->signOut()); // also waits for one in flight
     setDefaultIdentityClient(nullptr);
+    m_account.reset();
     m_client.reset();
     m_identity.reset();
 }
@@ -122,7 +126,7 @@ void TestAccountDeletion::warningFollowsTheRole_data()
 void TestAccountDeletion::warningFollowsTheRole()
 {
     QFETCH(bool, owner);
-    AccountDeletionScreen screen(*m_client, owner);
+    AccountDeletionScreen screen(*m_account, owner);
     screen.show();
     const QString expected = owner ? currentCatalogue().accountDeleteOwnerWarning()
                                    : currentCatalogue().accountDeleteCoManagerWarning();

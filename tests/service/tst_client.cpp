@@ -231,7 +231,7 @@ private Q_SLOTS:
             QCOMPARE(*outcome.value, value);
     }
 
-    void unreadableBodyIsNotAServiceError_data()
+    void unreadableBodyIsBadReply_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QTest::newRow("not UTF-8 on 500") << 500 << QByteArray("<html>\xFF\xFE</html>");
     }
 
-    void unreadableBodyIsNotAServiceError()
+    void unreadableBodyIsBadReply()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(isPinnedServiceUrl(QUrl(url), now), pinned);
     }
 
-    void transportFailureIsNotAServiceError_data()
+    void transportFailureIsOffline_data()
     {
         QTest::addColumn<FamilyReply::Fault>("fault");
         QTest::addColumn<bool>("refuse");
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QTest::newRow("closed without reply") << FamilyReply::Fault::CloseWithoutReply << false;
     }
 
-    void transportFailureIsNotAServiceError()
+    void transportFailureIsOffline()
     {
         QFETCH(FamilyReply::Fault, fault);
         QFETCH(bool, refuse);
