@@ -74,7 +74,13 @@ LocationCard::LocationCard(SignedInSession &session, QString deviceId, QWidget *
     , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("locationCard"));
-    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
+    // Built again only for a change of what it shows: this device, its
+    // place, the member's rights or the age of the fix.
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.locations || what.family || what.deviceList || what.clock
+            || (what.devices.contains(m_deviceId) && shownDevice() != m_shownDevice))
+            scheduleRebuild();
+    });
 }
 
 LocationCard::~LocationCard()
@@ -110,8 +116,17 @@ void LocationCard::turnOn(const ChildDevice &device)
     startShown(this, putDevicePolicy(m_session, device.id, policy));
 }
 
+LocationCard::ShownDevice LocationCard::shownDevice() const
+{
+    const ChildDevice *device = m_store.state().device(m_deviceId);
+    if (!device)
+        return {};
+    return {true, device->policy.locationEnabled, int(device->platform), device->name, device->childName};
+}
+
 void LocationCard::setupContent()
 {
+    m_shownDevice = shownDevice();
     const AppTheme &theme = currentTheme();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <tuple>
 
 class FamilyStore;
 class SignedInSession;
@@ -46,6 +47,11 @@ protected:
     void setupContent() override;
 
 private:
+    // What the card reads of the device record (a status push changes
+    // none of it): held, location on, platform, names.
+    using ShownDevice = std::tuple<bool, bool, int, QString, QString>;
+    ShownDevice shownDevice() const;
+
     void locate();
     void turnOn(const ChildDevice &device);
 
@@ -55,4 +61,5 @@ private:
     QString m_deviceId;
     QMetaObject::Connection m_observer;
     bool m_locating = false;
+    ShownDevice m_shownDevice;
 };
