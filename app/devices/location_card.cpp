@@ -13,6 +13,8 @@
 #include "app/kit/snack_bar.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,6 +32,20 @@ QString locationMapLink(const LocationFix &fix)
 {
     return QStringLiteral("https://www.google.com/maps/search/?api=1&query=%1,%2")
         .arg(QString::number(fix.latitude, 'f', 6), QString::number(fix.longitude, 'f', 6));
+}
+
+QString locationDirectionsLink(const LocationFix &to, const std::optional<QPair<double, double>> &origin)
+{
+    auto pair = [](double lat, double lon) { return QString::number(lat, 'f', 6) + QLatin1Char(',') + QString::number(lon, 'f', 6); };
+    QString link = QStringLiteral("https://www.google.com/maps/dir/?api=1");
+    if (origin)
+        link += QStringLiteral("&origin=") + pair(origin->first, origin->second);
+    return link + QStringLiteral("&destination=") + pair(to.latitude, to.longitude);
+}
+
+void openDirections(const LocationFix &to, const std::optional<QPair<double, double>> &origin)
+{
+    QDesktopServices::openUrl(QUrl(locationDirectionsLink(to, origin)));
 }
 
 QString locationShareTime(const QDateTime &time, const QDateTime &now)
