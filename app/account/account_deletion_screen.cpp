@@ -78,13 +78,7 @@ void AccountDeletionScreen::setupContent()
 
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("deletionWarningCard"));
-    const QColor tint = theme.error;
-    card->setStyleSheet(QStringLiteral("QFrame#deletionWarningCard { background: rgba(%1, %2, %3, 28);"
-                                       " border: 1px solid rgba(%1, %2, %3, 90); border-radius: %4px; }")
-                            .arg(tint.red())
-                            .arg(tint.green())
-                            .arg(tint.blue())
-                            .arg(theme.radiusCard));
+    setStyleRole(card, QStringLiteral("warningCard"));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 14, 16, 14);
     auto *mark = wrapped(QStringLiteral("⚠"), theme.error, card);
@@ -123,11 +117,7 @@ void AccountDeletionScreen::setupContent()
     remove->setObjectName(QStringLiteral("deleteAccountButton"));
     remove->setFixedHeight(52);
     remove->setEnabled(m_confirmed && !m_busy);
-    remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
-                                         " font-weight: 600; } QPushButton:disabled { background: %3; }")
-                              .arg(theme.error.name())
-                              .arg(theme.radiusButton)
-                              .arg(theme.disabledChoice.name()));
+    setStyleRole(remove, QStringLiteral("solidDanger"));
     auto *buttonRow = new QHBoxLayout(remove);
     buttonRow->addStretch(1);
     if (m_busy) {
@@ -139,7 +129,7 @@ void AccountDeletionScreen::setupContent()
         buttonRow->addWidget(ring);
     }
     auto *label = new QLabel(s.accountDeletePermanently(), remove);
-    label->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
+    setStyleRole(label, QStringLiteral("onTint semibold"));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     buttonRow->addWidget(label);
     buttonRow->addStretch(1);

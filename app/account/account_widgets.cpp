@@ -22,15 +22,10 @@ QLabel *colouredLabel(const QString &text, const QColor &color, QWidget *parent)
 
 QPushButton *filledButton(const QString &objectName, const QString &text, int height, QWidget *parent)
 {
-    const AppTheme &theme = currentTheme();
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setFixedHeight(height);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                                         " font-weight: 600; } QPushButton:disabled { background: %4; }")
-                              .arg(theme.accent.name(), theme.onAccent.name())
-                              .arg(theme.radiusButton)
-                              .arg(theme.disabledChoice.name()));
+    setStyleRole(button, QStringLiteral("solid"));
     return button;
 }
 

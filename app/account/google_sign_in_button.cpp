@@ -33,11 +33,9 @@ void GoogleMark::paintEvent(QPaintEvent *)
                   QStringLiteral("G"));
     // The gradient is the glyph's only colour: red, yellow, green, blue, red.
     QConicalGradient sweep(glyph.boundingRect().center(), 0);
-    sweep.setColorAt(0.0, QColor(0xEA, 0x43, 0x35));
-    sweep.setColorAt(0.25, QColor(0xFB, 0xBC, 0x05));
-    sweep.setColorAt(0.5, QColor(0x34, 0xA8, 0x53));
-    sweep.setColorAt(0.75, QColor(0x42, 0x85, 0xF4));
-    sweep.setColorAt(1.0, QColor(0xEA, 0x43, 0x35));
+    const QList<QColor> &colours = currentTheme().googleMarkColours;
+    for (int i = 0; i < colours.size(); ++i)
+        sweep.setColorAt(qreal(i) / (colours.size() - 1), colours.at(i));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(glyph, sweep);
@@ -51,13 +49,7 @@ GoogleSignInButton::GoogleSignInButton(std::function<void()> onPressed, const QS
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setEnabled(bool(onPressed));
     setAccessibleName(label);
-    const AppTheme &theme = currentTheme();
-    setStyleSheet(QStringLiteral("QPushButton#googleSignInButton { background: %1; color: %2; border: 1px solid %3;"
-                                 " border-radius: %4px; }"
-                                 "QPushButton#googleSignInButton:disabled { color: %5; }")
-                      .arg(theme.surface.name(), theme.text.name(), theme.outline.name())
-                      .arg(theme.radiusButton)
-                      .arg(theme.secondaryText.name()));
+    setStyleRole(this, QStringLiteral("google"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(10);
@@ -65,7 +57,7 @@ GoogleSignInButton::GoogleSignInButton(std::function<void()> onPressed, const QS
     row->addWidget(new GoogleMark(this));
     auto *text = new QLabel(label, this);
     text->setObjectName(QStringLiteral("googleSignInLabel"));
-    QFont font = theme.body;
+    QFont font = currentTheme().body;
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);

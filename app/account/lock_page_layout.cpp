@@ -73,11 +73,7 @@ QPushButton *wideButton(const QString &label, const QString &objectName, bool fi
 {
     QPushButton *button = filled ? filledButton(label, objectName, parent) : textButton(label, objectName, parent);
     if (!filled) {
-        button->setProperty("kind", "outlined");
-        const AppTheme &theme = currentTheme();
-        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                                             " font-weight: 600; }")
-                                  .arg(theme.accent.name(), theme.outline.name()));
+        setStyleRole(button, QStringLiteral("outlined"));
     }
     button->setMinimumHeight(52);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

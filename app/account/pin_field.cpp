@@ -68,7 +68,7 @@ PinField::PinField(const Options &options, QWidget *parent)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 12);
     m_input->setFont(font);
     // An outlined field with corner radius 4; each hidden digit is a "•".
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { border-radius: 4px; lineedit-password-character: 8226; }"));
+    setStyleRole(m_input, QStringLiteral("pin"));
     m_input->setMinimumHeight(56);
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
         if (m_onSubmitted)
@@ -82,7 +82,7 @@ PinField::PinField(const Options &options, QWidget *parent)
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, theme.error);
     m_error->setPalette(palette);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+    setStyleRole(m_error, QStringLiteral("error"));
     m_error->setFont(theme.small);
     layout->addWidget(m_error);
     setErrorText(options.errorText);

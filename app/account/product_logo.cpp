@@ -28,7 +28,7 @@ void ProductLogo::paintEvent(QPaintEvent *)
     shield.cubicTo(s * 0.78, s * 0.58, s * 0.66, s * 0.74, s * 0.5, s * 0.84);
     shield.cubicTo(s * 0.34, s * 0.74, s * 0.22, s * 0.58, s * 0.22, s * 0.28);
     shield.closeSubpath();
-    painter.setBrush(Qt::white);
+    painter.setBrush(currentTheme().onTint);
     painter.drawPath(shield);
     painter.setBrush(currentTheme().brand);
     painter.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.11, s * 0.11);

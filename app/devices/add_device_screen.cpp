@@ -231,7 +231,6 @@ void AddDeviceScreen::setupContent()
 void AddDeviceScreen::buildForm(QVBoxLayout *column)
 {
     const S &texts = currentTexts();
-    const AppTheme &theme = currentTheme();
     QWidget *content = column->parentWidget();
 
     if (!m_childNames.isEmpty()) {
@@ -272,7 +271,7 @@ void AddDeviceScreen::buildForm(QVBoxLayout *column)
         auto *error = new QLabel(*m_errorText, content);
         error->setObjectName(QStringLiteral("addDeviceError"));
         error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+        setStyleRole(error, QStringLiteral("error"));
         column->addWidget(error);
     };
 
@@ -350,7 +349,7 @@ void AddDeviceScreen::buildTvCard(QVBoxLayout *column)
         t->setFont(bold);
         auto *s = new QLabel(subtitle, button);
         s->setWordWrap(true);
-        s->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().secondaryText.name()));
+        setStyleRole(s, QStringLiteral("secondary"));
         layout->addWidget(t);
         layout->addWidget(s);
         button->setMinimumHeight(layout->sizeHint().height());

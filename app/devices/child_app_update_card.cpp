@@ -12,6 +12,7 @@
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/versions.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,10 +49,16 @@ bool isChildAppUpdateAvailable(const ChildAppManifest &manifest, const ChildDevi
     return published && reported && isValidVersion(*reported) && compareVersions(*published, *reported) > 0;
 }
 
-QHash<QString, ChildUpdateRequest> &childUpdateRequests()
+QHash<QString, ChildUpdateRequest> &childUpdateRequests(SignedInSession &session)
 {
-    static QHash<QString, ChildUpdateRequest> requests;
-    return requests;
+    const QString name = QStringLiteral("childUpdateRequests");
+    auto *held = session.controller<ChildUpdateRequests>(name);
+    if (!held) {
+        held = new ChildUpdateRequests;
+        held->setObjectName(name);
+        session.adoptController(held);
+    }
+    return held->byDevice;
 }
 
 QString childUpdateFailureText(const QString &err)
@@ -132,8 +139,8 @@ ChildAppUpdateCard::ChildAppUpdateCard(SignedInSession &session, const ChildDevi
 void ChildAppUpdateCard::scheduleCooldownRefresh()
 {
     m_refresh.stop();
-    const auto it = childUpdateRequests().constFind(m_deviceId);
-    if (it == childUpdateRequests().cend())
+    const auto it = childUpdateRequests(m_session).constFind(m_deviceId);
+    if (it == childUpdateRequests(m_session).cend())
         return;
     const qint64 age = it->at.msecsTo(QDateTime::currentDateTimeUtc());
     if (age <= kCooldownMs)
@@ -145,8 +152,8 @@ QStringList ChildAppUpdateCard::shownInputs() const
     const ChildDevice *device = findStateDevice(m_state, m_deviceId);
     if (!device)
         return {};
-    const auto request = childUpdateRequests().constFind(m_deviceId);
-    const bool requested = request != childUpdateRequests().cend();
+    const auto request = childUpdateRequests(m_session).constFind(m_deviceId);
+    const bool requested = request != childUpdateRequests(m_session).cend();
     const std::optional<UpdateRequestState> &report = device->status.updateRequest;
     return {device->status.appVersion.value_or(QString()), device->status.appSource.value_or(QString()),
             QString::number(int(device->platform)), canEdit(m_state) ? QStringLiteral("edit") : QString(),
@@ -177,7 +184,7 @@ void ChildAppUpdateCard::setupContent()
     const bool fromStore = device.status.appSource == QStringLiteral("play");
     const bool editable = canEdit(m_state) && !lite && !fromStore;
     QFrame *card = dashboardCard(QStringLiteral("childUpdate"), QString(), body());
-    card->setStyleSheet(QStringLiteral("#childUpdate { background: #FFF4E5; border: 1px solid #F3D19C; border-radius: 14px; }"));
+    setStyleRole(card, QStringLiteral("updateCard"));
     outer->addWidget(card);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     delete column->takeAt(0)->widget(); // no heading: the title row says it all
@@ -187,9 +194,9 @@ void ChildAppUpdateCard::setupContent()
                              card);
     title->setObjectName(QStringLiteral("childUpdate.title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(title, QStringLiteral("bold"));
     row->addWidget(title, 1);
-    const bool requested = childUpdateRequests().contains(m_deviceId);
+    const bool requested = childUpdateRequests(m_session).contains(m_deviceId);
     if (editable) {
         if (m_sending) {
             row->addWidget(progressMark(QStringLiteral("childUpdate.progress"), card));
@@ -208,13 +215,13 @@ void ChildAppUpdateCard::setupContent()
     auto *hintLabel = new QLabel(hint, card);
     hintLabel->setObjectName(QStringLiteral("childUpdate.hint"));
     hintLabel->setWordWrap(true);
-    hintLabel->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(hintLabel, QStringLiteral("muted"));
     column->addWidget(hintLabel);
     if (!editable)
         return;
-    const auto request = childUpdateRequests().constFind(m_deviceId);
+    const auto request = childUpdateRequests(m_session).constFind(m_deviceId);
     const std::optional<ChildUpdateRequest> last =
-        request == childUpdateRequests().cend() ? std::nullopt : std::optional<ChildUpdateRequest>(*request);
+        request == childUpdateRequests(m_session).cend() ? std::nullopt : std::optional<ChildUpdateRequest>(*request);
     const auto line = childUpdateLine(last, device.status.updateRequest, QDateTime::currentDateTimeUtc());
     if (!line)
         return;
@@ -224,7 +231,7 @@ void ChildAppUpdateCard::setupContent()
     lineLabel->setProperty("isError", line->isError);
     lineLabel->setProperty("inProgress", line->inProgress);
     lineLabel->setWordWrap(true);
-    lineLabel->setStyleSheet(line->isError ? QStringLiteral("color: #C0392B;") : QStringLiteral("color: #3D4A52;"));
+    setStyleRole(lineLabel, line->isError ? QStringLiteral("red") : QStringLiteral("ink"));
     column->addWidget(lineLabel);
 }
 
@@ -248,7 +255,7 @@ QCoro::Task<> ChildAppUpdateCard::requestChildAppUpdate()
                 showSnackBar(context, currentCatalogue().childAppAlreadyLatest());
         } else {
             const DeviceUpdateReply reply = co_await requestDeviceUpdate(session.api().devices, id);
-            childUpdateRequests().insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
+            childUpdateRequests(session).insert(id, ChildUpdateRequest{QDateTime::currentDateTimeUtc(), reply.online, reply.requestedAt});
             if (self)
                 self->scheduleCooldownRefresh();
         }

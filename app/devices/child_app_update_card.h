@@ -36,13 +36,21 @@ std::optional<QString> childAppManifestEntry(const ChildAppManifest &manifest, c
 bool isChildAppUpdateAvailable(const ChildAppManifest &manifest, const ChildDevice &device);
 
 // The last update request sent from this program, per device id; kept in
-// memory for the application's lifetime (UI thread only).
+// memory while the parent stays signed in (UI thread only).
 struct ChildUpdateRequest {
     QDateTime at;
     bool online = true;
     std::optional<QString> req;
 };
-QHash<QString, ChildUpdateRequest> &childUpdateRequests();
+
+// The session's update requests, a per-user controller.
+class ChildUpdateRequests : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QHash<QString, ChildUpdateRequest> byDevice;
+};
+QHash<QString, ChildUpdateRequest> &childUpdateRequests(SignedInSession &session);
 
 struct ChildUpdateLine {
     QString text;

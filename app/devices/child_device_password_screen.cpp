@@ -16,6 +16,7 @@
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/snack_bar.h"
+#include "app/kit/app_theme.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -67,7 +68,7 @@ void ChildDevicePasswordScreen::setupContent()
     column->addWidget(title);
     auto *explain = new QLabel(desktop ? s.computerPasswordExplainer() : s.childPasswordExplainer(), body());
     explain->setWordWrap(true);
-    explain->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(explain, QStringLiteral("muted"));
     column->addWidget(explain);
 
     auto field = [&](const QString &name, const QString &label, QString *text) {
@@ -84,7 +85,7 @@ void ChildDevicePasswordScreen::setupContent()
     if (!m_errorText.isEmpty()) {
         auto *error = new QLabel(m_errorText, body());
         error->setObjectName(QStringLiteral("childPassword.error"));
-        error->setStyleSheet(QStringLiteral("color: #C0392B;"));
+        setStyleRole(error, QStringLiteral("red"));
         error->setWordWrap(true);
         column->addWidget(error);
     }
@@ -219,7 +220,7 @@ void RemovalCodeDialog::setupContent()
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(20, 16, 20, 16);
     auto *title = new QLabel(s.uninstallCodeTitle(), body());
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt;"));
+    setStyleRole(title, QStringLiteral("sheetTitle"));
     column->addWidget(title);
     auto *code = new QLabel(formatRemovalCode(m_code.code), body());
     code->setObjectName(QStringLiteral("removalCode.code"));

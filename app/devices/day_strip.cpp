@@ -5,6 +5,7 @@
 #include "app/kit/formatting.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/screen.h"
+#include "app/kit/app_theme.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -15,9 +16,9 @@
 
 namespace {
 
-const char kPrimary[] = "#0E6B5C";
-const char kData[] = "#1DB66E";
-const char kMuted[] = "#C5CCD1";
+const char kPrimary[] = "brand";
+const char kData[] = "data";
+const char kMuted[] = "faint";
 
 class CalendarDialog : public Screen {
 public:
@@ -41,7 +42,7 @@ protected:
         calendar->setDateRange(today.addDays(-m_daysBack), today);
         calendar->setSelectedDate(m_selected);
         QTextCharFormat off;
-        off.setForeground(QColor(QLatin1String(kMuted)));
+        off.setForeground(currentTheme().mutedOutline);
         for (QDate d = today.addDays(-m_daysBack); d <= today; d = d.addDays(1)) {
             if (!dayPickable(d, today, m_selected, m_data))
                 calendar->setDateTextFormat(d, off);
@@ -116,7 +117,7 @@ DayStrip::DayStrip(QDate selectedDay, std::function<void(QDate)> onSelect, std::
         auto *label = new QLabel(QStringLiteral("%1/%2").arg(day.day()).arg(day.month()), cell);
         label->setObjectName(name + QStringLiteral(".label"));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(selected ? QStringLiteral("font-weight: bold;") : QString());
+        setStyleRole(label, selected ? QStringLiteral("bold") : QString());
         inner->addWidget(label);
         const int size = selected ? 9 : 8;
         auto *dot = new QLabel(cell);
@@ -124,7 +125,7 @@ DayStrip::DayStrip(QDate selectedDay, std::function<void(QDate)> onSelect, std::
         dot->setFixedSize(size, size);
         const QString colour = dotColour(day, m_selected, m_daysWithData);
         dot->setProperty("colour", colour);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(colour).arg(size / 2));
+        setStyleRole(dot, QStringLiteral("dot ") + colour);
         inner->addWidget(dot, 0, Qt::AlignCenter);
         cell->setMinimumHeight(56);
         connect(cell, &QPushButton::clicked, this, [this, day] {

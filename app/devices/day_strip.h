@@ -20,7 +20,7 @@ public:
 
     // The five days shown, oldest first, ending today.
     static QList<QDate> stripDays(const QDate &today);
-    // The dot colour of a cell.
+    // The dot colour of a cell, as a style role word ("brand", "data", "faint").
     static QString dotColour(const QDate &day, const QDate &selected, const std::optional<QSet<QString>> &daysWithData);
 
 private:

@@ -43,20 +43,34 @@ DeviceActionRunner::DeviceActionRunner(QWidget *context, QObject *parent)
 
 bool DeviceActionRunner::run(const QString &key, std::function<QCoro::Task<>()> action, QString successText)
 {
-    if (isRunning(key))
+    if (m_disposed || isRunning(key))
         return false;
     const quint64 generation = m_nextGeneration++;
     m_generations.insert(key, generation);
     m_outcomes.insert(key, {Phase::running, {}});
     Q_EMIT changed(key);
 
-    QTimer::singleShot(m_timeoutMs, this, [this, key, generation] {
+    auto *timeout = new QTimer(this);
+    timeout->setSingleShot(true);
+    connect(timeout, &QTimer::timeout, this, [this, timeout, key, generation] {
+        timeout->deleteLater();
         finish(key, generation, {Phase::timedOut, currentCatalogue().commonServerUnavailable()});
     });
+    timeout->start(m_timeoutMs);
     // The callback is dropped when the runner goes away first.
     QCoro::connect(runToOutcome(std::move(action), std::move(successText)), this,
                    [this, key, generation](Outcome outcome) { finish(key, generation, std::move(outcome)); });
     return true;
+}
+
+void DeviceActionRunner::dispose()
+{
+    m_disposed = true;
+    m_context = nullptr;
+    qDeleteAll(findChildren<QTimer *>(Qt::FindDirectChildrenOnly));
+    // Answers still on their way find no running action.
+    m_generations.clear();
+    m_outcomes.clear();
 }
 
 void DeviceActionRunner::finish(const QString &key, quint64 generation, Outcome outcome)

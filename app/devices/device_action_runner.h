@@ -42,6 +42,9 @@ public:
     bool isRunning(const QString &key) const { return outcome(key).phase == Phase::running; }
     Outcome outcome(const QString &key) const { return m_outcomes.value(key); }
 
+    // Sign-out: stops every timer, forgets every action and runs no more.
+    void dispose();
+
 Q_SIGNALS:
     void changed(const QString &key);
 
@@ -53,4 +56,5 @@ private:
     QHash<QString, quint64> m_generations;
     quint64 m_nextGeneration = 1;
     int m_timeoutMs = 20000;
+    bool m_disposed = false;
 };

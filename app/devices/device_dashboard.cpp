@@ -13,6 +13,7 @@
 #include "app/devices/ios_limits_card.h"
 #include "app/devices/location_card.h"
 #include "app/devices/location_text.h"
+#include "app/kit/locate_now_action.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/process_display_name.h"
@@ -193,7 +194,9 @@ QWidget *DeviceDashboard::locationSection(const QString &deviceId, QWidget *pare
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SectionHeader(locationText(QStringLiteral("title")), section));
-    column->addWidget(new LocationCard(m_session, deviceId, section));
+    auto *card = new LocationCard(m_session, deviceId, section);
+    card->locateNow = [this, card, deviceId] { return requestLocateNow(card, m_session, deviceId); };
+    column->addWidget(card);
     return section;
 }
 
@@ -406,10 +409,11 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
 DeviceActionRunner &deviceActionsOf(SignedInSession &session)
 {
     const QString name = QStringLiteral("deviceActions");
-    auto *runner = session.findChild<DeviceActionRunner *>(name, Qt::FindDirectChildrenOnly);
+    auto *runner = session.controller<DeviceActionRunner>(name);
     if (!runner) {
-        runner = new DeviceActionRunner(nullptr, &session);
+        runner = new DeviceActionRunner(nullptr);
         runner->setObjectName(name);
+        session.adoptController(runner, [runner] { runner->dispose(); });
     }
     return *runner;
 }

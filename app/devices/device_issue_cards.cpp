@@ -1,6 +1,7 @@
 #include "app/devices/device_issue_cards.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/vertical_scroll_area.h"
 
@@ -12,40 +13,29 @@
 
 namespace {
 
-const QColor kRed(0xC0, 0x39, 0x2B);
-const QColor kGreen(0x1E, 0x8C, 0x55);
+const QString kRed = QStringLiteral("red");
+const QString kGreen = QStringLiteral("green");
 
-QString tinted(const QString &name, const QColor &colour, int percent)
-{
-    QColor fill = colour;
-    fill.setAlphaF(percent / 100.0);
-    return QStringLiteral("#%1 { background: rgba(%2, %3, %4, %5); border-radius: 14px; }")
-        .arg(name)
-        .arg(fill.red())
-        .arg(fill.green())
-        .arg(fill.blue())
-        .arg(fill.alphaF());
-}
-
-QLabel *colouredLabel(const QString &text, const QColor &colour, const QString &extra, QWidget *parent)
+// A label in the tone's colour, with further style roles.
+QLabel *colouredLabel(const QString &text, const QString &tone, const QString &roles, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: %1; %2").arg(colour.name(), extra));
+    setStyleRole(label, tone + QLatin1Char(' ') + roles);
     return label;
 }
 
 // A card row of the two protection cards: icon, title, chevron.
 QHBoxLayout *cardRow(TappableFrame *card, const QString &icon, const QString &title, const QString &titleName,
-                     const QColor &colour)
+                     const QString &tone)
 {
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(colouredLabel(icon, colour, QStringLiteral("font-size: 18px;"), card));
-    auto *label = colouredLabel(title, colour, QStringLiteral("font-weight: 600;"), card);
+    row->addWidget(colouredLabel(icon, tone, QStringLiteral("glyphSmall"), card));
+    auto *label = colouredLabel(title, tone, QStringLiteral("semibold"), card);
     label->setObjectName(titleName);
     label->setWordWrap(true);
     row->addWidget(label, 1);
-    row->addWidget(colouredLabel(QStringLiteral("›"), colour, QStringLiteral("font-size: 18px;"), card));
+    row->addWidget(colouredLabel(QStringLiteral("›"), tone, QStringLiteral("glyphSmall"), card));
     return row;
 }
 
@@ -70,7 +60,7 @@ QLabel *muted(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(label, QStringLiteral("muted"));
     return label;
 }
 
@@ -82,13 +72,13 @@ IssueLook issueLook(DeviceIssueKind kind)
     case DeviceIssueKind::protection:
         return {QStringLiteral("⚠"), kRed};
     case DeviceIssueKind::request:
-        return {QStringLiteral("✋"), QColor(0xD9, 0x65, 0x3B)};
+        return {QStringLiteral("✋"), QStringLiteral("orange")};
     case DeviceIssueKind::offline:
-        return {QStringLiteral("⚡"), QColor(0xB0, 0x7A, 0x10)};
+        return {QStringLiteral("⚡"), QStringLiteral("amber")};
     case DeviceIssueKind::paused:
-        return {QStringLiteral("⏸"), QColor(0xD9, 0x65, 0x3B)};
+        return {QStringLiteral("⏸"), QStringLiteral("orange")};
     case DeviceIssueKind::limitReached:
-        return {QStringLiteral("⌛"), QColor(0x1C, 0x8C, 0x77)};
+        return {QStringLiteral("⌛"), QStringLiteral("teal")};
     }
     return {QStringLiteral("⚠"), kRed};
 }
@@ -111,7 +101,7 @@ bool iosProtectionInOrder(const IosProtection &p)
 ProtectionIssuesCard::ProtectionIssuesCard(QList<DeviceIssue> issues, QWidget *parent) : TappableFrame(parent)
 {
     setObjectName(QStringLiteral("protectionCard"));
-    setStyleSheet(tinted(objectName(), kRed, 10));
+    setStyleRole(this, QStringLiteral("tint red"));
     cardRow(this, QStringLiteral("⚠"), protectionCardTitle(issues), QStringLiteral("protectionCard.title"), kRed);
     connect(this, &TappableFrame::tapped, this,
             [this, issues] { openSheet(this, new ProtectionIssuesSheet(issues), false); });
@@ -121,8 +111,8 @@ IosProtectionCard::IosProtectionCard(IosProtection protection, QWidget *parent) 
 {
     setObjectName(QStringLiteral("iosProtectionCard"));
     const bool ok = iosProtectionInOrder(protection);
-    const QColor colour = ok ? kGreen : kRed;
-    setStyleSheet(tinted(objectName(), colour, 10));
+    const QString colour = ok ? kGreen : kRed;
+    setStyleRole(this, QStringLiteral("tint ") + colour);
     const S &s = currentCatalogue();
     cardRow(this, ok ? QStringLiteral("✔") : QStringLiteral("⚠"),
             ok ? s.uninstallBlockedState() : s.uninstallNotProtectedState(), QStringLiteral("iosProtectionCard.status"),
@@ -137,20 +127,20 @@ TappableFrame *deviceIssueRow(const DeviceIssue &issue, const QString &name, std
     auto *row = new TappableFrame(parent);
     row->setObjectName(name);
     const IssueLook look = issueLook(issue.kind);
-    row->setStyleSheet(tinted(name, look.colour, 12));
+    setStyleRole(row, QStringLiteral("tintRow ") + look.tone);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(14, 10, 14, 10);
-    line->addWidget(colouredLabel(look.icon, look.colour, QStringLiteral("font-size: 18px;"), row), 0, Qt::AlignTop);
+    line->addWidget(colouredLabel(look.icon, look.tone, QStringLiteral("glyphSmall"), row), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *title = new QLabel(issue.title, row);
     title->setObjectName(name + QStringLiteral(".title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(title, QStringLiteral("bold"));
     texts->addWidget(title);
     texts->addWidget(muted(issue.body, row));
     line->addLayout(texts, 1);
     if (onTap) {
-        auto *chevron = colouredLabel(QStringLiteral("›"), look.colour, QStringLiteral("font-size: 18px;"), row);
+        auto *chevron = colouredLabel(QStringLiteral("›"), look.tone, QStringLiteral("glyphSmall"), row);
         chevron->setObjectName(name + QStringLiteral(".chevron"));
         line->addWidget(chevron);
         QObject::connect(row, &TappableFrame::tapped, row, std::move(onTap));
@@ -173,11 +163,11 @@ void ProtectionIssuesSheet::setupContent()
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
     auto *header = new QHBoxLayout;
-    header->addWidget(colouredLabel(QStringLiteral("⚠"), kRed, QStringLiteral("font-size: 18px;"), body()));
+    header->addWidget(colouredLabel(QStringLiteral("⚠"), kRed, QStringLiteral("glyphSmall"), body()));
     auto *title = new QLabel(m_issues.isEmpty() ? QString() : m_issues.first().title, body());
     title->setObjectName(QStringLiteral("protectionSheet.title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt;"));
+    setStyleRole(title, QStringLiteral("sheetTitle"));
     header->addWidget(title, 1);
     column->addLayout(header);
     for (int i = 0; i < m_issues.size(); ++i) {
@@ -210,25 +200,23 @@ void IosProtectionSheet::setupContent()
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(8);
     auto *title = new QLabel(s.iosStopAppDeletionTitle(), page);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 17pt;"));
+    setStyleRole(title, QStringLiteral("sheetTitleLarge"));
     column->addWidget(title);
     auto *banner = new QLabel((ok ? QStringLiteral("✔  ") : QStringLiteral("⚠  "))
                                   + (ok ? s.uninstallBlockedState() : s.uninstallNotProtectedState()),
                               page);
     banner->setObjectName(QStringLiteral("iosProtectionSheet.banner"));
-    banner->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 16pt; "
-                                         "border-radius: 14px; padding: 12px;")
-                              .arg((ok ? kGreen : kRed).name()));
+    setStyleRole(banner, QStringLiteral("banner ") + (ok ? kGreen : kRed));
     column->addWidget(banner);
 
     auto check = [&](const QString &field, bool holds, const QString &label, const QString &state) {
         auto *row = new QHBoxLayout;
         row->addWidget(colouredLabel(holds ? QStringLiteral("✔") : QStringLiteral("✖"), holds ? kGreen : kRed,
-                                     QStringLiteral("font-size: 16px;"), page),
+                                     QStringLiteral("glyphMini"), page),
                        0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         auto *name = new QLabel(label, page);
-        name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setStyleRole(name, QStringLiteral("semibold"));
         texts->addWidget(name);
         QLabel *stateLine = muted(state, page);
         stateLine->setObjectName(QStringLiteral("iosCheck.") + field);
@@ -251,7 +239,7 @@ void IosProtectionSheet::setupContent()
         auto *list = new QVBoxLayout(steps);
         list->setContentsMargins(0, 8, 0, 0);
         auto *heading = new QLabel(s.iosGuideHeading(), steps);
-        heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        setStyleRole(heading, QStringLiteral("bold"));
         list->addWidget(heading);
         const QString texts[] = {s.iosStepOpenScreenTime(), s.iosStepRestrictions(), s.iosStepDeletingApps(),
                                  s.iosStepLockSettings(), s.iosConfirmStepsOnDevice()};
@@ -260,8 +248,7 @@ void IosProtectionSheet::setupContent()
             auto *number = new QLabel(QString::number(i + 1), steps);
             number->setFixedSize(26, 26);
             number->setAlignment(Qt::AlignCenter);
-            number->setStyleSheet(
-                QStringLiteral("background: #0E6B5C; color: white; font-weight: bold; border-radius: 13px;"));
+            setStyleRole(number, QStringLiteral("stepNumber"));
             row->addWidget(number, 0, Qt::AlignTop);
             auto *text = new QLabel(texts[i], steps);
             text->setWordWrap(true);
@@ -273,7 +260,7 @@ void IosProtectionSheet::setupContent()
     column->addWidget(muted(s.iosGuideOnDevice(), page));
     column->addSpacing(14);
     auto *heading = new QLabel(s.iosChildAccount(), page);
-    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(heading, QStringLiteral("bold"));
     column->addWidget(heading);
     column->addWidget(muted(s.iosIssueNoChildAccount(), page));
     column->addWidget(closeButton(this, page), 0, Qt::AlignRight);

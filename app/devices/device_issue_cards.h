@@ -13,10 +13,10 @@
 // for the protection issues, the iPhone/iPad protection card in its place
 // for a device that reports its protection, and a row per other issue.
 
-// The icon and colour of an issue kind.
+// The icon and colour of an issue kind; the colour is a style role word.
 struct IssueLook {
     QString icon;
-    QColor colour;
+    QString tone;
 };
 IssueLook issueLook(DeviceIssueKind kind);
 

@@ -6,6 +6,7 @@
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/access_rules.h"
+#include "app/kit/app_theme.h"
 #include "app/kit/current_device.h"
 #include "app/kit/device_list_model.h"
 #include "app/kit/letter_avatar.h"
@@ -19,15 +20,14 @@
 
 namespace {
 
-const QColor kOnline(0x1E, 0x8C, 0x55);
-const QColor kNeutral(0x9A, 0xA5, 0xAB);
-const char kPrimary[] = "#0E6B5C";
+const QString kOnline = QStringLiteral("green");
+const QString kNeutral = QStringLiteral("neutral");
 
-QLabel *dotLabel(const QColor &colour, int size, QWidget *parent)
+QLabel *dotLabel(const QString &tone, int size, QWidget *parent)
 {
     auto *dot = new QLabel(parent);
     dot->setFixedSize(size, size);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(colour.name()).arg(size / 2));
+    setStyleRole(dot, QStringLiteral("dot ") + tone);
     return dot;
 }
 
@@ -82,13 +82,13 @@ RailEntry::RailEntry(const QString &name, const QString &icon, const QString &la
     if (options.badge > 0) {
         auto *badge = new QLabel(QString::number(options.badge), this);
         badge->setObjectName(name + QStringLiteral(".badge"));
-        badge->setStyleSheet(QStringLiteral("background: #C0392B; color: white; border-radius: 8px; padding: 0 6px;"));
+        setStyleRole(badge, QStringLiteral("badge"));
         row->addWidget(badge);
     }
     if (options.dot) {
         m_dot = dotLabel(*options.dot, 8, this);
         m_dot->setObjectName(name + QStringLiteral(".dot"));
-        m_dot->setProperty("colour", options.dot->name());
+        m_dot->setProperty("colour", *options.dot);
         row->addWidget(m_dot);
     }
     if (options.onTap)
@@ -100,16 +100,11 @@ void RailEntry::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
-    const QString escaped = objectName().replace(QLatin1Char('.'), QStringLiteral("\\.")).replace(QLatin1Char(' '), QStringLiteral("\\ "));
-    setStyleSheet(selected ? QStringLiteral("#%1 { background: rgba(14, 107, 92, 0.12); border-radius: 10px; }").arg(escaped)
-                           : QStringLiteral("#%1 { border-radius: 10px; }").arg(escaped));
-    m_glyph->setStyleSheet(QStringLiteral("font-size: %1px; %2")
-                               .arg(m_compact ? 18 : 20)
-                               .arg(selected ? QStringLiteral("color: %1;").arg(QLatin1String(kPrimary)) : QString()));
-    m_text->setStyleSheet(QStringLiteral("%1 %2 %3")
-                              .arg(selected ? QStringLiteral("font-weight: bold; color: %1;").arg(QLatin1String(kPrimary))
-                                            : QStringLiteral("font-weight: 500;"),
-                                   m_compact ? QStringLiteral("font-size: 12px;") : QString(), QString()));
+    setStyleRole(this, selected ? QStringLiteral("railEntry selected") : QStringLiteral("railEntry"));
+    const QString tone = selected ? QStringLiteral(" brand") : QString();
+    setStyleRole(m_glyph, (m_compact ? QStringLiteral("glyphSmall") : QStringLiteral("glyph")) + tone);
+    setStyleRole(m_text, (selected ? QStringLiteral("bold") : QStringLiteral("medium")) + tone
+                             + (m_compact ? QStringLiteral(" compact") : QString()));
 }
 
 void RailEntry::setLabel(const QString &label)
@@ -120,12 +115,12 @@ void RailEntry::setLabel(const QString &label)
     m_text->setText(label);
 }
 
-void RailEntry::setDot(const QColor &colour)
+void RailEntry::setDot(const QString &tone)
 {
-    if (!m_dot || m_dot->property("colour").toString() == colour.name())
+    if (!m_dot || m_dot->property("colour").toString() == tone)
         return;
-    m_dot->setProperty("colour", colour.name());
-    m_dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(colour.name()).arg(m_dot->width() / 2));
+    m_dot->setProperty("colour", tone);
+    setStyleRole(m_dot, QStringLiteral("dot ") + tone);
 }
 
 void RailEntry::mouseDoubleClickEvent(QMouseEvent *event)
@@ -185,7 +180,7 @@ void DeviceRail::setupContent()
     column->setContentsMargins(12, 16, 12, 12);
     column->setSpacing(4);
     auto *product = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), body());
-    product->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15pt;"));
+    setStyleRole(product, QStringLiteral("dialogTitle"));
     column->addWidget(product);
     column->addSpacing(8);
     m_navEntries.clear();
@@ -205,7 +200,7 @@ void DeviceRail::setupContent()
     }
     column->addSpacing(10);
     auto *heading = new QLabel(s.deviceDevicesTitle(), body());
-    heading->setStyleSheet(QStringLiteral("color: #5F6B73; font-weight: 600;"));
+    setStyleRole(heading, QStringLiteral("muted semibold"));
     column->addWidget(heading);
     m_children = new QWidget(body());
     m_childrenColumn = new QVBoxLayout(m_children);
@@ -224,7 +219,7 @@ void DeviceRail::setupContent()
         auto *version = new QLabel(s.aboutVersionText(m_versionLabel), body());
         version->setObjectName(QStringLiteral("rail.version"));
         version->setAlignment(Qt::AlignCenter);
-        version->setStyleSheet(QStringLiteral("color: #5F6B73; font-size: 11px;"));
+        setStyleRole(version, QStringLiteral("muted caption"));
         column->addWidget(version);
         if (m_callbacks.onCheckForUpdates) {
             QPushButton *check = flatButton(s.appUpdateCheck(), QStringLiteral("rail.checkUpdates"), body());
@@ -283,7 +278,7 @@ void DeviceRail::layOutChildren()
         header->addWidget(new LetterAvatar(child, 28, parent));
         auto *name = new QLabel(child, parent);
         name->setObjectName(QStringLiteral("rail.child.") + child);
-        name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        setStyleRole(name, QStringLiteral("bold"));
         header->addWidget(name, 1);
         const bool renamable = std::any_of(devices.cbegin(), devices.cend(), [&](const ChildDevice *d) {
             return canUseDeviceFeature(m_state, *d, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), *d);
@@ -299,7 +294,7 @@ void DeviceRail::layOutChildren()
         m_childrenColumn->addLayout(header);
         auto *block = new QFrame(parent);
         block->setObjectName(QStringLiteral("rail.block"));
-        block->setStyleSheet(QStringLiteral("#rail\\.block { border-left: 2px solid #D9DEE3; margin-left: 13px; }"));
+        setStyleRole(block, QStringLiteral("railBlock"));
         auto *list = new QVBoxLayout(block);
         list->setContentsMargins(8, 0, 0, 4);
         list->setSpacing(2);
@@ -350,14 +345,14 @@ QWidget *devicePickerEntry(const ChildDevice &device, bool current, const QDateT
     auto *row = new QHBoxLayout(entry);
     const bool online = isDeviceOnline(device, now);
     auto *icon = new QLabel(devicePlatformGlyph(device), entry);
-    icon->setStyleSheet(QStringLiteral("font-size: 20px;"));
+    setStyleRole(icon, QStringLiteral("glyph"));
     row->addWidget(icon);
     row->addWidget(dotLabel(online ? kOnline : kNeutral, 8, entry), 0, Qt::AlignBottom);
     auto *texts = new QVBoxLayout;
     texts->addWidget(new QLabel(device.name, entry));
     auto *presence = new QLabel(presenceText(device, now), entry);
     presence->setObjectName(name + QStringLiteral(".presence"));
-    presence->setStyleSheet(online ? QStringLiteral("color: #1E8C55;") : QStringLiteral("color: #5F6B73;"));
+    setStyleRole(presence, online ? QStringLiteral("green") : QStringLiteral("muted"));
     texts->addWidget(presence);
     row->addLayout(texts, 1);
     if (current) {
@@ -380,7 +375,7 @@ QWidget *currentDeviceHeader(const ChildDevice &device, std::function<void(const
     auto *top = new QHBoxLayout;
     auto *child = new QLabel(device.childName, header);
     child->setObjectName(QStringLiteral("deviceHeader.child"));
-    child->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(child, QStringLiteral("bold"));
     top->addWidget(child);
     if (onRenameChild) {
         QPushButton *rename = flatButton(QStringLiteral("✎"), QStringLiteral("deviceHeader.rename"), header);
@@ -397,7 +392,8 @@ QWidget *currentDeviceHeader(const ChildDevice &device, std::function<void(const
         QString tail = QStringLiteral(" · ") + s.commonAppWithValue(version);
         if (newerChildVersion)
             tail += QStringLiteral(" (") + s.appUpdateAvailable(*newerChildVersion) + QLatin1Char(')');
-        line += newerChildVersion ? QStringLiteral("<span style=\"color:#D9653B\">%1</span>").arg(tail.toHtmlEscaped())
+        line += newerChildVersion ? QStringLiteral("<span style=\"color:%1\">%2</span>")
+                                        .arg(currentTheme().orange.name(), tail.toHtmlEscaped())
                                   : tail.toHtmlEscaped();
     }
     auto *deviceLine = new QLabel(line, header);
@@ -417,11 +413,11 @@ QWidget *noDeviceView(std::function<void()> onAddDevice, std::function<void()> o
     column->addStretch(1);
     auto *logo = new QLabel(QStringLiteral("▯▭"), view);
     logo->setAlignment(Qt::AlignCenter);
-    logo->setStyleSheet(QStringLiteral("font-size: 64px; color: %1;").arg(QLatin1String(kPrimary)));
+    setStyleRole(logo, QStringLiteral("hero brand"));
     column->addWidget(logo);
     auto *headline = new QLabel(s.deviceNoDevices(), view);
     headline->setAlignment(Qt::AlignCenter);
-    headline->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt;"));
+    setStyleRole(headline, QStringLiteral("sheetTitle"));
     column->addWidget(headline);
     auto *explain = new QLabel(s.devicePairingIntro(), view);
     explain->setAlignment(Qt::AlignCenter);

@@ -39,7 +39,7 @@ public:
         bool selected = false;
         bool compact = false;
         int badge = 0;
-        std::optional<QColor> dot;
+        std::optional<QString> dot;  // the dot's colour word ("green", "neutral")
         std::function<void()> onTap;
         std::function<void()> secondary;
     };
@@ -48,7 +48,7 @@ public:
     // In place: nothing is touched when the value is the same.
     void setSelected(bool selected);
     void setLabel(const QString &label);
-    void setDot(const QColor &colour);
+    void setDot(const QString &tone);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;

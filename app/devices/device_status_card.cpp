@@ -20,6 +20,7 @@
 #include "app/service/service_client.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,7 +59,7 @@ QLabel *cardLabel(const QString &name, const QString &text, int pointSize, bool 
     font.setPointSize(pointSize);
     font.setBold(bold);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    setStyleRole(label, QStringLiteral("onTint"));
     return label;
 }
 
@@ -136,8 +137,6 @@ namespace {
 
 enum OptionalSlot { usageSlot, batterySlot, warningsSlot, pauseSlot, endPauseSlot, slotCount };
 
-const QString kFrameStyle = QStringLiteral("#statusCard\\.frame { border-radius: 18px; background: qlineargradient("
-                                           "x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }");
 
 } // namespace
 
@@ -157,7 +156,7 @@ void DeviceStatusCard::setupContent()
     auto *header = new QHBoxLayout;
     m_name = cardLabel(QStringLiteral("statusCard.name"), QString(), 15, true, m_frame);
     header->addWidget(m_name, 1);
-    m_presence = new StatusPill(QString(), QColor(0xB0, 0xB0, 0xB0), QStringLiteral("statusCard.presence"), m_frame);
+    m_presence = new StatusPill(QString(), QStringLiteral("idle"), QStringLiteral("statusCard.presence"), m_frame);
     header->addWidget(m_presence);
     column->addLayout(header);
 
@@ -217,13 +216,12 @@ void DeviceStatusCard::apply()
     if (m_locked != locked) {
         m_locked = locked;
         m_frame->setProperty("locked", locked);
-        m_frame->setStyleSheet(locked ? kFrameStyle.arg(QStringLiteral("#6D3B1F"), QStringLiteral("#E07A1F"))
-                                      : kFrameStyle.arg(QStringLiteral("#0E6B5C"), QStringLiteral("#1FA38C")));
+        setStyleRole(m_frame, locked ? QStringLiteral("statusFrame locked") : QStringLiteral("statusFrame"));
     }
     if (m_name->text() != device.name)
         m_name->setText(device.name);
     m_presence->setText(presenceText(device, now));
-    m_presence->setDot(online ? QColor(0x4C, 0xD9, 0x64) : QColor(0xB0, 0xB0, 0xB0));
+    m_presence->setDot(online ? QStringLiteral("live") : QStringLiteral("idle"));
     m_presence->setProperty("online", online);
 
     const std::optional<int> remaining = device.status.remainingMin;
@@ -271,8 +269,7 @@ void DeviceStatusCard::apply()
         if (!end) {
             auto *button = new QPushButton(s.deviceResumeManagementNow(), m_frame);
             button->setObjectName(QStringLiteral("statusCard.endPause"));
-            button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,0.6); "
-                                                 "border-radius: 8px; padding: 4px 10px; background: transparent; }"));
+            setStyleRole(button, QStringLiteral("onTintOutline"));
             SignedInSession *st = &m_session;
             DeviceActionRunner *run = &m_runner;
             QObject::connect(button, &QPushButton::clicked, this, [this, run, st] {

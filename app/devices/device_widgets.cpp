@@ -1,5 +1,6 @@
 #include "app/devices/device_widgets.h"
 
+#include "app/kit/app_theme.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
@@ -26,11 +27,11 @@ bool canEdit(const FamilyStore &state)
     return state.state().role != MemberRole::view;
 }
 
-StatusPill::StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent)
+StatusPill::StatusPill(const QString &text, const QString &dot, const QString &name, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(name + QStringLiteral(".pill"));
-    setStyleSheet(QStringLiteral("QFrame { background: rgba(255,255,255,46); border-radius: 12px; }"));
+    setStyleRole(this, QStringLiteral("glass"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
@@ -40,7 +41,7 @@ StatusPill::StatusPill(const QString &text, const QColor &dot, const QString &na
     setDot(dot);
     m_label = new QLabel(text, this);
     m_label->setObjectName(name);
-    m_label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: 500;"));
+    setStyleRole(m_label, QStringLiteral("onTint medium"));
     row->addWidget(m_label);
 }
 
@@ -50,12 +51,12 @@ void StatusPill::setText(const QString &text)
         m_label->setText(text);
 }
 
-void StatusPill::setDot(const QColor &dot)
+void StatusPill::setDot(const QString &tone)
 {
-    if (m_dot == dot)
+    if (m_dot == tone)
         return;
-    m_dot = dot;
-    m_mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(dot.name()));
+    m_dot = tone;
+    setStyleRole(m_mark, QStringLiteral("dot small ") + tone);
 }
 
 HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label, const QString &name, bool busy,
@@ -71,10 +72,8 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
     m_button->setFixedSize(50, 50);
     m_button->setToolTip(label);
     m_button->setEnabled(!busy);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 25px; background: rgba(255,255,255,46);"
-                                           " border: 1px solid rgba(255,255,255,64); color: white; font-size: 20px;"
-                                           " padding: 0; min-width: 48px; max-width: 48px; min-height: 48px; max-height: 48px; }"));
     // Round at 50 by 50 whatever the page's buttons pad or stretch to.
+    setStyleRole(m_button, QStringLiteral("glassButton"));
     top->addStretch(1);
     top->addWidget(m_button);
     if (busy)
@@ -85,7 +84,7 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
     text->setObjectName(name + QStringLiteral(".label"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: 600;"));
+    setStyleRole(text, QStringLiteral("onTint semibold"));
     column->addWidget(text);
     setMinimumWidth(78);
     connect(m_button, &QPushButton::clicked, this, &HeaderActionButton::clicked);
@@ -112,13 +111,14 @@ void UsageRing::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8);
-    p.setPen(QPen(QColor(255, 255, 255, 60), 10));
+    const QColor onTint = currentTheme().onTint;
+    p.setPen(QPen(QColor(onTint.red(), onTint.green(), onTint.blue(), 60), 10));
     p.drawEllipse(r);
     if (m_value && *m_value > 0) {
-        p.setPen(QPen(Qt::white, 10, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(onTint, 10, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(r, 90 * 16, -int(*m_value * 360 * 16));
     }
-    p.setPen(Qt::white);
+    p.setPen(onTint);
     QFont big = font();
     big.setPointSize(18);
     big.setBold(true);
@@ -168,29 +168,27 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     : TappableFrame(parent)
 {
     setObjectName(name);
-    setStyleSheet(QStringLiteral("#%1 { background: palette(base); border: 1px solid #D9DEE3; border-radius: 14px; }")
-                      .arg(name.toHtmlEscaped().replace(QLatin1Char('.'), QStringLiteral("\\."))));
+    setStyleRole(this, QStringLiteral("panel"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     auto *top = new QHBoxLayout;
     auto *glyph = new QLabel(icon, this);
-    glyph->setStyleSheet(QStringLiteral("font-size: 20px;"));
+    setStyleRole(glyph, QStringLiteral("glyph"));
     top->addWidget(glyph);
     top->addStretch(1);
     const S &s = currentCatalogue();
     auto *pill = new QLabel(on ? s.commonOn() : s.commonOff(), this);
     pill->setObjectName(name + QStringLiteral(".state"));
-    pill->setStyleSheet(on ? QStringLiteral("background: #D6F2EC; color: #0E6B5C; border-radius: 8px; padding: 2px 8px;")
-                           : QStringLiteral("background: #ECEFF1; color: #5F6B73; border-radius: 8px; padding: 2px 8px;"));
+    setStyleRole(pill, on ? QStringLiteral("pill on") : QStringLiteral("pill"));
     top->addWidget(pill);
     column->addLayout(top);
     auto *titleLabel = new QLabel(title, this);
-    titleLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(titleLabel, QStringLiteral("bold"));
     column->addWidget(titleLabel);
     auto *sub = new QLabel(subtitle, this);
     sub->setObjectName(name + QStringLiteral(".subtitle"));
     sub->setWordWrap(true);
-    sub->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(sub, QStringLiteral("muted"));
     column->addWidget(sub);
 }
 
@@ -242,12 +240,12 @@ int ActionTileGrid::layoutItems(int width, bool apply) const
 
 namespace {
 
-QFrame *noticeChip(const QString &name, const QString &icon, const QString &text, const QString &background,
+QFrame *noticeChip(const QString &name, const QString &icon, const QString &text, const QString &roles,
                    QWidget *parent)
 {
     auto *chip = new QFrame(parent);
     chip->setObjectName(name);
-    chip->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 14px; }").arg(name, background));
+    setStyleRole(chip, roles);
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(12, 8, 12, 8);
     row->addWidget(new QLabel(icon, chip));
@@ -264,21 +262,20 @@ QFrame *sharedDeviceNotice(const QString &sharedBy, QWidget *parent)
 {
     const QString who = sharedBy.isEmpty() ? QStringLiteral("?") : sharedBy;
     return noticeChip(QStringLiteral("sharedDeviceNotice"), QStringLiteral("⇄"), currentCatalogue().familySharedBy(who),
-                      QStringLiteral("rgba(14,107,92,31)"), parent);
+                      QStringLiteral("notice"), parent);
 }
 
 QFrame *viewOnlyNotice(QWidget *parent)
 {
     return noticeChip(QStringLiteral("viewOnlyNotice"), QStringLiteral("👁"), currentCatalogue().requestViewOnlyNote(),
-                      QStringLiteral("#ECEFF1"), parent);
+                      QStringLiteral("notice plain"), parent);
 }
 
 QFrame *dashboardCard(const QString &name, const QString &title, QWidget *parent)
 {
     auto *card = new QFrame(parent);
     card->setObjectName(name);
-    card->setStyleSheet(QStringLiteral("#%1 { background: palette(base); border: 1px solid #D9DEE3; border-radius: 14px; }")
-                            .arg(name));
+    setStyleRole(card, QStringLiteral("panel"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     auto *heading = new QLabel(title, card);

@@ -22,15 +22,15 @@ bool canEdit(const FamilyStore &state);
 class StatusPill : public QFrame {
     Q_OBJECT
 public:
-    StatusPill(const QString &text, const QColor &dot, const QString &name, QWidget *parent = nullptr);
+    StatusPill(const QString &text, const QString &dot, const QString &name, QWidget *parent = nullptr);
     // In place; the same value touches nothing.
     void setText(const QString &text);
-    void setDot(const QColor &dot);
+    void setDot(const QString &tone);  // the dot's colour word
 
 private:
     QLabel *m_mark;
     QLabel *m_label;
-    QColor m_dot;
+    QString m_dot;
 };
 
 // A round action button with its label under it; while busy it is

@@ -10,6 +10,7 @@
 #include "app/kit/navigation_kit.h"
 #include "app/rules/child_request_answer.h"
 #include "app/kit/time_of_day_picker.h"
+#include "app/kit/app_theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -50,7 +51,7 @@ void ExtraTimeSheet::setupContent()
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(20, 16, 20, 16);
     auto *title = new QLabel(currentCatalogue().limitGiveExtraTimeToday(m_childName), body());
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15pt;"));
+    setStyleRole(title, QStringLiteral("dialogTitle"));
     title->setWordWrap(true);
     column->addWidget(title);
     auto *grid = new QGridLayout;

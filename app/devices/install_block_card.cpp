@@ -9,6 +9,7 @@
 #include "app/kit/shown_task.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
+#include "app/kit/app_theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -96,7 +97,7 @@ void InstallBlockCard::setupContent()
     toggle->setObjectName(QStringLiteral("installBlock.switch"));
     toggle->setChecked(rules.block);
     if (rules.block)
-        toggle->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { background: #C0392B; }"));
+        setStyleRole(toggle, QStringLiteral("redWhenOn"));
     connect(toggle, &QCheckBox::toggled, this, [this](bool on) {
         QCoro::connect(applyDevicePolicyChange([on](const InstallRules &r, const QDateTime &t) {
                            return setInstallBlock(r, on, t);
@@ -110,7 +111,7 @@ void InstallBlockCard::setupContent()
         auto *label = new QLabel(text, card);
         label->setObjectName(name);
         label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: #C0392B;"));
+        setStyleRole(label, QStringLiteral("red"));
         column->addWidget(label);
     };
     if (!m_device.status.features.contains(QStringLiteral("noInstall")))
@@ -120,7 +121,7 @@ void InstallBlockCard::setupContent()
     if (paused) {
         auto *until = new QLabel(s.installsAllowedUntil(rules.allowUntil->toLocalTime().toString(QStringLiteral("HH:mm"))), card);
         until->setObjectName(QStringLiteral("installBlock.pausedUntil"));
-        until->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        setStyleRole(until, QStringLiteral("bold"));
         window->addWidget(until, 1);
         auto *resume = new QPushButton(s.installsBlockAgainNow(), card);
         resume->setObjectName(QStringLiteral("installBlock.resume"));
@@ -139,7 +140,7 @@ void InstallBlockCard::setupContent()
     const QList<BlockedInstall> &attempts = m_device.status.installBlocked;
     if (!attempts.isEmpty()) {
         auto *heading = new QLabel(s.installsBlockedState(), card);
-        heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        setStyleRole(heading, QStringLiteral("bold"));
         column->addWidget(heading);
     }
     for (int i = 0; i < qMin(5, int(attempts.size())); ++i) {
@@ -153,14 +154,14 @@ void InstallBlockCard::setupContent()
         if (attempt.at) {
             auto *time = new QLabel(formatAttemptTime(*attempt.at, now), card);
             time->setObjectName(name + QStringLiteral(".time"));
-            time->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+            setStyleRole(time, QStringLiteral("muted"));
             texts->addWidget(time);
         }
         row->addLayout(texts, 1);
         if (isAttemptAllowed(rules, attempt)) {
             auto *allowed = new QLabel(s.appsAllowedState(), card);
             allowed->setObjectName(name + QStringLiteral(".allowed"));
-            allowed->setStyleSheet(QStringLiteral("color: #1E8C55;"));
+            setStyleRole(allowed, QStringLiteral("green"));
             row->addWidget(allowed);
         } else {
             auto *allow = new QPushButton(s.rulesAllow(), card);
@@ -179,7 +180,7 @@ void InstallBlockCard::setupContent()
     auto *note = new QLabel(QStringLiteral("ⓘ ") + (android ? s.installsAndroidNote() : s.installsStandardAccountHint()), card);
     note->setObjectName(QStringLiteral("installBlock.note"));
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(note, QStringLiteral("muted"));
     column->addWidget(note);
 }
 

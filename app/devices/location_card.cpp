@@ -163,7 +163,7 @@ void LocationCard::setupContent()
         column->addSpacing(2);
         auto *detail = new QLabel(locationDetailLine(*fix), card);
         detail->setObjectName(QStringLiteral("locationDetail"));
-        detail->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+        setStyleRole(detail, QStringLiteral("secondary"));
         column->addWidget(detail);
     }
     auto *buttons = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     auto *hint = new QLabel(s.deviceIssueRemindExplainer(), card);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(hint, QStringLiteral("muted"));
     column->addWidget(hint);
     const bool actions = deviceCardActionsAllowed(state);
     const bool accessibilityOff = device.status.warnings.contains(QStringLiteral("accessibilityOff"));
@@ -35,7 +36,7 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
         auto *row = new QHBoxLayout;
         const bool info = permission == QLatin1String("accessibility") && !accessibilityOff;
         auto *icon = new QLabel(info ? QStringLiteral("ℹ") : QStringLiteral("⚠"), card);
-        icon->setStyleSheet(info ? QStringLiteral("color: #5F6B73;") : QStringLiteral("color: #C62828;"));
+        setStyleRole(icon, info ? QStringLiteral("muted") : QStringLiteral("alert"));
         row->addWidget(icon);
         QString labelText = permissionLabel(permission);
         if (info)
@@ -67,7 +68,7 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
             extra->setObjectName(name + QStringLiteral(".off"));
             extra->setWordWrap(true);
             extra->setContentsMargins(28, 0, 0, 0);
-            extra->setStyleSheet(QStringLiteral("color: #C62828;"));
+            setStyleRole(extra, QStringLiteral("alert"));
             column->addWidget(extra);
         }
     }

@@ -82,10 +82,7 @@ void PairingCodePanel::setupContent()
     big.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     big.setStyleHint(QFont::Monospace);
     code->setFont(big);
-    QColor codeColour = theme.text;
-    if (expired)
-        codeColour.setAlphaF(0.38);
-    code->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(codeColour.name(QColor::HexArgb)));
+    setStyleRole(code, expired ? QStringLiteral("bare faded") : QStringLiteral("bare plain"));
     code->setEnabled(!expired);
     connect(code, &QPushButton::clicked, this, [this] { copyCode(); });
     column->addWidget(code, 0, Qt::AlignHCenter);
@@ -97,14 +94,14 @@ void PairingCodePanel::setupContent()
         const bool warn = remaining < std::chrono::minutes(2);
         countdown->setProperty("warning", warn);
         if (warn)
-            countdown->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme.warning.name()));
+            setStyleRole(countdown, QStringLiteral("warning semibold"));
         column->addWidget(countdown);
     } else {
         auto *notice = new QLabel(texts.linkCodeExpired(), body());
         notice->setObjectName(QStringLiteral("pairingExpired"));
         notice->setAlignment(Qt::AlignCenter);
         notice->setWordWrap(true);
-        notice->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(theme.warning.name()));
+        setStyleRole(notice, QStringLiteral("warning semibold"));
         column->addWidget(notice);
         column->addSpacing(8);
         auto *again = new QPushButton(texts.linkCodeCreate(), body());

@@ -9,6 +9,7 @@
 #include "app/service/child_device.h"
 #include "app/l10n/user_text.h"
 #include "app/kit/snack_bar.h"
+#include "app/kit/app_theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -38,11 +39,11 @@ void PowerNotifySheet::setupContent()
     auto *icon = new QLabel(QStringLiteral("⏻"), body());
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: #E0F2EF; color: #0E6B5C; border-radius: 20px; font-size: 18pt;"));
+    setStyleRole(icon, QStringLiteral("iconBubble"));
     header->addWidget(icon);
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(s.powerAlertsTitle(), body());
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 17pt;"));
+    setStyleRole(title, QStringLiteral("sheetTitleLarge"));
     titles->addWidget(title);
     auto *device = new QLabel(m_title, body());
     device->setObjectName(QStringLiteral("powerNotify.device"));
@@ -54,7 +55,7 @@ void PowerNotifySheet::setupContent()
         auto *box = new QCheckBox(label, body());
         box->setObjectName(name);
         box->setChecked(value);
-        box->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setStyleRole(box, QStringLiteral("semibold"));
         connect(box, &QCheckBox::toggled, this, [this, on](bool checked) {
             QCoro::connect(setPowerNotify(on ? std::optional<bool>(checked) : std::nullopt,
                                           on ? std::nullopt : std::optional<bool>(checked)),
@@ -63,7 +64,7 @@ void PowerNotifySheet::setupContent()
         column->addWidget(box);
         auto *explain = new QLabel(hint, body());
         explain->setWordWrap(true);
-        explain->setStyleSheet(QStringLiteral("color: #5F6B73; margin-left: 24px;"));
+        setStyleRole(explain, QStringLiteral("muted indented"));
         column->addWidget(explain);
     };
     row(QStringLiteral("powerNotify.on"), s.powerAlertWhenOn(), s.powerAlertOnHint(), m_powerOn, true);
@@ -72,7 +73,7 @@ void PowerNotifySheet::setupContent()
                             body());
     note->setObjectName(QStringLiteral("powerNotify.note"));
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(note, QStringLiteral("muted"));
     column->addWidget(note);
     column->addStretch(1);
 }

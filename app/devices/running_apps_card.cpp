@@ -13,6 +13,7 @@
 #include "app/kit/shown_task.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/letter_avatar.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +47,7 @@ void addButton(QHBoxLayout *row, QWidget *parent, const QString &name, const QSt
     button->setFlat(true);
     button->setEnabled(!busy);
     if (danger)
-        button->setStyleSheet(QStringLiteral("color: #C62828;"));
+        setStyleRole(button, QStringLiteral("alert"));
     QObject::connect(button, &QPushButton::clicked, parent, std::move(onClick));
     row->addWidget(button);
 }
@@ -70,7 +71,7 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
         column->addWidget(title);
         auto *sub = new QLabel(online ? s.deviceRunningAppsNote() : s.deviceNoContactHint(), card);
         sub->setWordWrap(true);
-        sub->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+        setStyleRole(sub, QStringLiteral("muted"));
         column->addWidget(sub);
         return card;
     }
@@ -83,11 +84,11 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
         auto *texts = new QVBoxLayout;
         auto *title = new QLabel(app.name, card);
         title->setObjectName(name);
-        title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setStyleRole(title, QStringLiteral("semibold"));
         texts->addWidget(title);
         if (app.id == app.process.toLower()) {
             auto *process = new QLabel(app.process, card);
-            process->setStyleSheet(QStringLiteral("color: #5F6B73; font-size: 11px;"));
+            setStyleRole(process, QStringLiteral("muted caption"));
             texts->addWidget(process);
         }
         row->addLayout(texts, 1);

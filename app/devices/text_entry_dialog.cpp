@@ -3,6 +3,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/app_theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ void TextEntryDialog::setupContent()
     field->setMaxLength(m_maxLength);
     field->setText(m_text.left(m_maxLength));
     field->selectAll();
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #9AA5AB; border-radius: 8px; padding: 8px; }"));
+    setStyleRole(field, QStringLiteral("boxed"));
     label->setBuddy(field);
     connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_text = text; });
     column->addWidget(field);
@@ -41,7 +42,7 @@ void TextEntryDialog::setupContent()
         auto *note = new QLabel(*m_footnote, body());
         note->setObjectName(QStringLiteral("textEntry.footnote"));
         note->setWordWrap(true);
-        note->setStyleSheet(QStringLiteral("font-size: 12.5pt; color: #5F6B73;"));
+        setStyleRole(note, QStringLiteral("note muted"));
         column->addWidget(note);
     }
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });

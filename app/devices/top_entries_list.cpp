@@ -1,6 +1,7 @@
 #include "app/devices/top_entries_list.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,11 +38,11 @@ void TopEntriesList::addRow()
     auto *line = new QHBoxLayout;
     auto *label = new QLabel(this);
     label->setObjectName(rowName);
-    label->setStyleSheet(QStringLiteral("font-weight: 500;"));
+    setStyleRole(label, QStringLiteral("medium"));
     line->addWidget(label, 1);
     auto *amount = new QLabel(this);
     amount->setObjectName(rowName + QStringLiteral(".value"));
-    amount->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(amount, QStringLiteral("muted"));
     line->addWidget(amount);
     row->addLayout(line);
     auto *bar = new QProgressBar(this);
@@ -88,9 +89,7 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
         row.bar->setValue(std::clamp(value, 0, scale));
         if (row.marked != marked) {
             row.marked = marked;
-            row.bar->setStyleSheet(QStringLiteral("QProgressBar { background: #ECEFF1; border: none; border-radius: 4px; }"
-                                                  "QProgressBar::chunk { background: %1; border-radius: 4px; }")
-                                       .arg(marked ? QStringLiteral("#C0392B") : QStringLiteral("#1C8C77")));
+            setStyleRole(row.bar, marked ? QStringLiteral("bar wide red") : QStringLiteral("bar wide"));
         }
     }
 }

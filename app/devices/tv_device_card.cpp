@@ -68,14 +68,13 @@ void TvDeviceCard::setupContent()
     const QString power = status.power.value_or(QStringLiteral("unknown"));
     const bool parentLock = isLockedByParent(tv->policy, QDateTime::currentDateTime());
     const std::optional<QString> linkError = m_store.state().tvLost ? std::optional<QString>(QStringLiteral("stAuth")) : status.error;
-    const QString secondary = QStringLiteral("color: %1;").arg(theme.secondaryText.name());
+    const QString secondary = QStringLiteral("secondary");
 
     if (linkError) {
         auto *error = new QLabel(QStringLiteral("⚠  ") + tvScreenText(QStringLiteral("err.") + *linkError), body());
         error->setObjectName(QStringLiteral("tvLinkErrorCard"));
         error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 12px; border-radius: 12px;")
-                                 .arg(theme.error.lighter(185).name(), theme.error.name()));
+        setStyleRole(error, QStringLiteral("errorBox"));
         outer->addWidget(error);
         if (*linkError == u"stAuth" && canEdit(m_store)) {
             QPushButton *relink = textButton(tvScreenText(QStringLiteral("relink")), QStringLiteral("tvRelinkButton"), body());
@@ -97,7 +96,7 @@ void TvDeviceCard::setupContent()
     QFont big = icon->font();
     big.setPixelSize(36);
     icon->setFont(big);
-    icon->setStyleSheet(power == u"on" ? QStringLiteral("color: #1b9e5a;") : secondary);
+    setStyleRole(icon, power == u"on" ? QStringLiteral("green") : secondary);
     head->addWidget(icon);
     auto *names = new QVBoxLayout;
     auto *name = new QLabel(tv->name, card);
@@ -107,12 +106,12 @@ void TvDeviceCard::setupContent()
     if (status.model)
         sub += QStringLiteral(" · ") + *status.model;
     auto *subLabel = new QLabel(sub, card);
-    subLabel->setStyleSheet(secondary);
+    setStyleRole(subLabel, secondary);
     names->addWidget(subLabel);
     head->addLayout(names, 1);
     auto *chip = new QLabel(QStringLiteral("⏻ ") + tvScreenText(power == u"on" || power == u"off" ? power : QStringLiteral("unknown")), card);
     chip->setObjectName(QStringLiteral("tvPowerChip"));
-    chip->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 10px; padding: 2px 8px;").arg(theme.secondaryText.name()));
+    setStyleRole(chip, QStringLiteral("powerChip"));
     head->addWidget(chip);
     c->addLayout(head);
     c->addSpacing(12);
@@ -135,7 +134,7 @@ void TvDeviceCard::setupContent()
     if (status.lastAutoOffAt) {
         c->addSpacing(4);
         auto *off = new QLabel(tvScreenText(QStringLiteral("autoOff"), {{QStringLiteral("time"), formatClockTime(status.lastAutoOffAt->toLocalTime())}}), card);
-        off->setStyleSheet(secondary);
+        setStyleRole(off, secondary);
         c->addWidget(off);
     }
     if (canEdit(m_store)) {

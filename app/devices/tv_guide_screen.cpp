@@ -109,6 +109,6 @@ void TvGuideScreen::setupContent()
         text(frame, column, QStringLiteral("g.router"))->setFont(semi);
     }
     outer->addSpacing(4);
-    text(content, outer, QStringLiteral("g.note"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+    setStyleRole(text(content, outer, QStringLiteral("g.note")), QStringLiteral("secondary"));
     outer->addStretch();
 }

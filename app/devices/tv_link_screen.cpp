@@ -155,7 +155,7 @@ void TvLinkScreen::setupContent()
     title->setFont(theme.heading2);
     column->addWidget(title);
     column->addSpacing(12);
-    auto secondary = QStringLiteral("color: %1;").arg(theme.secondaryText.name());
+    const QString secondary = QStringLiteral("secondary");
 
     if (!isTvAccountUsable(m_store)) {
         auto *card = new QFrame(body());
@@ -172,7 +172,7 @@ void TvLinkScreen::setupContent()
         c->addWidget(text);
         auto *need = new QLabel(tvScreenText(QStringLiteral("linkNeedTv")), card);
         need->setWordWrap(true);
-        need->setStyleSheet(secondary);
+        setStyleRole(need, secondary);
         c->addWidget(need);
         QPushButton *open = filledButton(QStringLiteral("↗  ") + tvScreenText(QStringLiteral("linkButton")),
                                          QStringLiteral("tvLinkButton"), card);
@@ -190,7 +190,7 @@ void TvLinkScreen::setupContent()
             auto *waiting = new QLabel(tvScreenText(QStringLiteral("linkWaiting")), card);
             waiting->setObjectName(QStringLiteral("tvLinkWaiting"));
             waiting->setAlignment(Qt::AlignCenter);
-            waiting->setStyleSheet(secondary);
+            setStyleRole(waiting, secondary);
             c->addWidget(waiting);
         }
         column->addWidget(card);
@@ -211,7 +211,7 @@ void TvLinkScreen::setupContent()
         if (m_list == ListState::loading) {
             line(QStringLiteral("…"), QStringLiteral("tvListLoading"));
         } else if (m_list == ListState::failed) {
-            line(m_listError, QStringLiteral("tvListError"))->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+            setStyleRole(line(m_listError, QStringLiteral("tvListError")), QStringLiteral("error"));
         } else if (m_tvs.isEmpty()) {
             line(tvScreenText(QStringLiteral("noTvs")), QStringLiteral("tvListEmpty"));
         }
@@ -242,7 +242,7 @@ void TvLinkScreen::setupContent()
         auto *error = new QLabel(*m_errorText, body());
         error->setObjectName(QStringLiteral("tvLinkError"));
         error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+        setStyleRole(error, QStringLiteral("error"));
         column->addWidget(error);
     }
     column->addStretch();

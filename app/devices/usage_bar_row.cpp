@@ -1,6 +1,7 @@
 #include "app/devices/usage_bar_row.h"
 
 #include "app/l10n/current_catalogue.h"
+#include "app/kit/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ UsageBarRow::UsageBarRow(const QString &name, const QString &icon, const QString
     row->setContentsMargins(16, 6, 16, 6);
     row->setSpacing(12);
     auto *glyph = new QLabel(icon, this);
-    glyph->setStyleSheet(QStringLiteral("color: #5F6B73; font-size: 20px;"));
+    setStyleRole(glyph, QStringLiteral("muted glyph"));
     row->addWidget(glyph, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
@@ -48,8 +49,7 @@ UsageBarRow::UsageBarRow(const QString &name, const QString &icon, const QString
     bar->setValue(int(usageBarFill(fraction) * 1000 + 0.5));
     bar->setTextVisible(false);
     bar->setFixedHeight(6);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: #ECEFF1; border: none; border-radius: 3px; }"
-                                      "QProgressBar::chunk { background: #1C8C77; border-radius: 3px; }"));
+    setStyleRole(bar, QStringLiteral("bar"));
     column->addWidget(bar);
     row->addLayout(column, 1);
 }
@@ -62,7 +62,7 @@ ChartLegendEntry::ChartLegendEntry(const QColor &colour, int labelIndex, bool li
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(23, 0, 0, 0); // the mark's box and 5 units
     auto *text = new QLabel(m_label, this);
-    text->setStyleSheet(QStringLiteral("color: #5F6B73; font-size: 11px;"));
+    setStyleRole(text, QStringLiteral("muted caption"));
     row->addWidget(text);
 }
 

@@ -12,6 +12,7 @@
 #include "app/kit/navigation_kit.h"
 #include "app/kit/section_header.h"
 #include "app/kit/snack_bar.h"
+#include "app/kit/app_theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ void WeeklyLimitEditor::setupContent()
     column->addWidget(limit);
     auto *explain = new QLabel(s.rulesDailyLimitExplainer(), body());
     explain->setWordWrap(true);
-    explain->setStyleSheet(QStringLiteral("color: #5F6B73;"));
+    setStyleRole(explain, QStringLiteral("muted"));
     column->addWidget(explain);
 
     if (m_draft.limitOn) {
@@ -104,8 +105,7 @@ void WeeklyLimitEditor::setupContent()
             auto *badge = new QPushButton(weekdayLabel(day), body());
             badge->setObjectName(name);
             badge->setFixedSize(40, 40);
-            badge->setStyleSheet(overridden ? QStringLiteral("border-radius: 20px; background: #0E6B5C; color: white;")
-                                            : QStringLiteral("border-radius: 20px; background: #ECEFF1;"));
+            setStyleRole(badge, overridden ? QStringLiteral("dayBadge on") : QStringLiteral("dayBadge"));
             connect(badge, &QPushButton::clicked, this,
                     [this, day] { startShown(this, pickDaySetAndApply({day})); });
             row->addWidget(badge);
@@ -114,7 +114,7 @@ void WeeklyLimitEditor::setupContent()
                                      body());
             value->setObjectName(name + QStringLiteral(".value"));
             if (overridden)
-                value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                setStyleRole(value, QStringLiteral("bold"));
             row->addWidget(value, 1);
             if (overridden) {
                 auto *reset = new QPushButton(QStringLiteral("↺"), body());
@@ -186,7 +186,7 @@ void DaySetLimitSheet::setupContent()
     auto *column = new QVBoxLayout(body());
     column->setContentsMargins(16, 16, 16, 16);
     auto *title = new QLabel(s.scheduleApplyToDays(), body());
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleRole(title, QStringLiteral("bold"));
     column->addWidget(title);
     auto *chips = new QHBoxLayout;
     for (int day = 1; day <= 7; ++day) {

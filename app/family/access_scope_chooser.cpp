@@ -93,13 +93,11 @@ AccessScopeChooser::AccessScopeChooser(QList<ChildDevice> devices, std::optional
         texts->setSpacing(0);
         auto *title = new QLabel(orDash(group.childName), panel);
         title->setFont(bold);
-        title->setStyleSheet(QStringLiteral("border: none;"));
         texts->addWidget(title);
         auto *subtitle = new QLabel(s.familyScopeAllOfChild(group.childName), panel);
         subtitle->setProperty("kind", "secondary");
         subtitle->setFont(theme.small);
         subtitle->setWordWrap(true);
-        subtitle->setStyleSheet(QStringLiteral("border: none;"));
         texts->addWidget(subtitle);
         childRow->addLayout(texts, 1);
         childRow->addWidget(new LetterAvatar(group.childName, 32, panel));
@@ -129,7 +127,6 @@ AccessScopeChooser::AccessScopeChooser(QList<ChildDevice> devices, std::optional
             deviceRow->addWidget(tick, 1);
             auto *platform = new QLabel(platformGlyph(device.platform), panel);
             platform->setProperty("kind", "secondary");
-            platform->setStyleSheet(QStringLiteral("border: none;"));
             deviceRow->addWidget(platform);
             rows->addLayout(deviceRow);
             const QString id = device.id;
@@ -151,7 +148,7 @@ AccessScopeChooser::AccessScopeChooser(QList<ChildDevice> devices, std::optional
         small.setPixelSize(13);
         error->setFont(small);
         error->setContentsMargins(12, 0, 12, 0);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+        setStyleRole(error, QStringLiteral("error"));
         column->addWidget(error);
     }
 }

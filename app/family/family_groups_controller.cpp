@@ -15,7 +15,12 @@ FamilyGroupsController::FamilyGroupsController(SignedInSession &session)
     : QObject(&session), session(session)
 {
     setObjectName(QStringLiteral("familyGroupsController"));
-    m_subscription = connect(&session.channel(), &FamilyRealtimeChannel::groupEvents, this, &FamilyGroupsController::onGroupFrame);
+    FamilyRealtimeChannel *channel = &session.channel();
+    m_subscriptions = {
+        connect(channel, &FamilyRealtimeChannel::groupCall, this, &FamilyGroupsController::onGroupCall),
+        connect(channel, &FamilyRealtimeChannel::groupsChanged, this, &FamilyGroupsController::onGroupsChanged),
+        connect(channel, &FamilyRealtimeChannel::groupChat, this, &FamilyGroupsController::onGroupChat),
+    };
 }
 
 FamilyGroupsController::~FamilyGroupsController() = default;
@@ -30,43 +35,40 @@ int FamilyGroupsController::totalUnread() const
 
 void FamilyGroupsController::dispose()
 {
-    disconnect(m_subscription);
+    for (const QMetaObject::Connection &c : std::as_const(m_subscriptions))
+        disconnect(c);
+    m_subscriptions.clear();
     ++m_loadGeneration; // a load under way no longer writes
 }
 
-void FamilyGroupsController::onGroupFrame(const QJsonObject &frame)
+void FamilyGroupsController::onGroupCall(const GroupCallEvent &event)
 {
-    const QString t = frame.value(QLatin1String("t")).toString();
-    if (t == QLatin1String("gcall")) {
-        const QJsonValue gid = frame.value(QLatin1String("groupId"));
-        const QString groupId = gid.isDouble() ? QString::number(gid.toInteger()) : gid.toString();
-        const QString op = frame.value(QLatin1String("op")).toString();
-        const QJsonValue callId = frame.value(QLatin1String("callId"));
-        if (op == QLatin1String("ring") && callId.isString()) {
-            ongoingCalls.insert(groupId, {frame.value(QLatin1String("by")).toString(), callId.toString(),
-                                          frame.value(QLatin1String("video")) != QJsonValue(false)});
-            Q_EMIT changed();
-        } else if (op == QLatin1String("end")) {
-            const auto it = ongoingCalls.constFind(groupId);
-            if (it != ongoingCalls.cend() && QJsonValue(it->callId) == callId) {
-                ongoingCalls.remove(groupId);
-                Q_EMIT changed();
-            }
-        }
-        Q_EMIT groupCallFrames(frame);
-    } else if (t == QLatin1String("groups")) {
-        if (loaded)
-            startDetached(loadGroups(*this));
-    } else if (t == QLatin1String("gchat")) {
-        const QJsonValue m = frame.value(QLatin1String("message"));
-        if (!m.isObject())
-            return;
-        const ChatMessage message = parseChatMessage(m.toObject());
-        Q_EMIT chatMessages(message);
-        if (openGroupId != message.groupId)
-            unreadCounts[message.groupId] += 1;
+    if (event.op == QLatin1String("ring") && event.callId) {
+        ongoingCalls.insert(event.groupId, {event.by, *event.callId, event.video});
         Q_EMIT changed();
+    } else if (event.op == QLatin1String("end")) {
+        const auto it = ongoingCalls.constFind(event.groupId);
+        if (it != ongoingCalls.cend() && event.callId == it->callId) {
+            ongoingCalls.remove(event.groupId);
+            Q_EMIT changed();
+        }
     }
+    Q_EMIT groupCallEvents(event);
+}
+
+void FamilyGroupsController::onGroupsChanged()
+{
+    if (loaded)
+        startDetached(loadGroups(*this));
+}
+
+void FamilyGroupsController::onGroupChat(const GroupChatEvent &event)
+{
+    const ChatMessage &message = event.message;
+    Q_EMIT chatMessages(message);
+    if (openGroupId != message.groupId)
+        unreadCounts[message.groupId] += 1;
+    Q_EMIT changed();
 }
 
 QCoro::Task<> loadGroups(FamilyGroupsController &controller)
@@ -100,8 +102,9 @@ QCoro::Task<> loadGroups(FamilyGroupsController &controller)
 
 FamilyGroupsController &familyGroupsOf(SignedInSession &session)
 {
-    if (auto *held = session.findChild<FamilyGroupsController *>(QStringLiteral("familyGroupsController"),
-                                                               Qt::FindDirectChildrenOnly))
+    if (auto *held = session.controller<FamilyGroupsController>(QStringLiteral("familyGroupsController")))
         return *held;
-    return *new FamilyGroupsController(session);
+    auto *controller = new FamilyGroupsController(session);
+    session.adoptController(controller, [controller] { controller->dispose(); });
+    return *controller;
 }

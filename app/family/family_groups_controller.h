@@ -2,10 +2,10 @@
 
 #include "app/service/chat_message.h"
 #include "app/service/family_group.h"
+#include "app/service/realtime_events.h"
 
 #include <QCoroTask>
 #include <QHash>
-#include <QJsonObject>
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -40,19 +40,21 @@ public:
 
     int totalUnread() const;
 
-    // One realtime frame of type "gcall", "groups" or "gchat".
-    void onGroupFrame(const QJsonObject &frame);
+    // The realtime events of groups: "gcall", "groups" and "gchat".
+    void onGroupCall(const GroupCallEvent &event);
+    void onGroupsChanged();
+    void onGroupChat(const GroupChatEvent &event);
     // Stops following the store; idempotent.
     void dispose();
 
 Q_SIGNALS:
     void changed();
-    void groupCallFrames(const QJsonObject &frame);
+    void groupCallEvents(const GroupCallEvent &event);
     void chatMessages(const ChatMessage &message);
 
 private:
     friend QCoro::Task<> loadGroups(FamilyGroupsController &controller);
-    QMetaObject::Connection m_subscription;
+    QList<QMetaObject::Connection> m_subscriptions;
     int m_loadGeneration = 0;
 };
 

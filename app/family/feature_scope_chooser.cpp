@@ -95,7 +95,7 @@ FeatureScopeChooser::FeatureScopeChooser(FeatureSelection selected, std::functio
     if (showError) {
         auto *error = new QLabel(memberScopeText(QStringLiteral("none")), panel);
         error->setObjectName(QStringLiteral("featuresError"));
-        error->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(theme.error.name()));
+        setStyleRole(error, QStringLiteral("error"));
         rows->addWidget(error);
     }
     column->addWidget(panel);

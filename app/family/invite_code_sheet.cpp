@@ -72,7 +72,7 @@ void InviteCodeSheet::setupContent()
     display.setBold(true);
     display.setLetterSpacing(QFont::AbsoluteSpacing, 4);
     code->setFont(display);
-    code->setStyleSheet(QStringLiteral("color: #0E6B5C;"));
+    setStyleRole(code, QStringLiteral("brand"));
     column->addWidget(code);
     column->addSpacing(8);
     auto *validity = new QLabel(s.familyInviteValidity(inviteValidityDays(m_expiresAt)), body());

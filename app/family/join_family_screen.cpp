@@ -52,7 +52,7 @@ void JoinFamilyScreen::setupContent()
     iconFont.setPixelSize(64);
     icon->setFont(iconFont);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(theme.brand.name()));
+    setStyleRole(icon, QStringLiteral("brand"));
     column->addWidget(icon);
     column->addSpacing(12);
     auto *heading = new QLabel(s.familyInviteCodeEnter(), content);
@@ -76,7 +76,7 @@ void JoinFamilyScreen::setupContent()
         error->setObjectName(QStringLiteral("joinError"));
         error->setWordWrap(true);
         error->setAlignment(Qt::AlignCenter);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+        setStyleRole(error, QStringLiteral("error"));
         column->addWidget(error);
     }
     column->addSpacing(20);

@@ -70,15 +70,28 @@ NamesLine::NamesLine(const QStringList &names, QWidget *parent)
     setVisible(!names.isEmpty());
 }
 
-QColor RoleBadge::colorOf(MemberRole role)
+QString RoleBadge::toneOf(MemberRole role)
 {
     switch (role) {
     case MemberRole::owner:
-        return QColor(0xD9, 0x65, 0x3B);
+        return QStringLiteral("orange");
     case MemberRole::full:
-        return QColor(0x0E, 0x6B, 0x5C);
+        return QStringLiteral("brand");
     default:
-        return QColor(0x6B, 0x6F, 0x80);
+        return QStringLiteral("grey");
+    }
+}
+
+QColor RoleBadge::colorOf(MemberRole role)
+{
+    const AppTheme &theme = currentTheme();
+    switch (role) {
+    case MemberRole::owner:
+        return theme.orange;
+    case MemberRole::full:
+        return theme.brand;
+    default:
+        return theme.grey;
     }
 }
 
@@ -86,15 +99,10 @@ RoleBadge::RoleBadge(MemberRole role, QWidget *parent)
     : QLabel(memberRoleLabel(role), parent)
 {
     setObjectName(QStringLiteral("roleBadge"));
-    const QColor color = colorOf(role);
     QFont font = currentTheme().small;
     font.setPixelSize(12);
     font.setBold(true);
     setFont(font);
-    setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,33); border-radius: 8px; padding: 2px 8px;")
-                      .arg(color.name())
-                      .arg(color.red())
-                      .arg(color.green())
-                      .arg(color.blue()));
+    setStyleRole(this, QStringLiteral("roleBadge ") + toneOf(role));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }

@@ -38,4 +38,6 @@ class RoleBadge : public QLabel
 public:
     explicit RoleBadge(MemberRole role, QWidget *parent = nullptr);
     static QColor colorOf(MemberRole role);
+    // The same colour as a style role word.
+    static QString toneOf(MemberRole role);
 };

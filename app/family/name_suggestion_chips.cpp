@@ -30,10 +30,7 @@ NameSuggestionChips::NameSuggestionChips(std::function<void(const QString &)> on
         auto *chip = new QPushButton(name, this);
         chip->setObjectName(QStringLiteral("suggestion:") + name);
         chip->setFont(theme.small);
-        chip->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 10px; min-height: 0; border: 1px solid %1;"
-                                           " border-radius: %2px; }")
-                                .arg(theme.outline.name())
-                                .arg(theme.radiusChip / 2));
+        setStyleRole(chip, QStringLiteral("suggestion"));
         connect(chip, &QPushButton::clicked, this, [onPick, name] { onPick(name); });
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

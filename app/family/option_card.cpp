@@ -31,8 +31,7 @@ QWidget *optionCard(const QString &objectName, const QString &glyph, const QStri
     auto *card = new QFrame(parent);
     card->setObjectName(objectName);
     card->setProperty("chosen", chosen);
-    card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 2px solid %3; border-radius: 16px; }")
-                            .arg(objectName, theme.surface.name(), chosen ? theme.brand.name() : QStringLiteral("transparent")));
+    setStyleRole(card, chosen ? QStringLiteral("option chosen") : QStringLiteral("option"));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(2, 2, 2, 2);
     ChoiceRow::Look look;
@@ -48,10 +47,8 @@ QWidget *optionCard(const QString &objectName, const QString &glyph, const QStri
 
 QWidget *choicePanel(const QString &objectName, bool showError, QWidget *parent)
 {
-    const AppTheme &theme = currentTheme();
     auto *panel = new QFrame(parent);
     panel->setObjectName(objectName);
-    panel->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 16px; }")
-                             .arg(objectName, (showError ? theme.error : theme.outline).name()));
+    setStyleRole(panel, showError ? QStringLiteral("optionPanel error") : QStringLiteral("optionPanel"));
     return panel;
 }

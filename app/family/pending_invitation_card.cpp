@@ -39,8 +39,7 @@ void PendingInvitationCard::setupContent()
 
     auto *card = new QFrame(body());
     card->setObjectName(QStringLiteral("invitationFrame"));
-    card->setStyleSheet(QStringLiteral("#invitationFrame { background: rgba(28,140,119,36); border: 1px solid rgba(14,107,92,89);"
-                                       " border-radius: 18px; }"));
+    setStyleRole(card, QStringLiteral("invitation"));
     outer->addWidget(card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
@@ -48,20 +47,18 @@ void PendingInvitationCard::setupContent()
 
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel(QStringLiteral("✉"), card);
-    icon->setStyleSheet(QStringLiteral("color: #0E6B5C; border: none; background: transparent;"));
+    setStyleRole(icon, QStringLiteral("brand"));
     head->addWidget(icon);
     auto *title = new QLabel(s.familyInvitationTitle(), card);
     QFont bold = theme.body;
     bold.setBold(true);
     bold.setPointSizeF(15.5 * 0.75);
     title->setFont(bold);
-    title->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     head->addWidget(title, 1);
     if (m_store.state().invitations.size() > 1) {
         auto *more = new QLabel(QStringLiteral("+") + QString::number(m_store.state().invitations.size() - 1), card);
         more->setObjectName(QStringLiteral("invitationMore"));
         more->setProperty("kind", "secondary");
-        more->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
         head->addWidget(more);
     }
     column->addLayout(head);
@@ -74,7 +71,6 @@ void PendingInvitationCard::setupContent()
     auto *text = new QLabel(message, card);
     text->setObjectName(QStringLiteral("invitationMessage"));
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     column->addWidget(text);
 
     auto *buttons = new QHBoxLayout;

@@ -63,9 +63,7 @@ QLabel *productLogo(int size, QWidget *parent)
     auto *logo = new QLabel(QStringLiteral("T"), parent);
     logo->setFixedSize(size, size);
     logo->setAlignment(Qt::AlignCenter);
-    logo->setStyleSheet(QStringLiteral("background: #0E6B5C; color: white; border-radius: %1px; font-weight: 800; font-size: %2px;")
-                            .arg(size / 4)
-                            .arg(size / 2));
+    setStyleRole(logo, size > 32 ? QStringLiteral("logo large") : QStringLiteral("logo"));
     return logo;
 }
 
@@ -204,7 +202,7 @@ void HomeScreen::setupContent()
         root->addWidget(buildSidePanel(device, body()));
         auto *divider = new QFrame(body());
         divider->setFixedWidth(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(currentTheme().outline.name()));
+        setStyleRole(divider, QStringLiteral("rule"));
         root->addWidget(divider);
     }
     root->addWidget(main, 1);
@@ -231,9 +229,8 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
         // The title offers renaming the child.
         auto *title = new QPushButton(deviceTitle(*device) + QStringLiteral("  ✎"), bar);
         title->setObjectName(QStringLiteral("homeTitle"));
-        title->setProperty("kind", "text");
+        setStyleRole(title, QStringLiteral("text leading plain"));
         title->setFont(currentTheme().topBarTitle);
-        title->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; }").arg(currentTheme().text.name()));
         connect(title, &QPushButton::clicked, this,
                 [this] { startDetached(runMenuAction(*this, currentDevice(m_store), QStringLiteral("renameChild"))); });
         row->addWidget(title);
@@ -270,8 +267,7 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
         if (unread > 0) {
             auto *badge = new QLabel(QString::number(unread), groupsButton);
             badge->setObjectName(QStringLiteral("groupsBadge"));
-            badge->setStyleSheet(QStringLiteral("background: #D9653B; color: white; border-radius: 8px; padding: 0 4px;"
-                                                " font-size: 11px; font-weight: 700;"));
+            setStyleRole(badge, QStringLiteral("badge orange"));
             badge->move(22, 0);
         }
         connect(groupsButton, &QToolButton::clicked, this, [this] {
@@ -288,7 +284,7 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
 
     auto *menuButton = toolButton(QStringLiteral("⋮"), s.homeMenu(), "mainMenuButton", bar);
     menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    setStyleRole(menuButton, QStringLiteral("menuButton"));
     auto *menu = new PopupMenu(menuButton);
     menu->setObjectName(QStringLiteral("mainMenu"));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -382,19 +378,9 @@ QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
     for (const ChildDevice &d : m_store.state().devices) {
         auto *row = new QPushButton(deviceTitle(d), panel);
         row->setObjectName(QStringLiteral("device:") + d.id);
-        row->setProperty("kind", "text");
+        setStyleRole(row, QStringLiteral("text sideRow"));
         row->setCheckable(true);
         row->setChecked(device && device->id == d.id);
-        const QColor accent = currentTheme().accent;
-        row->setStyleSheet(row->isChecked()
-                               ? QStringLiteral("QPushButton { text-align: left; font-weight: 700; color: %1;"
-                                                " background: rgba(%2,%3,%4,36); border-radius: 12px; }")
-                                     .arg(accent.name())
-                                     .arg(accent.red())
-                                     .arg(accent.green())
-                                     .arg(accent.blue())
-                               : QStringLiteral("QPushButton { text-align: left; font-weight: 500; color: %1; }")
-                                     .arg(currentTheme().text.name()));
         const QString id = d.id;
         connect(row, &QPushButton::clicked, this, [this, id] {
             m_store.selectDevice(id);
@@ -404,8 +390,7 @@ QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
     if (m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
         auto *add = new QPushButton(QStringLiteral("+ ") + s.deviceAdd(), panel);
         add->setObjectName(QStringLiteral("sideAddDevice"));
-        add->setProperty("kind", "text");
-        add->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
+        setStyleRole(add, QStringLiteral("text leading"));
         connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
         column->addWidget(add);
     }

@@ -62,7 +62,7 @@ void HowToUsePage::setupContent()
         auto *icon = new QLabel(section.icon, card);
         icon->setFixedSize(36, 36);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(QStringLiteral("background: rgba(14,107,92,36); border-radius: 11px; font-size: 20px;"));
+        setStyleRole(icon, QStringLiteral("stepIcon"));
         head->addWidget(icon);
         auto *sectionTitle = new QLabel(section.title, card);
         sectionTitle->setFont(bold);

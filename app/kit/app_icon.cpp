@@ -1,5 +1,7 @@
 #include "app/kit/app_icon.h"
 
+#include "app/kit/app_theme.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -22,7 +24,7 @@ QByteArray pathOf(AppIconName name)
         return "<path d='M6 6l12 12M18 6L6 18' fill='none' stroke='C' stroke-width='2' stroke-linecap='round'/>";
     case AppIconName::check:
         return "<circle cx='12' cy='12' r='10' fill='C'/>"
-               "<path d='M7.5 12.5l3 3 6-6.5' fill='none' stroke='#FFFFFF' stroke-width='2.2'"
+               "<path d='M7.5 12.5l3 3 6-6.5' fill='none' stroke='M' stroke-width='2.2'"
                " stroke-linecap='round' stroke-linejoin='round'/>";
     case AppIconName::circle:
         return "<circle cx='12' cy='12' r='9.2' fill='none' stroke='C' stroke-width='1.8'/>";
@@ -91,6 +93,8 @@ QIcon appIcon(AppIconName name, const QColor &color)
 {
     QByteArray body = pathOf(name);
     body.replace("'C'", "'" + color.name(QColor::HexRgb).toLatin1() + "'");
+    // The mark drawn on a filled shape takes the colour for text on fills.
+    body.replace("'M'", "'" + currentTheme().onTint.name(QColor::HexRgb).toLatin1() + "'");
     const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>" + body + "</svg>";
     return QIcon(new VectorIconEngine(svg));
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 // The resources of a static library are registered by hand.
 static void registerFontResources()
@@ -55,54 +56,214 @@ QString rgba(const QColor &c)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-QString buildStyleSheet(const AppTheme &t)
+// An rgba() of the colour at the given opacity (0-255).
+QString tint(const QColor &c, int alpha)
 {
-    // Widgets opt into a look with the "kind" property; plain widgets take
-    // the palette.
-    return QStringLiteral(R"(
-QWidget#rootApplication, QWidget[kind="page"] { background: %1; }
-QLabel { color: %2; }
-QLabel[kind="secondary"] { color: %3; }
-QLabel[kind="title"] { color: %2; }
-QFrame[kind="card"] { background: %4; border: 1px solid %5; border-radius: %6px; }
-QFrame[kind="dialog"] { background: %4; border: 1px solid %5; border-radius: %7px; }
-QFrame[kind="sheet"] { background: %4; border: 1px solid %5; border-top-left-radius: %8px;
-                       border-top-right-radius: %8px; border-bottom-left-radius: 0; border-bottom-right-radius: 0; }
-QFrame[kind="divider"] { background: %5; border: none; min-height: 1px; max-height: 1px; }
-QFrame[kind="dragHandle"] { background: %9; border: none; border-radius: 2px; }
-QFrame[kind="snackBar"] { background: %2; border-radius: %10px; }
-QLabel[kind="snackBarText"] { color: %4; }
-QPushButton { border-radius: %11px; padding: 10px 18px; min-height: 20px; }
-QPushButton[kind="filled"] { background: %12; color: %13; border: none; font-weight: 600; }
-QPushButton[kind="filled"]:hover { background: %14; }
-QPushButton[kind="filled"]:disabled { background: %15; color: %3; }
-QPushButton[kind="text"] { background: transparent; color: %12; border: none; font-weight: 600; }
-QPushButton[kind="text"]:hover { background: %16; }
-QPushButton[kind="text"]:disabled { color: %3; }
-QPushButton[kind="danger"] { background: %17; color: #ffffff; border: none; font-weight: 600; }
-QPushButton[kind="danger"]:disabled { background: %15; color: %3; }
-QToolButton { border: none; border-radius: %11px; background: transparent; color: %2; padding: 6px; }
-QToolButton:hover { background: %16; }
-QToolButton[kind="chip"] { border: 1px solid %5; border-radius: %18px; padding: 6px 12px; }
-QLineEdit { background: %4; color: %2; border: 1px solid %9; border-radius: %19px; padding: 10px 12px;
-            selection-background-color: %12; selection-color: %13; }
-QLineEdit:focus { border: 2px solid %12; padding: 9px 11px; }
-QAbstractButton[kind="choiceRow"] { background: transparent; border: none; border-radius: %11px; text-align: left; }
-QAbstractButton[kind="choiceRow"]:hover { background: %16; }
+    return rgba(QColor(c.red(), c.green(), c.blue(), alpha));
+}
+
+// Fills {name} placeholders from the map.
+QString fill(QString text, const QList<std::pair<const char *, QString>> &values)
+{
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), value);
+    return text;
+}
+
+// The kit's own looks: pages, cards, dialogs, buttons, fields.
+QString kitRules(const AppTheme &t)
+{
+    return fill(QStringLiteral(R"(
+QWidget#rootApplication, QWidget[kind~="page"] { background: {background}; }
+QLabel { color: {text}; }
+QLabel[kind~="secondary"] { color: {secondary}; }
+QLabel[kind~="title"] { color: {text}; }
+QFrame[kind~="card"] { background: {surface}; border: 1px solid {border}; border-radius: {radiusCard}px; }
+QFrame[kind~="dialog"] { background: {surface}; border: 1px solid {border}; border-radius: {radiusDialog}px; }
+QFrame[kind~="sheet"] { background: {surface}; border: 1px solid {border}; border-top-left-radius: {radiusSheet}px;
+                       border-top-right-radius: {radiusSheet}px; border-bottom-left-radius: 0; border-bottom-right-radius: 0; }
+QFrame[kind~="divider"] { background: {border}; border: none; min-height: 1px; max-height: 1px; }
+QFrame[kind~="rule"] { background: {outline}; border: none; }
+QFrame[kind~="dragHandle"] { background: {outline}; border: none; border-radius: 2px; }
+QFrame[kind~="snackBar"] { background: {text}; border-radius: {radiusSnackBar}px; }
+QLabel[kind~="snackBarText"] { color: {surface}; }
+QPushButton { border-radius: {radiusButton}px; padding: 10px 18px; min-height: 20px; }
+QPushButton[kind~="filled"] { background: {accent}; color: {onAccent}; border: none; font-weight: 600; }
+QPushButton[kind~="filled"]:hover { background: {accentHover}; }
+QPushButton[kind~="filled"]:disabled { background: {disabledChoice}; color: {secondary}; }
+QPushButton[kind~="text"] { background: transparent; color: {accent}; border: none; font-weight: 600; }
+QPushButton[kind~="text"]:hover { background: {accentWash}; }
+QPushButton[kind~="text"]:disabled { color: {secondary}; }
+QPushButton[kind="danger"] { background: {error}; color: {onTint}; border: none; font-weight: 600; }
+QPushButton[kind="danger"]:disabled { background: {disabledChoice}; color: {secondary}; }
+QPushButton[kind~="solid"] { background: {accent}; color: {onAccent}; border: none; border-radius: {radiusButton}px;
+                            font-weight: 600; }
+QPushButton[kind~="solid"]:disabled { background: {disabledChoice}; }
+QPushButton[kind~="solidDanger"] { background: {error}; color: {onTint}; border: none; border-radius: {radiusButton}px;
+                                  font-weight: 600; }
+QPushButton[kind~="solidDanger"]:disabled { background: {disabledChoice}; }
+QPushButton[kind~="outlined"] { background: transparent; color: {accent}; border: 1px solid {outline}; font-weight: 600; }
+QPushButton[kind~="google"] { background: {surface}; color: {text}; border: 1px solid {outline};
+                             border-radius: {radiusButton}px; }
+QPushButton[kind~="google"]:disabled { color: {secondary}; }
+QPushButton[kind~="leading"] { text-align: left; }
+QPushButton[kind~="bare"] { border: none; }
+QPushButton[kind~="bare"][kind~="faded"] { color: {faded}; }
+QPushButton[kind~="suggestion"] { padding: 3px 10px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
+QPushButton[kind~="sideRow"] { text-align: left; font-weight: 500; color: {text}; }
+QPushButton[kind~="sideRow"]:checked { font-weight: 700; color: {accent}; background: {accentTint}; border-radius: 12px; }
+QToolButton { border: none; border-radius: {radiusButton}px; background: transparent; color: {text}; padding: 6px; }
+QToolButton:hover { background: {accentWash}; }
+QToolButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; }
+QToolButton[kind~="language"] { padding: 0 14px; }
+QToolButton[kind~="menuButton"]::menu-indicator { image: none; width: 0; }
+QLineEdit { background: {surface}; color: {text}; border: 1px solid {outline}; border-radius: {radiusField}px; padding: 10px 12px;
+            selection-background-color: {accent}; selection-color: {onAccent}; }
+QLineEdit:focus { border: 2px solid {accent}; padding: 9px 11px; }
+QLineEdit[kind~="pin"] { border-radius: 4px; lineedit-password-character: 8226; }
+QLineEdit[kind~="boxed"], QLineEdit[kind~="boxed"]:focus { border: 1px solid {fieldOutline}; border-radius: 8px; padding: 8px; }
+QAbstractButton[kind~="choiceRow"] { background: transparent; border: none; border-radius: {radiusButton}px; text-align: left; }
+QAbstractButton[kind~="choiceRow"]:hover { background: {accentWash}; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
-)")
-        .arg(rgb(t.background), rgb(t.text), rgb(t.secondaryText), rgb(t.surface), rgb(t.border))
-        .arg(t.radiusCard)
-        .arg(t.radiusDialog)
-        .arg(t.radiusSheetTop)
-        .arg(rgb(t.outline))
-        .arg(t.radiusSnackBar)
-        .arg(t.radiusButton)
-        .arg(rgb(t.accent), rgb(t.onAccent), rgb(t.accent.darker(112)), rgb(t.disabledChoice),
-             rgba(QColor(t.accent.red(), t.accent.green(), t.accent.blue(), 28)), rgb(t.error))
-        .arg(t.radiusChip)
-        .arg(t.radiusField);
+QFrame[kind~="warningCard"] { background: {errorTint}; border: 1px solid {errorEdge}; border-radius: {radiusCard}px; }
+)"),
+                {{"background", rgb(t.background)}, {"text", rgb(t.text)}, {"secondary", rgb(t.secondaryText)},
+                 {"surface", rgb(t.surface)}, {"border", rgb(t.border)}, {"outline", rgb(t.outline)},
+                 {"accent", rgb(t.accent)}, {"onAccent", rgb(t.onAccent)}, {"accentHover", rgb(t.accent.darker(112))},
+                 {"accentWash", tint(t.accent, 28)}, {"accentTint", tint(t.accent, 36)},
+                 {"disabledChoice", rgb(t.disabledChoice)}, {"error", rgb(t.error)}, {"errorTint", tint(t.error, 28)},
+                 {"errorEdge", tint(t.error, 90)}, {"onTint", rgb(t.onTint)}, {"fieldOutline", rgb(t.fieldOutline)}, {"faded", tint(t.text, 97)},
+                 {"radiusCard", QString::number(t.radiusCard)}, {"radiusDialog", QString::number(t.radiusDialog)},
+                 {"radiusSheet", QString::number(t.radiusSheetTop)}, {"radiusSnackBar", QString::number(t.radiusSnackBar)},
+                 {"radiusButton", QString::number(t.radiusButton)}, {"radiusChip", QString::number(t.radiusChip)},
+                 {"radiusChipHalf", QString::number(t.radiusChip / 2)}, {"radiusField", QString::number(t.radiusField)}});
+}
+
+// The named colours: a text colour for every word, and the tinted boxes,
+// dots, badges and banners that take one.
+QString toneRules(const AppTheme &t)
+{
+    const QList<std::pair<const char *, QColor>> tones{
+        {"muted", t.mutedText},   {"secondary", t.secondaryText}, {"error", t.error},   {"warning", t.warning},
+        {"accent", t.accent},     {"brand", t.brand},             {"red", t.red},       {"green", t.green},
+        {"teal", t.tealGreen},    {"orange", t.orange},           {"amber", t.amber},   {"alert", t.alert},
+        {"grey", t.grey},         {"ink", t.inkText},             {"plain", t.text},    {"onAccent", t.onAccent},
+        {"neutral", t.fieldOutline}, {"live", t.liveDot},         {"idle", t.idleDot},  {"data", t.dataDay},
+        {"faint", t.mutedOutline}};
+    QString rules;
+    for (const auto &[name, colour] : tones) {
+        const QString word = QLatin1String(name);
+        rules += fill(QStringLiteral(R"(
+QWidget[kind~="{w}"] { color: {c}; }
+QFrame[kind~="tint"][kind~="{w}"] { background: {c10}; border-radius: 14px; }
+QFrame[kind~="tintRow"][kind~="{w}"] { background: {c12}; border-radius: 14px; }
+QLabel[kind~="banner"][kind~="{w}"] { background: {c}; color: {onTint}; font-weight: bold; font-size: 16pt;
+                                     border-radius: 14px; padding: 12px; }
+QLabel[kind~="dot"][kind~="{w}"] { background: {c}; }
+QLabel[kind~="roleBadge"][kind~="{w}"] { color: {c}; background: {c13}; border-radius: 8px; padding: 2px 8px; }
+QProgressBar[kind~="bar"][kind~="{w}"]::chunk { background: {c}; }
+)"),
+                      {{"w", word}, {"c", rgb(colour)}, {"c10", tint(colour, 25)}, {"c12", tint(colour, 30)},
+                       {"c13", tint(colour, 33)}, {"onTint", rgb(t.onTint)}});
+    }
+    return rules;
+}
+
+// Looks of single components on the family, home and device screens.
+QString componentRules(const AppTheme &t)
+{
+    return fill(QStringLiteral(R"(
+QWidget[kind~="onTint"] { color: {onTint}; background: transparent; }
+QLabel[kind~="dot"] { border-radius: 4px; }
+QLabel[kind~="dot"][kind~="small"] { border-radius: 3px; }
+QLabel[kind~="badge"] { background: {red}; color: {onTint}; border-radius: 8px; padding: 0 6px; }
+QLabel[kind~="badge"][kind~="orange"] { background: {orange}; color: {onTint}; padding: 0 4px; font-size: 11px;
+                                       font-weight: 700; }
+QLabel[kind~="pill"] { background: {mutedSurface}; color: {muted}; border-radius: 8px; padding: 2px 8px; }
+QLabel[kind~="pill"][kind~="on"] { background: {pillOn}; color: {brand}; }
+QLabel[kind~="powerChip"] { border: 1px solid {secondary}; border-radius: 10px; padding: 2px 8px; }
+QLabel[kind~="errorBox"] { background: {errorFill}; color: {error}; padding: 12px; border-radius: 12px; }
+QLabel[kind~="logo"] { background: {brand}; color: {onTint}; border-radius: 8px; font-weight: 800; font-size: 16px; }
+QLabel[kind~="logo"][kind~="large"] { border-radius: 22px; font-size: 44px; }
+QLabel[kind~="stepIcon"] { background: {brandWash}; border-radius: 11px; font-size: 20px; }
+QLabel[kind~="stepNumber"] { background: {brand}; color: {onTint}; font-weight: bold; border-radius: 13px; }
+QLabel[kind~="iconBubble"] { background: {iconFill}; color: {brand}; border-radius: 20px; font-size: 18pt; }
+QLabel[kind~="bubble"] { background: {bubble}; padding: 10px 14px; border-top-left-radius: 4px;
+                        border-top-right-radius: 16px; border-bottom-left-radius: 16px; border-bottom-right-radius: 16px; }
+QFrame[kind~="panel"] { background: {surface}; border: 1px solid {cardOutline}; border-radius: 14px; }
+QFrame[kind~="railEntry"] { border-radius: 10px; }
+QFrame[kind~="railEntry"][kind~="selected"] { background: {brandRail}; }
+QFrame[kind~="railBlock"] { border-left: 2px solid {cardOutline}; margin-left: 13px; }
+QFrame[kind~="notice"] { background: {brandNotice}; border-radius: 14px; }
+QFrame[kind~="notice"][kind~="plain"] { background: {mutedSurface}; }
+QFrame[kind~="updateCard"] { background: {updateFill}; border: 1px solid {updateBorder}; border-radius: 14px; }
+QFrame[kind~="invitation"] { background: {invitationFill}; border: 1px solid {invitationEdge}; border-radius: 18px; }
+QFrame[kind~="option"] { background: {surface}; border: 2px solid transparent; border-radius: 16px; }
+QFrame[kind~="option"][kind~="chosen"] { border-color: {brand}; }
+QFrame[kind~="optionPanel"] { border: 1px solid {outline}; border-radius: 16px; }
+QFrame[kind~="optionPanel"][kind~="error"] { border-color: {error}; }
+QFrame[kind~="statusFrame"] { border-radius: 18px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,
+                             stop:0 {statusFrom}, stop:1 {statusTo}); }
+QFrame[kind~="statusFrame"][kind~="locked"] { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,
+                                             stop:0 {lockedFrom}, stop:1 {lockedTo}); }
+QFrame[kind~="glass"] { background: {glass}; border-radius: 12px; }
+QPushButton[kind~="glassButton"] { border-radius: 25px; background: {glass}; border: 1px solid {glassEdge};
+                                  color: {onTint}; font-size: 20px; padding: 0; min-width: 48px; max-width: 48px;
+                                  min-height: 48px; max-height: 48px; }
+QPushButton[kind~="onTintOutline"] { color: {onTint}; border: 1px solid {glassLine}; border-radius: 8px; padding: 4px 10px;
+                                    background: transparent; }
+QPushButton[kind~="dayBadge"] { border-radius: 20px; background: {mutedSurface}; }
+QPushButton[kind~="dayBadge"][kind~="on"] { background: {brand}; color: {onTint}; }
+QProgressBar[kind~="bar"] { background: {mutedSurface}; border: none; border-radius: 3px; }
+QProgressBar[kind~="bar"]::chunk { background: {tealGreen}; border-radius: 3px; }
+QProgressBar[kind~="bar"][kind~="wide"] { border-radius: 4px; }
+QProgressBar[kind~="bar"][kind~="wide"]::chunk { border-radius: 4px; }
+QCheckBox[kind~="redWhenOn"]::indicator:checked { background: {red}; }
+)"),
+                {{"onTint", rgb(t.onTint)}, {"red", rgb(t.red)}, {"orange", rgb(t.orange)},
+                 {"mutedSurface", rgb(t.mutedSurface)}, {"muted", rgb(t.mutedText)}, {"pillOn", rgb(t.pillOn)},
+                 {"brand", rgb(t.brand)}, {"secondary", rgb(t.secondaryText)}, {"error", rgb(t.error)},
+                 {"errorFill", rgb(t.error.lighter(185))}, {"brandWash", tint(t.brand, 36)},
+                 {"iconFill", rgb(t.iconFill)}, {"bubble", tint(t.avatarPalette.value(4), 41)},
+                 {"surface", rgb(t.surface)}, {"cardOutline", rgb(t.cardOutline)}, {"brandRail", tint(t.brand, 30)},
+                 {"brandNotice", tint(t.brand, 31)}, {"updateFill", rgb(t.updateFill)},
+                 {"updateBorder", rgb(t.updateBorder)}, {"invitationFill", tint(t.tealGreen, 36)},
+                 {"invitationEdge", tint(t.brand, 89)}, {"outline", rgb(t.outline)},
+                 {"statusFrom", rgb(t.statusFrom)}, {"statusTo", rgb(t.statusTo)}, {"lockedFrom", rgb(t.lockedFrom)},
+                 {"lockedTo", rgb(t.lockedTo)}, {"glass", tint(t.onTint, 46)}, {"glassEdge", tint(t.onTint, 64)},
+                 {"glassLine", tint(t.onTint, 153)}, {"tealGreen", rgb(t.tealGreen)}});
+}
+
+// Weights and sizes of text.
+QString textRules()
+{
+    return QStringLiteral(R"(
+QWidget[kind~="medium"] { font-weight: 500; }
+QWidget[kind~="semibold"] { font-weight: 600; }
+QWidget[kind~="bold"] { font-weight: bold; }
+QWidget[kind~="caption"] { font-size: 11px; }
+QWidget[kind~="compact"] { font-size: 12px; }
+QWidget[kind~="detail"] { font-size: 13.5px; }
+QWidget[kind~="glyphMini"] { font-size: 16px; }
+QWidget[kind~="glyphSmall"] { font-size: 18px; }
+QWidget[kind~="glyph"] { font-size: 20px; }
+QWidget[kind~="hero"] { font-size: 64px; }
+QWidget[kind~="note"] { font-size: 12.5pt; }
+QWidget[kind~="dialogTitle"] { font-weight: bold; font-size: 15pt; }
+QWidget[kind~="sheetTitle"] { font-weight: bold; font-size: 16pt; }
+QWidget[kind~="sheetTitleLarge"] { font-weight: bold; font-size: 17pt; }
+QWidget[kind~="spaced"] { margin-top: 10px; margin-bottom: 4px; }
+QWidget[kind~="indented"] { margin-left: 24px; }
+)");
+}
+
+QString buildStyleSheet(const AppTheme &t)
+{
+    // Widgets opt into a look with the "kind" property, a list of words;
+    // plain widgets take the palette. Later rules win among equals, so the
+    // colour words come after the buttons and the components after them.
+    return kitRules(t) + toneRules(t) + componentRules(t) + textRules();
 }
 
 } // namespace
@@ -127,6 +288,34 @@ AppTheme buildAppTheme(Brightness brightness)
     t.disabledChoice = light ? QColor(0xF1ECE3) : QColor(0x162120);
     t.error = light ? QColor(0xBA1A1A) : QColor(0xFFB4AB);
     t.barrier = QColor(0, 0, 0, light ? 110 : 150);
+
+    t.red = QColor(0xC0392B);
+    t.green = QColor(0x1E8C55);
+    t.tealGreen = QColor(0x1C8C77);
+    t.orange = QColor(0xD9653B);
+    t.amber = QColor(0xB07A10);
+    t.alert = QColor(0xC62828);
+    t.grey = QColor(0x6B6F80);
+    t.mutedText = QColor(0x5F6B73);
+    t.inkText = QColor(0x3D4A52);
+    t.mutedSurface = QColor(0xECEFF1);
+    t.mutedOutline = QColor(0xC5CCD1);
+    t.cardOutline = QColor(0xD9DEE3);
+    t.fieldOutline = QColor(0x9AA5AB);
+    t.dataDay = QColor(0x1DB66E);
+    t.liveDot = QColor(0x4CD964);
+    t.idleDot = QColor(0xB0B0B0);
+    t.onTint = QColor(Qt::white);
+    t.pillOn = QColor(0xD6F2EC);
+    t.iconFill = QColor(0xE0F2EF);
+    t.updateFill = QColor(0xFFF4E5);
+    t.updateBorder = QColor(0xF3D19C);
+    t.statusFrom = QColor(0x0E6B5C);
+    t.statusTo = QColor(0x1FA38C);
+    t.lockedFrom = QColor(0x6D3B1F);
+    t.lockedTo = QColor(0xE07A1F);
+    t.avatarPalette = {QColor(0xD9653B), QColor(0x1C8C77), QColor(0x8A56C2), QColor(0x2F7FC1), QColor(0xE3A93C)};
+    t.googleMarkColours = {QColor(0xEA4335), QColor(0xFBBC05), QColor(0x34A853), QColor(0x4285F4), QColor(0xEA4335)};
 
     t.fontFamily = QStringLiteral("Be Vietnam Pro");
     t.body = makeFont(t.fontFamily, 15, 400);
@@ -163,6 +352,20 @@ Qt::Alignment leadingTextAlignment()
 {
     const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
     return Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void setStyleRole(QWidget *widget, const QString &roles)
+{
+    if (widget->property("kind").toString() == roles)
+        return;
+    widget->setProperty("kind", roles);
+    // Property selectors are read when a widget is polished: one not yet
+    // polished takes its roles when first shown.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
 }
 
 const AppTheme &currentTheme()

@@ -2,10 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPalette>
 #include <QString>
 
 enum class Brightness { light, dark };
+
+class QWidget;
 
 // The look of every screen, derived once per brightness: colours, text
 // styles, corner radii and the application style sheet. Screens take their
@@ -29,6 +32,35 @@ struct AppTheme {
     QColor error;
     QColor disabledChoice;
     QColor barrier;        // behind dialogs and sheets
+
+    // Colours with one meaning on every screen, the same in both brightnesses.
+    QColor red;            // protection warnings, blocked items
+    QColor green;          // a protection in order, allowed, online
+    QColor tealGreen;      // usage bars, a limit reached
+    QColor orange;         // requests, pauses, the owner's role
+    QColor amber;          // offline devices
+    QColor alert;          // missing permissions, stopping an app
+    QColor grey;           // the viewer's role
+    QColor mutedText;      // explanations on device pages
+    QColor inkText;        // status lines on device cards
+    QColor mutedSurface;   // empty bars, "off" pills, plain notices
+    QColor mutedOutline;   // days without data
+    QColor cardOutline;    // device page cards, the rail's child blocks
+    QColor fieldOutline;   // boxed text fields; devices not seen lately
+    QColor dataDay;        // days with data
+    QColor liveDot;        // the status card's online mark
+    QColor idleDot;        // the status card's offline mark
+    QColor onTint;         // text and marks on coloured fills
+    QColor pillOn;         // an "on" pill's fill
+    QColor iconFill;       // behind a sheet's heading icon
+    QColor updateFill;     // the child-update card
+    QColor updateBorder;
+    QColor statusFrom;     // the status card's gradient
+    QColor statusTo;
+    QColor lockedFrom;     // the same while the device is locked
+    QColor lockedTo;
+    QList<QColor> avatarPalette;     // letter avatars, by name
+    QList<QColor> googleMarkColours; // the sweep of the Google mark, closed
 
     // Text styles (sizes in logical pixels).
     QString fontFamily;
@@ -60,6 +92,26 @@ Qt::Alignment leadingTextAlignment();
 
 // The theme in force (light until the root application applies one).
 const AppTheme &currentTheme();
+
+// Sets the widget's style roles: one or more words of the style sheet's
+// "kind" property ("card", "muted bold", "dot green"), and restyles it when
+// they change. The words:
+// - text colours: muted, secondary, error, warning, accent, brand, red, green,
+//   teal, orange, amber, alert, grey, ink, plain, onAccent, onTint (white on
+//   a fill); weights medium, semibold, bold; sizes caption, compact, detail,
+//   note, glyphMini, glyphSmall, glyph, hero, dialogTitle, sheetTitle,
+//   sheetTitleLarge; spacing spaced, indented;
+// - boxes that take a colour word: tint and tintRow (tinted cards and rows),
+//   banner, dot (with small), roleBadge, bar (a progress bar's fill; wide);
+// - the kit: page, card, dialog, sheet, divider, rule, snackBar, filled, text,
+//   danger, solid, solidDanger, outlined, google, leading, bare (faded),
+//   suggestion, chip, language, menuButton, pin, boxed, choiceRow, warningCard;
+// - components: panel, pill (on), badge (orange), powerChip, errorBox, logo
+//   (large), stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
+//   railBlock, notice (plain), updateCard, invitation, option (chosen),
+//   optionPanel (error), statusFrame (locked), glass, glassButton,
+//   onTintOutline, dayBadge (on), sideRow, redWhenOn.
+void setStyleRole(QWidget *widget, const QString &roles);
 
 // Makes the theme current and applies its palette, font and style sheet to
 // the application; every widget restyles at once.

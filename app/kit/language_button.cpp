@@ -15,7 +15,7 @@ LanguageButton::LanguageButton(QWidget *parent)
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize(QSize(20, 20));
     setMinimumSize(48, 44);
-    setStyleSheet(QStringLiteral("QToolButton { padding: 0 14px; }"));
+    setStyleRole(this, QStringLiteral("language"));
     QFont font = currentTheme().body;
     font.setPixelSize(15);
     font.setWeight(QFont::DemiBold);

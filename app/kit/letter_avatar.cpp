@@ -30,8 +30,8 @@ int LetterAvatar::colorIndexOf(const QString &name)
 
 QColor LetterAvatar::paletteColor(int index)
 {
-    static const QRgb palette[] = {0xD9653B, 0x1C8C77, 0x8A56C2, 0x2F7FC1, 0xE3A93C};
-    return QColor(palette[index % 5]);
+    const QList<QColor> &palette = currentTheme().avatarPalette;
+    return palette.at(index % palette.size());
 }
 
 void LetterAvatar::paintEvent(QPaintEvent *)
@@ -46,6 +46,6 @@ void LetterAvatar::paintEvent(QPaintEvent *)
     font.setPixelSize(std::max(1, int(0.45 * m_size)));
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(currentTheme().onTint);
     painter.drawText(QRectF(0, 0, m_size, m_size), Qt::AlignCenter, letterOf(m_name));
 }

@@ -84,8 +84,7 @@ void OpenSourceNoticesScreen::setupContent()
     for (int i = 0; i < entries.size(); ++i) {
         auto *package = new QPushButton(entries[i].packages.join(QStringLiteral(", ")), list);
         package->setObjectName(QStringLiteral("licensePackage"));
-        package->setProperty("kind", "text");
-        package->setStyleSheet(QStringLiteral("text-align: left;"));
+        setStyleRole(package, QStringLiteral("text leading"));
         connect(package, &QPushButton::clicked, this, [this, i] {
             m_expanded = m_expanded == i ? -1 : i;
             scheduleRebuild();

@@ -51,10 +51,8 @@ private:
         if (active == m_active)
             return;
         m_active = active;
-        const AppTheme &theme = currentTheme();
-        const QString onHighlight = QStringLiteral("color: %1;").arg(theme.onAccent.name());
-        m_title->setStyleSheet(active ? onHighlight : QString());
-        m_second->setStyleSheet(active ? onHighlight : QString());
+        setStyleRole(m_title, active ? QStringLiteral("onAccent") : QString());
+        setStyleRole(m_second, active ? QStringLiteral("secondary onAccent") : QStringLiteral("secondary"));
         update();
     }
 

@@ -62,7 +62,7 @@ void ChildRequestsTab::setupContent()
         iconFont.setPixelSize(56);
         icon->setFont(iconFont);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(QStringLiteral("color: %1;").arg(theme.accent.name()));
+        setStyleRole(icon, QStringLiteral("accent"));
         column->addWidget(icon);
         auto *title = label(s.requestsNonePending(), empty);
         QFont bold = theme.body;
@@ -129,9 +129,7 @@ QWidget *ChildRequestsTab::requestCard(const ChildRequest &request, QWidget *par
     if (!request.message.isEmpty()) {
         column->addSpacing(12);
         auto *bubble = label(request.message, card, "requestMessage");
-        bubble->setStyleSheet(QStringLiteral("background: rgba(227,169,60,41); padding: 10px 14px;"
-                                             " border-top-left-radius: 4px; border-top-right-radius: 16px;"
-                                             " border-bottom-left-radius: 16px; border-bottom-right-radius: 16px;"));
+        setStyleRole(bubble, QStringLiteral("bubble"));
         column->addWidget(bubble);
     }
     column->addSpacing(14);
@@ -152,7 +150,7 @@ QWidget *ChildRequestsTab::requestCard(const ChildRequest &request, QWidget *par
     auto *refuse = new QPushButton(s.requestDecline(), card);
     refuse->setObjectName(QStringLiteral("requestRefuse"));
     refuse->setProperty("kind", "text");
-    refuse->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+    setStyleRole(refuse, QStringLiteral("text error"));
     for (QPushButton *b : {approve, other, refuse})
         b->setEnabled(!answering);
     row->addWidget(approve, 1);

@@ -1,11 +1,11 @@
 #include "app/service/family_event_dispatch.h"
 
-#include "app/service/family_realtime_channel.h"
 #include "app/service/realtime_log.h"
 #include "app/service/realtime_socket.h"
 #include "app/service/record_error.h"
 #include "app/service/tv_link_flags.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -50,20 +50,28 @@ std::optional<QString> textMember(const QJsonObject &frame, Key key)
 
 using Family = std::optional<QString>;
 
-void onDevice(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
+std::optional<QDateTime> timeMember(const QJsonObject &frame, Key key)
+{
+    const QJsonValue v = frame.value(key);
+    if (!v.isString())
+        return std::nullopt;
+    const QDateTime at = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    return at.isValid() ? std::optional<QDateTime>(at) : std::nullopt;
+}
+
+RealtimeEvent onDevice(const QJsonObject &frame, const Family &family)
 {
     const QJsonObject d = requiredObjectMember(frame, Key("device"), "\"device\" is not an object");
     const QString id = requiredTextMember(d, Key("id"), "device \"id\" is not a text");
-    // Everything is read before anything is emitted.
     DevicePushEvent event{family, {}, std::nullopt};
     const QJsonValue location = d.value(Key("location"));
     if (location.isObject())
         event.location = parseLocationFix(location.toObject());
     event.device = parseChildDevice(id, d);
-    Q_EMIT channel.devicePushed(event);
+    return event;
 }
 
-void onStatus(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
+RealtimeEvent onStatus(const QJsonObject &frame, const Family &family)
 {
     DeviceStatusEvent event;
     event.family = family;
@@ -72,101 +80,151 @@ void onStatus(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Fa
     event.status = parseDeviceStatus(s);
     event.installedAppsSent = s.contains(Key("installedApps"));
     event.installedSig = textMember(s, Key("installedSig"));
-    Q_EMIT channel.deviceStatus(event);
+    return event;
 }
 
-void onLiveSession(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
+RealtimeEvent onLiveSession(const QJsonObject &frame, const Family &family, bool log)
 {
     LiveSessionEvent event;
     event.family = family;
-    event.log = frame.value(Key("t")) == QLatin1String("rcLog");
-    event.op = frame.value(Key("op")).toString();
+    event.log = log;
+    event.op = textMember(frame, Key("op")).value_or(QString());
     event.sid = textMember(frame, Key("sid"));
-    Q_EMIT channel.liveSession(event);
-    Q_EMIT channel.liveSessionFrames(frame);
+    event.deviceId = textMember(frame, Key("deviceId"));
+    event.kind = textMember(frame, Key("kind"));
+    if (const QJsonValue ice = frame.value(Key("ice")); ice.isArray())
+        event.ice = ice.toArray().toVariantList();
+    if (const QJsonValue code = frame.value(Key("code")); code.isDouble() && code.toDouble() == double(code.toInt()))
+        event.code = code.toInt();
+    if (const QJsonValue data = frame.value(Key("data")); data.isObject())
+        event.data = data.toObject().toVariantMap();
+    event.reason = textMember(frame, Key("reason"));
+    return event;
 }
 
-void onLocation(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
+RealtimeEvent onDial(const QJsonObject &frame, const Family &family, QString deviceId)
+{
+    DialEvent event;
+    event.family = family;
+    event.deviceId = std::move(deviceId);
+    event.op = textMember(frame, Key("op")).value_or(QString());
+    event.ringId = textMember(frame, Key("id"));
+    event.at = timeMember(frame, Key("at"));
+    event.video = frame.value(Key("video")) != QJsonValue(false);
+    return event;
+}
+
+RealtimeEvent onGroupCall(const QJsonObject &frame, const Family &family)
+{
+    GroupCallEvent event;
+    event.family = family;
+    event.op = textMember(frame, Key("op")).value_or(QString());
+    const QJsonValue gid = frame.value(Key("groupId"));
+    event.groupId = gid.isDouble() ? QString::number(gid.toInteger()) : gid.toString();
+    event.callId = textMember(frame, Key("callId"));
+    event.by = textMember(frame, Key("by")).value_or(QString());
+    event.video = frame.value(Key("video")) != QJsonValue(false);
+    event.at = timeMember(frame, Key("at"));
+    return event;
+}
+
+RealtimeEvent onLocation(const QJsonObject &frame, const Family &family)
 {
     const QString id = requiredTextMember(frame, Key("deviceId"), "location \"deviceId\" is not a text");
     const QJsonObject location = requiredObjectMember(frame, Key("location"), "\"location\" is not an object");
-    Q_EMIT channel.location(LocationEvent{family, id, parseLocationFix(location)});
+    return LocationEvent{family, id, parseLocationFix(location)};
 }
 
-void onChat(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
+RealtimeEvent onChat(const QJsonObject &frame, const Family &family)
 {
     const QJsonObject m = requiredObjectMember(frame, Key("message"), "\"message\" is not an object");
-    Q_EMIT channel.chatMessage(ChatMessageEvent{family, parseDeviceChatMessage(m)});
+    return ChatMessageEvent{family, parseDeviceChatMessage(m)};
 }
 
-void onRequest(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
+RealtimeEvent onRequest(const QJsonObject &frame, const Family &family)
 {
     const QJsonObject r = requiredObjectMember(frame, Key("request"), "\"request\" is not an object");
-    Q_EMIT channel.request(RequestEvent{family, parseChildRequest(r)});
+    return RequestEvent{family, parseChildRequest(r)};
 }
 
-void dispatchObject(FamilyRealtimeChannel &channel, const QJsonObject &frame, const Family &family)
+std::optional<RealtimeEvent> parseObject(const QJsonObject &frame, const Family &family)
 {
     const QJsonValue tv = frame.value(Key("t"));
     if (!tv.isString())
-        return;
+        return std::nullopt;
     const QString t = tv.toString();
-    if (t == QLatin1String("status")) {
-        onStatus(channel, frame, family);
-    } else if (t == QLatin1String("device")) {
-        onDevice(channel, frame, family);
-    } else if (t == QLatin1String("removed")) {
+    if (t == QLatin1String("status"))
+        return onStatus(frame, family);
+    if (t == QLatin1String("device"))
+        return onDevice(frame, family);
+    if (t == QLatin1String("removed")) {
         if (const auto id = textMember(frame, Key("deviceId")))
-            Q_EMIT channel.deviceRemoved(DeviceRemovedEvent{family, *id});
-    } else if (t == QLatin1String("smartThings")) {
+            return DeviceRemovedEvent{family, *id};
+        return std::nullopt;
+    }
+    if (t == QLatin1String("smartThings")) {
         const QJsonValue flags = frame.value(Key("smartThings"));
         const auto [linked, lost] = parseTvLinkState(flags);
-        Q_EMIT channel.tvLink(TvLinkEvent{family, linked, lost, parseTvAvailable(flags)});
-    } else if (t == QLatin1String("rc") || t == QLatin1String("rcLog")) {
-        onLiveSession(channel, frame, family);
-    } else if (t == QLatin1String("shots")) {
-        if (const auto id = textMember(frame, Key("deviceId")))
-            Q_EMIT channel.screenshots(ScreenshotEvent{family, *id});
-    } else if (t == QLatin1String("dial")) {
-        if (textMember(frame, Key("deviceId")))
-            Q_EMIT channel.dialEvents(frame);
-    } else if (t == QLatin1String("location")) {
-        onLocation(channel, frame, family);
-    } else if (t == QLatin1String("gchat") || t == QLatin1String("groups") || t == QLatin1String("gcall")) {
-        Q_EMIT channel.groupEvents(frame);
-    } else if (t == QLatin1String("chat")) {
-        onChat(channel, frame, family);
-    } else if (t == QLatin1String("members") || t == QLatin1String("scope")) {
-        Q_EMIT channel.membershipChanged(MembershipChangedEvent{family});
-    } else if (t == QLatin1String("invitation")) {
-        Q_EMIT channel.invitationsChanged(InvitationsChangedEvent{family});
-    } else if (t == QLatin1String("request")) {
-        onRequest(channel, frame, family);
+        return TvLinkEvent{family, linked, lost, parseTvAvailable(flags)};
     }
+    if (t == QLatin1String("rc") || t == QLatin1String("rcLog"))
+        return onLiveSession(frame, family, t == QLatin1String("rcLog"));
+    if (t == QLatin1String("shots")) {
+        if (const auto id = textMember(frame, Key("deviceId")))
+            return ScreenshotEvent{family, *id};
+        return std::nullopt;
+    }
+    if (t == QLatin1String("dial")) {
+        if (auto id = textMember(frame, Key("deviceId")))
+            return onDial(frame, family, std::move(*id));
+        return std::nullopt;
+    }
+    if (t == QLatin1String("location"))
+        return onLocation(frame, family);
+    if (t == QLatin1String("gcall"))
+        return onGroupCall(frame, family);
+    if (t == QLatin1String("groups"))
+        return GroupsChangedEvent{family};
+    if (t == QLatin1String("gchat")) {
+        const QJsonValue m = frame.value(Key("message"));
+        if (!m.isObject())
+            return std::nullopt;
+        return GroupChatEvent{family, parseChatMessage(m.toObject())};
+    }
+    if (t == QLatin1String("chat"))
+        return onChat(frame, family);
+    if (t == QLatin1String("members") || t == QLatin1String("scope"))
+        return MembershipChangedEvent{family};
+    if (t == QLatin1String("invitation"))
+        return InvitationsChangedEvent{family};
+    if (t == QLatin1String("request"))
+        return onRequest(frame, family);
     // Any other type is the service's to add; it is ignored.
+    return std::nullopt;
 }
 
 } // namespace
 
-void dispatchFamilyEvent(FamilyRealtimeChannel &channel, const QString &frame, const std::optional<QString> &family)
+std::optional<RealtimeEvent> parseFamilyEvent(const QString &frame, const std::optional<QString> &family)
 {
     if (frame == QLatin1String("pong"))
-        return;
+        return std::nullopt;
     if (frame.size() > kRealtimeMessageLimit) {
         qCWarning(lcRealtime) << "dropped a realtime frame of" << frame.size() << "characters (limit"
                               << kRealtimeMessageLimit << ")";
-        return;
+        return std::nullopt;
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(frame.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         qCWarning(lcRealtime) << "dropped a realtime frame that is not a JSON object";
-        return;
+        return std::nullopt;
     }
     const QJsonObject object = doc.object();
     try {
-        dispatchObject(channel, object, family);
+        return parseObject(object, family);
     } catch (const std::exception &e) {
         qCWarning(lcRealtime) << "dropped a realtime" << object.value(Key("t")).toString() << "frame:" << e.what();
     }
+    return std::nullopt;
 }

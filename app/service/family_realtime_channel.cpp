@@ -86,7 +86,49 @@ void FamilyRealtimeChannel::startFamilyLoad()
 
 void FamilyRealtimeChannel::receiveFrame(const QString &frame, const std::optional<QString> &family)
 {
-    dispatchFamilyEvent(*this, frame, family);
+    if (const auto event = parseFamilyEvent(frame, family))
+        deliver(*event);
+}
+
+void FamilyRealtimeChannel::deliver(const RealtimeEvent &event)
+{
+    std::visit(
+        [this](const auto &e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, DeviceStatusEvent>)
+                Q_EMIT deviceStatus(e);
+            else if constexpr (std::is_same_v<E, DevicePushEvent>)
+                Q_EMIT devicePushed(e);
+            else if constexpr (std::is_same_v<E, DeviceRemovedEvent>)
+                Q_EMIT deviceRemoved(e);
+            else if constexpr (std::is_same_v<E, LocationEvent>)
+                Q_EMIT location(e);
+            else if constexpr (std::is_same_v<E, TvLinkEvent>)
+                Q_EMIT tvLink(e);
+            else if constexpr (std::is_same_v<E, RequestEvent>)
+                Q_EMIT request(e);
+            else if constexpr (std::is_same_v<E, ChatMessageEvent>)
+                Q_EMIT chatMessage(e);
+            else if constexpr (std::is_same_v<E, MembershipChangedEvent>)
+                Q_EMIT membershipChanged(e);
+            else if constexpr (std::is_same_v<E, InvitationsChangedEvent>)
+                Q_EMIT invitationsChanged(e);
+            else if constexpr (std::is_same_v<E, ScreenshotEvent>)
+                Q_EMIT screenshots(e);
+            else if constexpr (std::is_same_v<E, LiveSessionEvent>)
+                Q_EMIT liveSession(e);
+            else if constexpr (std::is_same_v<E, DialEvent>)
+                Q_EMIT dial(e);
+            else if constexpr (std::is_same_v<E, GroupCallEvent>)
+                Q_EMIT groupCall(e);
+            else if constexpr (std::is_same_v<E, GroupsChangedEvent>)
+                Q_EMIT groupsChanged(e);
+            else {
+                static_assert(std::is_same_v<E, GroupChatEvent>, "an event without its signal");
+                Q_EMIT groupChat(e);
+            }
+        },
+        event);
 }
 
 void FamilyRealtimeChannel::cancelKeepAlive()
@@ -171,7 +213,7 @@ QCoro::Task<> FamilyRealtimeChannel::connectOwn()
     RealtimeSubscription subscription;
     subscription.add(connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &frame) {
         m_lastOwnMessageAt = m_timings.now();
-        dispatchFamilyEvent(*this, frame, std::nullopt);
+        receiveFrame(frame, std::nullopt);
     }));
     subscription.add(connect(socket, kSocketError, this, [this, socket] { scheduleRetry(socket); }, Qt::QueuedConnection));
     subscription.add(
@@ -288,7 +330,7 @@ QCoro::Task<> FamilyRealtimeChannel::openShared(QString familyId)
     RealtimeSubscription subscription;
     subscription.add(connect(socket, &QWebSocket::textMessageReceived, this, [this, familyId](const QString &frame) {
         m_sharedLastMessageAt.insert(familyId, m_timings.now());
-        dispatchFamilyEvent(*this, frame, familyId);
+        receiveFrame(frame, familyId);
     }));
     subscription.add(connect(socket, kSocketError, this,
                              [this, familyId, socket] { scheduleSharedRetry(familyId, socket); }, Qt::QueuedConnection));

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -87,9 +86,11 @@ public:
     void close();
     bool isClosed() const { return m_closed; }
 
-    // Hands one frame to the dispatch as if it had come from the socket of
-    // `family` (none: the own family).
+    // Handles one frame as if it had come from the socket of `family`
+    // (none: the own family): parsed once, emitted as its typed event.
     void receiveFrame(const QString &frame, const std::optional<QString> &family = std::nullopt);
+    // Emits the signal of one event.
+    void deliver(const RealtimeEvent &event);
 
     // What the channel holds, for the live-session sender and the tests.
     QWebSocket *ownSocket() const { return m_ownSocket; }
@@ -115,10 +116,11 @@ Q_SIGNALS:
     void membershipChanged(const MembershipChangedEvent &event);
     void invitationsChanged(const InvitationsChangedEvent &event);
     void screenshots(const ScreenshotEvent &event);
-    void liveSession(const LiveSessionEvent &event);
-    void liveSessionFrames(const QJsonObject &frame); // "rc" / "rcLog"
-    void groupEvents(const QJsonObject &frame);       // "gchat", "groups", "gcall"
-    void dialEvents(const QJsonObject &frame);
+    void liveSession(const LiveSessionEvent &event); // "rc" / "rcLog"
+    void dial(const DialEvent &event);
+    void groupCall(const GroupCallEvent &event);
+    void groupsChanged(const GroupsChangedEvent &event);
+    void groupChat(const GroupChatEvent &event);
     // Every second keep-alive tick (50 s): shown ages may have moved on.
     void keepAliveTick();
 

@@ -30,6 +30,11 @@ bool FamilyStore::hasObservers() const
     return isSignalConnected(QMetaMethod::fromSignal(&FamilyStore::changed));
 }
 
+void FamilyStore::noteLocationWrite(const QString &deviceId)
+{
+    m_locationRevisions.insert(deviceId, ++m_lastLocationRevision);
+}
+
 void FamilyStore::publish(const FamilyChange &what)
 {
     if (!what.isEmpty())
@@ -68,6 +73,8 @@ void FamilyStore::applyFamilyLoad(const FamilyState &loaded, const std::optional
     for (const QString &id : removed)
         m_state.deviceLocations.remove(id);
     pruneUnread(m_state);
+    for (auto it = m_state.deviceLocations.cbegin(); it != m_state.deviceLocations.cend(); ++it)
+        noteLocationWrite(it.key());
     m_state.loadError = error;
     m_state.loading = false;
     publish(FamilyChange::everything());
@@ -166,6 +173,7 @@ void FamilyStore::restoreDevice(const ChildDevice &device, qsizetype index, cons
     }
     if (fix) {
         m_state.deviceLocations.insert(device.id, *fix);
+        noteLocationWrite(device.id);
         c.locations = true;
     }
     if (select) {
@@ -187,12 +195,15 @@ void FamilyStore::setDeviceLocation(const QString &deviceId, const std::optional
         m_state.deviceLocations.insert(deviceId, *fix);
     else
         m_state.deviceLocations.remove(deviceId);
+    noteLocationWrite(deviceId);
     publish(FamilyChange{.locations = true});
 }
 
 void FamilyStore::replaceLocations(QHash<QString, LocationFix> locations)
 {
     m_state.deviceLocations = std::move(locations);
+    for (auto it = m_state.deviceLocations.cbegin(); it != m_state.deviceLocations.cend(); ++it)
+        noteLocationWrite(it.key());
     publish(FamilyChange{.locations = true});
 }
 
@@ -274,6 +285,7 @@ void FamilyStore::applyDevicePush(const DevicePushEvent &event)
         m_state.deviceLocations.insert(id, *event.location);
     else
         m_state.deviceLocations.remove(id);
+    noteLocationWrite(id);
     const qsizetype i = m_state.deviceIndex(id);
     FamilyChange c;
     c.devices.insert(id);
@@ -318,16 +330,24 @@ void FamilyStore::applyLocation(const LocationEvent &event)
     if (!heldInFamily(event.deviceId, event.family))
         return;
     m_state.deviceLocations.insert(event.deviceId, event.fix);
+    noteLocationWrite(event.deviceId);
     publish(FamilyChange{.locations = true});
 }
 
 void FamilyStore::applyTvLink(const TvLinkEvent &event)
 {
+    // The smart-TV link is the own family's: a shared family's socket does
+    // not speak for it.
+    if (event.family)
+        return;
     setTvLink(event.linked, event.lost, event.available);
 }
 
 void FamilyStore::applyRequest(const RequestEvent &event)
 {
+    const ChildDevice *held = m_state.device(event.request.deviceId);
+    if (held && !deviceInFamily(*held, event.family))
+        return; // a request for another family's device
     m_state.requests.removeIf([&](const ChildRequest &r) { return r.id == event.request.id; });
     m_state.requests.prepend(event.request);
     publish(FamilyChange{.requests = true});

@@ -74,6 +74,12 @@ public:
     void applyLiveSession(const LiveSessionEvent &event);
     void noteFamilyChange();
 
+    // A number that grows with every write of the device's newest fix
+    // (family load, pushes, setters), even when the fix is equal to the one
+    // before: a reload that brings the same content again is a new fix.
+    // 0 before the first write.
+    quint64 locationRevision(const QString &deviceId) const { return m_locationRevisions.value(deviceId); }
+
     // True while anything listens to changed().
     bool hasObservers() const;
 
@@ -86,7 +92,10 @@ Q_SIGNALS:
 
 private:
     FamilyState m_state;
+    QHash<QString, quint64> m_locationRevisions;
+    quint64 m_lastLocationRevision = 0;
 
     void publish(const FamilyChange &what);
+    void noteLocationWrite(const QString &deviceId);
     const ChildDevice *heldInFamily(const QString &deviceId, const std::optional<QString> &source) const;
 };

@@ -6,6 +6,7 @@
 #include "app/service/service_failure.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 namespace {
@@ -13,17 +14,15 @@ namespace {
 constexpr int kTries = 2;
 
 // The shared family that must carry the frame, or none for the own family.
-std::optional<QString> frameFamily(const FamilyState &store, const QJsonObject &frame)
+std::optional<QString> frameFamily(const FamilyState &store, const OutgoingLiveFrame &frame)
 {
-    const QJsonValue deviceId = frame.value(QLatin1StringView("deviceId"));
-    if (deviceId.isString()) {
-        const ChildDevice *held = store.device(deviceId.toString());
-        if (held && held->familyId && held->familyId != store.ownFamilyId)
+    if (frame.deviceId) {
+        const ChildDevice *held = store.device(*frame.deviceId);
+        if (held && isInOtherFamily(store, *held))
             return held->familyId;
     }
-    const QJsonValue sid = frame.value(QLatin1StringView("sid"));
-    if (sid.isString()) {
-        const auto family = store.liveSessionFamilies.constFind(sid.toString());
+    if (frame.sid) {
+        const auto family = store.liveSessionFamilies.constFind(*frame.sid);
         if (family != store.liveSessionFamilies.constEnd())
             return *family;
     }
@@ -37,10 +36,29 @@ std::optional<QString> frameFamily(const FamilyState &store, const QJsonObject &
 
 } // namespace
 
-QCoro::Task<> sendLiveFrame(FamilyRealtimeChannel &channel, const FamilyStore &store, QJsonObject frame)
+QString OutgoingLiveFrame::toText() const
+{
+    QJsonObject o{{QStringLiteral("t"), t}, {QStringLiteral("op"), op}};
+    const auto put = [&o](const char *key, const std::optional<QString> &value) {
+        if (value)
+            o.insert(QLatin1String(key), *value);
+    };
+    put("deviceId", deviceId);
+    put("kind", kind);
+    put("sid", sid);
+    put("id", id);
+    put("answer", answer);
+    if (video)
+        o.insert(QStringLiteral("video"), *video);
+    if (!data.isEmpty())
+        o.insert(QStringLiteral("data"), QJsonObject::fromVariantMap(data));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QCoro::Task<> sendLiveFrame(FamilyRealtimeChannel &channel, const FamilyStore &store, OutgoingLiveFrame frame)
 {
     QPointer<FamilyRealtimeChannel> guard(&channel);
-    const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+    const QString text = frame.toText();
     const auto readyWait = channel.timings().wait(RealtimeTimings::readyWaitSeconds);
     const std::optional<QString> family = frameFamily(store.state(), frame);
 

@@ -80,8 +80,11 @@ QCoro::Task<HttpReply> ServiceHttpClient::send(QByteArray method, QUrl url,
         cutOff(raw->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [cutOff](qint64 received, qint64) { cutOff(received); });
+    mReplies.append(raw);
     co_await qCoro(raw).waitForFinished();
     raw->disconnect();
+    self->mReplies.removeAll(raw);
+    self->mReplies.removeAll(nullptr);
 
     const QString described = QString::fromLatin1(method) + QLatin1Char(' ') + url.path();
     const ServiceFailure overLimit =
@@ -100,6 +103,23 @@ QCoro::Task<HttpReply> ServiceHttpClient::send(QByteArray method, QUrl url,
     if (result.body.size() > limit)
         throw overLimit;
     co_return result;
+}
+
+void ServiceHttpClient::abortAll()
+{
+    const auto replies = std::exchange(mReplies, {});
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (reply)
+            reply->abort();
+    }
+}
+
+qsizetype ServiceHttpClient::inFlight() const
+{
+    qsizetype n = 0;
+    for (const QPointer<QNetworkReply> &reply : mReplies)
+        n += reply && reply->isRunning() ? 1 : 0;
+    return n;
 }
 
 std::shared_ptr<ServiceHttpClient> createServiceHttpClient(const QUrl &url)

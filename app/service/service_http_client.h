@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QUrl>
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QWebSocket;
 
 // One complete HTTP reply as read from the wire.
@@ -48,8 +50,15 @@ public:
     QCoro::Task<HttpReply> send(QByteArray method, QUrl url, QList<QPair<QByteArray, QByteArray>> headers,
                                 QByteArray body);
 
+    // Aborts every request still waiting for its reply: each fails with
+    // ServiceFailure of kind offline. Used when the signed-in user signs out.
+    void abortAll();
+    // Requests waiting for their reply.
+    qsizetype inFlight() const;
+
 private:
     QSslConfiguration mSsl;
+    QList<QPointer<QNetworkReply>> mReplies;
     bool mPinned;
     qint64 mReplyLimit;
     std::unique_ptr<QNetworkAccessManager> mNetwork;

@@ -1,12 +1,15 @@
 // Throughput of pushed status events: the family-service double sends small
-// "status" frames over TLS on 127.0.0.1; the store's own-family socket takes
-// them through dispatchFamilyEvent into the device list, with one observer.
-// Printed: events per second, its ratio to the 100,000 events/s target, and
+// "status" frames over TLS on 127.0.0.1; the session's own-family socket
+// takes them through the channel and the dispatch (one typed event each)
+// into the family store, with one listener of its change signal.
+// Printed: events per second, its ratio to the 150,000 events/s target, and
 // its ratio to the bare transport (the same frames into a plain WebSocket
 // that only counts them), measured in the same run.
 
+#include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_tls_fixture.h"
@@ -27,14 +30,13 @@
 namespace {
 
 constexpr int kBatch = 2000;
-constexpr double kTarget = 100'000.0;
+constexpr double kTarget = 150'000.0;
 
 struct Loopback {
     FamilyTlsFixture tls;
     std::unique_ptr<FamilyServiceDouble> service;
     std::unique_ptr<ServiceClient> client;
     std::unique_ptr<SignedInSession> session;
-    FamilyStore *session = nullptr;
     qint64 notified = 0;
     QStringList frames;
     bool ok = false;
@@ -51,8 +53,8 @@ struct Loopback {
         client = std::make_unique<ServiceClient>([]() -> QCoro::Task<std::optional<QString>> {
             co_return QStringLiteral("bench");
         });
-        store = std::make_unique<FamilyStore>(*client);
-        session->addObserver([this] { ++notified; });
+        session = std::make_unique<SignedInSession>(*client);
+        QObject::connect(&session->store(), &FamilyStore::changed, &session->store(), [this] { ++notified; });
         QCoro::waitFor(session->family().loadFamily());
         ok = waitUntil([&] {
             return session->channel().ownSocket() && session->channel().ownSocket()->state() == QAbstractSocket::ConnectedState
@@ -134,7 +136,7 @@ void statusEventsIntoStore(benchmark::State &state)
         return;
     }
     g_storeRate = measureBatches(state, lb, [&] { return lb.notified; });
-    state.counters["ratio_to_100k"] = g_storeRate / kTarget;
+    state.counters["ratio_to_150k"] = g_storeRate / kTarget;
 }
 
 // The same frames into a bare WebSocket of the same client trust: the cost
@@ -176,7 +178,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     g_loopback.reset();
     if (g_storeRate > 0) {
-        std::printf("status events into the store: %.0f events/s, ratio to 100,000/s: %.2f\n", g_storeRate,
+        std::printf("status events into the store: %.0f events/s, ratio to 150,000/s: %.2f\n", g_storeRate,
                     g_storeRate / kTarget);
         if (g_transportRate > 0)
             std::printf("bare transport: %.0f frames/s; store path / transport: %.2f\n", g_transportRate,

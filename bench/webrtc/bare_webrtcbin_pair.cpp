@@ -30,6 +30,7 @@ struct Shared {
     std::int64_t total = 0;
     Clock::time_point doneAt;
     bool done = false;
+    GstWebRTCDataChannel *incoming = nullptr; // the answerer's end, own reference
 };
 
 struct Peer {
@@ -86,7 +87,10 @@ void onData(GstWebRTCDataChannel *, GBytes *bytes, gpointer data)
 
 void onIncoming(GstElement *, GstWebRTCDataChannel *channel, gpointer data)
 {
-    g_signal_connect(channel, "on-message-data", G_CALLBACK(onData), data);
+    auto *s = static_cast<Shared *>(data);
+    std::lock_guard lock(s->mutex);
+    s->incoming = GST_WEBRTC_DATA_CHANNEL(gst_object_ref(channel));
+    s->cv.notify_all();
 }
 
 void onOpen(GstWebRTCDataChannel *, gpointer data)
@@ -107,7 +111,7 @@ void onLow(GstWebRTCDataChannel *, gpointer data)
 
 } // namespace
 
-double bareWebrtcbinTransfer(std::int64_t total, std::uint64_t highMark)
+double bareWebrtcbinTransfer(std::int64_t total, std::uint64_t highMark, bool fromAnswerer)
 {
     Shared shared;
     shared.total = total;
@@ -120,11 +124,9 @@ double bareWebrtcbinTransfer(std::int64_t total, std::uint64_t highMark)
     g_signal_connect(b.webrtc, "on-ice-candidate", G_CALLBACK(onCandidate), &b);
     g_signal_connect(b.webrtc, "on-data-channel", G_CALLBACK(onIncoming), &shared);
 
-    GstWebRTCDataChannel *channel = nullptr;
-    g_signal_emit_by_name(a.webrtc, "create-data-channel", "bench", nullptr, &channel);
-    g_signal_connect(channel, "on-open", G_CALLBACK(onOpen), &shared);
-    g_signal_connect(channel, "on-buffered-amount-low", G_CALLBACK(onLow), &shared);
-    g_object_set(channel, "buffered-amount-low-threshold", guint64(highMark / 2), nullptr);
+    GstWebRTCDataChannel *offered = nullptr;
+    g_signal_emit_by_name(a.webrtc, "create-data-channel", "bench", nullptr, &offered);
+    g_signal_connect(offered, "on-open", G_CALLBACK(onOpen), &shared);
 
     GstWebRTCSessionDescription *offer = describe(a.webrtc, "create-offer", "offer");
     apply(b.webrtc, "set-remote-description", offer);
@@ -136,11 +138,17 @@ double bareWebrtcbinTransfer(std::int64_t total, std::uint64_t highMark)
     gst_webrtc_session_description_free(answer);
 
     double seconds = -1;
+    GstWebRTCDataChannel *channel = nullptr;
     {
         std::unique_lock lock(shared.mutex);
-        shared.cv.wait_for(lock, std::chrono::seconds(10), [&] { return shared.open; });
+        shared.cv.wait_for(lock, std::chrono::seconds(10), [&] { return shared.open && shared.incoming; });
+        if (shared.open && shared.incoming)
+            channel = fromAnswerer ? shared.incoming : offered;
     }
-    if (shared.open) {
+    if (channel) {
+        g_signal_connect(channel == offered ? shared.incoming : offered, "on-message-data", G_CALLBACK(onData), &shared);
+        g_signal_connect(channel, "on-buffered-amount-low", G_CALLBACK(onLow), &shared);
+        g_object_set(channel, "buffered-amount-low-threshold", guint64(highMark / 2), nullptr);
         std::vector<guint32> block(64 * 1024 / 4);
         guint32 seed = 0x12345678;
         const auto start = Clock::now();
@@ -166,11 +174,13 @@ double bareWebrtcbinTransfer(std::int64_t total, std::uint64_t highMark)
         if (shared.done)
             seconds = std::chrono::duration<double>(shared.doneAt - start).count();
     }
-    gst_object_unref(channel);
-    for (Peer *p : {&a, &b}) {
+    for (Peer *p : {&a, &b})
         gst_element_set_state(p->pipeline, GST_STATE_NULL);
+    gst_object_unref(offered);
+    if (shared.incoming)
+        gst_object_unref(shared.incoming);
+    for (Peer *p : {&a, &b})
         gst_object_unref(p->pipeline);
-    }
     return seconds;
 }
 

@@ -1,14 +1,19 @@
 // Media-layer measurements, each printed beside a baseline taken in the
 // same run: data-channel throughput against a bare webrtcbin pair and a TCP
-// loopback copy, message round trip, first decoded picture, second offer.
+// loopback copy, message round trip, first decoded picture, second offer;
+// against headless Chromium as the child: bulk data both ways, the
+// browser's video bitrate to this layer against browser to browser, and
+// how long a killed browser takes to be noticed.
 #include "bench/webrtc/bare_webrtcbin_pair.h"
 #include "platform/webrtc/data_channel.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection.h"
 #include "platform/webrtc/video_renderer.h"
+#include "tests/support/browser/browser_peer.h"
 #include "tests/support/peer/bulk_sender.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/peer/loopback_signalling.h"
+#include "tests/support/peer/remote_child.h"
 #include "tests/support/run_task.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +21,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QTimer>
 #include <algorithm>
 
@@ -169,12 +175,147 @@ void BM_SecondOffer(benchmark::State &state)
     }
 }
 
+// A parent connection of this layer and headless Chromium as the child.
+struct BrowserSession {
+    BrowserSession() : parent(engine().createPeerConnection()), remote(*parent) { }
+    std::unique_ptr<PeerConnection> parent;
+    peer::RemoteChild remote;
+    browser::BrowserPeer browser;
+    DataChannel *ctl = nullptr;
+
+    // Empty when connected with an open "ctl" channel; otherwise why not.
+    QString connect(bool receiveVideo = false)
+    {
+        if (receiveVideo) {
+            remote.send({{QStringLiteral("op"), QStringLiteral("video")}, {QStringLiteral("send"), true}});
+            parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
+        }
+        if (!browser.start(remote.relayUrl()) || !spinUntil([&] { return remote.childConnected(); }, 20000))
+            return QStringLiteral("Chromium cannot start: ") + browser.failure();
+        ctl = parent->createDataChannel(QStringLiteral("ctl"));
+        tlmtest::runTask(remote.offer());
+        if (!spinUntil([&] { return ctl->state() == DataChannelState::Open; }, 10000))
+            return QStringLiteral("no connection to the browser");
+        return {};
+    }
+
+    // The reply to `message` whose op is `reply`.
+    QJsonObject ask(const QJsonObject &message, const QString &reply, int ms)
+    {
+        remote.forget(reply);
+        remote.send(message);
+        spinUntil([&] { return !remote.last(reply).isEmpty(); }, ms);
+        return remote.last(reply);
+    }
+};
+
+constexpr quint64 kBrowserHighMark = 8ull * 1024 * 1024; // the page's mark too
+
+void BM_BrowserBulkBothWays(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BrowserSession s;
+        if (const QString why = s.connect(); !why.isEmpty()) {
+            state.SkipWithError(qPrintable(why));
+            return;
+        }
+        // Parent to browser: done when the page has counted every byte.
+        peer::BulkSender sender(s.ctl, kTotal, 64 * 1024, kBrowserHighMark);
+        sender.setHashing(false);
+        QElapsedTimer clock;
+        clock.start();
+        sender.start();
+        const QJsonObject report{{QStringLiteral("op"), QStringLiteral("report")}, {QStringLiteral("label"), QStringLiteral("ctl")}};
+        spinUntil([&] { return qint64(s.ask(report, QStringLiteral("received"), 1000).value(QStringLiteral("bytes")).toDouble()) >= kTotal; }, 60000);
+        const double down = clock.nsecsElapsed() / 1e9;
+
+        // Browser to parent.
+        qint64 got = 0;
+        QObject::connect(s.ctl, &DataChannel::binaryMessage, s.ctl, [&](const QByteArray &b) { got += b.size(); });
+        clock.start();
+        s.remote.send({{QStringLiteral("op"), QStringLiteral("bulk")}, {QStringLiteral("label"), QStringLiteral("ctl")}, {QStringLiteral("bytes"), double(kTotal)}});
+        spinUntil([&] { return got >= kTotal; }, 60000);
+        const double up = got >= kTotal ? clock.nsecsElapsed() / 1e9 : -1;
+
+        const double bareDown = bareWebrtcbinTransfer(kTotal, kBrowserHighMark, false);
+        const double bareUp = bareWebrtcbinTransfer(kTotal, kBrowserHighMark, true);
+        const auto rate = [](double seconds) { return seconds > 0 ? kTotal / kMiB / seconds : 0.0; };
+        state.counters["parent_to_browser_MiB_s"] = rate(down);
+        state.counters["browser_to_parent_MiB_s"] = rate(up);
+        state.counters["up_to_down_ratio"] = rate(down) > 0 ? rate(up) / rate(down) : 0;
+        state.counters["bare_offerer_to_answerer_MiB_s"] = rate(bareDown);
+        state.counters["bare_answerer_to_offerer_MiB_s"] = rate(bareUp);
+        state.counters["bare_up_to_down_ratio"] = rate(bareDown) > 0 ? rate(bareUp) / rate(bareDown) : 0;
+        const QJsonObject done = s.remote.last(QStringLiteral("bulkDone"));
+        state.counters["browser_send_buffer_full"] = done.value(QStringLiteral("sendBufferFull")).toDouble();
+    }
+}
+
+// Bits per second the browser sent over the 2 s after `seconds` s of video.
+double browserBitrate(BrowserSession &s, int seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    spinUntil([] { return false; }, seconds * 1000);
+    const QJsonObject stats{{QStringLiteral("op"), QStringLiteral("stats")}};
+    const QJsonObject first = s.ask(stats, QStringLiteral("stats"), 2000);
+    spinUntil([] { return false; }, 2000);
+    const QJsonObject second = s.ask(stats, QStringLiteral("stats"), 2000);
+    const double bytes = second.value(QStringLiteral("bytesSent")).toDouble() - first.value(QStringLiteral("bytesSent")).toDouble();
+    const double ms = second.value(QStringLiteral("timestamp")).toDouble() - first.value(QStringLiteral("timestamp")).toDouble();
+    return ms > 0 ? bytes * 8 / (ms / 1000) : 0;
+}
+
+void BM_BrowserVideoBitrate(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BrowserSession s;
+        VideoRenderer renderer;
+        QObject::connect(s.parent.get(), &PeerConnection::track, &renderer, [&](const TrackEvent &e) { renderer.setTrack(e.track); });
+        if (const QString why = s.connect(true); !why.isEmpty()) {
+            state.SkipWithError(qPrintable(why));
+            return;
+        }
+        const double toLayer = browserBitrate(s, 10);
+        const QJsonObject baseline = s.ask({{QStringLiteral("op"), QStringLiteral("browserToBrowser")}, {QStringLiteral("seconds"), 10}},
+                                           QStringLiteral("browserToBrowser"), 20000);
+        const double browserToBrowser = baseline.value(QStringLiteral("bitrate")).toDouble();
+        state.counters["browser_to_layer_kbit_s"] = toLayer / 1000;
+        state.counters["browser_to_browser_kbit_s"] = browserToBrowser / 1000;
+        state.counters["ratio_to_browser_to_browser"] = browserToBrowser > 0 ? toLayer / browserToBrowser : 0;
+        state.counters["frame_width"] = renderer.videoSize().width();
+    }
+}
+
+void BM_BrowserLossDetection(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BrowserSession s;
+        if (const QString why = s.connect(); !why.isEmpty()) {
+            state.SkipWithError(qPrintable(why));
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        s.browser.kill();
+        spinUntil([&] { return s.parent->connectionState() == PeerConnectionState::Failed; }, 30000);
+        const double ms = s.parent->connectionState() == PeerConnectionState::Failed ? clock.nsecsElapsed() / 1e6 : -1;
+        const int bound = peer::testEngineOptions().peerLossTimeoutMs;
+        state.counters["loss_noticed_ms"] = ms;
+        state.counters["bound_ms"] = bound;
+        state.counters["ratio_to_bound"] = ms / bound;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_DataChannelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessageRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstOfferToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondOffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserBulkBothWays)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserVideoBitrate)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserLossDetection)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -2,27 +2,15 @@
 
 #include "platform/identity/signal_wait.h"
 
-#include <QPointer>
+#include <memory>
+#include <optional>
 #include <qt6keychain/keychain.h>
 
 namespace {
 
-// Runs a configured job and turns its outcome into a Result. The job belongs
-// to the store, so a store that goes away takes its jobs (and their waiting
-// callers) with it.
-QCoro::Task<CredentialStore::Result> runJob(QKeychain::Job *job)
+CredentialStore::Result resultOf(QKeychain::Job *job)
 {
-    job->setInsecureFallback(false); // never a plain file
-    QPointer<QKeychain::Job> guard(job);
-    SignalWait finished(job, &QKeychain::Job::finished);
-    job->start();
-    co_await finished;
-
     CredentialStore::Result result;
-    if (!guard) {
-        result.status = CredentialStore::Status::unavailable;
-        co_return result;
-    }
     switch (job->error()) {
     case QKeychain::NoError:
         if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
@@ -38,7 +26,33 @@ QCoro::Task<CredentialStore::Result> runJob(QKeychain::Job *job)
         result.errorString = job->errorString();
         break;
     }
-    co_return result;
+    return result;
+}
+
+// Runs a configured job and turns its outcome into a Result. The keyring
+// library calls back into a job until it has finished, so a job is never
+// deleted before that: it belongs to no one and deletes itself once its
+// outcome is read. A store (or caller) that goes away meanwhile just no
+// longer hears the answer.
+QCoro::Task<CredentialStore::Result> runJob(QKeychain::Job *job)
+{
+    job->setInsecureFallback(false); // never a plain file
+    job->setAutoDelete(false);
+    auto outcome = std::make_shared<std::optional<CredentialStore::Result>>();
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, outcome] {
+        *outcome = resultOf(job);
+        job->deleteLater();
+    });
+    SignalWait finished(job, &QKeychain::Job::finished);
+    job->start();
+    co_await finished;
+
+    if (!*outcome) {
+        CredentialStore::Result result;
+        result.status = CredentialStore::Status::unavailable;
+        co_return result;
+    }
+    co_return **outcome;
 }
 
 } // namespace
@@ -52,14 +66,14 @@ CredentialStore::CredentialStore(QString service, QString key, QObject *parent)
 
 QCoro::Task<CredentialStore::Result> CredentialStore::read()
 {
-    auto *job = new QKeychain::ReadPasswordJob(m_service, this);
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(m_key);
     return runJob(job);
 }
 
 QCoro::Task<CredentialStore::Result> CredentialStore::write(QByteArray data)
 {
-    auto *job = new QKeychain::WritePasswordJob(m_service, this);
+    auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(m_key);
     job->setBinaryData(data);
     return runJob(job);
@@ -67,7 +81,7 @@ QCoro::Task<CredentialStore::Result> CredentialStore::write(QByteArray data)
 
 QCoro::Task<CredentialStore::Result> CredentialStore::remove()
 {
-    auto *job = new QKeychain::DeletePasswordJob(m_service, this);
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(m_key);
     return runJob(job);
 }

@@ -12,9 +12,10 @@ struct MediaEngineOptions {
     bool testMediaSources = false;
     // Receive jitter-buffer latency; lower shows the first picture sooner.
     int receiverLatencyMs = 50;
-    // A connected peer from which nothing arrives for this long (no answer
-    // to the consent checks sent every quarter of it, no media, no data) is
-    // lost: the connection turns "failed" and its channels close.
+    // A connected peer from which nothing arrives (no answer to the consent
+    // checks sent every tenth of this, no media, no data) is lost at most
+    // this long after its last packet: the connection turns "failed" and its
+    // channels close.
     int peerLossTimeoutMs = 8000;
 };
 

@@ -249,7 +249,11 @@ Pending<StatsReport> PeerConnectionPrivate::stats()
 QCoro::Task<SessionDescription> PeerConnection::createOffer()
 {
     const auto pending = d->createDescription(true);
-    co_return co_await pending;
+    SessionDescription offer = co_await pending;
+    // The sections' order is fixed by the first negotiation.
+    if (!d->local)
+        offer.sdp = dataSectionFirst(offer.sdp);
+    co_return offer;
 }
 
 QCoro::Task<SessionDescription> PeerConnection::createAnswer()

@@ -242,6 +242,25 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
     return GST_BUS_DROP;
 }
 
+// Every RTP session of the connection reports often enough for a browser's
+// sender to adapt: receiver reports at least twice a second (the default
+// lower bound is 5 s), and transport-wide congestion feedback, when that
+// header extension was negotiated, every 50 ms.
+void onElementAdded(GstBin *, GstBin *, GstElement *element, gpointer)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "rtpsession") != 0)
+        return;
+    g_object_set(element, "rtcp-min-interval", guint64(500 * GST_MSECOND), nullptr);
+    GObject *session = nullptr;
+    g_object_get(element, "internal-session", &session, nullptr);
+    if (session) {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(session), "twcc-feedback-interval"))
+            g_object_set(session, "twcc-feedback-interval", guint64(50 * GST_MSECOND), nullptr);
+        g_object_unref(session);
+    }
+}
+
 } // namespace
 
 void wireDataChannel(const CtxPtr &ctx, GstWebRTCDataChannel *channel, const std::shared_ptr<ChannelBridge> &bridge)
@@ -272,6 +291,7 @@ void connectWebrtcSignals(const CtxPtr &ctx, GstElement *webrtc)
     connectWith(webrtc, "on-data-channel", G_CALLBACK(onIncomingChannel), ctx);
     connectWith(webrtc, "pad-added", G_CALLBACK(onPadAdded), ctx);
     GstBus *bus = gst_element_get_bus(ctx->pipeline);
+    g_signal_connect(ctx->pipeline, "deep-element-added", G_CALLBACK(onElementAdded), nullptr);
     gst_bus_set_sync_handler(bus, onBusMessage, new CtxPtr(ctx), [](gpointer p) { delete static_cast<CtxPtr *>(p); });
     gst_object_unref(bus);
 }

@@ -89,6 +89,7 @@ public:
 
     // peer_connection_transport.cpp: liveness and the transports' ends.
     void startLiveness();
+    int livenessInterval() const;
     void checkLiveness();
     void watchTransports();
     void unwatchTransports();

@@ -17,9 +17,14 @@ void PeerConnectionPrivate::startLiveness()
 {
     liveness = std::make_unique<IceLiveness>(webrtc);
     livenessTimer = new QTimer(q);
-    livenessTimer->setInterval(std::max(50, options.peerLossTimeoutMs / 4));
+    livenessTimer->setInterval(livenessInterval());
     QObject::connect(livenessTimer, &QTimer::timeout, q, [this] { checkLiveness(); });
     livenessTimer->start();
+}
+
+int PeerConnectionPrivate::livenessInterval() const
+{
+    return std::max(50, options.peerLossTimeoutMs / 10);
 }
 
 void PeerConnectionPrivate::checkLiveness()
@@ -28,8 +33,10 @@ void PeerConnectionPrivate::checkLiveness()
         return;
     liveness->setRemoteCredentials(remoteSections.iceUfrag, remoteSections.icePwd);
     liveness->sendCheck();
+    // Checked every tenth of the bound, so the loss is reported at most the
+    // bound after the peer's last packet, not a check interval later.
     const qint64 silent = liveness->silenceMs();
-    if (silent > options.peerLossTimeoutMs) {
+    if (silent >= 0 && silent + livenessInterval() > options.peerLossTimeoutMs) {
         qWarning("webrtc: nothing from the peer for %lld ms: connection lost", silent);
         setState(PeerConnectionState::Failed);
     }

@@ -34,6 +34,57 @@ SdpSections SdpSections::parse(const QString &sdp)
     return out;
 }
 
+QString dataSectionFirst(const QString &offer)
+{
+    const QString separator = offer.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QStringList lines = offer.split(separator);
+    // The session part, then one block of lines per media section.
+    QStringList session;
+    QList<QStringList> blocks;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("m=")))
+            blocks.append(QStringList{line});
+        else if (blocks.isEmpty())
+            session << line;
+        else
+            blocks.last() << line;
+    }
+    qsizetype data = -1;
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        if (blocks.at(i).first().startsWith(QLatin1String("m=application ")))
+            data = i;
+    if (data <= 0)
+        return offer;
+    // The final separator leaves an empty last line, which stays last.
+    QString tail;
+    if (!blocks.last().isEmpty() && blocks.last().last().isEmpty()) {
+        blocks.last().removeLast();
+        tail = separator;
+    }
+    QStringList first = blocks.takeAt(data);
+    QStringList fields = first.first().split(QLatin1Char(' '));
+    if (fields.size() > 1)
+        fields[1] = QStringLiteral("9");
+    first[0] = fields.join(QLatin1Char(' '));
+    first.removeAll(QStringLiteral("a=bundle-only"));
+    QString mid;
+    for (const QString &line : std::as_const(first))
+        if (line.startsWith(QLatin1String("a=mid:")))
+            mid = line.mid(6);
+    blocks.prepend(first);
+    for (QString &line : session) {
+        if (!line.startsWith(QLatin1String("a=group:BUNDLE ")) || mid.isEmpty())
+            continue;
+        QStringList mids = line.mid(15).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (mids.removeAll(mid) > 0)
+            line = QStringLiteral("a=group:BUNDLE ") + (QStringList{mid} + mids).join(QLatin1Char(' '));
+    }
+    QStringList out = session;
+    for (const QStringList &block : std::as_const(blocks))
+        out += block;
+    return out.join(separator) + tail;
+}
+
 int SdpSections::indexOfMid(const QString &mid) const
 {
     for (qsizetype i = 0; i < sections.size(); ++i)

@@ -25,4 +25,12 @@ struct SdpSections {
     int indexOfMid(const QString &mid) const;
 };
 
+// The offer with its data section moved first, as the bundle's tagged
+// section (not bundle-only), and first in the BUNDLE group. A peer that
+// refuses a media section refuses it by rejecting that section; were the
+// tagged section a media one, refusing it would take the whole bundle
+// (and the data) with it. Unchanged without a data section or when it is
+// first already.
+QString dataSectionFirst(const QString &offer);
+
 } // namespace webrtc

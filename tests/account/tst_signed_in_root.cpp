@@ -11,7 +11,13 @@
 #include "app/home/home_screen.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
+#include "app/service/detached_task.h"
+#include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
+#include "app/service/open_screen_registry.h"
+#include "app/service/service_client.h"
+#include "app/service/signed_in_session.h"
+#include "app/service/service_failure.h"
 #include "platform/identity/rest_identity_client.h"
 #include "tests/account/sign_in_fixture.h"
 #include "tests/support/family/family_service_double.h"
@@ -21,7 +27,9 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -40,6 +48,7 @@ private Q_SLOTS:
     void storeStartsAndLoadsTheFamily();
     void signOutDropsTokensStoreAndSockets();
     void eachSignInGetsAFreshFrame();
+    void signOutLeavesNothingOfTheUser();
     void homeScreenSignsOutFromItsMenu();
 
 private:
@@ -159,11 +168,14 @@ void TestSignedInRoot::eachSignInGetsAFreshFrame()
     QPointer<FamilyStore> firstStore(&first->store());
     tlmtest::runTask(m_identity->signOut());
     QTRY_VERIFY(!first);
+    // The first frame's load, when it had not been answered yet, was
+    // aborted with the frame.
+    const int loadsBefore = familyLoads();
     QPointer<SignedInFrame> again = signIn(m_parent);
     QVERIFY(again);
     QVERIFY(!firstStore);
     QVERIFY(again->store().state().loading);
-    QTRY_COMPARE(familyLoads(), 2);
+    QTRY_COMPARE(familyLoads(), loadsBefore + 1);
 
     // Another user on the same computer: a new frame and an empty store.
     tlmtest::runTask(m_identity->signOut());
@@ -172,6 +184,78 @@ void TestSignedInRoot::eachSignInGetsAFreshFrame()
     QVERIFY(other);
     QCOMPARE(other->userId(), m_identity->currentUser()->uid);
     QVERIFY(other->store().state().devices.isEmpty());
+}
+
+void TestSignedInRoot::signOutLeavesNothingOfTheUser()
+{
+    SignedInFrame *root = signIn(m_parent);
+    QVERIFY(root);
+    QPointer<SignedInSession> session(&root->session());
+    QPointer<FamilyRealtimeChannel> channel(&session->channel());
+    QTRY_VERIFY(channel->ownSocket() && channel->ownSocket()->state() == QAbstractSocket::ConnectedState);
+    QTRY_VERIFY(channel->hasKeepAlive());
+    QList<QPointer<QObject>> userObjects{session.data(), channel.data(), &session->store(), channel->ownSocket()};
+    for (QTimer *timer : channel->findChildren<QTimer *>())
+        userObjects.append(timer);
+
+    // A per-user controller with a timer running, and an open call screen
+    // that tears down its own controller when it closes.
+    auto *controller = new QObject;
+    controller->setObjectName(QStringLiteral("testController"));
+    auto *tick = new QTimer(controller);
+    tick->start(60'000);
+    bool disposed = false;
+    session->adoptController(controller, [&disposed, tick] {
+        disposed = true;
+        tick->stop();
+    });
+    userObjects << controller << tick;
+    auto *callScreen = new QWidget(root);
+    QPointer<QObject> callController(new QObject(callScreen));
+    int screenTeardowns = 0;
+    session->openScreens().add(callScreen, [callScreen, &screenTeardowns] {
+        ++screenTeardowns;
+        callScreen->deleteLater();
+    });
+    userObjects << callScreen << callController.data();
+
+    // A request still waiting for its reply.
+    m_family->route("GET", "/v1/slow", FamilyReply::json(QJsonObject{}).delayed(10'000));
+    bool requestFailed = false;
+    auto pending = [](ServiceClient &client, bool &failed) -> QCoro::Task<> {
+        try {
+            co_await client.serviceCall(QStringLiteral("GET"), QStringLiteral("/v1/slow"));
+        } catch (const ServiceFailure &) {
+            failed = true;
+        }
+    };
+    startDetached(pending(session->client(), requestFailed));
+    QTRY_VERIFY(session->client().transport()->inFlight() == 1);
+
+    auto *signOut = root->findChild<QPushButton *>(QStringLiteral("signOutButton"));
+    QVERIFY(signOut);
+    QTest::mouseClick(signOut, Qt::LeftButton);
+    QTRY_VERIFY(m_gate->findChild<SignInScreen *>());
+    QVERIFY(disposed);
+    QCOMPARE(screenTeardowns, 1);
+    QTRY_VERIFY(requestFailed); // aborted, not left to time out
+    // Nothing of the user is alive: session, store, channel, sockets,
+    // timers, controllers, screens.
+    QTRY_VERIFY(std::all_of(userObjects.cbegin(), userObjects.cend(), [](const QPointer<QObject> &o) { return !o; }));
+    QTRY_COMPARE(m_family->realtime().connectedCount(std::nullopt), 0);
+    QTRY_COMPARE(m_family->openConnectionCount(), 0);
+
+    // The next sign-in starts clean.
+    SignedInFrame *again = signIn(m_parent);
+    QVERIFY(again);
+    SignedInSession &fresh = again->session();
+    QVERIFY(!fresh.isClosed());
+    QVERIFY(fresh.controllers().isEmpty());
+    QVERIFY(!fresh.controller<QObject>(QStringLiteral("testController")));
+    QCOMPARE(fresh.openScreens().size(), 0);
+    QVERIFY(fresh.store().state().loading);
+    QTRY_VERIFY(!fresh.store().state().loading);
+    QVERIFY(!fresh.store().state().devices.isEmpty());
 }
 
 void TestSignedInRoot::homeScreenSignsOutFromItsMenu()

@@ -766,13 +766,13 @@ void TestDashboard::railGroupsAndSelects()
     QCOMPARE(session->store().state().selectedDeviceId, std::optional<QString>(tablet.id));
     QVERIFY(QTest::qWaitFor([&] {
         auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
-        return entry && entry->styleSheet().contains(QStringLiteral("rgba(14, 107, 92"));
+        return entry && entry->property("kind").toString().split(QLatin1Char(' ')).contains(QStringLiteral("selected"));
     }, 2000));
 }
 
 void TestDashboard::childUpdateCardFollowsTheDevice()
 {
-    childUpdateRequests().clear();
+    childUpdateRequests(*session).clear();
     int updates = 0;
     fx->service->route("POST", "/v1/devices/" + kPc + "/update", [&](const FamilyRequest &) {
         ++updates;

@@ -28,6 +28,7 @@
 #include "tests/devices/dashboard_family.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/family_service_players.h"
+#include "tests/support/family/location_player.h"
 #include "tests/support/run_task.h"
 
 #include <QAbstractButton>
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<AppUpdateController> updates;
     std::unique_ptr<UpdateControllerManifest> manifest;
     QPointer<HomeScreen> home;
+    std::unique_ptr<LocationPlayer> located;
 
     // A widget of that name the parent can see now.
     QWidget *shown(const QString &name) const
@@ -219,7 +221,7 @@ private Q_SLOTS:
                                  "rule.password", "addDeviceForChild", "locationCard"};
         const QStringList later{"statusCard.chat", "statusCard.call", "statusCard.camera", "statusCard.remote",
                                 "statusCard.files", "statusCard.quickBlock", "rule.web", "rule.apps", "rule.schedules",
-                                "rule.screenshots", "rule.language", "locationLocate", "locationOpenMap"};
+                                "rule.screenshots", "rule.language", "locationOpenMap"};
         QTest::newRow("Windows computer")
             << "dev-pc"
             << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "topAppsCard", "childUpdate.title"}
@@ -255,6 +257,27 @@ private Q_SLOTS:
         for (const QString &name : absent)
             QVERIFY2(!shown(name), qPrintable(name + QStringLiteral(" is shown")));
         f->shoot(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+
+    // The location card's locate button asks once, shows "locating" while it
+    // waits, and ends quietly once the device's fresh fix arrives.
+    void locateNowFromTheCard()
+    {
+        located = std::make_unique<LocationPlayer>(*f->service); // a fix right after the request
+        select(QStringLiteral("dev-phone"));
+        QTRY_VERIFY(shown(QStringLiteral("locationLocate")));
+        const int before = requestsTo("POST", QStringLiteral("/v1/devices/dev-phone/locate"));
+        auto *button = qobject_cast<QAbstractButton *>(shown(QStringLiteral("locationLocate")));
+        button->click();
+        QTRY_VERIFY(shown(QStringLiteral("locationLocate"))
+                    && !shown(QStringLiteral("locationLocate"))->isEnabled());
+        button = qobject_cast<QAbstractButton *>(shown(QStringLiteral("locationLocate")));
+        QCOMPARE(button->text(), QStringLiteral("Finding location…"));
+        button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("locationLocate")) && shown(QStringLiteral("locationLocate"))->isEnabled(),
+                                 8000);
+        QCOMPARE(requestsTo("POST", QStringLiteral("/v1/devices/dev-phone/locate")), before + 1);
+        QVERIFY(!f->snackText().startsWith(QStringLiteral("Request sent")));
     }
 
     // The texts of the placed cards: the Internet request as the requests

@@ -371,12 +371,12 @@ void TestLogic::dayStripRules_data()
     QTest::addColumn<QString>("dot");
     const QDate today = QDate::currentDate();
     const Days withYesterday = QSet<QString>{formatIsoDate(today.addDays(-1))};
-    QTest::newRow("not loaded: any day, muted") << Days() << 3 << 0 << true << "#C5CCD1";
-    QTest::newRow("empty set: any day") << Days(QSet<QString>{}) << 3 << 0 << true << "#C5CCD1";
-    QTest::newRow("a data day") << withYesterday << 1 << 0 << true << "#1DB66E";
-    QTest::newRow("today without data: pickable, muted") << withYesterday << 0 << 2 << true << "#C5CCD1";
-    QTest::newRow("another day without data") << withYesterday << 3 << 0 << false << "#C5CCD1";
-    QTest::newRow("the selected old day") << withYesterday << 9 << 9 << true << "#0E6B5C";
+    QTest::newRow("not loaded: any day, muted") << Days() << 3 << 0 << true << "faint";
+    QTest::newRow("empty set: any day") << Days(QSet<QString>{}) << 3 << 0 << true << "faint";
+    QTest::newRow("a data day") << withYesterday << 1 << 0 << true << "data";
+    QTest::newRow("today without data: pickable, muted") << withYesterday << 0 << 2 << true << "faint";
+    QTest::newRow("another day without data") << withYesterday << 3 << 0 << false << "faint";
+    QTest::newRow("the selected old day") << withYesterday << 9 << 9 << true << "brand";
 }
 
 void TestLogic::dayStripRules()
@@ -411,7 +411,7 @@ void TestLogic::dayStripCellSelects()
     // A selected day older than the strip leaves every cell plain.
     for (int i = 0; i < 5; ++i)
         QCOMPARE(strip.findChild<QWidget *>(QStringLiteral("dayStrip.cell%1.dot").arg(i))->property("colour").toString(),
-                 QStringLiteral("#C5CCD1"));
+                 QStringLiteral("faint"));
     QTest::mouseClick(strip.findChild<QPushButton *>("dayStrip.cell3"), Qt::LeftButton);
     QCOMPARE(picked, today.addDays(-1));
 }

@@ -76,12 +76,18 @@ private Q_SLOTS:
         QFETCH(QList<QJsonObject>, frames);
         QFETCH(std::optional<Call>, recorded);
         FamilyGroupsController &groups = familyGroupsOf(*session);
-        QSignalSpy passedOn(&groups, &FamilyGroupsController::groupCallFrames);
+        QList<GroupCallEvent> passedOn;
+        connect(&groups, &FamilyGroupsController::groupCallEvents, this, [&](const GroupCallEvent &e) { passedOn << e; });
         for (const QJsonObject &f : frames)
             push(f);
-        // Every call frame reaches the group-call screens, unchanged.
+        // Every call frame reaches the group-call screens, as it came.
         QCOMPARE(passedOn.size(), frames.size());
-        QCOMPARE(passedOn.last().first().toJsonObject(), frames.last());
+        const QJsonObject &last = frames.last();
+        QCOMPARE(passedOn.last().op, last.value("op").toString());
+        QCOMPARE(passedOn.last().groupId, QStringLiteral("7"));
+        QCOMPARE(passedOn.last().callId,
+                 last.value("callId").isString() ? std::optional<QString>(last.value("callId").toString()) : std::nullopt);
+        QCOMPARE(passedOn.last().by, last.value("by").toString());
         if (recorded)
             QCOMPARE(groups.ongoingCalls.value("7"), *recorded);
         else

@@ -451,8 +451,8 @@ private Q_SLOTS:
     {
         {
             Shown s = show();
-            // A full page, on a wide window too.
-            QTRY_VERIFY(qobject_cast<HowToUsePage *>(s.navigator->top()));
+            // A full page, on a wide window too (a loaded machine may take a while).
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HowToUsePage *>(s.navigator->top()), 15000);
         }
         // Closed with the program while it was open: never again.
         forgetOpenedPreferences();

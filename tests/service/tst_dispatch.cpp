@@ -27,18 +27,25 @@ const ChildDevice *findDevice(const FamilyStore &store, const QString &id)
     return nullptr;
 }
 
-// What each event stream published during one case (the marker excluded).
+// What the channel emitted during one case, by event type (the marker
+// excluded).
 struct Streams {
-    QList<QJsonObject> liveSessionFrames, groupEvents, dialEvents;
+    QList<LiveSessionEvent> liveSessionFrames;
+    QList<DialEvent> dialEvents;
+    QList<GroupCallEvent> groupCalls;
+    QList<GroupChatEvent> groupChats;
+    int groupsChanged = 0;
     QList<DeviceChatMessage> chatMessages;
     QStringList screenshotEvents;
 
     explicit Streams(SignedInSession &session)
     {
         FamilyRealtimeChannel *c = &session.channel();
-        QObject::connect(c, &FamilyRealtimeChannel::liveSessionFrames, c, [this](const QJsonObject &f) { liveSessionFrames << f; });
-        QObject::connect(c, &FamilyRealtimeChannel::groupEvents, c, [this](const QJsonObject &f) { groupEvents << f; });
-        QObject::connect(c, &FamilyRealtimeChannel::dialEvents, c, [this](const QJsonObject &f) { dialEvents << f; });
+        QObject::connect(c, &FamilyRealtimeChannel::liveSession, c, [this](const LiveSessionEvent &e) { liveSessionFrames << e; });
+        QObject::connect(c, &FamilyRealtimeChannel::dial, c, [this](const DialEvent &e) { dialEvents << e; });
+        QObject::connect(c, &FamilyRealtimeChannel::groupCall, c, [this](const GroupCallEvent &e) { groupCalls << e; });
+        QObject::connect(c, &FamilyRealtimeChannel::groupChat, c, [this](const GroupChatEvent &e) { groupChats << e; });
+        QObject::connect(c, &FamilyRealtimeChannel::groupsChanged, c, [this] { ++groupsChanged; });
         QObject::connect(c, &FamilyRealtimeChannel::chatMessage, c, [this](const ChatMessageEvent &e) { chatMessages << e.message; });
         QObject::connect(c, &FamilyRealtimeChannel::screenshots, c, [this](const ScreenshotEvent &e) {
             if (e.deviceId != QLatin1String("marker-device"))
@@ -47,8 +54,8 @@ struct Streams {
     }
     qsizetype total() const
     {
-        return liveSessionFrames.size() + groupEvents.size() + dialEvents.size() + chatMessages.size()
-            + screenshotEvents.size();
+        return liveSessionFrames.size() + dialEvents.size() + groupCalls.size() + groupChats.size() + groupsChanged
+            + chatMessages.size() + screenshotEvents.size();
     }
 };
 
@@ -182,22 +189,34 @@ QMap<QString, EventCase> eventCases()
         [](const FamilyStore &s, const Streams &st) {
             QCOMPARE(s.state().liveSessionFamilies.value("s1"), kSharedFamily);
             QCOMPARE(st.liveSessionFrames.size(), 1);
-            QCOMPARE(st.liveSessionFrames.first().value("sid").toString(), QStringLiteral("s1"));
+            const LiveSessionEvent &e = st.liveSessionFrames.first();
+            QCOMPARE(e.sid, std::optional<QString>("s1"));
+            QCOMPARE(e.op, QStringLiteral("started"));
+            QCOMPARE(e.deviceId, std::optional<QString>("dev-b1"));
+            QCOMPARE(e.family, std::optional<QString>(kSharedFamily));
+            QVERIFY(!e.log);
         }};
     c["rcLog on the own family is only published"] = {
         {json({{"t", "rcLog"}, {"op", "started"}, {"sid", "s2"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
         [](const FamilyStore &s, const Streams &st) {
             QVERIFY(s.state().liveSessionFamilies.isEmpty());
             QCOMPARE(st.liveSessionFrames.size(), 1);
+            QVERIFY(st.liveSessionFrames.first().log);
         }};
     c["shots publishes the device id"] = {
         {json({{"t", "shots"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
         [](const FamilyStore &, const Streams &st) { QCOMPARE(st.screenshotEvents, QStringList{"dev-pc-minh"}); }};
     c["dial publishes the frame"] = {
-        {json({{"t", "dial"}, {"deviceId", "dev-phone-lan"}, {"op", "ring"}})}, {}, 0, {},
+        {json({{"t", "dial"}, {"deviceId", "dev-phone-lan"}, {"op", "ring"}, {"id", "r1"}, {"video", false},
+               {"at", "2026-12-31T08:00:00Z"}})}, {}, 0, {},
         [](const FamilyStore &, const Streams &st) {
             QCOMPARE(st.dialEvents.size(), 1);
-            QCOMPARE(st.dialEvents.first().value("op").toString(), QStringLiteral("ring"));
+            const DialEvent &e = st.dialEvents.first();
+            QCOMPARE(e.op, QStringLiteral("ring"));
+            QCOMPARE(e.deviceId, QStringLiteral("dev-phone-lan"));
+            QCOMPARE(e.ringId, std::optional<QString>("r1"));
+            QVERIFY(!e.video);
+            QCOMPARE(e.at, std::optional<QDateTime>(QDateTime(QDate(2026, 12, 31), QTime(8, 0), Qt::UTC)));
         }};
     c["dial without a device id stops"] = {{json({{"t", "dial"}})}, {}, 0, {},
         [](const FamilyStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
@@ -206,11 +225,37 @@ QMap<QString, EventCase> eventCases()
         {}, 1, {},
         [](const FamilyStore &s, const Streams &) { QCOMPARE(s.state().deviceLocations.value("dev-tv-living").accuracyMeters, 12.0); }};
     c["group frames go to the group stream"] = {
-        {json({{"t", "gchat"}, {"groupId", "g1"}}), json({{"t", "groups"}}), json({{"t", "gcall"}, {"op", "ring"}})}, {}, 0, {},
+        {json({{"t", "gchat"}, {"message", QJsonObject{{"id", "m1"}, {"groupId", "g1"}, {"text", "hi"}}}}), json({{"t", "groups"}}),
+         json({{"t", "gcall"}, {"op", "ring"}, {"groupId", 7}, {"callId", "c1"}, {"by", "Hoa"}})},
+        {}, 0, {},
         [](const FamilyStore &, const Streams &st) {
-            QCOMPARE(st.groupEvents.size(), 3);
-            QCOMPARE(st.groupEvents.at(2).value("t").toString(), QStringLiteral("gcall"));
+            QCOMPARE(st.groupChats.size(), 1);
+            QCOMPARE(st.groupChats.first().message.groupId, QStringLiteral("g1"));
+            QCOMPARE(st.groupChats.first().message.text, QStringLiteral("hi"));
+            QCOMPARE(st.groupsChanged, 1);
+            QCOMPARE(st.groupCalls.size(), 1);
+            const GroupCallEvent &call = st.groupCalls.first();
+            QCOMPARE(call.groupId, QStringLiteral("7"));
+            QCOMPARE(call.callId, std::optional<QString>("c1"));
+            QCOMPARE(call.by, QStringLiteral("Hoa"));
+            QVERIFY(call.video);
         }};
+    c["rc signal carries its payload, error its code"] = {
+        {json({{"t", "rc"}, {"op", "signal"}, {"sid", "s3"}, {"data", QJsonObject{{"sdp", QJsonObject{{"type", "answer"}}}}}}),
+         json({{"t", "rc"}, {"op", "error"}, {"deviceId", "dev-pc-minh"}, {"kind", "camera"}, {"code", 409}}),
+         json({{"t", "rc"}, {"op", "started"}, {"sid", "s4"}, {"ice", QJsonArray{QJsonObject{{"urls", "stun:x:1"}}}}}),
+         json({{"t", "rc"}, {"op", "error"}, {"code", "409"}})},
+        {}, 0, {},
+        [](const FamilyStore &, const Streams &st) {
+            QCOMPARE(st.liveSessionFrames.size(), 4);
+            QCOMPARE(st.liveSessionFrames.at(0).data.value("sdp").toMap().value("type").toString(), QStringLiteral("answer"));
+            QCOMPARE(st.liveSessionFrames.at(1).code, std::optional<int>(409));
+            QCOMPARE(st.liveSessionFrames.at(1).kind, std::optional<QString>("camera"));
+            QCOMPARE(st.liveSessionFrames.at(2).ice->size(), 1);
+            QVERIFY(!st.liveSessionFrames.at(3).code); // a code that is not an integer
+        }};
+    c["gchat without a message object is dropped"] = {{json({{"t", "gchat"}, {"message", "hi"}})}, {}, 0, {},
+        [](const FamilyStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
     c["chat from the child counts as unread"] = {
         {json({{"t", "chat"}, {"message", QJsonObject{{"id", 7}, {"deviceId", "dev-phone-lan"}, {"from", "child"}, {"text", "hi"}}}})},
         {}, 1, {},
@@ -247,6 +292,52 @@ QMap<QString, EventCase> eventCases()
             QCOMPARE(s.state().requests.size(), 2);
             QCOMPARE(s.state().requests.first().id, QStringLiteral("req-2"));
         }};
+    c["a repeated request keeps one entry, moved to the head"] = {
+        {json({{"t", "request"}, {"request", QJsonObject{{"id", "req-9"}, {"device_id", "dev-pc-minh"}, {"minutes", 15}}}}),
+         json({{"t", "request"}, {"request", QJsonObject{{"id", "req-1"}, {"device_id", "dev-pc-minh"}, {"minutes", 30}}}}),
+         json({{"t", "request"}, {"request", QJsonObject{{"id", "req-9"}, {"device_id", "dev-pc-minh"}, {"minutes", 20}}}})},
+        {}, 3, {},
+        [](const FamilyStore &s, const Streams &) {
+            QCOMPARE(s.state().requests.size(), 2);
+            QCOMPARE(s.state().requests.at(0).id, QStringLiteral("req-9"));
+            QCOMPARE(s.state().requests.at(0).minutes, 20);
+            QCOMPARE(s.state().requests.at(1).id, QStringLiteral("req-1"));
+            QCOMPARE(s.state().requests.at(1).minutes, 30);
+        }};
+    c["chat of a device the family lacks is not counted"] = {
+        {json({{"t", "chat"}, {"message", QJsonObject{{"id", 9}, {"deviceId", "dev-unknown"}, {"from", "child"}}}})}, {}, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().unreadChatCounts.isEmpty()); }};
+    c["location of a device the family lacks is dropped"] = {
+        {json({{"t", "location"}, {"deviceId", "dev-unknown"}, {"location", QJsonObject{{"lat", 1}, {"lon", 2}}}})}, {}, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(!s.state().deviceLocations.contains("dev-unknown")); }};
+    // A shared family's socket speaks only for that family's devices.
+    c["shared socket cannot rename an own device"] = {
+        {json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-pc-minh"}, {"name", "Hijacked"}}}})}, kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(findDevice(s, "dev-pc-minh")->name != QLatin1String("Hijacked")); }};
+    c["shared socket cannot remove an own device"] = {
+        {json({{"t", "removed"}, {"deviceId", "dev-pc-minh"}})}, kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) {
+            QVERIFY(findDevice(s, "dev-pc-minh"));
+            QVERIFY(!s.state().removedDeviceIds.contains("dev-pc-minh"));
+        }};
+    c["shared socket cannot lock an own device"] = {
+        {json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", QJsonObject{{"locked", true}, {"lockReason", "parent"}}}})},
+        kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(!findDevice(s, "dev-pc-minh")->status.locked); }};
+    c["shared socket cannot move an own device's location"] = {
+        {json({{"t", "location"}, {"deviceId", "dev-pc-minh"}, {"location", QJsonObject{{"lat", 1}, {"lon", 2}}}})}, kSharedFamily, 0,
+        {}, [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().deviceLocations.value("dev-pc-minh").latitude != 1.0); }};
+    c["shared socket cannot count chats of an own device"] = {
+        {json({{"t", "chat"}, {"message", QJsonObject{{"id", 5}, {"deviceId", "dev-phone-lan"}, {"from", "child"}}}})}, kSharedFamily,
+        0, {}, [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().unreadChatCounts.isEmpty()); }};
+    c["shared socket cannot set the own smart-TV link"] = {
+        {json({{"t", "smartThings"}, {"smartThings", QJsonObject{{"available", false}, {"linked", false}, {"lost", true}}}})},
+        kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QVERIFY(s.state().tvLinked && s.state().tvAvailable && !s.state().tvLost); }};
+    c["shared socket cannot file a request for an own device"] = {
+        {json({{"t", "request"}, {"request", QJsonObject{{"id", "req-x"}, {"device_id", "dev-pc-minh"}, {"minutes", 15}}}})},
+        kSharedFamily, 0, {},
+        [](const FamilyStore &s, const Streams &) { QCOMPARE(s.state().requests.size(), 1); }};
     c["unknown type is ignored"] = {{json({{"t", "weather"}, {"deviceId", "dev-pc-minh"}})}, {}, 0, {},
         [](const FamilyStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
     return c;

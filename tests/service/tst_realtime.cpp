@@ -222,6 +222,46 @@ private Q_SLOTS:
         QTRY_VERIFY(connected(session->channel().ownSocket()));
     }
 
+    void droppedMidStreamEndsEqualToTheService()
+    {
+        auto session = connectedStore();
+        QVERIFY(session);
+        QPointer<QWebSocket> first = session->channel().ownSocket();
+        auto status = [](int minutes) {
+            const QJsonObject s{{"locked", false}, {"todayMin", minutes}, {"remainingMin", 90 - minutes}};
+            return QString::fromUtf8(QJsonDocument(QJsonObject{{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", s}})
+                                         .toJson(QJsonDocument::Compact));
+        };
+        // A stream of statuses, cut in the middle.
+        for (int i = 0; i < 40; ++i)
+            fx->service->realtime().pushText(status(i));
+        fx->service->realtime().dropAll();
+        // While no socket is open the family changes at the service.
+        QJsonObject pc = fx->service->state().device("dev-pc-minh");
+        pc.insert("name", "Study PC");
+        QJsonObject pcStatus = pc.value("status").toObject();
+        pcStatus.insert("todayMin", 77);
+        pcStatus.insert("locked", true);
+        pc.insert("status", pcStatus);
+        fx->service->state().setDevice(pc);
+        QVERIFY(fx->service->state().removeDevice("dev-tv-living"));
+        for (int i = 40; i < 60; ++i)
+            fx->service->realtime().pushText(status(i)); // nobody listens: lost
+
+        // The retry reloads the family and reconnects; the store then holds
+        // exactly what the service holds.
+        QTRY_VERIFY_WITH_TIMEOUT(connected(session->channel().ownSocket()) && session->channel().ownSocket() != first, 5000);
+        QList<ChildDevice> expected;
+        for (const QJsonValue &d : fx->service->state().devices())
+            expected << parseChildDevice(d.toObject().value("id").toString(), d.toObject());
+        QTRY_COMPARE(session->store().state().devices, expected);
+        QCOMPARE(session->store().state().devices.first().name, QStringLiteral("Study PC"));
+        QCOMPARE(session->store().state().devices.first().status.todayMin, std::optional<int>(77));
+        // And pushes flow again on the new socket.
+        QVERIFY(fx->pushAndSettle(*session, status(5)));
+        QCOMPARE(session->store().state().devices.first().status.todayMin, std::optional<int>(5));
+    }
+
     void retryWaitsForAnObserver()
     {
         auto session = std::make_unique<SignedInSession>(*fx->client);
@@ -305,9 +345,9 @@ private Q_SLOTS:
         session->store().upsertDevice(cousin);
         session->store().applyLiveSession(LiveSessionEvent{kSharedFamily, false, QStringLiteral("started"), QStringLiteral("s-shared")});
 
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-pc-minh"}}));
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "offer"}, {"deviceId", "dev-b1"}}));
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "ice"}, {"sid", "s-shared"}}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "offer", .deviceId = "dev-pc-minh"}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "offer", .deviceId = "dev-b1"}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "ice", .sid = "s-shared"}));
         auto &realtime = fx->service->realtime();
         QTRY_COMPARE(messagesOf(realtime).size() + messagesOf(realtime, kSharedFamily).size(), 3);
         QCOMPARE(messagesOf(realtime).size(), 1);
@@ -317,13 +357,24 @@ private Q_SLOTS:
                  QStringLiteral("offer"));
     }
 
+    void outgoingFramesAsText()
+    {
+        QCOMPARE(OutgoingLiveFrame({.t = "dial", .op = "decline", .deviceId = "dev-phone-lan", .id = "r1"}).toText(),
+                 QStringLiteral(R"({"deviceId":"dev-phone-lan","id":"r1","op":"decline","t":"dial"})"));
+        OutgoingLiveFrame signal{.op = "signal", .sid = "s1"};
+        signal.data.insert("ice", QVariantMap{{"candidate", "c"}, {"sdpMLineIndex", 0}});
+        QCOMPARE(signal.toText(), QStringLiteral(R"({"data":{"ice":{"candidate":"c","sdpMLineIndex":0}},"op":"signal","sid":"s1","t":"rc"})"));
+        QCOMPARE(OutgoingLiveFrame({.op = "start", .deviceId = "d", .kind = "call", .answer = "r2", .video = false}).toText(),
+                 QStringLiteral(R"({"answer":"r2","deviceId":"d","kind":"call","op":"start","t":"rc","video":false})"));
+    }
+
     void liveFrameReopensAStaleOwnSocket()
     {
         auto session = connectedStore(1.0);
         QVERIFY(session);
         QPointer<QWebSocket> stale = session->channel().ownSocket();
         fx->clockOffsetMs = 41'000; // the last frame is now 41 s old
-        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), QJsonObject{{"t", "rc"}, {"op", "end"}}));
+        QCoro::waitFor(sendLiveFrame(session->channel(), session->store(), OutgoingLiveFrame{.op = "end"}));
         QVERIFY(session->channel().ownSocket() && session->channel().ownSocket() != stale);
         QTRY_COMPARE(messagesOf(fx->service->realtime()).size(), 1);
     }
@@ -336,8 +387,7 @@ private Q_SLOTS:
         fx->service->realtime().setRefuseUpgrades(true);
         session->channel().resetOwn();
         session->channel().closeShared(kSharedFamily);
-        for (const QJsonObject &frame : {QJsonObject{{"t", "rc"}, {"op", "offer"}},
-                                         QJsonObject{{"t", "rc"}, {"op", "offer"}, {"sid", "s-x"}}}) {
+        for (const OutgoingLiveFrame &frame : {OutgoingLiveFrame{.op = "offer"}, OutgoingLiveFrame{.op = "offer", .sid = "s-x"}}) {
             session->store().applyLiveSession(LiveSessionEvent{kSharedFamily, false, QStringLiteral("started"), QStringLiteral("s-x")});
             const auto failure = QCoro::waitFor(serviceFailureOf(sendLiveFrame(session->channel(), session->store(), frame)));
             QVERIFY2(failure, "the frame was sent");

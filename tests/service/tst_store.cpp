@@ -302,6 +302,92 @@ private Q_SLOTS:
         QCOMPARE(fx->service->realtime().connectedCount(), 0);
     }
 
+    void everyFixWriteRaisesTheRevision()
+    {
+        FamilyStore store;
+        store.upsertDevice(device("d1"));
+        QCOMPARE(store.locationRevision("d1"), quint64(0));
+        LocationFix fix;
+        fix.latitude = 21.0;
+        fix.at = QDateTime::currentDateTime();
+        FamilyState loaded;
+        loaded.devices = {device("d1")};
+        loaded.deviceLocations.insert("d1", fix);
+        store.applyFamilyLoad(loaded, std::nullopt);
+        const quint64 first = store.locationRevision("d1");
+        QVERIFY(first > 0);
+        store.applyFamilyLoad(loaded, std::nullopt); // the same content again
+        const quint64 reloaded = store.locationRevision("d1");
+        QVERIFY(reloaded > first);
+        store.applyLocation(LocationEvent{.family = std::nullopt, .deviceId = "d1", .fix = fix});
+        const quint64 pushed = store.locationRevision("d1");
+        QVERIFY(pushed > reloaded);
+        DevicePushEvent push;
+        push.device = device("d1");
+        push.location = fix;
+        store.applyDevicePush(push);
+        QVERIFY(store.locationRevision("d1") > pushed);
+        QCOMPARE(store.locationRevision("other"), quint64(0));
+    }
+
+    void newestFamilyLoadWins()
+    {
+        // The first load's reply is slow and old; the second one's is fast
+        // and new. The store ends on the new one, whatever order they land.
+        QJsonObject oldFamily = fx->service->state().family;
+        oldFamily.insert("devices", QJsonArray{QJsonObject{{"id", "dev-old"}}});
+        int calls = 0;
+        fx->service->route("GET", "/v1/family", [&, oldFamily](const FamilyRequest &) {
+            ++calls;
+            return calls == 1 ? FamilyReply::json(oldFamily).delayed(400) : FamilyReply::json(fx->service->state().family);
+        });
+        auto session = fx->makeSession();
+        auto older = session->family().loadFamily();
+        QTRY_COMPARE(calls, 1);
+        QCoro::waitFor(session->family().loadFamily());
+        QCOMPARE(deviceIds(session->store()), (QStringList{"dev-pc-minh", "dev-phone-lan", "dev-tv-living"}));
+        QCoro::waitFor(older);
+        QCOMPARE(deviceIds(session->store()), (QStringList{"dev-pc-minh", "dev-phone-lan", "dev-tv-living"}));
+    }
+
+    void unreadCountsOfDroppedDevicesGo()
+    {
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        QVERIFY(fx->pushAndSettle(*session, QStringLiteral(
+            R"({"t":"chat","message":{"id":1,"deviceId":"dev-phone-lan","from":"child","text":"hi"}})")));
+        QVERIFY(fx->pushAndSettle(*session, QStringLiteral(
+            R"({"t":"chat","message":{"id":2,"deviceId":"dev-pc-minh","from":"child","text":"yo"}})")));
+        QCOMPARE(session->store().state().unreadChatCounts.value("dev-phone-lan"), 1);
+        QVERIFY(fx->service->state().removeDevice("dev-phone-lan"));
+        QCoro::waitFor(session->family().loadFamily());
+        QVERIFY(!session->store().state().unreadChatCounts.contains("dev-phone-lan"));
+        QCOMPARE(session->store().state().unreadChatCounts.value("dev-pc-minh"), 1);
+    }
+
+    void membershipBurstCoalescesLoads()
+    {
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        // Slow enough that the whole burst arrives while the first load runs.
+        fx->service->route("GET", "/v1/family",
+                           [&](const FamilyRequest &) { return FamilyReply::json(fx->service->state().family).delayed(150); });
+        const int before = fx->familyLoads();
+        int invitationsBefore = 0;
+        for (const FamilyRequest &r : fx->service->requests())
+            invitationsBefore += r.path == QLatin1String("/v1/family/invitations");
+        for (int i = 0; i < 200; ++i)
+            fx->service->realtime().pushText(i % 2 ? QStringLiteral(R"({"t":"members"})") : QStringLiteral(R"({"t":"scope"})"));
+        QTRY_COMPARE(session->store().state().familyChangeCount, 200);
+        QTest::qWait(800); // the load in flight and the one queued behind it
+        QCOMPARE(fx->familyLoads() - before, 2);
+        int invitations = 0;
+        for (const FamilyRequest &r : fx->service->requests())
+            invitations += r.path == QLatin1String("/v1/family/invitations");
+        QVERIFY(invitations - invitationsBefore <= 2);
+        QVERIFY(!session->store().state().loading);
+    }
+
     void otherFamilyDevices()
     {
         FamilyStore store;

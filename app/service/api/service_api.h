@@ -5,6 +5,7 @@
 #include "app/service/api/device_api.h"
 #include "app/service/api/family_api.h"
 #include "app/service/api/group_api.h"
+#include "app/service/api/location_api.h"
 #include "app/service/api/pairing_api.h"
 #include "app/service/api/pin_api.h"
 #include "app/service/api/policy_api.h"
@@ -16,7 +17,7 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client)
+          account(client), pin(client), requests(client), locations(client)
     {
     }
 
@@ -29,4 +30,5 @@ struct ServiceApi {
     AccountApi account;
     PinApi pin;
     ChildRequestApi requests;
+    LocationApi locations;
 };

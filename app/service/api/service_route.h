@@ -25,6 +25,8 @@ enum class ServiceRoute {
     deviceUpdate,        // POST /v1/devices/{id}/update
     deviceRing,          // POST /v1/devices/{id}/ring
     devicePeek,          // POST /v1/devices/{id}/peek
+    deviceLocate,        // POST /v1/devices/{id}/locate
+    deviceLocations,     // GET /v1/devices/{id}/locations
     deviceRemove,        // DELETE /v1/devices/{id}
     devicePolicy,        // PUT /v1/devices/{id}/policy
     pairing,             // POST /v1/pairing

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void bulkBothWaysByteExact();
     void pictureInTheNegotiatedCodec_data();
     void pictureInTheNegotiatedCodec();
+    void refusedVideoLeavesTheParentStanding();
     void renegotiationDrivenByNegotiationNeeded_data();
     void renegotiationDrivenByNegotiationNeeded();
     void lostChildReportedWithinBound_data();
@@ -155,7 +156,8 @@ bool TestPlatformRemotePeer::connect(Session &s, Kind kind, QString *skip, DataC
         const bool ok = connect(session, kind, &skip, ctl);                                                            \
         if (!skip.isEmpty() && kind == Kind::Browser)                                                                  \
             QSKIP(qPrintable(QStringLiteral("Chromium cannot start: ") + skip));                                       \
-        QVERIFY2(ok, qPrintable(skip + QLatin1Char(' ') + session.remote.answerError()));                              \
+        QVERIFY2(ok, qPrintable(skip + QLatin1Char(' ') + session.remote.answerError() + QLatin1Char(' ')              \
+                                + session.remote.last(QStringLiteral("error")).value(QStringLiteral("message")).toString())); \
     } while (false)
 
 void TestPlatformRemotePeer::connectsAndCarriesText_data()
@@ -272,6 +274,29 @@ void TestPlatformRemotePeer::pictureInTheNegotiatedCodec()
     }
 }
 
+void TestPlatformRemotePeer::refusedVideoLeavesTheParentStanding()
+{
+    // A child that decodes none of the offered codecs refuses the video
+    // section. The data section leads the bundle, so the refusal takes only
+    // the video with it (with video leading, webrtcbin aborted the process).
+    Session s(*m_engine);
+    s.remote.send({{QStringLiteral("op"), QStringLiteral("video")}, {QStringLiteral("reject"), true}});
+    s.parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
+    s.browser = nullptr;
+    auto b = std::make_unique<browser::BrowserPeer>();
+    if (!b->start(s.remote.relayUrl()) || !QTest::qWaitFor([&] { return s.remote.childConnected(); }, 20000))
+        QSKIP(qPrintable(QStringLiteral("Chromium cannot start: ") + b->failure()));
+    s.child = std::move(b);
+    s.parent->createDataChannel(QStringLiteral("ctl"));
+    runTask(s.remote.offer());
+    QTRY_COMPARE_WITH_TIMEOUT(s.remote.answersApplied(), 1, 10000);
+    QVERIFY(s.parent->localDescription()->sdp.section(QLatin1String("m="), 1, 1).startsWith(QLatin1String("application 9 ")));
+    QVERIFY(s.parent->remoteDescription()->sdp.contains(QLatin1String("m=video 0 ")));
+    QTest::qWait(300);
+    QVERIFY(s.parent->connectionState() != PeerConnectionState::Closed);
+    s.parent->close();
+}
+
 void TestPlatformRemotePeer::renegotiationDrivenByNegotiationNeeded_data()
 {
     kinds();
@@ -315,7 +340,9 @@ void TestPlatformRemotePeer::lostChildReportedWithinBound()
     kill ? s.child->kill() : s.child->freeze();
     QTRY_COMPARE_WITH_TIMEOUT(s.parent->connectionState(), PeerConnectionState::Failed, 3 * kLossBoundMs);
     const qint64 noticed = clock.elapsed();
-    QVERIFY2(noticed <= kLossBoundMs + kLossBoundMs / 2, qPrintable(QString::number(noticed)));
+    // The bound runs from the last packet; the slack covers ending the
+    // process and the polling here.
+    QVERIFY2(noticed <= kLossBoundMs + kLossBoundMs / 10, qPrintable(QString::number(noticed)));
     QCOMPARE(ctl->state(), DataChannelState::Closed);
     QVERIFY_THROWS_EXCEPTION(Error, ctl->sendText(QStringLiteral("anyone?")));
     qInfo("loss noticed after %lld ms (bound %d ms)", noticed, kLossBoundMs);

@@ -1,4 +1,5 @@
 #include "platform/webrtc/prefer_vp8_in_sdp.h"
+#include "platform/webrtc/sdp_sections_p.h"
 
 #include <QTest>
 
@@ -52,6 +53,8 @@ class TestPlatformSdp : public QObject {
 private Q_SLOTS:
     void preferVp8_data();
     void preferVp8();
+    void dataSectionFirst_data();
+    void dataSectionFirst();
 };
 
 void TestPlatformSdp::preferVp8_data()
@@ -105,6 +108,42 @@ void TestPlatformSdp::preferVp8()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(preferVp8InSdp(input), expected);
+}
+
+void TestPlatformSdp::dataSectionFirst_data()
+{
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QString>("expected");
+    const auto join = [](const QStringList &lines) { return lines.join(QStringLiteral("\r\n")); };
+    const QStringList head{QStringLiteral("v=0"), QStringLiteral("s=-")};
+    const QStringList video{QStringLiteral("m=video 9 UDP/TLS/RTP/SAVPF 96"), QStringLiteral("a=mid:video0"),
+                            QStringLiteral("a=rtpmap:96 VP8/90000")};
+    const QStringList audio{QStringLiteral("m=audio 0 UDP/TLS/RTP/SAVPF 111"), QStringLiteral("a=bundle-only"),
+                            QStringLiteral("a=mid:audio1")};
+    const QStringList data{QStringLiteral("m=application 0 UDP/DTLS/SCTP webrtc-datachannel"),
+                           QStringLiteral("a=bundle-only"), QStringLiteral("a=mid:application2")};
+    const QStringList dataLeading{QStringLiteral("m=application 9 UDP/DTLS/SCTP webrtc-datachannel"),
+                                  QStringLiteral("a=mid:application2")};
+    const QString group = QStringLiteral("a=group:BUNDLE video0 audio1 application2");
+    const QString regrouped = QStringLiteral("a=group:BUNDLE application2 video0 audio1");
+    // The data section leads, as the tagged section, keeping every other line.
+    QTest::newRow("moved first")
+        << join(head + QStringList{group} + video + audio + data + QStringList{QString()})
+        << join(head + QStringList{regrouped} + dataLeading + video + audio + QStringList{QString()});
+    QTest::newRow("no final line break")
+        << join(head + QStringList{QStringLiteral("a=group:BUNDLE video0 application2")} + video + data)
+        << join(head + QStringList{QStringLiteral("a=group:BUNDLE application2 video0")} + dataLeading + video);
+    const QString dataFirst = join(head + QStringList{regrouped} + dataLeading + video + audio + QStringList{QString()});
+    QTest::newRow("already first") << dataFirst << dataFirst;
+    const QString noData = join(head + QStringList{QStringLiteral("a=group:BUNDLE video0 audio1")} + video + audio);
+    QTest::newRow("no data section") << noData << noData;
+}
+
+void TestPlatformSdp::dataSectionFirst()
+{
+    QFETCH(QString, offer);
+    QFETCH(QString, expected);
+    QCOMPARE(webrtc::dataSectionFirst(offer), expected);
 }
 
 QTEST_APPLESS_MAIN(TestPlatformSdp)

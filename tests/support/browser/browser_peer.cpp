@@ -1,5 +1,6 @@
 #include "tests/support/browser/browser_peer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QUrlQuery>
@@ -8,6 +9,43 @@
 #include <unistd.h>
 
 namespace browser {
+
+namespace {
+
+// Chromium's process and every process below it: some of its helpers
+// (the network service among them) leave its process group.
+QList<pid_t> processTree(pid_t root)
+{
+    QMultiHash<pid_t, pid_t> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const pid_t pid = pid_t(entry.toInt(&numeric));
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.insert(pid_t(fields.at(1).toInt()), pid);
+    }
+    QList<pid_t> tree{root};
+    for (qsizetype i = 0; i < tree.size(); ++i)
+        tree += children.values(tree.at(i));
+    return tree;
+}
+
+void signalTree(qint64 root, int signal)
+{
+    for (pid_t pid : processTree(pid_t(root)))
+        ::kill(pid, signal);
+    ::kill(-pid_t(root), signal);
+}
+
+} // namespace
 
 BrowserPeer::BrowserPeer()
 {
@@ -22,6 +60,7 @@ BrowserPeer::BrowserPeer()
 BrowserPeer::~BrowserPeer()
 {
     kill();
+    m_process.waitForFinished(5000);
 }
 
 QString BrowserPeer::executable()
@@ -96,16 +135,15 @@ void BrowserPeer::kill()
 {
     if (m_group <= 0)
         return;
-    ::kill(-pid_t(m_group), SIGCONT);
-    ::kill(-pid_t(m_group), SIGKILL);
-    m_process.waitForFinished(5000);
+    signalTree(m_group, SIGKILL);
+    signalTree(m_group, SIGCONT);
     m_group = 0;
 }
 
 void BrowserPeer::freeze()
 {
     if (m_group > 0)
-        ::kill(-pid_t(m_group), SIGSTOP);
+        signalTree(m_group, SIGSTOP);
 }
 
 } // namespace browser

@@ -10,8 +10,8 @@ namespace browser {
 
 // A browser-grade child peer: headless Chromium running the child page
 // (child_page.html, served on 127.0.0.1), which signals through a relay
-// with the messages of peer::RemoteChild. Chromium runs in its own process
-// group, so kill() and freeze() reach all of its processes.
+// with the messages of peer::RemoteChild. kill() and freeze() reach every
+// process of Chromium's (its own process group and the helpers below it).
 class BrowserPeer : public peer::ChildLauncher {
 public:
     BrowserPeer();

@@ -7,6 +7,7 @@ namespace peer {
 ChildProcess::~ChildProcess()
 {
     kill();
+    m_process.waitForFinished(3000);
 }
 
 bool ChildProcess::start(const QUrl &relay)
@@ -26,7 +27,6 @@ void ChildProcess::kill()
         return;
     ::kill(pid_t(m_process.processId()), SIGCONT);
     m_process.kill();
-    m_process.waitForFinished(3000);
 }
 
 void ChildProcess::freeze()

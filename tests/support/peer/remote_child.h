@@ -18,7 +18,8 @@ namespace peer {
 // over a SignallingRelay. The messages, one JSON object each with an "op":
 //   to the child:   offer {sdp}, candidate {candidate, sdpMid, sdpMLineIndex},
 //                   video {send, codecs: [names] preferred in this order,
-//                          only: the child has no other codec},
+//                          only: the child has no other codec,
+//                          reject: the child refuses video altogether},
 //                   open {label}, text {label, text}, bulk {label, bytes},
 //                   report {label}, stats {}, close {}
 //   from the child: answer {sdp}, candidate {...}, connection {state},
