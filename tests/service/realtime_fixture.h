@@ -23,6 +23,14 @@ public:
     RealtimeFixture();
 
     bool isValid() const { return tls.isValid() && listening; }
+    // The double back to the seeded family, with no extra routes and no
+    // recorded requests.
+    void resetService()
+    {
+        service->state() = ServiceFamilyState::seeded();
+        service->routes().clear();
+        service->clearRequests();
+    }
 
     // A session whose store's changes are counted in `notifications`, with
     // a clock that tests can move forward with `clockOffsetMs`.

@@ -22,9 +22,7 @@ private Q_SLOTS:
 
     void init()
     {
-        fx->service->state() = ServiceFamilyState::seeded();
-        fx->service->routes().clear();
-        fx->service->clearRequests();
+        fx->resetService();
         fx->service->acceptConnections();
     }
 

@@ -43,9 +43,7 @@ private Q_SLOTS:
 
     void init()
     {
-        fx->service->state() = ServiceFamilyState::seeded();
-        fx->service->routes().clear();
-        fx->service->clearRequests();
+        fx->resetService();
         fx->notifications = 0;
         fx->clockOffsetMs = 0;
     }
