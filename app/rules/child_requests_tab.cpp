@@ -58,16 +58,12 @@ void ChildRequestsTab::setupContent()
         column->setContentsMargins(32, 32, 32, 32);
         column->addStretch(1);
         auto *icon = label(QStringLiteral("✋"), empty);
-        QFont iconFont = icon->font();
-        iconFont.setPixelSize(56);
-        icon->setFont(iconFont);
+        icon->setFont(appFont(TextStyle::emptyGlyph, icon->font()));
         icon->setAlignment(Qt::AlignCenter);
         setStyleRole(icon, QStringLiteral("accent"));
         column->addWidget(icon);
         auto *title = label(s.requestsNonePending(), empty);
-        QFont bold = theme.body;
-        bold.setBold(true);
-        title->setFont(bold);
+        title->setFont(appFont(TextStyle::strong, theme.body));
         title->setAlignment(Qt::AlignCenter);
         column->addWidget(title);
         auto *hint = label(s.requestsEmptyHint(), empty);
@@ -114,10 +110,7 @@ QWidget *ChildRequestsTab::requestCard(const ChildRequest &request, QWidget *par
     auto *title = label(request.kind == QLatin1String("internet") ? internetRequestTitle(child, duration)
                                                                   : s.requestAskingMore(child, duration),
                         card, "requestTitle");
-    QFont titleFont = theme.body;
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(appFont(TextStyle::sectionTitle, theme.body));
     texts->addWidget(title);
     auto *origin = label(s.requestDeviceAtTime(device ? device->name : QString(), formatClockTime(request.createdAt)), card,
                          "requestOrigin");
