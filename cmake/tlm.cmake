@@ -76,6 +76,10 @@ function(tlm_add_test area unit)
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${area};${ARG_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLM_TEST_ROOT=${PROJECT_SOURCE_DIR}")
+  # The areas the sanitizer build runs (its test preset filters by the same names).
+  if(area MATCHES "^(engine|service|account)$" AND TARGET tlm_sanitized_tests)
+    add_dependencies(tlm_sanitized_tests ${target})
+  endif()
 endfunction()
 
 # tlm_add_bench(<name> SOURCES ... [DEPENDS ...]): a Google Benchmark executable.

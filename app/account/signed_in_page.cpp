@@ -22,7 +22,11 @@ SignedInPage::SignedInPage(SignedInSession &session, QString email, std::functio
     , m_signOut(std::move(signOut))
 {
     setObjectName(QStringLiteral("signedInPage"));
-    connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
+    // It shows only the family load's state.
+    connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.family)
+            refresh();
+    });
 }
 
 void SignedInPage::setupContent()
@@ -38,21 +42,18 @@ void SignedInPage::setupContent()
     auto *email = new QLabel(m_email, body());
     email->setObjectName(QStringLiteral("signedInEmail"));
     layout->addWidget(email, 0, Qt::AlignHCenter);
-    if (m_store.state().loading) {
-        auto *busy = new QProgressBar(body());
-        busy->setObjectName(QStringLiteral("loadingIndicator"));
-        busy->setRange(0, 0);
-        busy->setTextVisible(false);
-        busy->setFixedSize(160, 4);
-        layout->addWidget(busy, 0, Qt::AlignHCenter);
-    } else if (m_store.state().loadError) {
-        auto *error = new QLabel(*m_store.state().loadError, body());
-        error->setObjectName(QStringLiteral("familyLoadError"));
-        QPalette palette = error->palette();
-        palette.setColor(QPalette::WindowText, theme.error);
-        error->setPalette(palette);
-        layout->addWidget(error, 0, Qt::AlignHCenter);
-    }
+    m_busy = new QProgressBar(body());
+    m_busy->setObjectName(QStringLiteral("loadingIndicator"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    m_busy->setFixedSize(160, 4);
+    layout->addWidget(m_busy, 0, Qt::AlignHCenter);
+    m_error = new QLabel(body());
+    m_error->setObjectName(QStringLiteral("familyLoadError"));
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, theme.error);
+    m_error->setPalette(palette);
+    layout->addWidget(m_error, 0, Qt::AlignHCenter);
     auto *signOut = new QPushButton(currentCatalogue().accountSignOut(), body());
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setMinimumHeight(44);
@@ -69,4 +70,12 @@ void SignedInPage::setupContent()
     });
     layout->addWidget(remove, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+void SignedInPage::apply()
+{
+    const FamilyState &state = m_store.state();
+    m_busy->setVisible(state.loading);
+    m_error->setVisible(!state.loading && state.loadError.has_value());
+    m_error->setText(state.loadError.value_or(QString()));
 }

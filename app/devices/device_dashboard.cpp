@@ -110,13 +110,7 @@ DeviceDashboard::DeviceDashboard(SignedInSession &session, const ChildDevice &de
     setObjectName(QStringLiteral("deviceDashboard"));
     m_runner->setContext(this);
     // The one place the page hears of the store.
-    // Changes of invitations, chats, smart-TV flags or link codes alone
-    // show nothing here.
-    connect(&m_state, &FamilyStore::changed, this, [this](const FamilyChange &what) {
-        if (what.family || what.deviceList || what.selection || what.requests || what.locations || what.clock
-            || !what.devices.isEmpty())
-            refresh();
-    });
+    connect(&m_state, &FamilyStore::changed, this, &DeviceDashboard::applyChange);
     connect(m_runner, &DeviceActionRunner::changed, this, [this] {
         ++m_runnerGeneration;
         refresh();
@@ -213,6 +207,32 @@ void DeviceDashboard::setupContent()
     column->setSpacing(10);
     column->addStretch(1);
     m_sections = std::make_unique<SectionColumn>(column, m_page);
+}
+
+bool DeviceDashboard::shows(const FamilyChange &what) const
+{
+    // Changes of invitations, chats, smart-TV flags or link codes alone
+    // show nothing here; the home screen hands over a new selection.
+    if (what.family || what.deviceList || what.requests || what.locations || what.clock)
+        return true;
+    if (what.devices.contains(m_deviceId))
+        return true;
+    // The lock-all row reads the child's other devices.
+    const ChildDevice *device = m_state.state().device(m_deviceId);
+    if (!device || what.devices.isEmpty())
+        return false;
+    for (const QString &id : what.devices) {
+        const ChildDevice *other = m_state.state().device(id);
+        if (other && other->childName == device->childName)
+            return true;
+    }
+    return false;
+}
+
+void DeviceDashboard::applyChange(const FamilyChange &what)
+{
+    if (shows(what))
+        refresh();
 }
 
 void DeviceDashboard::apply()

@@ -4,6 +4,7 @@
 #include "app/home/home_tabs.h"
 #include "app/kit/component.h"
 #include "app/kit/section_column.h"
+#include "app/service/family_change.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,11 @@ public:
     // screen opened from the page asks before each of its changes.
     void setLocalLockConfirm(LocalLockConfirm confirm) { m_confirm = std::move(confirm); }
 
+    // Brings the page up to date when the change touches what it shows:
+    // its device, the child's other devices, the requests, the member's
+    // rights, locations or the clock.
+    void applyChange(const FamilyChange &what);
+
     // Cards built so far (the first build counts too): what a change touched.
     int sectionBuilds() const { return m_sections ? m_sections->builds() : 0; }
 
@@ -54,6 +60,7 @@ protected:
     void apply() override;
 
 private:
+    bool shows(const FamilyChange &what) const;
     void addSections(const ChildDevice &device);
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
     QWidget *addDeviceButton(const QString &childName, QWidget *parent);

@@ -175,18 +175,16 @@ void DeviceStatusCard::setupContent()
 void DeviceStatusCard::setOptionalLabel(int slot, const QString &name, const QString &text)
 {
     QWidget *&widget = m_optional[slot];
+    // An emptied line is hidden and kept for the next device that has one.
     if (text.isEmpty()) {
-        if (widget) {
+        if (widget)
             widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-            widget = nullptr;
-        }
         return;
     }
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         if (label->text() != text)
             label->setText(text);
+        label->show();
         return;
     }
     QLabel *label = cardLabel(name, text, TextStyle::statusDetail, m_frame);

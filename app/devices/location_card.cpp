@@ -13,6 +13,8 @@
 #include "app/kit/snack_bar.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,6 +32,20 @@ QString locationMapLink(const LocationFix &fix)
 {
     return QStringLiteral("https://www.google.com/maps/search/?api=1&query=%1,%2")
         .arg(QString::number(fix.latitude, 'f', 6), QString::number(fix.longitude, 'f', 6));
+}
+
+QString locationDirectionsLink(const LocationFix &to, const std::optional<QPair<double, double>> &origin)
+{
+    auto pair = [](double lat, double lon) { return QString::number(lat, 'f', 6) + QLatin1Char(',') + QString::number(lon, 'f', 6); };
+    QString link = QStringLiteral("https://www.google.com/maps/dir/?api=1");
+    if (origin)
+        link += QStringLiteral("&origin=") + pair(origin->first, origin->second);
+    return link + QStringLiteral("&destination=") + pair(to.latitude, to.longitude);
+}
+
+void openDirections(const LocationFix &to, const std::optional<QPair<double, double>> &origin)
+{
+    QDesktopServices::openUrl(QUrl(locationDirectionsLink(to, origin)));
 }
 
 QString locationShareTime(const QDateTime &time, const QDateTime &now)
@@ -74,7 +90,13 @@ LocationCard::LocationCard(SignedInSession &session, QString deviceId, QWidget *
     , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("locationCard"));
-    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
+    // Built again only for a change of what it shows: this device, its
+    // place, the member's rights or the age of the fix.
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.locations || what.family || what.deviceList || what.clock
+            || (what.devices.contains(m_deviceId) && shownDevice() != m_shownDevice))
+            scheduleRebuild();
+    });
 }
 
 LocationCard::~LocationCard()
@@ -110,8 +132,17 @@ void LocationCard::turnOn(const ChildDevice &device)
     startShown(this, putDevicePolicy(m_session, device.id, policy));
 }
 
+LocationCard::ShownDevice LocationCard::shownDevice() const
+{
+    const ChildDevice *device = m_store.state().device(m_deviceId);
+    if (!device)
+        return {};
+    return {true, device->policy.locationEnabled, int(device->platform), device->name, device->childName};
+}
+
 void LocationCard::setupContent()
 {
+    m_shownDevice = shownDevice();
     const AppTheme &theme = currentTheme();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);

@@ -5,9 +5,13 @@
 #include "app/kit/component.h"
 
 #include <QCoroTask>
+#include <QPair>
 #include <QPointer>
 
+#include <optional>
+
 #include <functional>
+#include <tuple>
 
 class FamilyStore;
 class SignedInSession;
@@ -16,6 +20,11 @@ class SignedInSession;
 QString deviceDisplayName(const ChildDevice &device);
 // The public map's search page for the position (6 decimals each).
 QString locationMapLink(const LocationFix &fix);
+// The public map's directions page to the fix, from `origin` (latitude,
+// longitude) when it is known; 6 decimals each.
+QString locationDirectionsLink(const LocationFix &to, const std::optional<QPair<double, double>> &origin = std::nullopt);
+// Opens the directions page outside the application.
+void openDirections(const LocationFix &to, const std::optional<QPair<double, double>> &origin = std::nullopt);
 // "HH:MM", followed by " DD/MM" when not today.
 QString locationShareTime(const QDateTime &time, const QDateTime &now = QDateTime::currentDateTime());
 // The share message's first line, a line break, then the map link.
@@ -46,6 +55,11 @@ protected:
     void setupContent() override;
 
 private:
+    // What the card reads of the device record (a status push changes
+    // none of it): held, location on, platform, names.
+    using ShownDevice = std::tuple<bool, bool, int, QString, QString>;
+    ShownDevice shownDevice() const;
+
     void locate();
     void turnOn(const ChildDevice &device);
 
@@ -55,4 +69,5 @@ private:
     QString m_deviceId;
     QMetaObject::Connection m_observer;
     bool m_locating = false;
+    ShownDevice m_shownDevice;
 };

@@ -70,6 +70,10 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
 {
     const QList<QPair<QString, int>> kept = topEntries(std::move(entries), m_maxRows);
     const int scale = topEntriesScale(kept);
+    // A progress bar paints at once on every new value: paint the list
+    // once, with the next frame.
+    const bool paints = updatesEnabled();
+    setUpdatesEnabled(false);
     while (m_rows.size() > kept.size())
         dropLastRow();
     while (m_rows.size() < kept.size())
@@ -92,6 +96,7 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
             setStyleRole(row.bar, marked ? QStringLiteral("bar wide red") : QStringLiteral("bar wide"));
         }
     }
+    setUpdatesEnabled(paints);
 }
 
 TopEntriesList *topEntriesList(const QString &name, QList<QPair<QString, int>> entries,

@@ -33,7 +33,12 @@ TvDeviceCard::TvDeviceCard(SignedInSession &session, QString deviceId, QWidget *
     , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("tvDeviceCard"));
-    m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { scheduleRebuild(); });
+    // Built again only for a change of what it shows: this TV, the link
+    // flags and codes, the member's rights or the shown ages.
+    m_observer = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
+        if (what.tv || what.pairing || what.family || what.deviceList || what.clock || what.devices.contains(m_deviceId))
+            scheduleRebuild();
+    });
 }
 
 TvDeviceCard::~TvDeviceCard()

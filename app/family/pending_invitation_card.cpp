@@ -7,6 +7,7 @@
 #include "app/l10n/user_text.h"
 #include "app/service/service_failure.h"
 #include "app/kit/app_theme.h"
+#include "app/family/family_invitation_list_model.h"
 #include "app/family/family_membership_actions.h"
 #include "app/kit/snack_bar.h"
 
@@ -17,25 +18,24 @@
 #include <QVBoxLayout>
 
 PendingInvitationCard::PendingInvitationCard(SignedInSession &session, QWidget *parent)
-    : Component(parent), m_session(session)
-    , m_store(session.store())
+    : Component(parent), m_session(session), m_store(session.store()), m_model(new FamilyInvitationListModel(this))
 {
     setObjectName(QStringLiteral("pendingInvitationCard"));
-    QObject::connect(&m_store, &FamilyStore::changed, this, [this] { rebuild(); });
+    connect(&m_store, &FamilyStore::changed, this, &PendingInvitationCard::applyChange);
+    // The card shows the model's first row and the number of the others.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { refresh(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { refresh(); });
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, [this] { refresh(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { refresh(); });
+    m_model->setItems(m_store.state().invitations);
 }
 
 void PendingInvitationCard::setupContent()
 {
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(16, 8, 16, 8);
-    if (m_store.state().invitations.isEmpty()) {
-        setVisible(false);
-        return;
-    }
-    setVisible(true);
     const auto &s = currentCatalogue();
     const AppTheme &theme = currentTheme();
-    const FamilyInvitation invitation = m_store.state().invitations.first();
 
     auto *card = new QFrame(body());
     card->setObjectName(QStringLiteral("invitationFrame"));
@@ -52,38 +52,66 @@ void PendingInvitationCard::setupContent()
     auto *title = new QLabel(s.familyInvitationTitle(), card);
     title->setFont(appFont(TextStyle::invitationTitle, theme.body));
     head->addWidget(title, 1);
-    if (m_store.state().invitations.size() > 1) {
-        auto *more = new QLabel(QStringLiteral("+") + QString::number(m_store.state().invitations.size() - 1), card);
-        more->setObjectName(QStringLiteral("invitationMore"));
-        more->setProperty("kind", "secondary");
-        head->addWidget(more);
-    }
+    m_more = new QLabel(card);
+    m_more->setObjectName(QStringLiteral("invitationMore"));
+    m_more->setProperty("kind", "secondary");
+    head->addWidget(m_more);
     column->addLayout(head);
 
+    m_message = new QLabel(card);
+    m_message->setObjectName(QStringLiteral("invitationMessage"));
+    m_message->setWordWrap(true);
+    column->addWidget(m_message);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_decline = new QPushButton(s.requestDecline(), card);
+    m_decline->setObjectName(QStringLiteral("invitationDecline"));
+    m_accept = new QPushButton(s.familyInvitationAccept(), card);
+    m_accept->setObjectName(QStringLiteral("invitationAccept"));
+    m_accept->setProperty("kind", "filled");
+    buttons->addWidget(m_decline, 1);
+    buttons->addWidget(m_accept, 1);
+    column->addLayout(buttons);
+    // Each answers the invitation shown when it is pressed.
+    connect(m_decline, &QPushButton::clicked, this, [this] {
+        if (m_model->rowCount() > 0)
+            startDetached(answerInvitation(m_model->at(0), false));
+    });
+    connect(m_accept, &QPushButton::clicked, this, [this] {
+        if (m_model->rowCount() > 0)
+            startDetached(answerInvitation(m_model->at(0), true));
+    });
+}
+
+void PendingInvitationCard::applyChange(const FamilyChange &what)
+{
+    if (what.invitations)
+        m_model->setItems(m_store.state().invitations);
+    // The message mentions the devices kept on joining.
+    if (what.deviceList)
+        refresh();
+}
+
+void PendingInvitationCard::apply()
+{
+    const int count = m_model->rowCount();
+    setVisible(count > 0);
+    if (count == 0)
+        return;
+    const auto &s = currentCatalogue();
+    const FamilyInvitation &invitation = m_model->at(0);
+    m_more->setVisible(count > 1);
+    m_more->setText(QStringLiteral("+") + QString::number(count - 1));
     QString message = s.familyInvitationFrom(nameWithDetailLabel(invitation), memberRoleLabel(invitation.role).toLower());
     if (invitation.partial)
         message += QLatin1Char(' ') + s.familyInviteSomeDevices();
     if (!m_store.state().devices.isEmpty())
         message += QLatin1Char(' ') + s.familyJoinKeepsDevices();
-    auto *text = new QLabel(message, card);
-    text->setObjectName(QStringLiteral("invitationMessage"));
-    text->setWordWrap(true);
-    column->addWidget(text);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    auto *decline = new QPushButton(s.requestDecline(), card);
-    decline->setObjectName(QStringLiteral("invitationDecline"));
-    auto *accept = new QPushButton(s.familyInvitationAccept(), card);
-    accept->setObjectName(QStringLiteral("invitationAccept"));
-    accept->setProperty("kind", "filled");
-    decline->setEnabled(!m_busy);
-    accept->setEnabled(!m_busy);
-    buttons->addWidget(decline, 1);
-    buttons->addWidget(accept, 1);
-    column->addLayout(buttons);
-    connect(decline, &QPushButton::clicked, this, [this, invitation] { startDetached(answerInvitation(invitation, false)); });
-    connect(accept, &QPushButton::clicked, this, [this, invitation] { startDetached(answerInvitation(invitation, true)); });
+    if (m_message->text() != message)
+        m_message->setText(message);
+    m_decline->setEnabled(!m_busy);
+    m_accept->setEnabled(!m_busy);
 }
 
 QCoro::Task<> PendingInvitationCard::answerInvitation(FamilyInvitation invitation, bool accept)
@@ -94,7 +122,7 @@ QCoro::Task<> PendingInvitationCard::answerInvitation(FamilyInvitation invitatio
     QPointer<QWidget> host(window());
     QPointer<PendingInvitationCard> self(this);
     m_busy = true;
-    rebuild();
+    refresh();
     const QString inviter = nameWithDetailLabel(invitation);
     std::exception_ptr other;
     try {
@@ -110,7 +138,7 @@ QCoro::Task<> PendingInvitationCard::answerInvitation(FamilyInvitation invitatio
     }
     if (self) {
         m_busy = false;
-        rebuild();
+        refresh();
     }
     if (other)
         std::rethrow_exception(other);

@@ -12,6 +12,9 @@
 #include "app/family/family_groups_controller.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_tabs.h"
+#include "app/kit/model_widget_list.h"
+#include "app/kit/device_list_model.h"
+#include "app/home/home_tab_buttons.h"
 #include "app/home/how_to_use_page.h"
 #include "app/home/main_menu.h"
 #include "app/kit/language_screen.h"
@@ -51,12 +54,6 @@ const QStringList &builtInMenuKeys()
     return keys;
 }
 
-QString deviceTitle(const ChildDevice &device)
-{
-    const QString child = device.childName.trimmed();
-    return child.isEmpty() ? device.name : child + QStringLiteral(" · ") + device.name;
-}
-
 // The product's mark: a teal rounded square with its initial.
 QLabel *productLogo(int size, QWidget *parent)
 {
@@ -92,7 +89,7 @@ QList<ChildDevice> devicesMatching(const FamilyStore &store, const QString &chil
 }
 
 HomeScreen::HomeScreen(SignedInSession &session, QWidget *parent)
-    : Screen(parent), m_session(session), m_store(session.store()),
+    : Screen(parent), m_session(session), m_store(session.store()), m_devices(deviceListModelOf(session.store())),
       m_invitationCard(new PendingInvitationCard(session, this)),
       m_requestsTab(new ChildRequestsTab(session, this))
 {
@@ -100,8 +97,10 @@ HomeScreen::HomeScreen(SignedInSession &session, QWidget *parent)
     setProperty("kind", "page");
     m_invitationCard->hide();
     m_requestsTab->hide();
-    connect(&m_store, &FamilyStore::changed, this, [this] { rebuild(); });
-    connect(&familyGroupsOf(m_session), &FamilyGroupsController::changed, this, [this] { scheduleRebuild(); });
+    // The one place the screen hears of the store (after the device list,
+    // which deviceListModelOf() connected first).
+    connect(&m_store, &FamilyStore::changed, this, &HomeScreen::applyChange);
+    connect(&familyGroupsOf(m_session), &FamilyGroupsController::changed, this, [this] { refresh(); });
 }
 
 HomeScreen::~HomeScreen()
@@ -116,7 +115,7 @@ void HomeScreen::selectTab(int tab)
     if (m_selectedTab == tab)
         return;
     m_selectedTab = tab;
-    rebuild();
+    refresh();
 }
 
 void HomeScreen::selectTabPosition(int position)
@@ -127,6 +126,11 @@ void HomeScreen::selectTabPosition(int position)
     const QList<HomeTabEntry> tabs = visibleHomeTabs(m_store, *device);
     if (position >= 0 && position < tabs.size())
         selectTab(int(tabs.at(position).tab));
+}
+
+void HomeScreen::selectDevice(const QString &id)
+{
+    m_store.selectDevice(id);
 }
 
 void HomeScreen::resizeEvent(QResizeEvent *event)
@@ -186,88 +190,304 @@ void HomeScreen::setupContent()
         kept->hide();
         kept->setParent(this);
     }
+    m_title = nullptr;
+    m_titleKey.clear();
+    m_groupsBadge = nullptr;
+    m_body = nullptr;
+    m_bodyKey.clear();
+    m_bodyDevice.reset();
+    m_sideTabs = nullptr;
+    m_navigationTabs = nullptr;
+    m_navigationBar = nullptr;
+    m_sideAdd = nullptr;
     m_wide = isWideWindow(this);
-    const ChildDevice *device = currentDevice(m_store);
     auto *root = new QHBoxLayout(body());
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     auto *main = new QWidget(body());
     main->setObjectName(m_wide ? QStringLiteral("homeWide") : QStringLiteral("homeNarrow"));
-    auto *column = new QVBoxLayout(main);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    m_column = new QVBoxLayout(main);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
     if (m_wide) {
-        root->addWidget(buildSidePanel(device, body()));
+        root->addWidget(buildSidePanel(body()));
         auto *divider = new QFrame(body());
         divider->setFixedWidth(1);
         setStyleRole(divider, QStringLiteral("rule"));
         root->addWidget(divider);
     }
     root->addWidget(main, 1);
-    column->addWidget(buildTopBar(device, main));
+    m_column->addWidget(buildTopBar(main));
     m_invitationCard->setParent(main);
     m_invitationCard->rebuild();
-    column->addWidget(m_invitationCard);
-    QWidget *content = buildBody(device, main);
-    if (m_wide)
-        content->setMaximumWidth(980);
-    column->addWidget(content, 1);
-    if (!m_wide && device && !m_store.state().loading)
-        column->addWidget(buildNavigationBar(device, main));
+    m_column->addWidget(m_invitationCard);
 }
 
-QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
+void HomeScreen::applyChange(const FamilyChange &what)
+{
+    // The screen shows the current device's name and tabs (the device page
+    // hears of its own changes); the side list follows the device model.
+    const ChildDevice *device = currentDevice(m_store);
+    if (what.deviceList || what.requests || what.family || what.selection || (device && what.devices.contains(device->id)))
+        refresh();
+}
+
+void HomeScreen::apply()
+{
+    const ChildDevice *device = currentDevice(m_store);
+    applyTitle(device);
+    if (hasHomeDestination(QStringLiteral("groups"))) {
+        const int unread = familyGroupsOf(m_session).totalUnread();
+        if (unread > 0 && !m_groupsBadge) {
+            auto *button = findChild<QToolButton *>(QStringLiteral("groupsButton"));
+            m_groupsBadge = new QLabel(button);
+            m_groupsBadge->setObjectName(QStringLiteral("groupsBadge"));
+            setStyleRole(m_groupsBadge, QStringLiteral("badge orange"));
+            m_groupsBadge->move(22, 0);
+            m_groupsBadge->show();
+        } else if (unread <= 0 && m_groupsBadge) {
+            delete m_groupsBadge;
+            m_groupsBadge = nullptr;
+        }
+        if (m_groupsBadge)
+            m_groupsBadge->setText(QString::number(unread));
+    }
+    if (m_wide) {
+        // Add-device under the devices, for a member who may add.
+        const bool canAdd = m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"));
+        if (canAdd && !m_sideAdd) {
+            auto *rows = findChild<ModelWidgetList *>(QStringLiteral("sideDevices"));
+            auto *column = static_cast<QVBoxLayout *>(rows->parentWidget()->layout());
+            m_sideAdd = new QPushButton(QStringLiteral("+ ") + currentCatalogue().deviceAdd(), rows->parentWidget());
+            m_sideAdd->setObjectName(QStringLiteral("sideAddDevice"));
+            setStyleRole(m_sideAdd, QStringLiteral("text leading"));
+            connect(m_sideAdd, &QPushButton::clicked, this,
+                    [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
+            column->insertWidget(column->indexOf(rows) + 1, m_sideAdd);
+            if (isVisible())
+                m_sideAdd->show();
+        } else if (!canAdd && m_sideAdd) {
+            m_sideAdd->hide();
+            m_sideAdd->setParent(nullptr);
+            m_sideAdd->deleteLater();
+            m_sideAdd = nullptr;
+        }
+    }
+    applyTabs(device);
+    applyBody(device);
+}
+
+void HomeScreen::applyTitle(const ChildDevice *device)
+{
+    const auto &s = currentCatalogue();
+    QString key;
+    if (m_wide && device && canEditDeviceFromHome(m_store, *device) && hasHomeDestination(QStringLiteral("renameChild")))
+        key = QStringLiteral("rename");
+    else if (m_wide)
+        key = QStringLiteral("label");
+    else if (!device)
+        key = QStringLiteral("brand");
+    else
+        key = QStringLiteral("switcher");
+    if (key != m_titleKey) {
+        if (m_title) {
+            m_title->hide();
+            m_title->setParent(nullptr);
+            m_title->deleteLater();
+        }
+        m_titleKey = key;
+        auto *holder = new QWidget(m_titleSlot->parentWidget());
+        holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (key == QLatin1String("rename")) {
+            // The title offers renaming the child.
+            auto *title = new QPushButton(holder);
+            title->setObjectName(QStringLiteral("homeTitle"));
+            setStyleRole(title, QStringLiteral("text leading plain"));
+            title->setFont(currentTheme().topBarTitle);
+            connect(title, &QPushButton::clicked, this,
+                    [this] { startDetached(runMenuAction(*this, currentDevice(m_store), QStringLiteral("renameChild"))); });
+            row->addWidget(title);
+            row->addStretch(1);
+        } else if (key == QLatin1String("label")) {
+            auto *title = new QLabel(holder);
+            title->setObjectName(QStringLiteral("homeTitle"));
+            title->setFont(currentTheme().topBarTitle);
+            row->addWidget(title, 1);
+        } else if (key == QLatin1String("brand")) {
+            row->addWidget(productLogo(32, holder));
+            row->addSpacing(10);
+            auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), holder);
+            name->setObjectName(QStringLiteral("homeTitle"));
+            name->setFont(currentTheme().topBarTitle);
+            row->addWidget(name, 1);
+        } else {
+            auto *switcher = new QComboBox(holder);
+            switcher->setObjectName(QStringLiteral("deviceSwitcher"));
+            switcher->setModel(&m_devices);
+            connect(switcher, &QComboBox::activated, this, [this, switcher](int index) {
+                selectDevice(switcher->itemData(index, DeviceListModel::IdRole).toString());
+            });
+            row->addWidget(switcher);
+            row->addStretch(1);
+        }
+        m_title = holder;
+        m_titleSlot->insertWidget(0, holder, 1);
+        if (isVisible())
+            holder->show();
+    }
+    if (key == QLatin1String("rename")) {
+        auto *title = m_title->findChild<QPushButton *>(QStringLiteral("homeTitle"));
+        const QString text = deviceTitle(*device) + QStringLiteral("  ✎");
+        if (title->text() != text)
+            title->setText(text);
+    } else if (key == QLatin1String("label")) {
+        auto *title = m_title->findChild<QLabel *>(QStringLiteral("homeTitle"));
+        const QString text = device ? deviceTitle(*device) : s.reportOverview();
+        if (title->text() != text)
+            title->setText(text);
+    } else if (key == QLatin1String("switcher")) {
+        auto *switcher = m_title->findChild<QComboBox *>(QStringLiteral("deviceSwitcher"));
+        if (switcher->currentIndex() != m_devices.currentRow())
+            switcher->setCurrentIndex(m_devices.currentRow());
+    }
+}
+
+void HomeScreen::applyTabs(const ChildDevice *device)
+{
+    QList<HomeTabEntry> tabs;
+    if (device && !m_store.state().loading)
+        tabs = visibleHomeTabs(m_store, *device);
+    const int selected = selectedHomeTabPosition(tabs, m_selectedTab);
+    if (m_wide) {
+        m_sideTabs->setTabs(tabs, selected);
+        return;
+    }
+    if (tabs.isEmpty() != !m_navigationBar) {
+        if (m_navigationBar) {
+            m_navigationBar->hide();
+            m_navigationBar->setParent(nullptr);
+            m_navigationBar->deleteLater();
+            m_navigationBar = nullptr;
+            m_navigationTabs = nullptr;
+        } else {
+            m_navigationBar = new QWidget(m_column->parentWidget());
+            m_navigationBar->setObjectName(QStringLiteral("homeNavigationBar"));
+            auto *row = new QHBoxLayout(m_navigationBar);
+            row->setContentsMargins(8, 4, 8, 4);
+            m_navigationTabs = new HomeTabButtons(HomeTabButtons::Style::row, [this](int i) { selectTabPosition(i); },
+                                                  m_navigationBar);
+            row->addWidget(m_navigationTabs);
+            m_column->addWidget(m_navigationBar);
+            if (isVisible())
+                m_navigationBar->show();
+        }
+    }
+    if (m_navigationTabs)
+        m_navigationTabs->setTabs(tabs, selected);
+}
+
+void HomeScreen::applyBody(const ChildDevice *device)
+{
+    QString key;
+    HomeTab tab = HomeTab::overview;
+    if (m_store.state().loading) {
+        key = QStringLiteral("loading");
+    } else if (m_store.state().loadError && m_store.state().devices.isEmpty()) {
+        key = QStringLiteral("retry:") + *m_store.state().loadError;
+    } else if (!device) {
+        key = QStringLiteral("noDevices:%1").arg(int(m_store.state().role));
+    } else {
+        const QList<HomeTabEntry> tabs = visibleHomeTabs(m_store, *device);
+        tab = tabs.at(selectedHomeTabPosition(tabs, m_selectedTab)).tab;
+        if (tab == HomeTab::requests)
+            key = QStringLiteral("requests");
+        else if (tab == HomeTab::screenshots && !hasFeatureAccess(m_store, *device, QStringLiteral("shots")))
+            key = QStringLiteral("denied");
+        else
+            key = QStringLiteral("tab:%1").arg(int(tab));
+    }
+    const bool tabContent = key.startsWith(QLatin1String("tab:"));
+    if (key == m_bodyKey) {
+        if (!tabContent || !m_bodyDevice || *m_bodyDevice == *device)
+            return;
+        // Another device, or the same one changed: a page that follows
+        // devices shows it in place; any other is built for it anew.
+        if (auto *page = dynamic_cast<DeviceTabPage *>(m_body)) {
+            if (m_bodyDevice->id != device->id)
+                page->showDevice(device->id);
+            m_bodyDevice = *device;
+            return;
+        }
+    }
+    QWidget *parent = m_column->parentWidget();
+    QWidget *content = nullptr;
+    m_bodyDevice.reset();
+    if (key == QLatin1String("loading")) {
+        content = new QWidget(parent);
+        auto *layout = new QVBoxLayout(content);
+        auto *progress = new QProgressBar(content);
+        progress->setObjectName(QStringLiteral("homeLoading"));
+        progress->setRange(0, 0);
+        progress->setMaximumWidth(160);
+        progress->setTextVisible(false);
+        layout->addWidget(progress, 0, Qt::AlignCenter);
+    } else if (key.startsWith(QLatin1String("retry:"))) {
+        auto *retry = new RetryMessage(*m_store.state().loadError, [this] { startDetached(m_session.family().loadFamily()); }, parent);
+        retry->setObjectName(QStringLiteral("homeRetry"));
+        content = retry;
+    } else if (key.startsWith(QLatin1String("noDevices:"))) {
+        content = buildNoDevicesView(parent);
+    } else if (key == QLatin1String("requests")) {
+        m_requestsTab->setParent(parent);
+        content = m_requestsTab;
+    } else if (key == QLatin1String("denied")) {
+        auto *denied = new QLabel(memberScopeText(QStringLiteral("denied")), parent);
+        denied->setObjectName(QStringLiteral("screenshotsDenied"));
+        denied->setAlignment(Qt::AlignCenter);
+        denied->setWordWrap(true);
+        denied->setContentsMargins(24, 24, 24, 24);
+        content = denied;
+    } else {
+        content = homeTabContent(tab)(m_session, *device, parent);
+        content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("homeTabContent") : content->objectName());
+        m_bodyDevice = *device;
+    }
+    setBody(key, content);
+}
+
+void HomeScreen::setBody(const QString &key, QWidget *content)
+{
+    if (m_body == m_requestsTab) {
+        m_requestsTab->hide();
+        m_requestsTab->setParent(this);
+    } else if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_bodyKey = key;
+    m_body = content;
+    if (m_wide)
+        content->setMaximumWidth(980);
+    // Below the top bar and the invitation card.
+    m_column->insertWidget(2, content, 1);
+    if (isVisible())
+        content->show();
+}
+
+QWidget *HomeScreen::buildTopBar(QWidget *parent)
 {
     const auto &s = currentCatalogue();
     auto *bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("homeTopBar"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, m_wide ? 8 : 4, 8);
-    if (m_wide && device && canEditDeviceFromHome(m_store, *device) && hasHomeDestination(QStringLiteral("renameChild"))) {
-        // The title offers renaming the child.
-        auto *title = new QPushButton(deviceTitle(*device) + QStringLiteral("  ✎"), bar);
-        title->setObjectName(QStringLiteral("homeTitle"));
-        setStyleRole(title, QStringLiteral("text leading plain"));
-        title->setFont(currentTheme().topBarTitle);
-        connect(title, &QPushButton::clicked, this,
-                [this] { startDetached(runMenuAction(*this, currentDevice(m_store), QStringLiteral("renameChild"))); });
-        row->addWidget(title);
-        row->addStretch(1);
-    } else if (m_wide) {
-        auto *title = new QLabel(device ? deviceTitle(*device) : s.reportOverview(), bar);
-        title->setObjectName(QStringLiteral("homeTitle"));
-        title->setFont(currentTheme().topBarTitle);
-        row->addWidget(title, 1);
-    } else if (!device) {
-        row->addWidget(productLogo(32, bar));
-        row->addSpacing(10);
-        auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), bar);
-        name->setObjectName(QStringLiteral("homeTitle"));
-        name->setFont(currentTheme().topBarTitle);
-        row->addWidget(name, 1);
-    } else {
-        auto *switcher = new QComboBox(bar);
-        switcher->setObjectName(QStringLiteral("deviceSwitcher"));
-        for (const ChildDevice &d : m_store.state().devices)
-            switcher->addItem(deviceTitle(d), d.id);
-        switcher->setCurrentIndex(switcher->findData(device->id));
-        connect(switcher, &QComboBox::activated, this, [this, switcher](int index) {
-            m_store.selectDevice(switcher->itemData(index).toString());
-        });
-        row->addWidget(switcher);
-        row->addStretch(1);
-    }
+    m_titleSlot = row;
 
-    FamilyGroupsController &groups = familyGroupsOf(m_session);
     if (hasHomeDestination(QStringLiteral("groups"))) {
         auto *groupsButton = toolButton(QStringLiteral("💬"), groupText(QStringLiteral("grp.title")), "groupsButton", bar);
-        const int unread = groups.totalUnread();
-        if (unread > 0) {
-            auto *badge = new QLabel(QString::number(unread), groupsButton);
-            badge->setObjectName(QStringLiteral("groupsBadge"));
-            setStyleRole(badge, QStringLiteral("badge orange"));
-            badge->move(22, 0);
-        }
         connect(groupsButton, &QToolButton::clicked, this, [this] {
             if (auto open = homeDestination(QStringLiteral("groups")))
                 open({m_session, this, currentDevice(m_store)});
@@ -279,7 +499,6 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
     language->setIconSize(QSize(22, 22));
     connect(language, &QToolButton::clicked, this, [this] { startDetached(openLanguagePicker(this)); });
     row->addWidget(language);
-
     auto *menuButton = toolButton(QStringLiteral("⋮"), s.homeMenu(), "mainMenuButton", bar);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     setStyleRole(menuButton, QStringLiteral("menuButton"));
@@ -312,49 +531,7 @@ QWidget *HomeScreen::buildTopBar(const ChildDevice *device, QWidget *parent)
     return bar;
 }
 
-QWidget *HomeScreen::buildBody(const ChildDevice *device, QWidget *parent)
-{
-    const auto &s = currentCatalogue();
-    if (m_store.state().loading) {
-        auto *box = new QWidget(parent);
-        auto *layout = new QVBoxLayout(box);
-        auto *progress = new QProgressBar(box);
-        progress->setObjectName(QStringLiteral("homeLoading"));
-        progress->setRange(0, 0);
-        progress->setMaximumWidth(160);
-        progress->setTextVisible(false);
-        layout->addWidget(progress, 0, Qt::AlignCenter);
-        return box;
-    }
-    if (m_store.state().loadError && m_store.state().devices.isEmpty()) {
-        auto *retry = new RetryMessage(*m_store.state().loadError, [this] { startDetached(m_session.family().loadFamily()); }, parent);
-        retry->setObjectName(QStringLiteral("homeRetry"));
-        return retry;
-    }
-    if (!device)
-        return buildNoDevicesView(parent);
-    const QList<HomeTabEntry> tabs = visibleHomeTabs(m_store, *device);
-    const HomeTab tab = tabs.at(selectedHomeTabPosition(tabs, m_selectedTab)).tab;
-    if (tab == HomeTab::requests) {
-        m_requestsTab->setParent(parent);
-        m_requestsTab->show();
-        return m_requestsTab;
-    }
-    if (tab == HomeTab::screenshots && !hasFeatureAccess(m_store, *device, QStringLiteral("shots"))) {
-        auto *denied = new QLabel(memberScopeText(QStringLiteral("denied")), parent);
-        denied->setObjectName(QStringLiteral("screenshotsDenied"));
-        denied->setAlignment(Qt::AlignCenter);
-        denied->setWordWrap(true);
-        denied->setContentsMargins(24, 24, 24, 24);
-        return denied;
-    }
-    Q_UNUSED(s);
-    QWidget *content = homeTabContent(tab)(m_session, *device, parent);
-    content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("homeTabContent") : content->objectName());
-    return content;
-}
-
-QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
+QWidget *HomeScreen::buildSidePanel(QWidget *parent)
 {
     const auto &s = currentCatalogue();
     auto *panel = new QWidget(parent);
@@ -373,66 +550,39 @@ QWidget *HomeScreen::buildSidePanel(const ChildDevice *device, QWidget *parent)
     column->addSpacing(8);
     auto *heading = new SectionHeader(s.deviceChildrenAndDevices(), panel);
     column->addWidget(heading);
-    for (const ChildDevice &d : m_store.state().devices) {
-        auto *row = new QPushButton(deviceTitle(d), panel);
-        row->setObjectName(QStringLiteral("device:") + d.id);
-        setStyleRole(row, QStringLiteral("text sideRow"));
-        row->setCheckable(true);
-        row->setChecked(device && device->id == d.id);
-        const QString id = d.id;
-        connect(row, &QPushButton::clicked, this, [this, id] {
-            m_store.selectDevice(id);
-        });
-        column->addWidget(row);
-    }
-    if (m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"))) {
-        auto *add = new QPushButton(QStringLiteral("+ ") + s.deviceAdd(), panel);
-        add->setObjectName(QStringLiteral("sideAddDevice"));
-        setStyleRole(add, QStringLiteral("text leading"));
-        connect(add, &QPushButton::clicked, this, [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
-        column->addWidget(add);
-    }
-    if (device && !m_store.state().loading) {
-        column->addSpacing(12);
-        const QList<HomeTabEntry> tabs = visibleHomeTabs(m_store, *device);
-        const int selected = selectedHomeTabPosition(tabs, m_selectedTab);
-        for (int i = 0; i < tabs.size(); ++i) {
-            const HomeTabEntry &entry = tabs.at(i);
-            QString text = entry.icon + QStringLiteral("  ") + entry.label;
-            if (entry.badgeCount > 0)
-                text += QStringLiteral("  (%1)").arg(entry.badgeCount);
-            auto *tabButton = new QPushButton(text, panel);
-            tabButton->setObjectName(QStringLiteral("tab:%1").arg(int(entry.tab)));
-            tabButton->setProperty("kind", i == selected ? "filled" : "text");
-            connect(tabButton, &QPushButton::clicked, this, [this, i] { selectTabPosition(i); });
-            column->addWidget(tabButton);
-        }
-    }
+    auto *rows = new ModelWidgetList(
+        &m_devices, [this](const QModelIndex &index, QWidget *p) { return buildDeviceRow(index.row(), p); },
+        [this](QWidget *w, const QModelIndex &index) { updateDeviceRow(w, index.row()); }, panel);
+    rows->setObjectName(QStringLiteral("sideDevices"));
+    rows->rowsLayout()->setSpacing(4);
+    column->addWidget(rows);
+    column->addSpacing(12);
+    m_sideTabs = new HomeTabButtons(HomeTabButtons::Style::column, [this](int i) { selectTabPosition(i); }, panel);
+    column->addWidget(m_sideTabs);
     column->addStretch(1);
     return panel;
 }
 
-QWidget *HomeScreen::buildNavigationBar(const ChildDevice *device, QWidget *parent)
+QWidget *HomeScreen::buildDeviceRow(int row, QWidget *parent)
 {
-    auto *bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("homeNavigationBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 8, 4);
-    const QList<HomeTabEntry> tabs = visibleHomeTabs(m_store, *device);
-    const int selected = selectedHomeTabPosition(tabs, m_selectedTab);
-    for (int i = 0; i < tabs.size(); ++i) {
-        const HomeTabEntry &entry = tabs.at(i);
-        QString text = entry.icon + QLatin1Char('\n') + entry.label;
-        if (entry.badgeCount > 0)
-            text = entry.icon + QStringLiteral(" %1\n").arg(entry.badgeCount) + entry.label;
-        auto *tabButton = new QPushButton(text, bar);
-        tabButton->setObjectName(QStringLiteral("tab:%1").arg(int(entry.tab)));
-        tabButton->setProperty("kind", i == selected ? "filled" : "text");
-        tabButton->setMinimumHeight(52);
-        connect(tabButton, &QPushButton::clicked, this, [this, i] { selectTabPosition(i); });
-        row->addWidget(tabButton, 1);
-    }
-    return bar;
+    auto *button = new QPushButton(parent);
+    const QString id = m_devices.keyAt(row);
+    button->setObjectName(QStringLiteral("device:") + id);
+    setStyleRole(button, QStringLiteral("text sideRow"));
+    button->setCheckable(true);
+    connect(button, &QPushButton::clicked, this, [this, id] { selectDevice(id); });
+    updateDeviceRow(button, row);
+    return button;
+}
+
+void HomeScreen::updateDeviceRow(QWidget *widget, int row)
+{
+    auto *button = static_cast<QPushButton *>(widget);
+    const QString text = deviceTitle(m_devices.at(row));
+    if (button->text() != text)
+        button->setText(text);
+    // The current device's row is marked by its checked state.
+    button->setChecked(m_devices.index(row).data(DeviceListModel::CurrentRole).toBool());
 }
 
 QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)

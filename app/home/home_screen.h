@@ -2,18 +2,33 @@
 
 #include "app/kit/screen.h"
 
+#include "app/service/child_device.h"
+#include "app/service/family_change.h"
+
 #include <QCoroTask>
+
+#include <optional>
 
 class FamilyStore;
 class SignedInSession;
 class ChildRequestsTab;
+class DeviceListModel;
+class HomeTabButtons;
 class PendingInvitationCard;
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 struct ChildDevice;
 
 // The signed-in parent's main screen: the current device with its tabs,
 // a side panel on wide windows and a bottom bar on narrow ones, the
 // pending invitation card, and the groups, language and main-menu actions.
-// Rebuilds on every change of the store.
+// Built once per layout (wide or narrow) and language; a change of the
+// store updates the parts that show what changed. Choosing another device
+// shows it in the same tab page (or builds that page anew), never the
+// screen around it.
 class HomeScreen : public Screen
 {
     Q_OBJECT
@@ -34,25 +49,47 @@ public:
 
 protected:
     void setupContent() override;
+    void apply() override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    QWidget *buildTopBar(const ChildDevice *device, QWidget *parent);
-    QWidget *buildBody(const ChildDevice *device, QWidget *parent);
-    QWidget *buildSidePanel(const ChildDevice *device, QWidget *parent);
-    QWidget *buildNavigationBar(const ChildDevice *device, QWidget *parent);
+    QWidget *buildTopBar(QWidget *parent);
+    QWidget *buildSidePanel(QWidget *parent);
     QWidget *buildNoDevicesView(QWidget *parent);
+    QWidget *buildDeviceRow(int row, QWidget *parent);
+    void updateDeviceRow(QWidget *widget, int row);
+    void applyChange(const FamilyChange &what);
+    void applyTitle(const ChildDevice *device);
+    void applyBody(const ChildDevice *device);
+    void applyTabs(const ChildDevice *device);
+    void setBody(const QString &key, QWidget *content);
+    void selectDevice(const QString &id);
 
     SignedInSession &m_session;
     FamilyStore &m_store;
+    DeviceListModel &m_devices;
     int m_selectedTab = 0;
     bool m_wide = false;
     bool m_helpScheduled = false;
     // Kept across rebuilds: they hold state of their own.
     PendingInvitationCard *m_invitationCard;
     ChildRequestsTab *m_requestsTab;
+
+    // The built widgets that apply() updates.
+    QBoxLayout *m_titleSlot = nullptr;
+    QString m_titleKey;
+    QWidget *m_title = nullptr;
+    QLabel *m_groupsBadge = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QString m_bodyKey;
+    QWidget *m_body = nullptr;
+    std::optional<ChildDevice> m_bodyDevice; // the device the body was built for
+    HomeTabButtons *m_sideTabs = nullptr;
+    HomeTabButtons *m_navigationTabs = nullptr;
+    QWidget *m_navigationBar = nullptr;
+    QPushButton *m_sideAdd = nullptr;
 };
 
 // Runs the main-menu action of the key; nothing for an unknown key or when

@@ -38,12 +38,7 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> DeviceListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = KeyedListModel<ChildDevice>::roleNames();
-    names.insert(IdRole, "id");
-    names.insert(NameRole, "name");
-    names.insert(ChildNameRole, "childName");
-    names.insert(CurrentRole, "current");
-    return names;
+    return roleNamesWith({{IdRole, "id"}, {NameRole, "name"}, {ChildNameRole, "childName"}, {CurrentRole, "current"}});
 }
 
 void DeviceListModel::setDevices(const QList<ChildDevice> &devices, const std::optional<QString> &currentId)

@@ -92,6 +92,14 @@ public:
     }
 
 protected:
+    // The key's role name and Qt's, with the subclass's roles.
+    QHash<int, QByteArray> roleNamesWith(const QHash<int, QByteArray> &roles) const
+    {
+        QHash<int, QByteArray> names = KeyedListModel::roleNames();
+        names.insert(roles);
+        return names;
+    }
+
     // Tells views that row `row` changed without a new record (for roles
     // that read state beside the records).
     void rowChanged(int row, const QList<int> &roles = {})

@@ -12,6 +12,7 @@ SectionColumn::~SectionColumn() = default;
 
 void SectionColumn::begin()
 {
+    ++s_openPasses;
     m_next.clear();
 }
 
@@ -44,9 +45,9 @@ void SectionColumn::end()
             widget = section.make(m_parent);
             built = true;
             ++m_builds;
-        } else if (section.update) {
-            section.update(widget);
         }
+        if (section.update)
+            section.update(widget);
         section.widget = widget;
         if (m_layout->indexOf(widget) != index) {
             m_layout->removeWidget(widget);
@@ -67,9 +68,15 @@ void SectionColumn::end()
         }
     }
     // New sections get their geometry now rather than at the next layout
-    // pass, so that they can be used at once.
-    if (changed && m_parent->isVisible())
+    // pass, so that they can be used at once; once, when the outermost
+    // pass ends (a section's own sections are laid out with it).
+    --s_openPasses;
+    s_changedInPass = s_changedInPass || changed;
+    if (s_openPasses > 0)
+        return;
+    if (s_changedInPass && m_parent->isVisible())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    s_changedInPass = false;
 }
 
 QWidget *SectionColumn::widget(const QString &key) const

@@ -34,7 +34,7 @@ public:
     {
         addSection(key, std::make_shared<Inputs<T>>(inputs), std::move(make), {});
     }
-    // Built once, then updated by `update` on every pass.
+    // Built once, then updated by `update` on every pass (the first too).
     void keep(const QString &key, Make make, Update update)
     {
         addSection(key, nullptr, std::move(make), std::move(update));
@@ -77,4 +77,9 @@ private:
     QList<Section> m_shown;
     QList<Section> m_next;
     int m_builds = 0;
+    // Passes begun and not ended, of every column (a section's own
+    // sections run inside its column's pass), and whether one of them
+    // changed what is shown. UI thread only.
+    inline static int s_openPasses = 0;
+    inline static bool s_changedInPass = false;
 };

@@ -8,6 +8,8 @@
 #include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
 #include "app/rules/child_request_answer.h"
+#include "app/rules/child_request_list_model.h"
+#include "app/kit/model_widget_list.h"
 #include "app/rules/extra_minutes_sheet.h"
 #include "app/kit/screen_texts.h"
 #include "app/kit/letter_avatar.h"
@@ -37,12 +39,124 @@ QString internetRequestTitle(const QString &child, const QString &minutes)
     return liveSessionText(QStringLiteral("qb.req"), {{QStringLiteral("child"), child}, {QStringLiteral("minutes"), minutes}});
 }
 
+namespace {
+
+// One request's card, updated in place from its row.
+class RequestCard : public QFrame
+{
+public:
+    RequestCard(const QString &id, ChildRequestsTab *tab, QWidget *parent)
+        : QFrame(parent)
+    {
+        const auto &s = currentCatalogue();
+        const AppTheme &theme = currentTheme();
+        setObjectName(QStringLiteral("request:") + id);
+        setProperty("kind", "card");
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->setSpacing(0);
+
+        auto *head = new QHBoxLayout;
+        head->setSpacing(10);
+        m_avatarSlot = head;
+        auto *texts = new QVBoxLayout;
+        m_title = label(QString(), this, "requestTitle");
+        m_title->setFont(appFont(TextStyle::sectionTitle, theme.body));
+        texts->addWidget(m_title);
+        m_origin = label(QString(), this, "requestOrigin");
+        m_origin->setProperty("kind", "secondary");
+        texts->addWidget(m_origin);
+        head->addLayout(texts, 1);
+        column->addLayout(head);
+
+        m_messageGap = new QWidget(this);
+        m_messageGap->setFixedHeight(12);
+        column->addWidget(m_messageGap);
+        m_message = label(QString(), this, "requestMessage");
+        setStyleRole(m_message, QStringLiteral("bubble"));
+        column->addWidget(m_message);
+        column->addSpacing(14);
+
+        m_viewOnly = label(s.requestViewOnlyNote(), this, "requestViewOnly");
+        m_viewOnly->setProperty("kind", "secondary");
+        column->addWidget(m_viewOnly);
+        m_buttons = new QWidget(this);
+        auto *row = new QHBoxLayout(m_buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        m_approve = new QPushButton(m_buttons);
+        m_approve->setObjectName(QStringLiteral("requestApprove"));
+        m_approve->setProperty("kind", "filled");
+        m_other = new QPushButton(s.extraTimeOtherAmount(), m_buttons);
+        m_other->setObjectName(QStringLiteral("requestOtherAmount"));
+        m_refuse = new QPushButton(s.requestDecline(), m_buttons);
+        m_refuse->setObjectName(QStringLiteral("requestRefuse"));
+        setStyleRole(m_refuse, QStringLiteral("text error"));
+        row->addWidget(m_approve, 1);
+        row->addSpacing(8);
+        row->addWidget(m_other);
+        row->addSpacing(4);
+        row->addWidget(m_refuse);
+        column->addWidget(m_buttons);
+        connect(m_approve, &QPushButton::clicked, this, [tab, this] { startDetached(tab->answer(m_row.request, true)); });
+        connect(m_refuse, &QPushButton::clicked, this, [tab, this] { startDetached(tab->answer(m_row.request, false)); });
+        connect(m_other, &QPushButton::clicked, this,
+                [tab, this] { startDetached(tab->answerWithOtherAmount(m_row.request, m_row.childName)); });
+    }
+
+    void showRow(const ChildRequestRow &row)
+    {
+        const auto &s = currentCatalogue();
+        const bool first = m_row.request.id.isEmpty();
+        if (first || row.childName != m_row.childName) {
+            delete m_avatar;
+            m_avatar = new LetterAvatar(row.childName, 36, this);
+            m_avatarSlot->insertWidget(0, m_avatar, 0, Qt::AlignTop);
+        }
+        m_row = row;
+        setText(m_title, childRequestTitle(row));
+        setText(m_origin, s.requestDeviceAtTime(row.deviceName, formatClockTime(row.request.createdAt)));
+        setText(m_message, row.request.message);
+        m_messageGap->setVisible(!row.request.message.isEmpty());
+        m_message->setVisible(!row.request.message.isEmpty());
+        m_viewOnly->setVisible(!row.editable);
+        m_buttons->setVisible(row.editable);
+        const QString approve = s.requestAllow(formatShortDuration(row.request.minutes));
+        if (m_approve->text() != approve)
+            m_approve->setText(approve);
+        for (QPushButton *b : {m_approve, m_other, m_refuse})
+            b->setEnabled(!row.answering);
+    }
+
+private:
+    static void setText(QLabel *label, const QString &text)
+    {
+        if (label->text() != text)
+            label->setText(text);
+    }
+
+    ChildRequestRow m_row;
+    QHBoxLayout *m_avatarSlot;
+    QPointer<LetterAvatar> m_avatar;
+    QLabel *m_title;
+    QLabel *m_origin;
+    QWidget *m_messageGap;
+    QLabel *m_message;
+    QLabel *m_viewOnly;
+    QWidget *m_buttons;
+    QPushButton *m_approve;
+    QPushButton *m_other;
+    QPushButton *m_refuse;
+};
+
+} // namespace
+
 ChildRequestsTab::ChildRequestsTab(SignedInSession &session, QWidget *parent)
-    : Component(parent), m_session(session)
-    , m_store(session.store())
+    : Component(parent), m_session(session), m_store(session.store()), m_model(new ChildRequestListModel(this))
 {
     setObjectName(QStringLiteral("childRequestsTab"));
-    QObject::connect(&m_store, &FamilyStore::changed, this, [this] { rebuild(); });
+    connect(&m_store, &FamilyStore::changed, this, &ChildRequestsTab::applyChange);
+    m_model->follow(m_store, m_answering);
 }
 
 void ChildRequestsTab::setupContent()
@@ -51,111 +165,66 @@ void ChildRequestsTab::setupContent()
     const AppTheme &theme = currentTheme();
     auto *outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    if (m_store.state().requests.isEmpty()) {
-        auto *empty = new QWidget(body());
-        empty->setObjectName(QStringLiteral("requestsEmpty"));
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->addStretch(1);
-        auto *icon = label(QStringLiteral("✋"), empty);
-        icon->setFont(appFont(TextStyle::emptyGlyph, icon->font()));
-        icon->setAlignment(Qt::AlignCenter);
-        setStyleRole(icon, QStringLiteral("accent"));
-        column->addWidget(icon);
-        auto *title = label(s.requestsNonePending(), empty);
-        title->setFont(appFont(TextStyle::strong, theme.body));
-        title->setAlignment(Qt::AlignCenter);
-        column->addWidget(title);
-        auto *hint = label(s.requestsEmptyHint(), empty);
-        hint->setProperty("kind", "secondary");
-        hint->setAlignment(Qt::AlignCenter);
-        column->addWidget(hint);
-        column->addStretch(1);
-        outer->addWidget(empty);
-        return;
-    }
-    auto *list = new QWidget(body());
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(16, 4, 16, 24);
-    column->setSpacing(12);
-    for (const ChildRequest &request : m_store.state().requests)
-        column->addWidget(requestCard(request, list));
+    m_empty = new QWidget(body());
+    m_empty->setObjectName(QStringLiteral("requestsEmpty"));
+    auto *column = new QVBoxLayout(m_empty);
+    column->setContentsMargins(32, 32, 32, 32);
     column->addStretch(1);
-    auto *scroll = new QScrollArea(body());
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
+    auto *icon = label(QStringLiteral("✋"), m_empty);
+    icon->setFont(appFont(TextStyle::emptyGlyph, icon->font()));
+    icon->setAlignment(Qt::AlignCenter);
+    setStyleRole(icon, QStringLiteral("accent"));
+    column->addWidget(icon);
+    auto *title = label(s.requestsNonePending(), m_empty);
+    title->setFont(appFont(TextStyle::strong, theme.body));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto *hint = label(s.requestsEmptyHint(), m_empty);
+    hint->setProperty("kind", "secondary");
+    hint->setAlignment(Qt::AlignCenter);
+    column->addWidget(hint);
+    column->addStretch(1);
+    outer->addWidget(m_empty);
+
+    auto *list = new QWidget;
+    auto *cards = new QVBoxLayout(list);
+    cards->setContentsMargins(16, 4, 16, 24);
+    auto *rows = new ModelWidgetList(
+        m_model,
+        [this](const QModelIndex &index, QWidget *parent) {
+            auto *card = new RequestCard(m_model->keyAt(index.row()), this, parent);
+            card->showRow(m_model->at(index.row()));
+            return card;
+        },
+        [this](QWidget *card, const QModelIndex &index) { static_cast<RequestCard *>(card)->showRow(m_model->at(index.row())); },
+        list);
+    rows->setObjectName(QStringLiteral("requestCards"));
+    rows->rowsLayout()->setSpacing(12);
+    cards->addWidget(rows);
+    cards->addStretch(1);
+    m_list = new QScrollArea(body());
+    m_list->setObjectName(QStringLiteral("requestsScroll"));
+    m_list->setWidgetResizable(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidget(list);
+    outer->addWidget(m_list);
 }
 
-QWidget *ChildRequestsTab::requestCard(const ChildRequest &request, QWidget *parent)
+void ChildRequestsTab::apply()
 {
-    const auto &s = currentCatalogue();
-    const AppTheme &theme = currentTheme();
-    const ChildDevice *device = m_store.state().device(request.deviceId);
-    const QString child = device ? device->childName : s.commonChild();
-    const QString duration = formatShortDuration(request.minutes);
+    applyChange(FamilyChange::everything());
+}
 
-    auto *card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("request:") + request.id);
-    card->setProperty("kind", "card");
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-
-    auto *head = new QHBoxLayout;
-    head->setSpacing(10);
-    head->addWidget(new LetterAvatar(child, 36, card), 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    auto *title = label(request.kind == QLatin1String("internet") ? internetRequestTitle(child, duration)
-                                                                  : s.requestAskingMore(child, duration),
-                        card, "requestTitle");
-    title->setFont(appFont(TextStyle::sectionTitle, theme.body));
-    texts->addWidget(title);
-    auto *origin = label(s.requestDeviceAtTime(device ? device->name : QString(), formatClockTime(request.createdAt)), card,
-                         "requestOrigin");
-    origin->setProperty("kind", "secondary");
-    texts->addWidget(origin);
-    head->addLayout(texts, 1);
-    column->addLayout(head);
-
-    if (!request.message.isEmpty()) {
-        column->addSpacing(12);
-        auto *bubble = label(request.message, card, "requestMessage");
-        setStyleRole(bubble, QStringLiteral("bubble"));
-        column->addWidget(bubble);
-    }
-    column->addSpacing(14);
-    if (!canEdit(m_store, device)) {
-        auto *note = label(s.requestViewOnlyNote(), card, "requestViewOnly");
-        note->setProperty("kind", "secondary");
-        column->addWidget(note);
-        return card;
-    }
-    const bool answering = m_answering.contains(request.id);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    auto *approve = new QPushButton(s.requestAllow(duration), card);
-    approve->setObjectName(QStringLiteral("requestApprove"));
-    approve->setProperty("kind", "filled");
-    auto *other = new QPushButton(s.extraTimeOtherAmount(), card);
-    other->setObjectName(QStringLiteral("requestOtherAmount"));
-    auto *refuse = new QPushButton(s.requestDecline(), card);
-    refuse->setObjectName(QStringLiteral("requestRefuse"));
-    refuse->setProperty("kind", "text");
-    setStyleRole(refuse, QStringLiteral("text error"));
-    for (QPushButton *b : {approve, other, refuse})
-        b->setEnabled(!answering);
-    row->addWidget(approve, 1);
-    row->addSpacing(8);
-    row->addWidget(other);
-    row->addSpacing(4);
-    row->addWidget(refuse);
-    column->addLayout(row);
-    connect(approve, &QPushButton::clicked, this, [this, request] { startDetached(answer(request, true)); });
-    connect(refuse, &QPushButton::clicked, this, [this, request] { startDetached(answer(request, false)); });
-    connect(other, &QPushButton::clicked, this, [this, request, child] { startDetached(answerWithOtherAmount(request, child)); });
-    return card;
+void ChildRequestsTab::applyChange(const FamilyChange &what)
+{
+    // Rows read the requests, their devices' names and the member's rights.
+    if (what.requests || what.deviceList || what.family || !what.devices.isEmpty())
+        m_model->follow(m_store, m_answering);
+    if (!isBuilt())
+        return;
+    const bool empty = m_model->rowCount() == 0;
+    m_empty->setVisible(empty);
+    m_list->setVisible(!empty);
 }
 
 QCoro::Task<> ChildRequestsTab::answer(ChildRequest request, bool approve, std::optional<int> minutes)
@@ -164,7 +233,7 @@ QCoro::Task<> ChildRequestsTab::answer(ChildRequest request, bool approve, std::
         co_return;
     QPointer<ChildRequestsTab> self(this);
     m_answering.insert(request.id);
-    rebuild();
+    m_model->follow(m_store, m_answering);
     std::exception_ptr failure;
     try {
         co_await answerChildRequest(m_session, request, approve, minutes);
@@ -173,7 +242,7 @@ QCoro::Task<> ChildRequestsTab::answer(ChildRequest request, bool approve, std::
     }
     if (self) {
         m_answering.remove(request.id);
-        rebuild();
+        m_model->follow(m_store, m_answering);
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -3,8 +3,6 @@
 #include "app/service/record_json.h"
 #include "app/service/string_int_map.h"
 
-#include <QCborMap>
-#include <QCborValue>
 #include <QJsonArray>
 
 #include <array>
@@ -30,16 +28,29 @@ QString textOrEmpty(const QJsonValue &v)
     return isAbsent(v) ? QString() : valueToText(v);
 }
 
-QList<ProcessEntry> processList(const QJsonObject &o, Key key)
+constexpr std::array<Key, 3> processKeys{L1("id"), L1("name"), L1("process")};
+
+// Throws RecordTypeError when "id", "name" or "process" is present and not
+// a text. Members are walked in key order and only a value that is neither
+// a text nor null has its key compared, which in a well-formed entry is none.
+void checkProcessEntry(const QJsonObject &entry)
 {
-    QList<ProcessEntry> out;
-    const QJsonArray a = listOrEmpty(o, key);
-    out.reserve(a.size());
-    for (const QJsonValue &item : a) {
-        if (item.isObject())
-            out.append(ProcessEntry::fromJson(item.toObject()));
+    for (auto it = entry.constBegin(); it != entry.constEnd(); ++it) {
+        const QJsonValue::Type t = it.value().type();
+        if (t == QJsonValue::String || t == QJsonValue::Null)
+            continue;
+        const QString key = it.key();
+        for (const Key k : processKeys) {
+            if (key == k)
+                throwType(k, "a text");
+        }
     }
-    return out;
+}
+
+ProcessEntry readCheckedProcessEntry(const QJsonObject &entry)
+{
+    return ProcessEntry{entry.value(processKeys[0]).toString(), entry.value(processKeys[1]).toString(),
+                        entry.value(processKeys[2]).toString()};
 }
 
 // Entries of an object whose value is a truth value; anything else is empty.
@@ -79,36 +90,86 @@ std::optional<int> iosAllApps(const QJsonObject &o)
 
 ProcessEntry ProcessEntry::fromJson(const QJsonObject &json)
 {
-    // Installed-app lists run to hundreds of entries per device: walk each
-    // entry's members once instead of looking up every key. Members come in
-    // key order, so the next expected key is tried first.
-    static const std::array<QCborValue, 3> keys{QCborValue(L1("id")), QCborValue(L1("name")),
-                                                QCborValue(L1("process"))};
-    static constexpr std::array<Key, 3> names{L1("id"), L1("name"), L1("process")};
-    ProcessEntry e;
-    const std::array<QString *, 3> fields{&e.id, &e.name, &e.process};
-    const QCborMap members = QCborMap::fromJsonObject(json);
-    std::size_t next = 0;
-    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
-        const QCborValue key = it.key();
-        std::size_t i = next < keys.size() && key == keys[next] ? next : keys.size();
-        for (std::size_t k = 0; i == keys.size() && k < keys.size(); ++k)
-            i = key == keys[k] ? k : i;
-        if (i == keys.size())
-            continue;
-        next = i + 1;
-        const QCborValueConstRef v = it.value();
-        if (v.isString())
-            *fields[i] = v.toString();
-        else if (!v.isNull() && !v.isUndefined())
-            throwType(names[i], "a text");
-    }
-    return e;
+    checkProcessEntry(json);
+    return readCheckedProcessEntry(json);
 }
 
 QJsonObject ProcessEntry::toJson() const
 {
     return QJsonObject{{L1("id"), id}, {L1("name"), name}, {L1("process"), process}};
+}
+
+ProcessList::ProcessList(std::initializer_list<ProcessEntry> entries)
+{
+    for (const ProcessEntry &e : entries)
+        append(e);
+}
+
+ProcessList::ProcessList(const QList<ProcessEntry> &entries)
+{
+    for (const ProcessEntry &e : entries)
+        append(e);
+}
+
+ProcessList ProcessList::fromJson(const QJsonArray &list)
+{
+    bool onlyObjects = true;
+    for (const auto item : list) {
+        if (item.isObject())
+            checkProcessEntry(item.toObject());
+        else
+            onlyObjects = false;
+    }
+    ProcessList out;
+    if (onlyObjects) {
+        out.m_items = list;
+        return out;
+    }
+    for (const auto item : list) {
+        if (item.isObject())
+            out.m_items.append(item);
+    }
+    return out;
+}
+
+ProcessEntry ProcessList::at(qsizetype i) const
+{
+    return readCheckedProcessEntry(m_items.at(i).toObject());
+}
+
+void ProcessList::append(const ProcessEntry &entry)
+{
+    m_items.append(entry.toJson());
+}
+
+QList<ProcessEntry> ProcessList::toList() const
+{
+    QList<ProcessEntry> out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(at(i));
+    return out;
+}
+
+QJsonArray ProcessList::toJson() const
+{
+    QJsonArray out;
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(at(i).toJson());
+    return out;
+}
+
+bool ProcessList::operator==(const ProcessList &other) const
+{
+    if (m_items == other.m_items)
+        return true;
+    if (size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (!(at(i) == other.at(i)))
+            return false;
+    }
+    return true;
 }
 
 AgentGap AgentGap::fromJson(const QJsonObject &json)
@@ -211,10 +272,10 @@ DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
     s.pausedUntil = optTime(j, L1("pausedUntil"));
     s.todayMin = optCount(j, L1("todayMin"));
     s.todayTopApps = parseStringIntMap(j.value(L1("todayTopApps")));
-    s.runningApps = processList(j, L1("runningApps"));
+    s.runningApps = ProcessList::fromJson(listOrEmpty(j, L1("runningApps")));
     s.uiClosedAt = optTime(j, L1("uiClosedAt"));
     s.warnings = textItems(listOrEmpty(j, L1("warnings")));
-    s.installedApps = processList(j, L1("installedApps"));
+    s.installedApps = ProcessList::fromJson(listOrEmpty(j, L1("installedApps")));
     s.installedSig = optText(j, L1("installedSig"));
     s.inUse = optBool(j, L1("inUse"));
     if (const QJsonValue gap = j.value(L1("agentGap")); gap.isObject())
@@ -265,7 +326,7 @@ QJsonObject DeviceStatus::toJson() const
     o.insert(L1("pausedUntil"), timeOrNull(pausedUntil));
     o.insert(L1("todayMin"), intOrNull(todayMin));
     o.insert(L1("todayTopApps"), stringIntMapToJson(todayTopApps));
-    o.insert(L1("runningApps"), toObjectArray(runningApps));
+    o.insert(L1("runningApps"), runningApps.toJson());
 
     putText(o, L1("appVersion"), appVersion);
     putText(o, L1("appSource"), appSource);
@@ -297,7 +358,7 @@ QJsonObject DeviceStatus::toJson() const
     if (!warnings.isEmpty())
         o.insert(L1("warnings"), toArray(warnings));
     if (!installedApps.isEmpty())
-        o.insert(L1("installedApps"), toObjectArray(installedApps));
+        o.insert(L1("installedApps"), installedApps.toJson());
     if (!features.isEmpty())
         o.insert(L1("features"), toArray(features));
     if (!hardware.isEmpty())

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 
 // An app or process on a child device.
@@ -20,6 +23,85 @@ struct ProcessEntry {
     bool operator==(const ProcessEntry &) const = default;
 };
 using InstalledApp = ProcessEntry;
+
+// The apps or processes of a status list. A device reports dozens of them
+// and a family reply carries them for every device, while a screen shows
+// them for one device at most: the list keeps the parsed JSON items (checked
+// when read) and makes an entry only when one is asked for. It reads as a
+// list of ProcessEntry values.
+class ProcessList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = ProcessEntry;
+        using difference_type = qsizetype;
+        using reference = ProcessEntry;
+        struct pointer {
+            ProcessEntry entry;
+            const ProcessEntry *operator->() const { return &entry; }
+        };
+
+        const_iterator() = default;
+        ProcessEntry operator*() const { return m_list->at(m_index); }
+        pointer operator->() const { return pointer{**this}; }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        friend class ProcessList;
+        const_iterator(const ProcessList *list, qsizetype index) : m_list(list), m_index(index) {}
+        const ProcessList *m_list = nullptr;
+        qsizetype m_index = 0;
+    };
+    using value_type = ProcessEntry;
+    using iterator = const_iterator;
+
+    ProcessList() = default;
+    ProcessList(std::initializer_list<ProcessEntry> entries);
+    ProcessList(const QList<ProcessEntry> &entries);
+
+    // The object items of a JSON list; other items are skipped. Throws
+    // RecordTypeError when an item's "id", "name" or "process" is present
+    // and not a text, as ProcessEntry::fromJson would.
+    static ProcessList fromJson(const QJsonArray &list);
+
+    qsizetype size() const { return m_items.size(); }
+    qsizetype count() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    ProcessEntry at(qsizetype i) const;
+    ProcessEntry operator[](qsizetype i) const { return at(i); }
+    ProcessEntry first() const { return at(0); }
+    ProcessEntry last() const { return at(size() - 1); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    void append(const ProcessEntry &entry);
+    QList<ProcessEntry> toList() const;
+    operator QList<ProcessEntry>() const { return toList(); }
+    // Each entry as ProcessEntry::toJson writes it.
+    QJsonArray toJson() const;
+
+    // Entry by entry: lists that read as the same entries are equal,
+    // whatever else their JSON items hold.
+    bool operator==(const ProcessList &other) const;
+
+private:
+    QJsonArray m_items; // objects only, each checked
+};
 
 // A period in which the device's agent did not report.
 struct AgentGap {
@@ -102,10 +184,10 @@ struct DeviceStatus {
     std::optional<QDateTime> pausedUntil;
     std::optional<int> todayMin;
     QMap<QString, int> todayTopApps;
-    QList<ProcessEntry> runningApps;
+    ProcessList runningApps;
     std::optional<QDateTime> uiClosedAt;
     QStringList warnings;
-    QList<ProcessEntry> installedApps;
+    ProcessList installedApps;
     std::optional<QString> installedSig;
     std::optional<bool> inUse;
     std::optional<AgentGap> agentGap;

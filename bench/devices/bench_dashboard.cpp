@@ -1,14 +1,21 @@
-// Device dashboard of a 50-device family: each iteration selects the next
-// device (DeviceDashboard::setDevice) and runs the event loop until the new
-// page is laid out and painted offscreen. The baseline does the same with a
-// plain scroll page of as many labels as the dashboard holds, so the ratio
-// is the cost of the dashboard's own work over bare widget building.
-// Prints the median of each, the ratio, and the 16 ms frame budget check;
-// the counters also show the median of the build alone (before layout,
-// paint and deleting the old page).
+// The home screen of a 50-device family with the device dashboard shown.
+// Two measures, each from the change to the event loop having laid out and
+// painted the window offscreen:
+//  - switching the selected device (the home screen stays, the dashboard
+//    shows the other device in the same page);
+//  - applying one pushed status (today's minutes and last seen) of the
+//    shown device.
+// The baseline builds a plain scroll page of 70 labels in the same way, so
+// each ratio is the cost of the change over bare widget building. The
+// counters also show the median of the change alone (before layout, paint
+// and deleting what it replaced).
 
 #include "app/devices/device_dashboard.h"
+#include "app/home/home_screen.h"
+#include "app/home/home_tabs.h"
 #include "app/service/family_store.h"
+#include "app/service/realtime_events.h"
+#include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
 #include "tests/devices/dashboard_family.h"
 
@@ -16,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
@@ -23,17 +31,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kDevices = 50;
+constexpr int kBaselineLabels = 70;
 
 struct Medians {
-    double dashboardMs = 0;
+    double switchMs = 0;
+    double statusMs = 0;
     double baselineMs = 0;
     int widgets = 0;
 } g_medians;
@@ -56,47 +66,91 @@ void settle()
 double timeIterations(benchmark::State &state, const std::function<void()> &step)
 {
     std::vector<double> samples;
-    std::vector<double> builds;
+    std::vector<double> changes;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         step();
-        const double built = double(timer.nsecsElapsed()) / 1e6;
+        const double changed = double(timer.nsecsElapsed()) / 1e6;
         settle();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        builds.push_back(built);
+        changes.push_back(changed);
         state.SetIterationTime(ms / 1000.0);
         samples.push_back(ms);
     }
     state.counters["median_ms"] = median(samples);
-    state.counters["build_ms"] = median(builds);
+    state.counters["change_ms"] = median(changes);
     return median(samples);
 }
 
+// The signed-in home screen over a 50-device family, dashboard shown.
+struct HomeFixture {
+    ServiceClient client{[]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("bench"); }};
+    SignedInSession session{client};
+    FamilyStore &store = session.store();
+    QWidget window;
+    DeviceDashboard *dashboard = nullptr;
+
+    HomeFixture()
+    {
+        registerDeviceDashboard();
+        dashboardfamily::fill(store, dashboardfamily::family(kDevices));
+        store.selectDevice(store.state().devices.first().id);
+        window.resize(1100, 900);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new HomeScreen(session, &window));
+        window.show();
+        settle();
+        dashboard = window.findChild<DeviceDashboard *>();
+    }
+    ~HomeFixture()
+    {
+        window.hide();
+        session.close();
+        setHomeTabContent(HomeTab::overview, {});
+    }
+};
+
 void BM_SwitchSelectedDevice(benchmark::State &state)
 {
-    ServiceClient client([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("bench"); });
-    FamilyStore store(client);
-    dashboardfamily::fill(store, dashboardfamily::family(kDevices));
-    QWidget window;
-    window.resize(1100, 900);
-    auto *dashboard = new DeviceDashboard(store, store.state().devices.first(), [] {}, &window);
-    dashboard->resize(window.size());
-    window.show();
-    settle();
+    HomeFixture home;
+    if (!home.dashboard) {
+        state.SkipWithError("no dashboard on the home screen");
+        return;
+    }
     int next = 1;
-    g_medians.dashboardMs = timeIterations(state, [&] {
-        dashboard->setDevice(store.state().devices.at(next).id);
+    g_medians.switchMs = timeIterations(state, [&] {
+        home.store.selectDevice(home.store.state().devices.at(next).id);
         next = (next + 1) % kDevices;
     });
-    g_medians.widgets = int(dashboard->findChildren<QWidget *>().size());
-    state.counters["widgets"] = g_medians.widgets;
-    store.dispose();
+    g_medians.widgets = int(home.dashboard->findChildren<QWidget *>().size());
+    state.counters["dashboard_widgets"] = g_medians.widgets;
+}
+
+void BM_ApplyPushedStatus(benchmark::State &state)
+{
+    HomeFixture home;
+    if (!home.dashboard) {
+        state.SkipWithError("no dashboard on the home screen");
+        return;
+    }
+    const int builds = home.dashboard->sectionBuilds();
+    int minutes = 0;
+    g_medians.statusMs = timeIterations(state, [&] {
+        // As the channel hands it over: the device's whole status.
+        DeviceStatusEvent event;
+        event.deviceId = home.store.state().devices.first().id;
+        event.status = home.store.state().devices.first().status;
+        event.status.todayMin = 30 + (minutes++ % 120);
+        event.status.lastSeen = QDateTime::currentDateTimeUtc();
+        home.store.applyDeviceStatus(event);
+    });
+    state.counters["cards_built"] = home.dashboard->sectionBuilds() - builds;
 }
 
 void BM_PlainPageBaseline(benchmark::State &state)
 {
-    const int labels = std::max(1, g_medians.widgets);
     QWidget window;
     window.resize(1100, 900);
     auto *outer = new QVBoxLayout(&window);
@@ -109,7 +163,7 @@ void BM_PlainPageBaseline(benchmark::State &state)
     g_medians.baselineMs = timeIterations(state, [&] {
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
-        for (int i = 0; i < labels; ++i)
+        for (int i = 0; i < kBaselineLabels; ++i)
             column->addWidget(new QLabel(QStringLiteral("Label %1 of round %2").arg(i).arg(round), page));
         delete scroll->takeWidget();
         scroll->setWidget(page);
@@ -119,22 +173,29 @@ void BM_PlainPageBaseline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SwitchSelectedDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PlainPageBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SwitchSelectedDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ApplyPushedStatus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Preferences (the first-run help) go to a throw-away place.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_medians.dashboardMs > 0 && g_medians.baselineMs > 0) {
-        std::printf("dashboard rebuild on device switch (%d devices): median %.2f ms (%s the 16 ms frame budget)\n",
-                    kDevices, g_medians.dashboardMs, g_medians.dashboardMs < 16.0 ? "within" : "over");
-        std::printf("plain page of %d labels: median %.2f ms; dashboard / plain page: %.2f\n", g_medians.widgets,
-                    g_medians.baselineMs, g_medians.dashboardMs / g_medians.baselineMs);
+    if (g_medians.baselineMs > 0) {
+        std::printf("plain page of %d labels: median %.2f ms\n", kBaselineLabels, g_medians.baselineMs);
+        if (g_medians.switchMs > 0)
+            std::printf("switching the selected device (%d devices, dashboard of %d widgets): median %.2f ms (aim 8 ms);"
+                        " / plain page: %.2f\n",
+                        kDevices, g_medians.widgets, g_medians.switchMs, g_medians.switchMs / g_medians.baselineMs);
+        if (g_medians.statusMs > 0)
+            std::printf("applying one pushed status to the shown dashboard: median %.3f ms (aim 1 ms); / plain page: %.3f\n",
+                        g_medians.statusMs, g_medians.statusMs / g_medians.baselineMs);
     }
     return 0;
 }

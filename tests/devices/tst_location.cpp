@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -23,6 +25,15 @@ LocationFix fixAt(const QDateTime &until, std::optional<int> battery = {}, std::
     fix.charging = charging;
     return fix;
 }
+// Catches the addresses the app opens outside itself.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
 } // namespace
 
 class TestLocation : public QObject
@@ -63,6 +74,21 @@ private Q_SLOTS:
         QVERIFY(locationMapLink(fixAt(now)).endsWith("/maps/search/?api=1&query=21.028500,105.854200"));
         QCOMPARE(buildLocationShareText("Minh", fixAt(yesterday), now),
                  "Minh's location at 08:05 25/12 (±15 m):\n" + locationMapLink(fixAt(yesterday)));
+    }
+
+    void directionsOpenOutside()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const LocationFix to = fixAt(QDateTime::currentDateTime());
+        openDirections(to);
+        openDirections(to, QPair<double, double>(10.7626, 106.6602));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.urls.size(), 2);
+        QCOMPARE(catcher.urls.at(0).toString(),
+                 QStringLiteral("https://www.google.com/maps/dir/?api=1&destination=21.028500,105.854200"));
+        QCOMPARE(catcher.urls.at(1).toString(), QStringLiteral("https://www.google.com/maps/dir/?api=1"
+                                                               "&origin=10.762600,106.660200&destination=21.028500,105.854200"));
     }
 
     void detailLine_data()

@@ -11,13 +11,18 @@
 #include "app/home/main_menu.h"
 #include "app/kit/navigator.h"
 #include "app/family/join_family_screen.h"
+#include "app/family/family_invitation_list_model.h"
 #include "app/family/pending_invitation_card.h"
+#include "app/kit/formatting.h"
+#include "app/rules/child_request_list_model.h"
+#include "app/rules/child_requests_tab.h"
 #include "app/kit/preferences_store.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/service/store_edits.h"
 #include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -488,7 +494,9 @@ private Q_SLOTS:
         QTRY_COMPARE(s.session->store().state().invitations.size(), 2);
         auto *card = s.home->findChild<PendingInvitationCard *>();
         QTRY_VERIFY(card && card->isVisible());
+        QAbstractItemModelTester tester(&card->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(card->findChild<QLabel *>(QStringLiteral("invitationMore"))->text(), QStringLiteral("+1"));
+        QPointer<QLabel> shownMessage = card->findChild<QLabel *>(QStringLiteral("invitationMessage"));
         const QString message = card->findChild<QLabel *>(QStringLiteral("invitationMessage"))->text();
         QVERIFY(message.contains(QStringLiteral("Hoa (hoa@example.com)")));
         QVERIFY(message.contains(currentCatalogue().familyInviteSomeDevices()));
@@ -504,7 +512,9 @@ private Q_SLOTS:
         // The next invitation shows without a counter.
         QTRY_VERIFY(card->findChild<QLabel *>(QStringLiteral("invitationMessage"))
                     && card->findChild<QLabel *>(QStringLiteral("invitationMessage"))->text().contains("binh@example.com"));
-        QVERIFY(!card->findChild<QLabel *>(QStringLiteral("invitationMore")));
+        QVERIFY(!card->findChild<QLabel *>(QStringLiteral("invitationMore"))->isVisible());
+        // The card was updated, not built again.
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("invitationMessage")), shownMessage.data());
     }
 
     void joinShowsTheServicesMessage_data()
@@ -600,9 +610,18 @@ private Q_SLOTS:
         Shown s = show(600);
         s.home->selectTab(3);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+        auto *tab = s.home->findChild<ChildRequestsTab *>();
+        QAbstractItemModelTester tester(&tab->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QPointer<QWidget> first = s.home->findChild<QWidget *>(QStringLiteral("request:req-1"));
         const QJsonObject request{{"kind", "internet"}, {"id", "req-2"}, {"device_id", "dev-pc-minh"}, {"minutes", 45}};
         QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "request"}, {"request", request}})));
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-2")));
+        // The new card comes first; the card already there is the same object.
+        QCOMPARE(tab->model().keyAt(0), QStringLiteral("req-2"));
+        QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("request:req-1")), first.data());
+        QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-2"))->findChild<QLabel *>(QStringLiteral("requestTitle"))
+                    ->text()
+                    .contains(formatShortDuration(45)));
         QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("tab:3"))->text().contains(QLatin1String("2")));
         QCOMPARE(fx->familyLoads(), 1);
     }
@@ -613,11 +632,14 @@ private Q_SLOTS:
         Shown s = show();
         s.home->selectTab(3);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+        QAbstractItemModelTester tester(&s.home->findChild<ChildRequestsTab *>()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Another parent answered it: the family no longer lists it, and the
         // service's change notice makes the store load again.
         fx->service->state().family.insert(QStringLiteral("pendingRequests"), QJsonArray{});
         QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "members"}})));
         QTRY_VERIFY(!s.home->findChild<QWidget *>(QStringLiteral("request:req-1")));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("requestsEmpty"))->isVisible());
     }
 };
 

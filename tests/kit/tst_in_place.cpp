@@ -9,7 +9,9 @@
 #include "app/kit/section_column.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void deviceListFollowsCurrent();
     void sectionsKeepWhatDidNotChange();
     void componentAppliesWithoutBuilding();
+    void fieldKeepsFocusAndCaret();
 };
 
 void TestInPlace::keyedRows_data()
@@ -218,7 +221,7 @@ void TestInPlace::sectionsKeepWhatDidNotChange()
     QCOMPARE(static_cast<QLabel *>(sections.widget(QStringLiteral("title")))->text(), QStringLiteral("Bye"));
     QVERIFY(!sections.widget(QStringLiteral("note")));
     QCOMPARE(column->count(), 3); // two sections and the stretch
-    QCOMPARE(updates, 2);
+    QCOMPARE(updates, 3);
 }
 
 void TestInPlace::componentAppliesWithoutBuilding()
@@ -236,6 +239,36 @@ void TestInPlace::componentAppliesWithoutBuilding()
     component.rebuild();
     QCOMPARE(component.builds, 2);
     QCOMPARE(component.applies, 4);
+}
+
+void TestInPlace::fieldKeepsFocusAndCaret()
+{
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    column->addStretch(1);
+    SectionColumn sections(column, &page);
+    auto pass = [&](int count) {
+        sections.begin();
+        sections.add(QStringLiteral("count"), count, [count](QWidget *parent) { return new QLabel(QString::number(count), parent); });
+        sections.keep(
+            QStringLiteral("field"), [](QWidget *parent) { return new QLineEdit(parent); }, [](QWidget *) {});
+        if (count > 1)
+            sections.add(QStringLiteral("more"), count, [](QWidget *parent) { return new QLabel(QStringLiteral("more"), parent); });
+        sections.end();
+    };
+    pass(1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto *field = static_cast<QLineEdit *>(sections.widget(QStringLiteral("field")));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Minh's laptop"));
+    field->setCursorPosition(4);
+    pass(2);
+    pass(3);
+    QCOMPARE(sections.widget(QStringLiteral("field")), field);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), QStringLiteral("Minh's laptop"));
+    QCOMPARE(field->cursorPosition(), 4);
 }
 
 QTEST_MAIN(TestInPlace)

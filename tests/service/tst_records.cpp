@@ -312,6 +312,7 @@ private Q_SLOTS:
         QTest::newRow("iosUsage groups") << R"({"iosUsage": {"groups": [1]}})";
         QTest::newRow("top apps value") << R"({"todayTopApps": {"yt": "30"}})";
         QTest::newRow("process entry") << R"({"runningApps": [{"name": 1}]})";
+        QTest::newRow("later installed app") << R"({"installedApps": [{"id": "a"}, {"id": "b", "process": ["b.exe"]}]})";
         QTest::newRow("update request text") << R"({"upd": {"err": false}})";
     }
     void illTypedStatusMembersFail()
@@ -350,6 +351,39 @@ private Q_SLOTS:
         const DeviceStatus s = parseDeviceStatus(full);
         QCOMPARE(deviceStatusToJson(s), full);
         QVERIFY(parseDeviceStatus(deviceStatusToJson(s)) == s);
+    }
+
+    void appListsReadAsEntries()
+    {
+        const DeviceStatus s = parseDeviceStatus(obj(R"({"installedApps": [
+            {"id": "a", "name": "A", "process": "a.exe", "icon": 4}, "b", {"name": null}, {"process": "c.exe"}]})"));
+        const QList<ProcessEntry> expected{{"a", "A", "a.exe"}, {"", "", ""}, {"", "", "c.exe"}};
+        QCOMPARE(s.installedApps.size(), 3);
+        QVERIFY(s.installedApps.toList() == expected);
+        QList<ProcessEntry> walked;
+        for (const ProcessEntry &e : s.installedApps)
+            walked.append(e);
+        QVERIFY(walked == expected);
+        QCOMPARE(s.installedApps.begin()->process, QStringLiteral("a.exe"));
+        QVERIFY(s.installedApps.last() == (ProcessEntry{"", "", "c.exe"}));
+
+        // Lists are equal when their entries are, however the JSON wrote them.
+        QVERIFY(s.installedApps == ProcessList(expected));
+        QVERIFY(s.installedApps
+                == ProcessList::fromJson(QJsonDocument::fromJson(
+                       R"([{"id": "a", "name": "A", "process": "a.exe"}, {}, {"process": "c.exe", "name": ""}])")
+                                             .array()));
+        QVERIFY(!(s.installedApps == ProcessList({{"a", "A", "a.exe"}, {"", "", ""}, {"", "", "d.exe"}})));
+        QVERIFY(!(s.installedApps == ProcessList({{"a", "A", "a.exe"}})));
+
+        // Written back entry by entry, every entry with its three members.
+        QCOMPARE(s.installedApps.toJson(), QJsonDocument::fromJson(R"([{"id": "a", "name": "A", "process": "a.exe"},
+            {"id": "", "name": "", "process": ""}, {"id": "", "name": "", "process": "c.exe"}])").array());
+        ProcessList built;
+        built.append({"x", "X", "x.exe"});
+        QCOMPARE(built.size(), 1);
+        QVERIFY(built[0] == (ProcessEntry{"x", "X", "x.exe"}));
+        QVERIFY(ProcessList().isEmpty() && ProcessList() == ProcessList::fromJson(QJsonArray{1, "x"}));
     }
 
     // --- family records --------------------------------------------------

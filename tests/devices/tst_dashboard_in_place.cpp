@@ -1,0 +1,247 @@
+// The dashboard on the home screen while the realtime channel pushes: a
+// status, a usage change and a new request change what they touch and
+// nothing else. The parent's scroll position and focus stay, and the
+// widgets whose values did not change are the same objects.
+#include "app/devices/device_dashboard.h"
+#include "app/home/home_screen.h"
+#include "app/home/home_tabs.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/kit/formatting.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
+#include "tests/service/realtime_fixture.h"
+#include "tests/support/family/child_device_player.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+const QString kPc = QStringLiteral("dev-pc-minh");
+
+QString isoAgo(int seconds)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODateWithMs);
+}
+
+QString compact(const QJsonObject &frame)
+{
+    return QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+}
+
+QString labelText(QWidget *root, const char *name)
+{
+    auto *label = root->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QString();
+}
+} // namespace
+
+class TestDashboardInPlace : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void pushesKeepScrollFocusAndWidgets_data();
+    void pushesKeepScrollFocusAndWidgets();
+    void switchingDeviceKeepsTheHomeScreen();
+
+private:
+    std::unique_ptr<RealtimeFixture> fx;
+};
+
+void TestDashboardInPlace::initTestCase()
+{
+    fx = std::make_unique<RealtimeFixture>();
+    QVERIFY(fx->isValid());
+}
+
+void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets_data()
+{
+    // Where the parent's keyboard focus is while the pushes come.
+    QTest::addColumn<bool>("inField");
+    QTest::newRow("a button on the dashboard") << false;
+    QTest::newRow("a text field beside it, caret and selection set") << true;
+}
+
+void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
+{
+    QFETCH(bool, inField);
+    fx->service->state() = ServiceFamilyState::seeded();
+    ChildDevicePlayer player(*fx->service);
+    player.play(kPc);
+    std::unique_ptr<SignedInSession> session = fx->makeSession();
+    QVERIFY(fx->connectSession(*session));
+    FamilyStore &store = session->store();
+    registerDeviceDashboard();
+    store.selectDevice(kPc);
+
+    // Short enough for the dashboard to scroll; a search field above the
+    // home screen, as a window may hold.
+    QWidget window;
+    window.resize(1100, 560);
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *field = new QLineEdit(&window);
+    field->setObjectName(QStringLiteral("searchField"));
+    column->addWidget(field);
+    auto *home = new HomeScreen(*session, &window);
+    column->addWidget(home, 1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *dashboard = home->findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    auto *scroll = dashboard->findChild<QScrollArea *>(QStringLiteral("deviceDashboard.scroll"));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+
+    auto *lock = dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock"));
+    QVERIFY(lock);
+    QWidget *focused = lock;
+    if (inField) {
+        focused = field;
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, QStringLiteral("Minecraft"));
+        field->setSelection(2, 4); // "necr", caret after it
+    } else {
+        lock->setFocus(Qt::TabFocusReason);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+    // Every widget there now, and the ones that show what the pushes leave alone.
+    QList<QPointer<QWidget>> before;
+    QStringList beforeNames;
+    for (QWidget *w : dashboard->findChildren<QWidget *>()) {
+        before.append(w);
+        beforeNames.append(w->objectName() + QLatin1Char('/') + QLatin1String(w->metaObject()->className()) + QLatin1Char('<')
+                           + (w->parentWidget() ? w->parentWidget()->objectName() : QString()));
+    }
+    QPointer<QWidget> homeTopBar = home->findChild<QWidget *>(QStringLiteral("homeTopBar"));
+    QPointer<QWidget> sideRow = home->findChild<QWidget *>(QStringLiteral("device:") + kPc);
+    QPointer<QWidget> statusCard = dashboard->findChild<QWidget *>(QStringLiteral("statusCard"));
+    QPointer<QWidget> statusLine = dashboard->findChild<QLabel *>(QStringLiteral("statusCard.statusLine"));
+    QPointer<QWidget> screenTime = dashboard->findChild<QWidget *>(QStringLiteral("rule.screenTime"));
+    QPointer<QWidget> runningApps = dashboard->findChild<QWidget *>(QStringLiteral("runningApps"));
+    QPointer<QWidget> topRow = dashboard->findChild<QLabel *>(QStringLiteral("topApps.row0"));
+    QPointer<QWidget> requestsTab = home->findChild<QWidget *>(QStringLiteral("tab:3"));
+    QVERIFY(statusCard && statusLine && screenTime && topRow && requestsTab && sideRow && homeTopBar);
+    const int buildsBefore = dashboard->sectionBuilds();
+    const S &s = currentCatalogue();
+
+    auto unchanged = [&] {
+        return bar->value() == scrolled && QApplication::focusWidget() == focused && focused->hasFocus()
+            && field->text() == (inField ? QStringLiteral("Minecraft") : QString())
+            && (!inField || (field->cursorPosition() == 6 && field->selectedText() == QStringLiteral("necr")));
+    };
+
+    // 1. A status: the device locked by its downtime.
+    QJsonObject status = fx->service->state().device(kPc).value(QLatin1String("status")).toObject();
+    status.insert(QStringLiteral("lastSeen"), isoAgo(20));
+    status.insert(QStringLiteral("locked"), true);
+    status.insert(QStringLiteral("lockReason"), QStringLiteral("schedule"));
+    QVERIFY(fx->pushAndSettle(*session, compact({{"t", "status"}, {"deviceId", kPc}, {"status", status}})));
+    QCOMPARE(labelText(dashboard, "statusCard.statusLine"), s.deviceDowntimeInProgress());
+    QVERIFY(unchanged());
+
+    // 2. A usage change: more time today, another app on top.
+    status.insert(QStringLiteral("todayMin"), 95);
+    status.insert(QStringLiteral("todayTopApps"), QJsonObject{{"Minecraft", 30}, {"Google Chrome", 65}});
+    QVERIFY(fx->pushAndSettle(*session, compact({{"t", "status"}, {"deviceId", kPc}, {"status", status}})));
+    QVERIFY(labelText(dashboard, "statusCard.usageLine").contains(formatShortDuration(95)));
+    QCOMPARE(labelText(dashboard, "topApps.row0"), QStringLiteral("Google Chrome"));
+    QCOMPARE(labelText(dashboard, "topApps.row0.value"), formatShortDuration(65));
+    QVERIFY(unchanged());
+
+    // 3. A new request from this device: its row on the dashboard, its count on the tab.
+    const QJsonObject request{{"kind", "time"}, {"id", "req-pc"}, {"device_id", kPc}, {"minutes", 30}};
+    QVERIFY(fx->pushAndSettle(*session, compact({{"t", "request"}, {"request", request}})));
+    QWidget *requestRow = nullptr;
+    for (auto *chevron : dashboard->findChildren<QLabel *>()) {
+        if (chevron->objectName().endsWith(QLatin1String(".chevron")))
+            requestRow = chevron->parentWidget();
+    }
+    QVERIFY(requestRow);
+    QVERIFY(static_cast<QPushButton *>(requestsTab.data())->text().contains(QLatin1String("(2)")));
+    // A new row above the end keeps the page where the parent left it.
+    QVERIFY(unchanged());
+
+    // The same objects: nothing around the dashboard was built again, and
+    // on it only the request row is new; the status card kept its labels.
+    QVERIFY(homeTopBar && sideRow && requestsTab);
+    QVERIFY(statusCard && statusLine && screenTime && topRow);
+    QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("statusCard")), statusCard.data());
+    QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("rule.screenTime")), screenTime.data());
+    QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("runningApps")), runningApps.data());
+    QCOMPARE(dashboard->sectionBuilds(), buildsBefore + 1);
+    int gone = 0;
+    QStringList goneNames;
+    for (int i = 0; i < before.size(); ++i) {
+        if (before.at(i).isNull() || !dashboard->isAncestorOf(before.at(i))) {
+            ++gone;
+            goneNames << beforeNames.at(i);
+        }
+    }
+    QVERIFY2(gone == 0, qPrintable(goneNames.join(QStringLiteral(", "))));
+
+    window.close();
+    session->close();
+    setHomeTabContent(HomeTab::overview, {});
+}
+
+void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
+{
+    fx->service->state() = ServiceFamilyState::seeded();
+    std::unique_ptr<SignedInSession> session = fx->makeSession();
+    QVERIFY(fx->connectSession(*session));
+    FamilyStore &store = session->store();
+    QVERIFY(store.state().devices.size() >= 2);
+    registerDeviceDashboard();
+    const QString first = store.state().devices.at(0).id;
+    const QString other = store.state().devices.at(1).id;
+    store.selectDevice(first);
+
+    HomeScreen home(*session);
+    home.resize(1100, 700);
+    home.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&home));
+    QPointer<DeviceDashboard> dashboard = home.findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    QList<QPointer<QWidget>> around;
+    for (QWidget *w : home.findChildren<QWidget *>()) {
+        if (w != dashboard && !dashboard->isAncestorOf(w))
+            around.append(w);
+    }
+    QPointer<QWidget> title = home.findChild<QWidget *>(QStringLiteral("homeTitle"));
+    const QString firstTitle = title->property("text").toString();
+
+    // The parent picks the other device in the side panel.
+    auto *row = home.findChild<QPushButton *>(QStringLiteral("device:") + other);
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QCOMPARE(store.state().selectedDeviceId, std::optional<QString>(other));
+    QTRY_COMPARE(dashboard->deviceId(), other);
+    QVERIFY(row->isChecked());
+    QVERIFY(!home.findChild<QPushButton *>(QStringLiteral("device:") + first)->isChecked());
+    QVERIFY(title->property("text").toString() != firstTitle);
+
+    // The same page shows the other device, and nothing around it was built again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(home.findChild<DeviceDashboard *>(), dashboard.data());
+    int gone = 0;
+    for (const QPointer<QWidget> &w : around)
+        gone += w.isNull() ? 1 : 0;
+    QCOMPARE(gone, 0);
+    session->close();
+    setHomeTabContent(HomeTab::overview, {});
+}
+
+QTEST_MAIN(TestDashboardInPlace)
+#include "tst_dashboard_in_place.moc"
