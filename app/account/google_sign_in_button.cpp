@@ -23,9 +23,7 @@ QSize GoogleMark::sizeHint() const
 
 void GoogleMark::paintEvent(QPaintEvent *)
 {
-    QFont font = currentTheme().body;
-    font.setPixelSize(22);
-    font.setBold(true);
+    const QFont font = appFont(TextStyle::googleGlyph, currentTheme().body);
     QPainterPath glyph;
     const QFontMetricsF metrics(font);
     const QRectF box = metrics.boundingRect(QStringLiteral("G"));
@@ -57,9 +55,7 @@ GoogleSignInButton::GoogleSignInButton(std::function<void()> onPressed, const QS
     row->addWidget(new GoogleMark(this));
     auto *text = new QLabel(label, this);
     text->setObjectName(QStringLiteral("googleSignInLabel"));
-    QFont font = currentTheme().body;
-    font.setWeight(QFont::DemiBold);
-    text->setFont(font);
+    text->setFont(appFont(TextStyle::semibold, currentTheme().body));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text);
     row->addStretch(1);

@@ -33,9 +33,7 @@ void LockScreen::setupContent()
     auto *note = new QLabel(texts.pinEntryExplainer(), body());
     note->setObjectName(QStringLiteral("lockNote"));
     note->setProperty("kind", "secondary");
-    QFont small = theme.small;
-    small.setPixelSize(13);
-    note->setFont(small);
+    note->setFont(appFont(TextStyle::note, theme.small));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     column->addWidget(note);

@@ -63,8 +63,7 @@ PinField::PinField(const Options &options, QWidget *parent)
     m_input->setValidator(new PinDigitsValidator(m_input));
     m_input->setAlignment(Qt::AlignCenter);
     m_input->setContextMenuPolicy(Qt::NoContextMenu);
-    QFont font = theme.body;
-    font.setPixelSize(24);
+    QFont font = appFont(TextStyle::pinDigits, theme.body);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 12);
     m_input->setFont(font);
     // An outlined field with corner radius 4; each hidden digit is a "•".

@@ -102,13 +102,11 @@ void SignInScreen::setupContent()
     form->addLayout(top);
 
     form->addWidget(new ProductLogo(84, column), 0, Qt::AlignHCenter);
-    QFont nameFont = theme.heading2;
-    nameFont.setBold(true);
+    const QFont nameFont = appFont(TextStyle::strong, theme.heading2);
     auto *name = centredLabel(QStringLiteral("Tarnevolt Lumenfold"), nameFont, theme.strongText, column);
     name->setObjectName(QStringLiteral("productName"));
     form->addWidget(name);
-    QFont makerFont = theme.small;
-    makerFont.setPixelSize(12);
+    QFont makerFont = appFont(TextStyle::caption, theme.small);
     makerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     form->addWidget(centredLabel(QStringLiteral("by Tarnevolt"), makerFont, theme.secondaryText, column));
     form->addWidget(centredLabel(s.homeTagline(), theme.body, theme.secondaryText, column));
@@ -126,8 +124,7 @@ void SignInScreen::setupContent()
         rule->setFrameShadow(QFrame::Plain);
         return rule;
     };
-    QFont dividerFont = theme.small;
-    dividerFont.setPixelSize(13);
+    const QFont dividerFont = appFont(TextStyle::note, theme.small);
     divider->addWidget(line(), 1);
     divider->addWidget(centredLabel(s.signInOrUseEmail(), dividerFont, theme.secondaryText, column));
     divider->addWidget(line(), 1);
@@ -176,8 +173,7 @@ void SignInScreen::setupContent()
     });
     form->addWidget(mode, 0, Qt::AlignHCenter);
 
-    QFont noticeFont = theme.small;
-    noticeFont.setPixelSize(12);
+    const QFont noticeFont = appFont(TextStyle::caption, theme.small);
     form->addWidget(centredLabel(s.signInConsent(), noticeFont, theme.secondaryText, column));
     auto *links = new QHBoxLayout;
     links->addStretch(1);

@@ -244,9 +244,7 @@ void AddDeviceScreen::buildForm(QVBoxLayout *column)
         for (const QString &name : std::as_const(m_childNames)) {
             auto *row = new QRadioButton(name, card);
             row->setObjectName(QStringLiteral("childRow:") + name);
-            QFont bold = row->font();
-            bold.setWeight(QFont::DemiBold);
-            row->setFont(bold);
+            row->setFont(appFont(TextStyle::semibold, row->font()));
             row->setChecked(m_selectedChild == name);
             group->addButton(row);
             connect(row, &QRadioButton::clicked, this, [this, name] { chooseChild(name); });
@@ -254,9 +252,7 @@ void AddDeviceScreen::buildForm(QVBoxLayout *column)
         }
         auto *newRow = new QRadioButton(texts.childPickerAddNew(), card);
         newRow->setObjectName(QStringLiteral("newChildRow"));
-        QFont bold = newRow->font();
-        bold.setWeight(QFont::DemiBold);
-        newRow->setFont(bold);
+        newRow->setFont(appFont(TextStyle::semibold, newRow->font()));
         newRow->setChecked(!m_selectedChild);
         group->addButton(newRow);
         connect(newRow, &QRadioButton::clicked, this, [this] { chooseChild(std::nullopt); });
@@ -344,9 +340,7 @@ void AddDeviceScreen::buildTvCard(QVBoxLayout *column)
         button->setFlat(true);
         auto *layout = new QVBoxLayout(button);
         auto *t = new QLabel(title, button);
-        QFont bold = t->font();
-        bold.setWeight(QFont::DemiBold);
-        t->setFont(bold);
+        t->setFont(appFont(TextStyle::semibold, t->font()));
         auto *s = new QLabel(subtitle, button);
         s->setWordWrap(true);
         setStyleRole(s, QStringLiteral("secondary"));

@@ -1,5 +1,6 @@
 #include "app/devices/age_preset_card.h"
 
+#include "app/kit/app_theme.h"
 #include "app/devices/age_preset.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/formatting.h"
@@ -43,9 +44,7 @@ void AgePresetCard::setupContent()
         return label;
     };
     QLabel *title = line(texts.newChildSuggestedRules(), QStringLiteral("presetTitle"));
-    QFont bold = title->font();
-    bold.setWeight(QFont::DemiBold);
-    title->setFont(bold);
+    title->setFont(appFont(TextStyle::semibold, title->font()));
     column->addSpacing(8);
     const QString weekend = preset.weeklyLimitsMin.isEmpty()
                                 ? QString()

@@ -61,10 +61,7 @@ void ChildDevicePasswordScreen::setupContent()
     column->setSpacing(10);
     auto *title = new QLabel(desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(), body());
     title->setObjectName(QStringLiteral("childPassword.title"));
-    QFont font = title->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    title->setFont(font);
+    title->setFont(appFont(TextStyle::passwordTitle, title->font()));
     column->addWidget(title);
     auto *explain = new QLabel(desktop ? s.computerPasswordExplainer() : s.childPasswordExplainer(), body());
     explain->setWordWrap(true);
@@ -225,9 +222,7 @@ void RemovalCodeDialog::setupContent()
     auto *code = new QLabel(formatRemovalCode(m_code.code), body());
     code->setObjectName(QStringLiteral("removalCode.code"));
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = code->font();
-    font.setPointSize(24);
-    font.setBold(true);
+    QFont font = appFont(TextStyle::removalCode, code->font());
     font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
     code->setFont(font);
     column->addWidget(code);

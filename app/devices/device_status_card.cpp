@@ -50,15 +50,12 @@ bool isLocked(const ChildDevice &device, const QDateTime &now)
     return device.status.locked || isLockedByParent(device.policy, now);
 }
 
-QLabel *cardLabel(const QString &name, const QString &text, int pointSize, bool bold, QWidget *parent)
+QLabel *cardLabel(const QString &name, const QString &text, TextStyle style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(appFont(style, label->font()));
     setStyleRole(label, QStringLiteral("onTint"));
     return label;
 }
@@ -154,7 +151,7 @@ void DeviceStatusCard::setupContent()
 
     // Header: name and presence.
     auto *header = new QHBoxLayout;
-    m_name = cardLabel(QStringLiteral("statusCard.name"), QString(), 15, true, m_frame);
+    m_name = cardLabel(QStringLiteral("statusCard.name"), QString(), TextStyle::pageTitle, m_frame);
     header->addWidget(m_name, 1);
     m_presence = new StatusPill(QString(), QStringLiteral("idle"), QStringLiteral("statusCard.presence"), m_frame);
     header->addWidget(m_presence);
@@ -166,7 +163,7 @@ void DeviceStatusCard::setupContent()
     m_ring->setObjectName(QStringLiteral("statusCard.ring"));
     main->addWidget(m_ring);
     m_texts = new QVBoxLayout;
-    m_statusLine = cardLabel(QStringLiteral("statusCard.statusLine"), QString(), 17, true, m_frame);
+    m_statusLine = cardLabel(QStringLiteral("statusCard.statusLine"), QString(), TextStyle::statusLine, m_frame);
     m_texts->addWidget(m_statusLine);
     m_optional = QList<QWidget *>(slotCount, nullptr);
     m_texts->addStretch(1);
@@ -190,7 +187,7 @@ void DeviceStatusCard::setOptionalLabel(int slot, const QString &name, const QSt
         label->show();
         return;
     }
-    QLabel *label = cardLabel(name, text, 11, false, m_frame);
+    QLabel *label = cardLabel(name, text, TextStyle::statusDetail, m_frame);
     widget = label;
     // After the status line and the slots before this one.
     int index = 1;

@@ -119,14 +119,9 @@ void UsageRing::paintEvent(QPaintEvent *)
         p.drawArc(r, 90 * 16, -int(*m_value * 360 * 16));
     }
     p.setPen(onTint);
-    QFont big = font();
-    big.setPointSize(18);
-    big.setBold(true);
-    p.setFont(big);
+    p.setFont(appFont(TextStyle::gaugeValue, font()));
     p.drawText(QRectF(r.left(), r.top() + 18, r.width(), 36), Qt::AlignCenter, m_centre);
-    QFont small = font();
-    small.setPointSize(9);
-    p.setFont(small);
+    p.setFont(appFont(TextStyle::cardDetail, font()));
     p.drawText(QRectF(r.left(), r.top() + 54, r.width(), 20), Qt::AlignCenter, m_caption);
 }
 
@@ -279,10 +274,7 @@ QFrame *dashboardCard(const QString &name, const QString &title, QWidget *parent
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     auto *heading = new QLabel(title, card);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSize(12);
-    heading->setFont(font);
+    heading->setFont(appFont(TextStyle::cardHeading, heading->font()));
     column->addWidget(heading);
     return card;
 }

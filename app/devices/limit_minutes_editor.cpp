@@ -1,5 +1,6 @@
 #include "app/devices/limit_minutes_editor.h"
 
+#include "app/kit/app_theme.h"
 #include "app/devices/weekly_limits.h"
 #include "app/l10n/current_catalogue.h"
 
@@ -22,10 +23,7 @@ LimitMinutesEditor::LimitMinutesEditor(int minutes, std::function<void(int)> onC
     auto *value = new QLabel(this);
     value->setObjectName(QStringLiteral("limitMinutes.value"));
     value->setAlignment(Qt::AlignCenter);
-    QFont font = value->font();
-    font.setPointSize(22);
-    font.setBold(true);
-    value->setFont(font);
+    value->setFont(appFont(TextStyle::limitValue, value->font()));
     auto *plus = new QPushButton(QStringLiteral("+"), this);
     plus->setObjectName(QStringLiteral("limitMinutes.plus"));
     plus->setToolTip(s.limitPlus15Minutes());

@@ -187,9 +187,7 @@ void LocationCard::setupContent()
         const ScreenTextLookup texts = [](const QString &key, const PlaceholderValues &values) { return locationText(key, values); };
         auto *updated = new QLabel(locationText(QStringLiteral("updated"), {{QStringLiteral("ago"), formatTimeAgo(fix->until, texts)}}), card);
         updated->setObjectName(QStringLiteral("locationUpdated"));
-        QFont bold = theme.body;
-        bold.setWeight(QFont::Bold);
-        updated->setFont(bold);
+        updated->setFont(appFont(TextStyle::strong, theme.body));
         column->addWidget(updated);
         column->addSpacing(2);
         auto *detail = new QLabel(locationDetailLine(*fix), card);

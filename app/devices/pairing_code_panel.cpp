@@ -75,9 +75,7 @@ void PairingCodePanel::setupContent()
     auto *code = new QPushButton(shownPairingCode(m_code.code), body());
     code->setObjectName(QStringLiteral("pairingCode"));
     code->setFlat(true);
-    QFont big = code->font();
-    big.setPointSizeF(34);
-    big.setBold(true);
+    QFont big = appFont(TextStyle::pairingCode, code->font());
     big.setStrikeOut(expired);
     big.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     big.setStyleHint(QFont::Monospace);

@@ -44,8 +44,7 @@ void ReplaceCodeDialog::setupContent()
     auto *code = new QLabel(m_shownCode, body());
     code->setObjectName(QStringLiteral("switchCode"));
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont large = theme.heading1;
-    large.setPixelSize(34);
+    QFont large = appFont(TextStyle::display, theme.heading1);
     large.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     code->setFont(large);
     code->setAlignment(Qt::AlignCenter);

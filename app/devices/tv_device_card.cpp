@@ -98,9 +98,7 @@ void TvDeviceCard::setupContent()
     c->setContentsMargins(16, 16, 16, 16);
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel(QStringLiteral("📺"), card);
-    QFont big = icon->font();
-    big.setPixelSize(36);
-    icon->setFont(big);
+    icon->setFont(appFont(TextStyle::tileGlyph, icon->font()));
     setStyleRole(icon, power == u"on" ? QStringLiteral("green") : secondary);
     head->addWidget(icon);
     auto *names = new QVBoxLayout;

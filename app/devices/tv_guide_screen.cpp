@@ -104,9 +104,7 @@ void TvGuideScreen::setupContent()
         column->addSpacing(8);
         text(frame, column, QStringLiteral("g.dns.") + m_maker, QStringLiteral("guideDns"));
         column->addSpacing(8);
-        QFont semi = theme.body;
-        semi.setWeight(QFont::DemiBold);
-        text(frame, column, QStringLiteral("g.router"))->setFont(semi);
+        text(frame, column, QStringLiteral("g.router"))->setFont(appFont(TextStyle::semibold, theme.body));
     }
     outer->addSpacing(4);
     setStyleRole(text(content, outer, QStringLiteral("g.note")), QStringLiteral("secondary"));

@@ -163,9 +163,7 @@ void TvLinkScreen::setupContent()
         card->setFrameShape(QFrame::StyledPanel);
         auto *c = new QVBoxLayout(card);
         auto *heading = new QLabel(QStringLiteral("📺  ") + tvScreenText(m_store.state().tvLost ? QStringLiteral("relink") : QStringLiteral("linkTitle")), card);
-        QFont bold = theme.body;
-        bold.setWeight(QFont::DemiBold);
-        heading->setFont(bold);
+        heading->setFont(appFont(TextStyle::semibold, theme.body));
         c->addWidget(heading);
         auto *text = new QLabel(tvScreenText(m_store.state().tvLost ? QStringLiteral("relinkBody") : QStringLiteral("linkBody")), card);
         text->setWordWrap(true);

@@ -53,10 +53,7 @@ void WeeklyLimitEditor::setupContent()
     column->setContentsMargins(16, 16, 16, 16);
     auto *bar = new QHBoxLayout;
     auto *title = new QLabel(s.rulesDailyTimeLimit(), body());
-    QFont font = title->font();
-    font.setPointSize(15);
-    font.setBold(true);
-    title->setFont(font);
+    title->setFont(appFont(TextStyle::pageTitle, title->font()));
     bar->addWidget(title, 1);
     auto *save = new QPushButton(s.commonSave(), body());
     save->setObjectName(QStringLiteral("weeklyLimit.save"));

@@ -79,8 +79,7 @@ AccessScopeChooser::AccessScopeChooser(QList<ChildDevice> devices, std::optional
     auto *rows = new QVBoxLayout(panel);
     rows->setContentsMargins(10, 8, 12, 8);
     rows->setSpacing(6);
-    QFont bold = theme.body;
-    bold.setBold(true);
+    const QFont bold = appFont(TextStyle::strong, theme.body);
     for (const ChildDeviceGroup &group : groupDevicesByChild(devices)) {
         const QString key = childKeyOf(group.childName);
         const bool childTicked = scope->children.contains(key);
@@ -144,9 +143,7 @@ AccessScopeChooser::AccessScopeChooser(QList<ChildDevice> devices, std::optional
     if (showError) {
         auto *error = new QLabel(s.familyScopePickOneDevice(), this);
         error->setObjectName(QStringLiteral("scopeError"));
-        QFont small = theme.small;
-        small.setPixelSize(13);
-        error->setFont(small);
+        error->setFont(appFont(TextStyle::note, theme.small));
         error->setContentsMargins(12, 0, 12, 0);
         setStyleRole(error, QStringLiteral("error"));
         column->addWidget(error);

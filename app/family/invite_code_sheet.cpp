@@ -67,9 +67,7 @@ void InviteCodeSheet::setupContent()
     auto *code = new QLabel(shownInviteCode(m_code), body());
     code->setObjectName(QStringLiteral("inviteCode"));
     code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont display = theme.heading1;
-    display.setPixelSize(40);
-    display.setBold(true);
+    QFont display = appFont(TextStyle::codeDisplay, theme.heading1);
     display.setLetterSpacing(QFont::AbsoluteSpacing, 4);
     code->setFont(display);
     setStyleRole(code, QStringLiteral("brand"));
@@ -78,9 +76,7 @@ void InviteCodeSheet::setupContent()
     auto *validity = new QLabel(s.familyInviteValidity(inviteValidityDays(m_expiresAt)), body());
     validity->setObjectName(QStringLiteral("inviteValidity"));
     validity->setProperty("kind", "secondary");
-    QFont small = theme.small;
-    small.setPixelSize(13);
-    validity->setFont(small);
+    validity->setFont(appFont(TextStyle::note, theme.small));
     column->addWidget(validity);
     column->addSpacing(20);
     auto *copy = new QPushButton(appIcon(AppIconName::copy, theme.onAccent), s.familyInviteCopy(), body());

@@ -26,9 +26,7 @@ JoinFamilyScreen::JoinFamilyScreen(SignedInSession &session, QWidget *parent)
     m_codeInput->setAlignment(Qt::AlignCenter);
     m_codeInput->setInputMethodHints(Qt::ImhPreferUppercase);
     m_codeInput->setMinimumHeight(56);
-    QFont font = m_codeInput->font();
-    font.setPixelSize(26);
-    font.setBold(true);
+    QFont font = appFont(TextStyle::codeEntry, m_codeInput->font());
     font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
     m_codeInput->setFont(font);
     // Enter is not blocked while busy: it starts another attempt.
@@ -48,17 +46,13 @@ void JoinFamilyScreen::setupContent()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
     auto *icon = new QLabel(QStringLiteral("👪"), content);
-    QFont iconFont = icon->font();
-    iconFont.setPixelSize(64);
-    icon->setFont(iconFont);
+    icon->setFont(appFont(TextStyle::heroGlyph, icon->font()));
     icon->setAlignment(Qt::AlignCenter);
     setStyleRole(icon, QStringLiteral("brand"));
     column->addWidget(icon);
     column->addSpacing(12);
     auto *heading = new QLabel(s.familyInviteCodeEnter(), content);
-    QFont headingFont = theme.heading2;
-    headingFont.setPixelSize(20);
-    heading->setFont(headingFont);
+    heading->setFont(appFont(TextStyle::headline, theme.heading2));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
     column->addSpacing(6);

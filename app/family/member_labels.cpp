@@ -13,8 +13,7 @@ namespace {
 // At most four lines of small muted text, cut with an ellipsis.
 void styleAsSmallMuted(QLabel *label)
 {
-    QFont font = currentTheme().small;
-    font.setPixelSize(13);
+    const QFont font = appFont(TextStyle::note, currentTheme().small);
     label->setFont(font);
     label->setProperty("kind", "secondary");
     label->setWordWrap(true);
@@ -99,10 +98,7 @@ RoleBadge::RoleBadge(MemberRole role, QWidget *parent)
     : QLabel(memberRoleLabel(role), parent)
 {
     setObjectName(QStringLiteral("roleBadge"));
-    QFont font = currentTheme().small;
-    font.setPixelSize(12);
-    font.setBold(true);
-    setFont(font);
+    setFont(appFont(TextStyle::captionStrong, currentTheme().small));
     setStyleRole(this, QStringLiteral("roleBadge ") + toneOf(role));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }

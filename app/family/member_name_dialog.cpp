@@ -50,9 +50,7 @@ void MemberNameDialog::setupContent()
     auto *note = new QLabel(s.familyDisplayNameHint(), content);
     note->setObjectName(QStringLiteral("memberNameNote"));
     note->setProperty("kind", "secondary");
-    QFont small = currentTheme().small;
-    small.setPixelSize(13);
-    note->setFont(small);
+    note->setFont(appFont(TextStyle::note, currentTheme().small));
     note->setWordWrap(true);
     inner->addWidget(note);
     column->addWidget(content);

@@ -14,9 +14,7 @@ QIcon glyphIcon(const QString &glyph, const QColor &color)
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QFont font = currentTheme().body;
-    font.setPixelSize(34);
-    painter.setFont(font);
+    painter.setFont(appFont(TextStyle::display, currentTheme().body));
     painter.setPen(color);
     painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
     return QIcon(pixmap);

@@ -50,10 +50,7 @@ void PendingInvitationCard::setupContent()
     setStyleRole(icon, QStringLiteral("brand"));
     head->addWidget(icon);
     auto *title = new QLabel(s.familyInvitationTitle(), card);
-    QFont bold = theme.body;
-    bold.setBold(true);
-    bold.setPointSizeF(15.5 * 0.75);
-    title->setFont(bold);
+    title->setFont(appFont(TextStyle::invitationTitle, theme.body));
     head->addWidget(title, 1);
     m_more = new QLabel(card);
     m_more->setObjectName(QStringLiteral("invitationMore"));

@@ -72,9 +72,7 @@ QToolButton *toolButton(const QString &glyph, const QString &tooltip, const char
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
     button->setMinimumSize(40, 40);
-    QFont font = button->font();
-    font.setPixelSize(20);
-    button->setFont(font);
+    button->setFont(appFont(TextStyle::headline, button->font()));
     return button;
 }
 

@@ -48,9 +48,7 @@ void HowToUsePage::setupContent()
     intro->setProperty("kind", "secondary");
     column->addWidget(intro);
     column->addSpacing(8);
-    QFont bold = theme.body;
-    bold.setBold(true);
-    bold.setPixelSize(15);
+    const QFont bold = appFont(TextStyle::stepTitle, theme.body);
     int sectionIndex = 0;
     for (const HelpSection &section : helpSections(language)) {
         auto *card = new QFrame(list);
@@ -72,9 +70,7 @@ void HowToUsePage::setupContent()
             auto *row = new QHBoxLayout;
             auto *number = new QLabel(QString::number(i + 1) + QLatin1Char('.'), card);
             number->setObjectName(QStringLiteral("stepNumber"));
-            QFont numberFont = theme.body;
-            numberFont.setBold(true);
-            number->setFont(numberFont);
+            number->setFont(appFont(TextStyle::strong, theme.body));
             number->setFixedWidth(22);
             number->setAlignment(Qt::AlignTop | Qt::AlignLeading);
             row->addWidget(number);

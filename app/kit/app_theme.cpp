@@ -268,6 +268,57 @@ QString buildStyleSheet(const AppTheme &t)
 
 } // namespace
 
+QFont appFont(TextStyle style, QFont base)
+{
+    struct Look {
+        int pixels = 0;   // 0: the base font's size (or points)
+        qreal points = 0; // 0: the base font's size (or pixels)
+        int weight = 0;   // 0: the base font's weight
+    };
+    const auto look = [style]() -> Look {
+        switch (style) {
+        case TextStyle::strong: return {0, 0, QFont::Bold};
+        case TextStyle::semibold: return {0, 0, QFont::DemiBold};
+        case TextStyle::caption: return {12, 0, 0};
+        case TextStyle::captionStrong: return {12, 0, QFont::Bold};
+        case TextStyle::note: return {13, 0, 0};
+        case TextStyle::choiceTitle: return {15, 0, QFont::DemiBold};
+        case TextStyle::choiceTitleLarge: return {19, 0, QFont::DemiBold};
+        case TextStyle::stepTitle: return {15, 0, QFont::Bold};
+        case TextStyle::sectionTitle: return {16, 0, QFont::Bold};
+        case TextStyle::headline: return {20, 0, 0};
+        case TextStyle::googleGlyph: return {22, 0, QFont::Bold};
+        case TextStyle::pinDigits: return {24, 0, 0};
+        case TextStyle::codeEntry: return {26, 0, QFont::Bold};
+        case TextStyle::display: return {34, 0, 0};
+        case TextStyle::tileGlyph: return {36, 0, 0};
+        case TextStyle::clock: return {40, 0, 0};
+        case TextStyle::codeDisplay: return {40, 0, QFont::Bold};
+        case TextStyle::emptyGlyph: return {56, 0, 0};
+        case TextStyle::heroGlyph: return {64, 0, 0};
+        case TextStyle::cardDetail: return {0, 9, 0};
+        case TextStyle::statusDetail: return {0, 11, QFont::Normal};
+        case TextStyle::invitationTitle: return {0, 15.5 * 0.75, QFont::Bold};
+        case TextStyle::cardHeading: return {0, 12, QFont::Bold};
+        case TextStyle::pageTitle: return {0, 15, QFont::Bold};
+        case TextStyle::passwordTitle: return {0, 16, QFont::Bold};
+        case TextStyle::statusLine: return {0, 17, QFont::Bold};
+        case TextStyle::gaugeValue: return {0, 18, QFont::Bold};
+        case TextStyle::limitValue: return {0, 22, QFont::Bold};
+        case TextStyle::removalCode: return {0, 24, QFont::Bold};
+        case TextStyle::pairingCode: return {0, 34, QFont::Bold};
+        }
+        return {};
+    }();
+    if (look.pixels > 0)
+        base.setPixelSize(look.pixels);
+    if (look.points > 0)
+        base.setPointSizeF(look.points);
+    if (look.weight > 0)
+        base.setWeight(QFont::Weight(look.weight));
+    return base;
+}
+
 AppTheme buildAppTheme(Brightness brightness)
 {
     const bool light = brightness == Brightness::light;

@@ -86,6 +86,46 @@ struct AppTheme {
 
 AppTheme buildAppTheme(Brightness brightness);
 
+// Text styles for fonts set in code: labels whose font is set directly and
+// painted text. Each sets a size and weight on the base font and keeps the
+// rest (family, letter spacing); "strong" and "semibold" keep its size.
+enum class TextStyle {
+    strong,          // bold, the base size
+    semibold,        // semibold, the base size
+    caption,         // 12 px: the maker line, notices
+    captionStrong,   // 12 px bold: role badges
+    note,            // 13 px: explanations under fields
+    choiceTitle,     // 15 px semibold: choice rows, the language button
+    choiceTitleLarge, // 19 px semibold: the language picker's rows
+    stepTitle,       // 15 px bold: help sections
+    sectionTitle,    // 16 px bold: section headers, request titles
+    headline,        // 20 px: sheet headings, toolbar glyphs
+    googleGlyph,     // 22 px bold: the Google mark
+    pinDigits,       // 24 px: PIN entry
+    codeEntry,       // 26 px bold: typing an invitation code
+    display,         // 34 px: codes read out, option glyphs
+    tileGlyph,       // 36 px: a device tile's icon
+    clock,           // 40 px: the time picker
+    codeDisplay,     // 40 px bold: an invitation code
+    emptyGlyph,      // 56 px: an empty list's icon
+    heroGlyph,       // 64 px: a page's heading icon
+    // Device pages, in points.
+    cardDetail,      // 9 pt: a gauge's caption
+    statusDetail,    // 11 pt: status card details
+    invitationTitle, // 11.625 pt bold
+    cardHeading,     // 12 pt bold
+    pageTitle,       // 15 pt bold: editor titles, the status card's name
+    passwordTitle,   // 16 pt bold
+    statusLine,      // 17 pt bold: the status card's status
+    gaugeValue,      // 18 pt bold
+    limitValue,      // 22 pt bold
+    removalCode,     // 24 pt bold
+    pairingCode,     // 34 pt bold
+};
+
+// The base font in the given text style.
+QFont appFont(TextStyle style, QFont base);
+
 // Text starts at the layout's leading edge whatever its own script's
 // direction (an Arabic name in an English list, a Latin one in Arabic).
 Qt::Alignment leadingTextAlignment();

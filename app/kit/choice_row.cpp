@@ -29,10 +29,7 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, const Look &
     texts->setSpacing(2);
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("rowTitle"));
-    QFont titleFont = theme.body;
-    titleFont.setPixelSize(look.titlePixelSize);
-    titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
+    titleLabel->setFont(appFont(look.titleStyle, theme.body));
     titleLabel->setWordWrap(true);
     titleLabel->setAlignment(leadingTextAlignment());
     texts->addWidget(titleLabel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/kit/app_theme.h"
+
 #include <QAbstractButton>
 #include <QIcon>
 
@@ -12,7 +14,7 @@ class ChoiceRow : public QAbstractButton
     Q_OBJECT
 public:
     struct Look {
-        int titlePixelSize = 15;
+        TextStyle titleStyle = TextStyle::choiceTitle;
         bool showMark = false;
         bool selected = false;
         QIcon leading;

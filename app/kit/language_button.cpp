@@ -16,10 +16,7 @@ LanguageButton::LanguageButton(QWidget *parent)
     setIconSize(QSize(20, 20));
     setMinimumSize(48, 44);
     setStyleRole(this, QStringLiteral("language"));
-    QFont font = currentTheme().body;
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    setFont(font);
+    setFont(appFont(TextStyle::choiceTitle, currentTheme().body));
     setCursor(Qt::PointingHandCursor);
     connect(this, &QToolButton::clicked, this, [this] { openLanguagePicker(this); });
     connect(&LanguageSetting::instance(), &LanguageSetting::changed, this, &LanguageButton::updateLabel);

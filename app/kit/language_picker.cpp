@@ -31,7 +31,7 @@ void LanguagePicker::setupContent()
     layout->setSpacing(0);
 
     ChoiceRow::Look look;
-    look.titlePixelSize = 19;
+    look.titleStyle = TextStyle::choiceTitleLarge;
     look.showMark = true;
     look.selected = !saved;
     look.leading = appIcon(AppIconName::followSystem, theme.strongText);

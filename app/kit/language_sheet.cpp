@@ -24,9 +24,7 @@ void LanguageSheet::setupContent()
     layout->setSpacing(0);
     auto *title = new QLabel(currentTexts().homeLanguage(), body());
     title->setObjectName(QStringLiteral("languageSheetTitle"));
-    QFont font = currentTheme().heading3;
-    font.setWeight(QFont::Bold);
-    title->setFont(font);
+    title->setFont(appFont(TextStyle::strong, currentTheme().heading3));
     title->setContentsMargins(24, 0, 24, 8);
     layout->addWidget(title);
     auto *picker = new LanguagePicker([this] { close(); });

@@ -42,9 +42,8 @@ void LetterAvatar::paintEvent(QPaintEvent *)
     painter.setBrush(paletteColor(colorIndexOf(m_name)));
     const qreal radius = 0.36 * m_size;
     painter.drawRoundedRect(QRectF(0, 0, m_size, m_size), radius, radius);
-    QFont font = currentTheme().body;
+    QFont font = appFont(TextStyle::strong, currentTheme().body);
     font.setPixelSize(std::max(1, int(0.45 * m_size)));
-    font.setWeight(QFont::Bold);
     painter.setFont(font);
     painter.setPen(currentTheme().onTint);
     painter.drawText(QRectF(0, 0, m_size, m_size), Qt::AlignCenter, letterOf(m_name));

@@ -6,10 +6,7 @@ SectionHeader::SectionHeader(const QString &title, QWidget *parent)
     : QLabel(title, parent)
 {
     setObjectName(QStringLiteral("sectionHeader"));
-    QFont font = currentTheme().heading3;
-    font.setPixelSize(16);
-    font.setWeight(QFont::Bold);
-    setFont(font);
+    setFont(appFont(TextStyle::sectionTitle, currentTheme().heading3));
     setContentsMargins(4, 20, 4, 8);
     setAlignment(leadingTextAlignment());
 }

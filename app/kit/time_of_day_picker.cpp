@@ -28,8 +28,7 @@ void TimeOfDayDialog::setupContent()
     connect(ok, &QPushButton::clicked, this, [this] { close(m_hour * 60 + m_minute); });
     QVBoxLayout *column = buildDialogLayout(body(), texts.commonTime(), {cancel, ok});
 
-    QFont large = currentTheme().heading1;
-    large.setPixelSize(40);
+    const QFont large = appFont(TextStyle::clock, currentTheme().heading1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     auto makeField = [&](const QString &name, int max, int value, int *target) {

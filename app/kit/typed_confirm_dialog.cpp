@@ -46,8 +46,7 @@ void TypedConfirmDialog::setupContent()
     auto *promptLabel = new QLabel(prompt, body());
     promptLabel->setObjectName(QStringLiteral("typedPrompt"));
     promptLabel->setWordWrap(true);
-    QFont semiBold = currentTheme().body;
-    semiBold.setWeight(QFont::DemiBold);
+    const QFont semiBold = appFont(TextStyle::semibold, currentTheme().body);
     promptLabel->setFont(semiBold);
     promptLabel->setAlignment(leadingTextAlignment());
     column->addWidget(promptLabel);

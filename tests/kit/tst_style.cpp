@@ -47,6 +47,11 @@ const QList<Rule> &rules()
          QRegularExpression(QStringLiteral(
              "(?:color|background|border(?:-[a-z]+)*)\\s*:[^;\"]*\\b(?:white|black|red|green|blue|gr[ae]y|orange|yellow|purple|pink|brown|cyan|magenta|navy|teal|silver|maroon|olive|lime|aqua|fuchsia)\\b"))},
         {"font size or weight in style text", QRegularExpression(QStringLiteral("\\bfont(?:-size|-weight)?\\s*:"))},
+        // A QFont's size or weight given in numbers or weight names; sizes
+        // computed from geometry are the widget's own.
+        {"literal font size", QRegularExpression(QStringLiteral("\\bset(?:PixelSize|PointSizeF?)\\s*\\(\\s*[\\d.][\\d.\\s*/+-]*\\)"))},
+        {"literal font weight",
+         QRegularExpression(QStringLiteral("\\bsetWeight\\s*\\(\\s*(?:QFont::|\\d)|\\bsetBold\\s*\\(\\s*true\\s*\\)"))},
     };
     return list;
 }
@@ -102,6 +107,14 @@ private Q_SLOTS:
         QTest::newRow("font size") << "QStringLiteral(\"font-size: 20px;\")" << true;
         QTest::newRow("font weight") << "QStringLiteral(\"font-weight: bold;\")" << true;
         QTest::newRow("font shorthand") << "QStringLiteral(\"font: 600 12px;\")" << true;
+        QTest::newRow("QFont pixel size") << "font.setPixelSize(16);" << true;
+        QTest::newRow("QFont point size") << "big.setPointSize(18);" << true;
+        QTest::newRow("QFont point size of a sum") << "bold.setPointSizeF(15.5 * 0.75);" << true;
+        QTest::newRow("QFont weight name") << "bold.setWeight(QFont::DemiBold);" << true;
+        QTest::newRow("QFont weight number") << "font.setWeight(700);" << true;
+        QTest::newRow("QFont bold") << "font.setBold(true);" << true;
+        QTest::newRow("theme text style") << "title->setFont(appFont(TextStyle::sectionTitle, theme.body));" << false;
+        QTest::newRow("size from geometry") << "font.setPixelSize(std::max(1, int(0.45 * m_size)));" << false;
         QTest::newRow("style roles") << "setStyleRole(label, QStringLiteral(\"dot green bold\"));" << false;
         QTest::newRow("theme colour") << "painter.setBrush(currentTheme().brand);" << false;
         QTest::newRow("object name selector") << "QStringLiteral(\"#rail\\\\.block\")" << false;
