@@ -335,13 +335,14 @@ void TestPlatformRemotePeer::lostChildReportedWithinBound()
     Session s(*m_engine);
     DataChannel *ctl = nullptr;
     CONNECT_OR_SKIP(s, kind, &ctl);
+    // The clock starts once every process of the child is stopped: until
+    // then packets may still come, and the bound runs from the last one.
+    kill ? s.child->kill() : s.child->freeze();
     QElapsedTimer clock;
     clock.start();
-    kill ? s.child->kill() : s.child->freeze();
     QTRY_COMPARE_WITH_TIMEOUT(s.parent->connectionState(), PeerConnectionState::Failed, 3 * kLossBoundMs);
     const qint64 noticed = clock.elapsed();
-    // The bound runs from the last packet; the slack covers ending the
-    // process and the polling here.
+    // The slack covers the polling here.
     QVERIFY2(noticed <= kLossBoundMs + kLossBoundMs / 10, qPrintable(QString::number(noticed)));
     QCOMPARE(ctl->state(), DataChannelState::Closed);
     QVERIFY_THROWS_EXCEPTION(Error, ctl->sendText(QStringLiteral("anyone?")));
