@@ -232,8 +232,12 @@ QCoro::Task<void> LocalLockController::setConfirmSensitive(bool value)
 
 QCoro::Task<bool> LocalLockController::setLocalLockEnabled(bool value)
 {
-    if (value && !co_await authenticateWithSystem(currentCatalogue().lockEnableReason()))
-        co_return false;
+    // Awaited as a statement: GCC 12 leaks frames awaited inside a short-circuit test.
+    if (value) {
+        const bool authenticated = co_await authenticateWithSystem(currentCatalogue().lockEnableReason());
+        if (!authenticated)
+            co_return false;
+    }
     mState.useBio = value;
     co_await saveLocalLockSettings();
     co_return true;
