@@ -3,7 +3,7 @@
 #include "app/account/lock_preferences.h"
 #include "app/account/parent_pin_hash.h"
 #include "app/account/parent_pin_service.h"
-#include "app/account/task_timeout.h"
+#include "app/service/task_timeout.h"
 #include "app/l10n/current_catalogue.h"
 #include "platform/localauth/local_authenticator.h"
 

@@ -5,6 +5,7 @@
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
+#include "app/service/device_locks.h"
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -150,17 +151,14 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     text->setObjectName(QStringLiteral("lockAll.text"));
     line->addWidget(text, 1);
     const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });
-    QStringList ids;
-    for (const ChildDevice &d : devices)
-        ids << d.id;
     const QString key = QStringLiteral("lockAll:") + childName;
     auto *button = new QPushButton(allLocked ? s.unlockAllDevices() : s.lockAllDevices(), row);
     button->setObjectName(QStringLiteral("lockAll.button"));
     button->setEnabled(!m_runner->isRunning(key));
     SignedInSession *state = &m_session;
     DeviceActionRunner *runner = m_runner;
-    connect(button, &QPushButton::clicked, this, [runner, state, ids, allLocked, key] {
-        runner->run(key, [state, ids, allLocked]() { return setLockedNowForAll(*state, ids, !allLocked); },
+    connect(button, &QPushButton::clicked, this, [runner, state, childName, allLocked, key] {
+        runner->run(key, [state, childName, allLocked]() { return lockAllDevicesOf(*state, childName, !allLocked); },
                     currentCatalogue().commonSavedDeviceUpdates());
     });
     line->addWidget(button);
