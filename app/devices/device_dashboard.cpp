@@ -12,13 +12,14 @@
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/ios_limits_card.h"
+#include "app/kit/dashboard_sections.h"
 #include "app/devices/location_card.h"
 #include "app/devices/location_text.h"
 #include "app/kit/locate_now_action.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/process_display_name.h"
-#include "app/devices/top_entries_list.h"
+#include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/tv_device_card.h"
 #include "app/devices/update_controller_manifest.h"
@@ -300,6 +301,13 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         [this](QWidget *card) { static_cast<DeviceStatusCard *>(card)->setDevice(m_deviceId); });
     if (device.platform == DevicePlatform::ios)
         m_sections->add(QStringLiteral("iosLimits"), true, [](QWidget *page) { return new IosLimitsCard(page); });
+    for (const DashboardSection &section : dashboardSections()) {
+        if (!section.appliesTo(device))
+            continue;
+        const auto make = section.make;
+        m_sections->add(QStringLiteral("registered:") + section.key, std::make_tuple(device, QDate::currentDate()),
+                        [make, device](QWidget *page) { return make(device, page); });
+    }
     if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device)) {
         ChildAppManifest *manifest = m_manifest;
         m_sections->keep(

@@ -1,4 +1,4 @@
-#include "app/devices/top_entries_list.h"
+#include "app/kit/top_entries_list.h"
 
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
