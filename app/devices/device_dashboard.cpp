@@ -6,6 +6,7 @@
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
 #include "app/service/device_locks.h"
+#include "app/kit/rule_pieces.h"
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -338,6 +339,24 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                         [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
     }
 
+    // One-tap modes: timed locks and study time, built by the rules layer.
+    if (canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
+        if (DeviceCardBuilder modes = deviceCard(rulePieces::modeCards)) {
+            const DevicePolicy &p = device.policy;
+            const auto inputs = std::make_tuple(device.id, p.lockedUntil, p.quickBlock, p.internetOkUntil, p.gamesOkUntil,
+                                                p.schedules, device.status.features, now.time().minute());
+            const QString id = device.id;
+            m_sections->add(QStringLiteral("modeCards"), inputs, [this, modes, id](QWidget *page) -> QWidget * {
+                auto *section = new QWidget(page);
+                auto *column = new QVBoxLayout(section);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(new SectionHeader(currentCatalogue().quickModesTitle(), section));
+                if (QWidget *strip = modes(m_session, id, section))
+                    column->addWidget(strip);
+                return section;
+            });
+        }
+    }
     if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const QString id = device.id;
         m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
