@@ -37,7 +37,9 @@ struct AppTheme {
     QColor red;            // protection warnings, blocked items
     QColor green;          // a protection in order, allowed, online
     QColor tealGreen;      // usage bars, a limit reached
-    QColor orange;         // requests, pauses, the owner's role
+    QColor orange;         // requests, pauses, the owner's role; today's usage bar
+    QColor overLimit;      // a usage bar above its day's limit
+    QColor limitLine;      // a day's limit marker in the usage chart
     QColor amber;          // offline devices
     QColor alert;          // missing permissions, stopping an app
     QColor grey;           // the viewer's role

@@ -1,7 +1,7 @@
 #include "app/rules/policy_part_save.h"
 
 #include "app/kit/save_with_feedback.h"
-#include "app/rules/child_request_answer.h"
+#include "app/service/policy_saves.h"
 #include "app/service/child_device.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"

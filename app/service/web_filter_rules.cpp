@@ -1,5 +1,7 @@
 #include "app/service/web_filter_rules.h"
 
+#include "app/service/app_catalogue.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -175,6 +177,11 @@ QSet<QString> effectiveBlockedDomains(const DevicePolicy &policy, const QList<Ap
             ++it;
     }
     return result;
+}
+
+QSet<QString> effectiveBlockedDomains(const DevicePolicy &policy)
+{
+    return effectiveBlockedDomains(policy, builtInAppCatalogue());
 }
 
 WebFilterSettings copyWebFilterWith(const WebFilterSettings &filter, const WebFilterChanges &c)

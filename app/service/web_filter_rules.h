@@ -41,6 +41,8 @@ QStringList blockedCategoriesForLevel(const WebFilterSettings &filter);
 // domains follow a blocked main site: the policy's custom apps are taken
 // first, then these (the built-in catalogue).
 QSet<QString> effectiveBlockedDomains(const DevicePolicy &policy, const QList<AppCatalogueEntry> &builtInApps);
+// The same with the built-in app catalogue.
+QSet<QString> effectiveBlockedDomains(const DevicePolicy &policy);
 
 // Whether `host` falls under any domain of `blocked` (a set as made by
 // effectiveBlockedDomains): walks the host and its parent domains.
