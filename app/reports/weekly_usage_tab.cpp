@@ -141,7 +141,7 @@ void WeeklyUsageTab::showContent()
     } else if (m_state == LoadState::loading || !device) {
         content = loadingIndicator(QStringLiteral("weeklyUsage.loading"));
     } else {
-        content = buildLoaded(*device, nullptr);
+        content = weeklyUsageContent(*device, m_days, m_selectedDay, [this](std::optional<QDate> day) { openDayUsage(day); });
         m_shownDevice = *device;
     }
     const int scrolled = m_scroll->verticalScrollBar()->value();
@@ -153,10 +153,11 @@ void WeeklyUsageTab::showContent()
         m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
-QWidget *WeeklyUsageTab::buildLoaded(const ChildDevice &device, QWidget *parent)
+QWidget *weeklyUsageContent(const ChildDevice &device, const QList<UsageDay> &days, const QDate &today,
+                            const std::function<void(std::optional<QDate>)> &openDay, QWidget *parent)
 {
     const auto &s = currentCatalogue();
-    const WeeklyUsage week = summarizeWeeklyUsage(m_days, m_selectedDay, device.policy);
+    const WeeklyUsage week = summarizeWeeklyUsage(days, today, device.policy);
     auto *content = new QWidget(parent);
     content->setObjectName(QStringLiteral("weeklyUsage.content"));
     auto *column = new QVBoxLayout(content);
@@ -186,7 +187,7 @@ QWidget *WeeklyUsageTab::buildLoaded(const ChildDevice &device, QWidget *parent)
     summaryColumn->addWidget(average);
     summaryColumn->addSpacing(16);
     summaryColumn->addWidget(new SevenDayUsageChart(week.thisWeek, week.dailyMinutes, week.dailyLimits,
-                                                    [this](QDate day) { openDayUsage(day); }, summary));
+                                                    [openDay](QDate day) { openDay(day); }, summary));
     column->addWidget(summary);
 
     if (!week.appMinutes.isEmpty()) {
@@ -227,7 +228,7 @@ QWidget *WeeklyUsageTab::buildLoaded(const ChildDevice &device, QWidget *parent)
     auto *details = new QPushButton(QStringLiteral("☰  ") + s.dailyLogView(), content);
     details->setObjectName(QStringLiteral("weeklyUsage.details"));
     setStyleRole(details, QStringLiteral("outlined"));
-    connect(details, &QPushButton::clicked, this, [this] { openDayUsage(std::nullopt); });
+    QObject::connect(details, &QPushButton::clicked, content, [openDay] { openDay(std::nullopt); });
     column->addWidget(details);
     column->addStretch(1);
     return content;

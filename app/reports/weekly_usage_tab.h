@@ -8,10 +8,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QScrollArea;
 class SignedInSession;
+
+// The loaded tab's content for the device's 14 days ending on `today`;
+// `openDay` opens the day report (at a date, or at its default day).
+QWidget *weeklyUsageContent(const ChildDevice &device, const QList<UsageDay> &days, const QDate &today,
+                            const std::function<void(std::optional<QDate>)> &openDay, QWidget *parent = nullptr);
 
 // The home screen's usage tab for one device: this week's screen time
 // against the week before, the seven-day chart with the limits, and the
@@ -41,7 +47,6 @@ protected:
 private:
     enum class LoadState { loading, loaded, failed };
     void load();
-    QWidget *buildLoaded(const ChildDevice &device, QWidget *parent);
     void showContent();
 
     SignedInSession &m_session;
