@@ -13,6 +13,7 @@
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
 #include "app/kit/start_application.h"
+#include "app/reports/ios_usage_card.h"
 #include "engine/view/application_context.h"
 
 #include <QVBoxLayout>
@@ -44,6 +45,7 @@ void startApplication(ApplicationContext *context)
     registerDeviceMenu(&confirmWithAppLock);
     registerRuleScreens();
     registerRuleEditors();
+    registerIosUsageCard();
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

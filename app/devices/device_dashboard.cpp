@@ -20,7 +20,7 @@
 #include "app/kit/locate_now_action.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
-#include "app/devices/process_display_name.h"
+#include "app/kit/process_display_name.h"
 #include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/tv_device_card.h"
