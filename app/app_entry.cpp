@@ -11,6 +11,7 @@
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
 #include "app/kit/start_application.h"
+#include "app/reports/location_screen.h"
 #include "engine/view/application_context.h"
 
 #include <QVBoxLayout>
@@ -40,6 +41,7 @@ void startApplication(ApplicationContext *context)
     installSignedInHome();
     registerDeviceDashboard(&confirmWithAppLock, [] { return &appChildAppManifest(); });
     registerDeviceMenu(&confirmWithAppLock);
+    registerLocationScreen();
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.
