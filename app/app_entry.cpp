@@ -14,6 +14,7 @@
 #include "app/kit/screen.h"
 #include "app/kit/start_application.h"
 #include "app/reports/ios_usage_card.h"
+#include "app/reports/location_screen.h"
 #include "engine/view/application_context.h"
 
 #include <QVBoxLayout>
@@ -46,6 +47,7 @@ void startApplication(ApplicationContext *context)
     registerRuleScreens();
     registerRuleEditors();
     registerIosUsageCard();
+    registerLocationScreen();
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

@@ -16,8 +16,9 @@
 #include "app/devices/ios_limits_card.h"
 #include "app/kit/dashboard_sections.h"
 #include "app/devices/location_card.h"
-#include "app/devices/location_text.h"
+#include "app/kit/location_text.h"
 #include "app/kit/locate_now_action.h"
+#include "app/kit/location_screen_hook.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/kit/process_display_name.h"
@@ -212,6 +213,12 @@ QWidget *DeviceDashboard::locationSection(const QString &deviceId, QWidget *pare
     column->addWidget(new SectionHeader(locationText(QStringLiteral("title")), section));
     auto *card = new LocationCard(m_session, deviceId, section);
     card->locateNow = [this, card, deviceId] { return requestLocateNow(card, m_session, deviceId); };
+    if (hasLocationScreen()) {
+        card->openMap = [this, card, deviceId] {
+            if (const ChildDevice *device = m_session.store().state().device(deviceId))
+                openLocationScreen(m_session, *device, card);
+        };
+    }
     column->addWidget(card);
     return section;
 }
