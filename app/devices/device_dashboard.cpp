@@ -7,6 +7,11 @@
 #include "app/devices/device_commands.h"
 #include "app/service/device_locks.h"
 #include "app/kit/rule_pieces.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/shown_task.h"
+#include "app/l10n/history_text.h"
+#include "app/service/ios_app_rules.h"
+#include <QCheckBox>
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -371,6 +376,10 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                                            device.platform == DevicePlatform::ios, powerNotifySummary(policy),
                                            policy.notifyPowerOn || policy.notifyPowerOff);
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
+        if (device.platform == DevicePlatform::ios && hasDeviceScreen(rulePieces::iosControls)) {
+            const auto inputs = std::make_tuple(device.id, policy.ios, device.status.iosGroups, canEdit(m_state));
+            m_sections->add(QStringLiteral("iosApps"), inputs, [this](QWidget *page) { return iosAppsCard(page); });
+        }
     }
     if (!device.status.todayTopApps.isEmpty()) {
         // Built once with today's entries, then given the new ones.
@@ -389,6 +398,56 @@ void DeviceDashboard::addSections(const ChildDevice &device)
             fill);
     }
     Q_UNUSED(s);
+}
+
+namespace {
+
+// "{n} app groups" and "{n} locked" of the reported groups, or "No app groups yet".
+QString iosAppGroupsSummary(const ChildDevice &device)
+{
+    const QList<IosGroup> &groups = device.status.iosGroups;
+    if (groups.isEmpty())
+        return historyText(QStringLiteral("groupNone"));
+    const QJsonObject rules = device.policy.ios.value_or(QJsonObject()).value(QLatin1String("groups")).toObject();
+    int locked = 0;
+    for (const IosGroup &g : groups)
+        locked += rules.value(g.id).toObject().value(QLatin1String("locked")) == QJsonValue(true) ? 1 : 0;
+    QString text = historyText(QStringLiteral("groupCount")).replace(QStringLiteral("{n}"), QString::number(groups.size()));
+    if (locked > 0)
+        text += QStringLiteral(" · ") + historyText(QStringLiteral("groupLocked")).replace(QStringLiteral("{n}"), QString::number(locked));
+    return text;
+}
+
+} // namespace
+
+QWidget *DeviceDashboard::iosAppsCard(QWidget *parent)
+{
+    const ChildDevice *d = findStateDevice(m_state, m_deviceId);
+    if (!d)
+        return new QWidget(parent);
+    SignedInSession *session = &m_session;
+    const bool active = iosAppRulesActive(*d);
+    auto *apps = new RuleCard(QStringLiteral("rule.iosApps"), QStringLiteral("📱"), historyText(QStringLiteral("entry")),
+                              iosAppGroupsSummary(*d), active, parent);
+    connect(apps, &RuleCard::tapped, this, [this, session] { deviceScreen(rulePieces::iosControls)(*session, m_deviceId, this); });
+    auto *toggle = new QCheckBox(historyText(QStringLiteral("entrySub")), apps);
+    toggle->setObjectName(QStringLiteral("rule.iosApps.switch"));
+    toggle->setChecked(active);
+    setStyleRole(toggle, QStringLiteral("muted caption"));
+    connect(toggle, &QCheckBox::clicked, this, [this, session, toggle](bool on) {
+        const ChildDevice *current = findStateDevice(m_state, m_deviceId);
+        if (!current)
+            return;
+        if (!canEdit(m_state)) {
+            toggle->setChecked(!on);
+            showSnackBar(this, featureDeniedText());
+            return;
+        }
+        startShown(this, toggleIosAppRules(*session, *current, on));
+    });
+    if (apps->layout())
+        apps->layout()->addWidget(toggle);
+    return apps;
 }
 
 template<typename Rules>

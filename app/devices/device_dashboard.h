@@ -67,6 +67,7 @@ private:
     QWidget *locationSection(const QString &deviceId, QWidget *parent);
     template<typename Rules>
     QWidget *ruleCards(const Rules &rules, QWidget *parent);
+    QWidget *iosAppsCard(QWidget *parent);
 
     SignedInSession &m_session;
     FamilyStore &m_state;
