@@ -7,6 +7,7 @@
 #include "app/devices/device_commands.h"
 #include "app/service/device_locks.h"
 #include "app/kit/rule_pieces.h"
+#include "app/kit/language_choice.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/shown_task.h"
 #include "app/l10n/history_text.h"
@@ -379,6 +380,20 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         if (device.platform == DevicePlatform::ios && hasDeviceScreen(rulePieces::iosControls)) {
             const auto inputs = std::make_tuple(device.id, policy.ios, device.status.iosGroups, canEdit(m_state));
             m_sections->add(QStringLiteral("iosApps"), inputs, [this](QWidget *page) { return iosAppsCard(page); });
+        }
+        // The child program's language on the device.
+        if (hasDeviceScreen(rulePieces::deviceLanguage)) {
+            const std::optional<QString> language = policy.language;
+            m_sections->add(QStringLiteral("language"), std::make_tuple(device.id, language), [this, language](QWidget *page) {
+                const S &texts = currentCatalogue();
+                const QString shown = language ? nativeLanguageName(*language) : QString();
+                auto *card = new RuleCard(QStringLiteral("rule.language"), QStringLiteral("🌐"), texts.childDeviceLanguageTitle(),
+                                          shown.isEmpty() ? texts.childDeviceLanguageAsInstalled() : shown, language.has_value(), page);
+                connect(card, &RuleCard::tapped, this, [this] {
+                    deviceScreen(rulePieces::deviceLanguage)(m_session, m_deviceId, this);
+                });
+                return new ActionTileGrid({card}, page);
+            });
         }
     }
     if (!device.status.todayTopApps.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "app/kit/rule_pieces.h"
 #include "app/kit/shown_task.h"
 #include "app/kit/navigation_kit.h"
+#include "app/rules/device_language_dialog.h"
 #include "app/rules/device_mode_cards.h"
 #include "app/rules/ios_controls_screen.h"
 #include "app/rules/quick_block_sheet.h"
@@ -19,6 +20,10 @@ void registerRuleScreens(RulesClock clock)
     setDeviceScreen(rulePieces::iosControls, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
         if (context)
             openAdaptiveScreen(new IosControlsScreen(session, deviceId), context);
+    });
+    setDeviceScreen(rulePieces::deviceLanguage, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
+        if (context)
+            startShown(context, pickDeviceLanguage(QPointer<QWidget>(context), session, deviceId));
     });
     setDeviceScreen(rulePieces::quickBlockSheet, [clock](SignedInSession &session, const QString &deviceId, QWidget *context) {
         const ChildDevice *held = session.store().state().device(deviceId);
