@@ -4,7 +4,15 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
+
+void showChosen(QAbstractButton *pill, bool chosen)
+{
+    const QSignalBlocker quiet(pill);
+    pill->setChecked(chosen);
+    setStyleRole(pill, chosen ? QStringLiteral("pill on") : QStringLiteral("pill"));
+}
 
 FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
 {

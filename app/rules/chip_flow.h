@@ -5,6 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
+// A checkable pill shown chosen or not (its check state and its "pill on"
+// style), without signalling a click.
+void showChosen(QAbstractButton *pill, bool chosen);
+
 // Lays its items out left to right, wrapping onto new lines.
 class FlowLayout : public QLayout {
 public:
