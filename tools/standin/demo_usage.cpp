@@ -123,7 +123,7 @@ void seedDemoUsage(FamilyServiceDouble &service, UsagePlayer &usage, QDate today
         usage.setDay(QStringLiteral("dev-phone-lan"), phoneDay(date, back));
         if (back % 3 == 0) // the iPhone sends groups only every few days
             usage.setDay(kIphone, QJsonObject{{"day", date.toString(Qt::ISODate)}, {"totalMin", 75},
-                                              {"apps", QJsonObject{{"g-games", 45}, {"g-social", 30}}}});
+                                              {"apps", QJsonObject{{"games", 45}, {"social", 30}}}});
         usageDays.append(date.toString(Qt::ISODate));
     }
     for (const QString &id : {QStringLiteral("dev-pc-minh"), QStringLiteral("dev-phone-lan"), kIphone})
