@@ -5,6 +5,7 @@
 
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_dashboard.h"
+#include "app/service/policy_saves.h"
 #include "app/kit/language_choice.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
