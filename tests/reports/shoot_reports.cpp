@@ -18,6 +18,7 @@
 #include "app/reports/weekly_usage_tab.h"
 #include "tests/reports/reports_fixture.h"
 #include "tools/standin/demo_usage.h"
+#include "tools/standin/rules_family.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,9 +78,10 @@ int main(int argc, char **argv)
             state.setDevice(device);
         }))
         return 1;
+    playRulesFamily(fx.service(), fx.devices());
     seedDemoUsage(fx.service(), fx.usage());
     fx.session().family().loadFamily();
-    (void)QTest::qWaitFor([&] { return fx.session().store().state().device(QStringLiteral("dev-iphone-an")); }, 5000);
+    (void)QTest::qWaitFor([&] { return fx.session().store().state().device(QStringLiteral("dev-iphone-lan")); }, 5000);
 
     fx.session().store().selectDevice(pc);
     RootApplication root([&] { return new HomeScreen(fx.session()); });
@@ -118,7 +120,7 @@ int main(int argc, char **argv)
     day->close();
     QTest::qWait(300);
 
-    const QString iphone = QStringLiteral("dev-iphone-an");
+    const QString iphone = QStringLiteral("dev-iphone-lan");
     openAdaptiveScreen(new UsageDayScreen(fx.session(), iphone), home);
     waitForChild<QWidget>(&root, QStringLiteral("usageDay.total"));
     shoot(&root, dir + QStringLiteral("/day-iphone.png"));
