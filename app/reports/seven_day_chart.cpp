@@ -4,7 +4,7 @@
 #include "app/kit/formatting.h"
 #include "app/kit/usage_bar_row.h"
 #include "app/l10n/current_catalogue.h"
-#include "app/reports/pending_web_rules.h"
+#include "app/rules/weekday_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

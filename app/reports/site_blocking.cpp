@@ -4,7 +4,7 @@
 #include "app/service/family_store.h"
 #include "app/service/policy_saves.h"
 #include "app/service/signed_in_session.h"
-#include "app/reports/pending_web_rules.h"
+#include "app/service/web_filter_rules.h"
 
 QSet<QString> blockedDomainsOf(const DevicePolicy &policy)
 {

@@ -11,7 +11,6 @@
 #include "app/l10n/user_text.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
-#include "app/service/policy_saves.h"
 #include "app/service/signed_in_session.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/run_task.h"
