@@ -9,6 +9,7 @@
 #include "app/service/api/pairing_api.h"
 #include "app/service/api/pin_api.h"
 #include "app/service/api/policy_api.h"
+#include "app/service/api/screenshot_api.h"
 #include "app/service/api/smart_tv_api.h"
 #include "app/service/api/usage_api.h"
 
@@ -18,7 +19,7 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client), locations(client), usage(client)
+          account(client), pin(client), requests(client), locations(client), usage(client), screenshots(client)
     {
     }
 
@@ -33,4 +34,5 @@ struct ServiceApi {
     ChildRequestApi requests;
     LocationApi locations;
     UsageApi usage;
+    ScreenshotApi screenshots;
 };

@@ -47,6 +47,8 @@ constexpr std::array kRoutes{
     RouteEntry{ServiceRoute::pinFetch, get, "/v1/me/pin"},
     RouteEntry{ServiceRoute::pinPut, put, "/v1/me/pin"},
     RouteEntry{ServiceRoute::pinRemove, del, "/v1/me/pin"},
+    RouteEntry{ServiceRoute::deviceScreenshots, get, "/v1/devices/{id}/screenshots"},
+    RouteEntry{ServiceRoute::deviceScreenshotsRemove, del, "/v1/devices/{id}/screenshots"},
 };
 
 // The table is in the enumeration's order, so a route is its index.
@@ -59,7 +61,7 @@ constexpr bool tableInOrder()
     return true;
 }
 static_assert(tableInOrder(), "kRoutes must list ServiceRoute in declaration order");
-static_assert(std::size_t(ServiceRoute::pinRemove) + 1 == kRoutes.size(), "every ServiceRoute needs a row");
+static_assert(std::size_t(ServiceRoute::deviceScreenshotsRemove) + 1 == kRoutes.size(), "every ServiceRoute needs a row");
 
 const RouteEntry &entry(ServiceRoute route)
 {

@@ -39,6 +39,8 @@ enum class ServiceRoute {
     pinFetch,            // GET /v1/me/pin
     pinPut,              // PUT /v1/me/pin
     pinRemove,           // DELETE /v1/me/pin
+    deviceScreenshots,   // GET /v1/devices/{id}/screenshots
+    deviceScreenshotsRemove, // DELETE /v1/devices/{id}/screenshots
 };
 
 HttpMethod routeMethod(ServiceRoute route);
