@@ -5,12 +5,14 @@
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
+#include "app/service/device_locks.h"
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/ios_limits_card.h"
+#include "app/kit/dashboard_sections.h"
 #include "app/devices/location_card.h"
 #include "app/kit/location_text.h"
 #include "app/kit/locate_now_action.h"
@@ -18,7 +20,7 @@
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/process_display_name.h"
-#include "app/devices/top_entries_list.h"
+#include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/tv_device_card.h"
 #include "app/devices/update_controller_manifest.h"
@@ -150,17 +152,14 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     text->setObjectName(QStringLiteral("lockAll.text"));
     line->addWidget(text, 1);
     const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });
-    QStringList ids;
-    for (const ChildDevice &d : devices)
-        ids << d.id;
     const QString key = QStringLiteral("lockAll:") + childName;
     auto *button = new QPushButton(allLocked ? s.unlockAllDevices() : s.lockAllDevices(), row);
     button->setObjectName(QStringLiteral("lockAll.button"));
     button->setEnabled(!m_runner->isRunning(key));
     SignedInSession *state = &m_session;
     DeviceActionRunner *runner = m_runner;
-    connect(button, &QPushButton::clicked, this, [runner, state, ids, allLocked, key] {
-        runner->run(key, [state, ids, allLocked]() { return setLockedNowForAll(*state, ids, !allLocked); },
+    connect(button, &QPushButton::clicked, this, [runner, state, childName, allLocked, key] {
+        runner->run(key, [state, childName, allLocked]() { return lockAllDevicesOf(*state, childName, !allLocked); },
                     currentCatalogue().commonSavedDeviceUpdates());
     });
     line->addWidget(button);
@@ -309,6 +308,13 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         [this](QWidget *card) { static_cast<DeviceStatusCard *>(card)->setDevice(m_deviceId); });
     if (device.platform == DevicePlatform::ios)
         m_sections->add(QStringLiteral("iosLimits"), true, [](QWidget *page) { return new IosLimitsCard(page); });
+    for (const DashboardSection &section : dashboardSections()) {
+        if (!section.appliesTo(device))
+            continue;
+        const auto make = section.make;
+        m_sections->add(QStringLiteral("registered:") + section.key, std::make_tuple(device, QDate::currentDate()),
+                        [make, device](QWidget *page) { return make(device, page); });
+    }
     if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device)) {
         ChildAppManifest *manifest = m_manifest;
         m_sections->keep(

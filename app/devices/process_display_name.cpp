@@ -1,6 +1,6 @@
 #include "app/devices/process_display_name.h"
 
-#include "app/devices/app_catalogue.h"
+#include "app/kit/app_catalogue_list.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -221,6 +221,7 @@ QProgressBar[kind~="bar"]::chunk { background: {tealGreen}; border-radius: 3px; 
 QProgressBar[kind~="bar"][kind~="wide"] { border-radius: 4px; }
 QProgressBar[kind~="bar"][kind~="wide"]::chunk { border-radius: 4px; }
 QCheckBox[kind~="redWhenOn"]::indicator:checked { background: {red}; }
+QFrame[kind~="hourHeader"] { border: none; border-bottom: 2px solid {brand}; }
 )"),
                 {{"onTint", rgb(t.onTint)}, {"red", rgb(t.red)}, {"orange", rgb(t.orange)},
                  {"mutedSurface", rgb(t.mutedSurface)}, {"muted", rgb(t.mutedText)}, {"pillOn", rgb(t.pillOn)},
@@ -353,6 +354,8 @@ AppTheme buildAppTheme(Brightness brightness)
     t.green = QColor(0x1E8C55);
     t.tealGreen = QColor(0x1C8C77);
     t.orange = QColor(0xD9653B);
+    t.overLimit = QColor(0xD9363E);
+    t.limitLine = QColor(0xE08A1E);
     t.amber = QColor(0xB07A10);
     t.alert = QColor(0xC62828);
     t.grey = QColor(0x6B6F80);

@@ -37,7 +37,9 @@ struct AppTheme {
     QColor red;            // protection warnings, blocked items
     QColor green;          // a protection in order, allowed, online
     QColor tealGreen;      // usage bars, a limit reached
-    QColor orange;         // requests, pauses, the owner's role
+    QColor orange;         // requests, pauses, the owner's role; today's usage bar
+    QColor overLimit;      // a usage bar above its day's limit
+    QColor limitLine;      // a day's limit marker in the usage chart
     QColor mapBlue;        // a map's history line and dots, the own position
     QColor mapMarkFill;    // inside a map's dots and around its pins: white
     QColor mapShadow;      // the soft shadow under map marks

@@ -26,6 +26,7 @@
 #include "app/service/detached_task.h"
 #include "app/service/family_store.h"
 #include "app/service/location_history.h"
+#include "app/service/policy_saves.h"
 #include "app/service/signed_in_session.h"
 #include "platform/map/map_camera.h"
 #include "platform/map/map_view.h"

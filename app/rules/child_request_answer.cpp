@@ -8,18 +8,6 @@
 
 #include <QPointer>
 
-namespace {
-
-} // namespace
-
-QCoro::Task<> putDevicePolicy(SignedInSession &session, ChildDevice device, DevicePolicy policy)
-{
-    ChildDeviceChanges changes;
-    changes.policy = policy;
-    session.store().upsertDevice(copyChildDeviceWith(device, changes));
-    co_await session.api().policy.put(device.id, std::move(policy));
-}
-
 QCoro::Task<> grantExtraTime(SignedInSession &session, ChildDevice device, int minutes, QDateTime now)
 {
     const QString today = formatIsoDate(now.date());

@@ -2,6 +2,7 @@
 
 #include "app/service/child_device.h"
 #include "app/service/child_request.h"
+#include "app/service/policy_saves.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -9,9 +10,6 @@
 
 class FamilyStore;
 class SignedInSession;
-
-// Stores the device with its new policy, then PUT /v1/devices/<id>/policy.
-QCoro::Task<> putDevicePolicy(SignedInSession &session, ChildDevice device, DevicePolicy policy);
 
 // Extra time for today: raises today's bonus and opens (or extends) a
 // temporary unlock of that many minutes.

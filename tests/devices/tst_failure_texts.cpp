@@ -10,6 +10,7 @@
 #include "app/l10n/user_text.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
+#include "app/service/policy_saves.h"
 #include "app/service/signed_in_session.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/run_task.h"
@@ -149,6 +150,9 @@ private Q_SLOTS:
         dashboard->resize(f->root->size());
         dashboard->show();
         dashboard->actions().setTimeoutMs(800);
+        // A held PUT of the row before must not keep this row's save
+        // waiting for its turn past the action's own bound.
+        policySavesOf(*f->session).setTimeoutMs(600);
         setFault(fault, status);
 
         auto *button = dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock"));

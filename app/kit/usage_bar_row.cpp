@@ -1,4 +1,4 @@
-#include "app/devices/usage_bar_row.h"
+#include "app/kit/usage_bar_row.h"
 
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"

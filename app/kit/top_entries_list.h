@@ -33,6 +33,9 @@ private:
         QLayout *layout;
         std::optional<bool> marked;
     };
+    static QString rowText(const QString &entry, bool marked);
+    QString amountText(int value) const;
+    bool sameAsShown(const QList<QPair<QString, int>> &kept, int scale, const QSet<QString> &highlighted) const;
     void addRow();
     void dropLastRow();
 

@@ -1,4 +1,4 @@
-#include "app/devices/top_entries_list.h"
+#include "app/kit/top_entries_list.h"
 
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
@@ -66,10 +66,39 @@ void TopEntriesList::dropLastRow()
     delete row.layout;
 }
 
+QString TopEntriesList::rowText(const QString &entry, bool marked)
+{
+    return (marked ? QStringLiteral("⛔ ") : QString()) + entry;
+}
+
+QString TopEntriesList::amountText(int value) const
+{
+    return value != 0 ? m_formatValue(value) : currentCatalogue().reportUnderOneMinute();
+}
+
+bool TopEntriesList::sameAsShown(const QList<QPair<QString, int>> &kept, int scale, const QSet<QString> &highlighted) const
+{
+    if (m_rows.size() != kept.size())
+        return false;
+    for (int i = 0; i < kept.size(); ++i) {
+        const auto &[entry, value] = kept.at(i);
+        const Row &row = m_rows.at(i);
+        const bool marked = highlighted.contains(entry);
+        if (row.marked != marked || row.bar->maximum() != scale || row.bar->value() != std::clamp(value, 0, scale)
+            || row.label->text() != rowText(entry, marked) || row.amount->text() != amountText(value))
+            return false;
+    }
+    return true;
+}
+
 void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<QString> &highlighted)
 {
     const QList<QPair<QString, int>> kept = topEntries(std::move(entries), m_maxRows);
     const int scale = topEntriesScale(kept);
+    // Nothing to do when every row already shows its entry: turning updates
+    // back on below would repaint the whole list.
+    if (sameAsShown(kept, scale, highlighted))
+        return;
     // A progress bar paints at once on every new value: paint the list
     // once, with the next frame.
     const bool paints = updatesEnabled();
@@ -82,10 +111,10 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
         const auto &[entry, value] = kept.at(i);
         Row &row = m_rows[i];
         const bool marked = highlighted.contains(entry);
-        const QString text = (marked ? QStringLiteral("⛔ ") : QString()) + entry;
+        const QString text = rowText(entry, marked);
         if (row.label->text() != text)
             row.label->setText(text);
-        const QString amount = value != 0 ? m_formatValue(value) : currentCatalogue().reportUnderOneMinute();
+        const QString amount = amountText(value);
         if (row.amount->text() != amount)
             row.amount->setText(amount);
         if (row.bar->maximum() != scale)

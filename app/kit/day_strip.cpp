@@ -1,4 +1,4 @@
-#include "app/devices/day_strip.h"
+#include "app/kit/day_strip.h"
 
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/dialog_layout.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/service/app_catalogue.h"
 #include "app/service/device_platform.h"
 #include "app/service/device_policy.h"
 #include "app/service/device_status.h"
@@ -8,21 +9,9 @@
 #include <QMap>
 #include <QString>
 
-#include <optional>
-
-// The 25 well-known games, social apps, browsers and VPN tools a parent can
-// name before the child's device has them.
-const QList<AppCatalogueEntry> &builtInAppCatalogue();
-
-// The built-in entry that owns this executable (Windows, any case), Android
-// package or Mac application bundle; none for an app it does not know.
-std::optional<AppCatalogueEntry> catalogueEntryForProcess(const QString &process);
-
 // The shared text "app." + id when there is one, else the entry's name.
 QString appDisplayName(const AppCatalogueEntry &entry);
 
-// Redistributables, runtimes, drivers, updates and installers.
-bool isSystemApp(const ProcessEntry &app);
 
 // What the app-rules screen is editing, as the list reads it.
 struct AppListSelection {
