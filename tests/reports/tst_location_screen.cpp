@@ -476,6 +476,9 @@ private Q_SLOTS:
         QTest::qWait(3500);
         QVERIFY(!f->snackText().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), 2000);
+        // The sheet goes with the screen.
+        closeScreen();
+        QTRY_VERIFY(!shown(QStringLiteral("locationEnabledSwitch")));
     }
 
     // Locate now: one request for two quick clicks, "locating" meanwhile;
@@ -622,6 +625,8 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChildren<QWidget *>(QStringLiteral("locationHistoryRow")).at(1), Qt::LeftButton);
         QVERIFY(screen->camera()->moveTo({21.0320, 105.8525}, 15.4));
         QTRY_VERIFY(map->loadedTileCount() > 0 && map->pendingTileCount() == 0);
+        if (DevicesFixture::shooting())
+            QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), 5000);
         f->shoot(QStringLiteral("location_") + QLatin1String(QTest::currentDataTag()));
         feed->setPosition(std::nullopt);
         tiles->setAnswer(TileServerDouble::Source::osm, TileServerDouble::Answer::tile);
