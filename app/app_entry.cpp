@@ -7,6 +7,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
+#include "app/home/family_home_entries.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
@@ -40,6 +41,7 @@ void startApplication(ApplicationContext *context)
     installSignedInHome();
     registerDeviceDashboard(&confirmWithAppLock, [] { return &appChildAppManifest(); });
     registerDeviceMenu(&confirmWithAppLock);
+    registerFamilyHomeEntries(&confirmWithAppLock);
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/service/api/account_api.h"
+#include "app/service/api/chat_api.h"
 #include "app/service/api/child_request_api.h"
 #include "app/service/api/device_api.h"
 #include "app/service/api/family_api.h"
@@ -17,7 +18,7 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client), locations(client)
+          account(client), pin(client), requests(client), locations(client), chats(client)
     {
     }
 
@@ -31,4 +32,5 @@ struct ServiceApi {
     PinApi pin;
     ChildRequestApi requests;
     LocationApi locations;
+    ChatApi chats;
 };

@@ -4,6 +4,7 @@
 #include "tests/support/family/child_request_player.h"
 #include "tests/support/family/device_action_player.h"
 #include "tests/support/family/device_edit_player.h"
+#include "tests/support/family/family_chat_player.h"
 #include "tests/support/family/family_members_player.h"
 #include "tests/support/family/pairing_player.h"
 #include "tests/support/family/tv_link_player.h"
@@ -22,6 +23,7 @@ struct FamilyServicePlayers {
     ChildRequestPlayer requests;
     DeviceActionPlayer actions;
     FamilyMembersPlayer members;
+    FamilyChatPlayer chats;
     // The TV maker's account holds the seeded living-room TV and one not added yet.
     TvLinkPlayer tvs;
     UpdateManifestPlayer updates;
