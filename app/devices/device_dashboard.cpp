@@ -246,9 +246,10 @@ void DeviceDashboard::setupContent()
 
 bool DeviceDashboard::shows(const FamilyChange &what) const
 {
-    // Changes of invitations, chats, smart-TV flags or link codes alone
-    // show nothing here; the home screen hands over a new selection.
-    if (what.family || what.deviceList || what.requests || what.locations || what.clock)
+    // Changes of invitations, smart-TV flags or link codes alone show
+    // nothing here; the home screen hands over a new selection. Unread chat
+    // counts stand on the status card's message button.
+    if (what.family || what.deviceList || what.requests || what.locations || what.clock || what.chats)
         return true;
     if (what.devices.contains(m_deviceId))
         return true;
