@@ -1,5 +1,7 @@
 #include "app/devices/device_status_card.h"
 
+#include "app/kit/device_call_entry.h"
+
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
 #include "app/devices/device_issues.h"
@@ -304,7 +306,8 @@ void DeviceStatusCard::apply()
         const bool ringShown = supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"));
         const bool powerShown = isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"));
         const bool screenOffShown = device.platform == DevicePlatform::android && hasFeatureAccess(m_state, device, QStringLiteral("power"));
-        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown,
+        const bool callShown = deviceCallShown(m_state, device);
+        const auto inputs = std::make_tuple(id, lockShown, callShown, ringShown, powerShown, screenOffShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
                                             busy("lock"), busy("extra"), busy("power"), busy("screenOff"));
         m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
@@ -360,6 +363,17 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                                              currentCatalogue().commonSavedDeviceUpdates());
                          });
                      });
+    }
+    if (deviceCallShown(m_state, device)) {
+        auto *button = new HeaderActionButton(QStringLiteral("📞"), deviceCallEntry().label(), QStringLiteral("statusCard.call"),
+                                              false, row);
+        QPointer<QWidget> context(m_frame);
+        QObject::connect(button, &HeaderActionButton::clicked, row, [state, id, context] {
+            const ChildDevice *current = findStateDevice(state->store(), id);
+            if (current && context && hasDeviceCallEntry())
+                deviceCallEntry().open(*state, *current, context);
+        });
+        actions->addWidget(button);
     }
     if (supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const bool ios = device.platform == DevicePlatform::ios;
@@ -421,4 +435,13 @@ QCoro::Task<bool> confirmScreenOff(QPointer<QWidget> context, QString deviceName
 {
     return confirmWhileShown(context, liveSessionText(QStringLiteral("scr.offTitle"), {{QStringLiteral("name"), deviceName}}),
                              liveSessionText(QStringLiteral("scr.offBody")));
+}
+
+bool deviceCallShown(const FamilyStore &state, const ChildDevice &device)
+{
+    if (!hasDeviceCallEntry() || !hasFeatureAccess(state, device, QStringLiteral("call")))
+        return false;
+    // An iPhone or iPad always offers it (the flow checks the feature);
+    // other devices only when their child program takes in-app calls.
+    return device.platform == DevicePlatform::ios || device.status.features.contains(QStringLiteral("call"));
 }

@@ -10,6 +10,7 @@
 // template and the four built-in ones, so the map works without internet.
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_service_players.h"
+#include "tools/standin/standin_calls.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/map/tile_server_double.h"
@@ -156,6 +157,8 @@ int main(int argc, char **argv)
     players.devices.setFollowSchedules(true);
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
+    StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
+                                    ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);
 
     // Test tiles on a port of their own: the one of the last run when it is
     // free, so the family stays as it was and the app's tile cache still
@@ -222,7 +225,9 @@ int main(int argc, char **argv)
         << "export TLM_UPDATE_MANIFEST_URL=" << players.updates.manifestUrl() << '\n'
         << "export TLM_UPDATE_ALLOWED_HOSTS=127.0.0.1\n"
         << "export TLM_UPDATE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
-        << "export TLM_MAP_TILE_TEMPLATES=" << shellQuoted(tiles.builtInTemplatesSetting()) << '\n';
+        << "export TLM_MAP_TILE_TEMPLATES=" << shellQuoted(tiles.builtInTemplatesSetting()) << '\n'
+        // The demo child's call peer is on this computer's loopback.
+        << "export TLM_LOOPBACK_ICE=1\n";
     if (oauth) {
         out << "export TLM_IDENTITY_URL=" << identity.identityBaseUrl() << '\n'
             << "export TLM_SECURETOKEN_URL=" << identity.secureTokenBaseUrl() << '\n'
