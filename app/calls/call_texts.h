@@ -23,8 +23,3 @@ QString screenDeviceName(const ChildDevice &device);
 // "07:05": whole minutes (not capped at 59), then seconds.
 QString formatCallDuration(qint64 seconds);
 
-// The device page's call texts of the history table (tables/call_history.json).
-inline QString historyCallText(const QString &key)
-{
-    return textTables::callHistory().text(key);
-}

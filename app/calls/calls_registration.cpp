@@ -3,6 +3,7 @@
 #include "app/calls/call_choice_sheet.h"
 #include "app/calls/call_screen.h"
 #include "app/calls/call_texts.h"
+#include "app/l10n/history_text.h"
 #include "app/calls/ios_call_flow.h"
 #include "app/calls/ring_listener.h"
 #include "app/calls/ringtone.h"
@@ -27,7 +28,7 @@ QCoro::Task<> chooseKindAndCall(SignedInSession *session, ChildDevice device, QW
                                 std::function<webrtc::MediaEngine &()> engine)
 {
     QPointer<QWidget> page(context);
-    auto *sheet = new CallChoiceSheet(historyCallText(QStringLiteral("callTitle")), {},
+    auto *sheet = new CallChoiceSheet(historyText(QStringLiteral("callTitle")), {},
                                       {{QStringLiteral("video"), callText(QStringLiteral("video")), {}},
                                        {QStringLiteral("audio"), callText(QStringLiteral("audio")), {}}});
     const QVariant choice = co_await showModalSheet(page, sheet);
@@ -46,7 +47,7 @@ void offerInAppCall(SignedInSession &session, const ChildDevice &device, QWidget
 
 void registerCalls(std::function<webrtc::MediaEngine &()> engine, BinaryMessenger *messenger)
 {
-    setDeviceCallEntry({[] { return historyCallText(QStringLiteral("call")); },
+    setDeviceCallEntry({[] { return historyText(QStringLiteral("call")); },
                         [engine](SignedInSession &session, const ChildDevice &device, QWidget *context) {
                             if (device.platform == DevicePlatform::ios)
                                 callChildAction(session, device, context, engine);

@@ -3,6 +3,7 @@
 #include "app/account/browser_opener.h"
 #include "app/calls/call_choice_sheet.h"
 #include "app/calls/call_texts.h"
+#include "app/l10n/history_text.h"
 #include "app/calls/calls_registration.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/kit/navigation_kit.h"
@@ -39,9 +40,9 @@ QCoro::Task<> saveContact(SignedInSession &session, QString deviceId, QString co
 QCoro::Task<std::optional<QString>> askContact(QWidget *context, QString initial)
 {
     // Named values: this compiler destroys temporaries passed by value to a coroutine twice.
-    const QString title = historyCallText(QStringLiteral("contact"));
+    const QString title = historyText(QStringLiteral("contact"));
     const QString label;
-    const std::optional<QString> hint = historyCallText(QStringLiteral("contactHint"));
+    const std::optional<QString> hint = historyText(QStringLiteral("contactHint"));
     const std::optional<QString> entered = co_await promptTextEntry(context, title, label, initial, 100, hint);
     if (!entered || entered->trimmed().isEmpty())
         co_return std::nullopt;
@@ -53,11 +54,11 @@ QCoro::Task<> runIosCall(SignedInSession *session, ChildDevice device, QWidget *
 {
     QPointer<QWidget> page(context);
     if (device.status.features.contains(QStringLiteral("call"))) {
-        auto *sheet = new CallChoiceSheet(historyCallText(QStringLiteral("callTitle")), {},
+        auto *sheet = new CallChoiceSheet(historyText(QStringLiteral("callTitle")), {},
                                           {{QStringLiteral("video"), callText(QStringLiteral("video")), {}},
                                            {QStringLiteral("audio"), callText(QStringLiteral("audio")), {}},
-                                           {QStringLiteral("other"), historyCallText(QStringLiteral("otherCall")),
-                                            historyCallText(QStringLiteral("otherSub"))}});
+                                           {QStringLiteral("other"), historyText(QStringLiteral("otherCall")),
+                                            historyText(QStringLiteral("otherSub"))}});
         const QVariant choice = co_await showModalSheet(page, sheet);
         if (!page || !choice.isValid())
             co_return;
@@ -79,11 +80,11 @@ QCoro::Task<> runIosCall(SignedInSession *session, ChildDevice device, QWidget *
     }
     QList<CallChoiceSheet::Choice> choices;
     if (isPhoneContact(contact))
-        choices.append({QStringLiteral("tel"), historyCallText(QStringLiteral("phone")), {}});
-    choices.append({QStringLiteral("edit"), historyCallText(QStringLiteral("contactEdit")), {}});
+        choices.append({QStringLiteral("tel"), historyText(QStringLiteral("phone")), {}});
+    choices.append({QStringLiteral("edit"), historyText(QStringLiteral("contactEdit")), {}});
     const QVariant choice = co_await showModalSheet(
-        page, new CallChoiceSheet(historyCallText(QStringLiteral("callTitle")), contact, choices,
-                                  historyCallText(QStringLiteral("callNote"))));
+        page, new CallChoiceSheet(historyText(QStringLiteral("callTitle")), contact, choices,
+                                  historyText(QStringLiteral("callNote"))));
     if (!page || !choice.isValid())
         co_return;
     if (choice.toString() == QLatin1String("edit")) {
@@ -93,7 +94,7 @@ QCoro::Task<> runIosCall(SignedInSession *session, ChildDevice device, QWidget *
         co_return;
     }
     if (!openInSystemBrowser(telAddress(contact)) && page)
-        showSnackBar(page, historyCallText(QStringLiteral("callFail")), 4000);
+        showSnackBar(page, historyText(QStringLiteral("callFail")), 4000);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/service/api/pin_api.h"
 #include "app/service/api/policy_api.h"
 #include "app/service/api/smart_tv_api.h"
+#include "app/service/api/usage_api.h"
 
 // The typed API of the family service, one object per resource, all on
 // the same client. The signed-in session owns one; screens reach it through
@@ -17,7 +18,7 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client), locations(client)
+          account(client), pin(client), requests(client), locations(client), usage(client)
     {
     }
 
@@ -31,4 +32,5 @@ struct ServiceApi {
     PinApi pin;
     ChildRequestApi requests;
     LocationApi locations;
+    UsageApi usage;
 };
