@@ -60,6 +60,8 @@ CallScreen::CallScreen(SignedInSession &session, MediaEngine &engine, ChildDevic
 
 CallScreen::~CallScreen()
 {
+    // The base class still says "finished" on its way out; this part is gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
     closeSession();
     m_session.openScreens().remove(this);
 }

@@ -44,6 +44,8 @@ IncomingCallScreen::IncomingCallScreen(SignedInSession &session, webrtc::MediaEn
 
 IncomingCallScreen::~IncomingCallScreen()
 {
+    // The base class still says "finished" on its way out; this part is gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
     stopRingtone();
     m_session.openScreens().remove(this);
 }

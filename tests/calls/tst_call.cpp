@@ -10,6 +10,7 @@
 #include "platform/webrtc/video_renderer.h"
 #include "platform/webrtc/video_view.h"
 #include "tests/calls/calls_fixture.h"
+#include "tests/support/calls/browser_call_child.h"
 #include "tests/support/run_task.h"
 
 #include <QAbstractButton>
@@ -448,6 +449,27 @@ private Q_SLOTS:
         f->player->sendReady();
         waitConnected();
         closeAndCheckReleased();
+    }
+
+    void browserChild()
+    {
+        if (browser::BrowserPeer::executable().isEmpty())
+            QSKIP("Chromium is not installed");
+        f->child.reset();
+        BrowserCallChild child(*f->player);
+        QVERIFY2(child.start(), qPrintable(child.failure()));
+        openScreen(true, false);
+        QTRY_VERIFY_WITH_TIMEOUT(call() && call()->state().phase == CallPhase::connected, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(call()->state().remoteVideoShown, 15000);
+        QVERIFY(f->find<VideoView>("call.remoteVideo"));
+        screen()->close();
+        QTRY_VERIFY(!screen());
+        QTRY_COMPARE(f->player->ends().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(child.connectionState() == QLatin1String("closed")
+                                     || child.connectionState() == QLatin1String("failed")
+                                     || child.connectionState() == QLatin1String("disconnected"),
+                                 15000);
+        QVERIFY(waitForLiveObjects(baseline));
     }
 
     void durations_data()
