@@ -1,5 +1,8 @@
 #include "app/app_entry.h"
 
+#include "app/app_media_engine.h"
+#include "app/calls/calls_registration.h"
+
 #include "app/account/app_lock.h"
 #include "app/account/product_logo.h"
 #include "app/account/sign_in_gate.h"
@@ -50,6 +53,7 @@ void startApplication(ApplicationContext *context)
     registerIosUsageCard();
     registerLocationScreen();
     registerFamilyHomeEntries(&confirmWithAppLock);
+    registerCalls(&appMediaEngine, &context->messenger());
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.
