@@ -7,7 +7,9 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
+#include "app/app_media_engine.h"
 #include "app/kit/first_frame_probe.h"
+#include "app/live/live_destinations.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
 #include "app/kit/start_application.h"
@@ -40,6 +42,7 @@ void startApplication(ApplicationContext *context)
     installSignedInHome();
     registerDeviceDashboard(&confirmWithAppLock, [] { return &appChildAppManifest(); });
     registerDeviceMenu(&confirmWithAppLock);
+    registerLiveSessions(&appMediaEngine);
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

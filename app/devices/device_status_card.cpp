@@ -21,6 +21,7 @@
 #include "app/kit/snack_bar.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/app_theme.h"
+#include "app/home/home_destinations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,10 @@
 #include <QVBoxLayout>
 
 #include <functional>
+
+namespace {
+bool remoteViewShown(const FamilyStore &state, const ChildDevice &device);
+} // namespace
 
 namespace {
 
@@ -304,13 +309,28 @@ void DeviceStatusCard::apply()
         const bool ringShown = supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"));
         const bool powerShown = isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"));
         const bool screenOffShown = device.platform == DevicePlatform::android && hasFeatureAccess(m_state, device, QStringLiteral("power"));
-        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown,
+        const bool remoteShown = remoteViewShown(m_state, device);
+        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown, remoteShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
                                             busy("lock"), busy("extra"), busy("power"), busy("screenOff"));
         m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
     }
     m_actions->end();
 }
+
+namespace {
+
+// Row 9: the remote view, where the live sessions registered it.
+bool remoteViewShown(const FamilyStore &state, const ChildDevice &device)
+{
+    if (!hasHomeDestination(QStringLiteral("remoteView")) || !hasFeatureAccess(state, device, QStringLiteral("remote")))
+        return false;
+    if (isDesktopDevice(device))
+        return deviceSupportsFeature(device.status, QStringLiteral("remote"));
+    return device.platform == DevicePlatform::android && device.status.features.contains(QStringLiteral("remote"));
+}
+
+} // namespace
 
 QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *parent)
 {
@@ -392,6 +412,16 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
         if (device.platform == DevicePlatform::android)
             actionButton(QStringLiteral("screenOff"), QStringLiteral("⏻"), liveSessionText(QStringLiteral("scr.off")),
                          QStringLiteral("statusCard.screenOff"), shutDownAfter(&confirmScreenOff));
+    }
+    if (remoteViewShown(m_state, device)) {
+        actionButton(QStringLiteral("remote"), QStringLiteral("🖥"), s.remoteControlButton(), QStringLiteral("statusCard.remoteView"),
+                     [state, id](QPointer<QWidget> context, QString) {
+                         const ChildDevice *current = findStateDevice(state->store(), id);
+                         if (!current || !context)
+                             return;
+                         if (HomeOpener open = homeDestination(QStringLiteral("remoteView")))
+                             open({*state, context, current});
+                     });
     }
     actions->addStretch(1);
     return row;

@@ -5,6 +5,7 @@
 #include "app/service/api/device_api.h"
 #include "app/service/api/family_api.h"
 #include "app/service/api/group_api.h"
+#include "app/service/api/live_session_api.h"
 #include "app/service/api/location_api.h"
 #include "app/service/api/pairing_api.h"
 #include "app/service/api/pin_api.h"
@@ -17,7 +18,7 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client), locations(client)
+          account(client), pin(client), requests(client), locations(client), live(client)
     {
     }
 
@@ -31,4 +32,5 @@ struct ServiceApi {
     PinApi pin;
     ChildRequestApi requests;
     LocationApi locations;
+    LiveSessionApi live;
 };

@@ -29,6 +29,7 @@ enum class ServiceRoute {
     deviceLocations,     // GET /v1/devices/{id}/locations
     deviceRemove,        // DELETE /v1/devices/{id}
     devicePolicy,        // PUT /v1/devices/{id}/policy
+    deviceRemoteSessions, // GET /v1/devices/{id}/remote-sessions
     pairing,             // POST /v1/pairing
     tvList,              // GET /v1/tv/st/tvs
     tvLink,              // POST /v1/tv/st/tvs

@@ -1,0 +1,15 @@
+#include "app/app_media_engine.h"
+
+#include "app/service/config.h"
+#include "platform/webrtc/media_engine.h"
+
+webrtc::MediaEngine &appMediaEngine()
+{
+    static webrtc::MediaEngine *engine = [] {
+        webrtc::MediaEngineOptions options;
+        options.allowLoopback = config::webrtcLoopback();
+        // Lives as long as the process: connections and tracks may outlast any screen.
+        return new webrtc::MediaEngine(options);
+    }();
+    return *engine;
+}
