@@ -2,21 +2,31 @@
 
 #include "app/home/home_destinations.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/navigator.h"
 #include "app/live/remote_control_screen.h"
 #include "app/live/session_history_screen.h"
 #include "app/service/child_device.h"
+
+void openFullPage(Screen *screen, QWidget *context)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        navigator = rootNavigator();
+    if (navigator)
+        navigator->push(screen);
+    else
+        openAdaptiveScreen(screen, context);
+}
 
 void registerLiveSessions(std::function<webrtc::MediaEngine &()> engine)
 {
     setHomeDestination(QStringLiteral("remoteView"), [engine](const HomeContext &home) {
         if (!home.device)
             return;
-        auto *screen = new RemoteControlScreen(home.session, engine(), *home.device);
-        screen->setPresentation(Screen::Presentation::page);
-        openAdaptiveScreen(screen, home.context);
+        openFullPage(new RemoteControlScreen(home.session, engine(), *home.device), home.context);
     });
     setHomeDestination(QStringLiteral("rcHistory"), [](const HomeContext &home) {
         if (home.device)
-            openAdaptiveScreen(new SessionHistoryScreen(home.session, *home.device), home.context);
+            openFullPage(new SessionHistoryScreen(home.session, *home.device), home.context);
     });
 }

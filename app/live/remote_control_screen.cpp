@@ -198,9 +198,9 @@ void RemoteControlScreen::setupContent()
     m_statusHint->setObjectName(QStringLiteral("remote.statusHint"));
     m_statusHint->setAlignment(Qt::AlignCenter);
     m_statusHint->setWordWrap(true);
-    m_statusHint->setMaximumWidth(640);
     setStyleRole(m_statusHint, QStringLiteral("secondary"));
-    sv->addWidget(m_statusHint, 0, Qt::AlignHCenter);
+    sv->addWidget(m_statusHint);
+    sv->setContentsMargins(48, 24, 48, 24);
     m_retry = new QPushButton(QStringLiteral("⟳ ") + s.commonTryAgain(), status);
     m_retry->setObjectName(QStringLiteral("remote.retry"));
     setStyleRole(m_retry, QStringLiteral("filled"));
@@ -242,16 +242,17 @@ void RemoteControlScreen::buildPicture()
     m_macBanner = new QLabel(m_macBox);
     m_macBanner->setObjectName(QStringLiteral("remote.macText"));
     m_macBanner->setWordWrap(true);
+    m_macBanner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setStyleRole(m_macBanner, QStringLiteral("onTint"));
     mb->addWidget(m_macBanner);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_macRelaunch = new QPushButton(remoteViewText(QStringLiteral("mac.relaunch")), m_macBox);
     m_macRelaunch->setObjectName(QStringLiteral("remote.macRelaunch"));
-    setStyleRole(m_macRelaunch, QStringLiteral("glassButton"));
+    setStyleRole(m_macRelaunch, QStringLiteral("onTintOutline"));
     m_macReset = new QPushButton(remoteViewText(QStringLiteral("mac.reset")), m_macBox);
     m_macReset->setObjectName(QStringLiteral("remote.macReset"));
-    setStyleRole(m_macReset, QStringLiteral("glassButton"));
+    setStyleRole(m_macReset, QStringLiteral("onTintOutline"));
     buttons->addWidget(m_macRelaunch);
     buttons->addWidget(m_macReset);
     mb->addLayout(buttons);
@@ -306,7 +307,10 @@ void RemoteControlScreen::buildPicture()
         {
             if (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
                 auto *view = static_cast<QWidget *>(watched);
-                m_overlay->setGeometry(0, 0, view->width(), m_overlay->sizeHint().height() + 8);
+                const int w = view->width();
+                const int h = m_overlay->layout()->hasHeightForWidth() ? m_overlay->layout()->totalHeightForWidth(w)
+                                                                      : m_overlay->sizeHint().height();
+                m_overlay->setGeometry(0, 0, w, h + 8);
                 m_toolbar->adjustSize();
                 m_toolbar->move(view->width() - m_toolbar->width() - 8, 8);
             }

@@ -121,6 +121,7 @@ ShortcutPanel::ShortcutPanel(RemoteControlSession *session, QWidget *parent) : Q
     for (const Toggle &t : {Toggle{"Ctrl", "ctrl"}, Toggle{"Shift", "shift"}, Toggle{"Alt", "alt"}, Toggle{"Win", "meta"}}) {
         auto *b = keyButton(QLatin1String(t.label), QStringLiteral("key.toggle.") + QLatin1String(t.mod), row);
         b->setCheckable(true);
+        setStyleRole(b, QStringLiteral("option"));
         const QString mod = QLatin1String(t.mod);
         connect(b, &QPushButton::clicked, this, [this, mod] {
             if (m_session)
@@ -187,8 +188,10 @@ void ShortcutPanel::updateHeld()
     }
     m_hint->setVisible(!labels.isEmpty());
     m_hint->setText(remoteViewText(QStringLiteral("k.modsOn"), {{QStringLiteral("keys"), labels.join(QStringLiteral(" + "))}}));
-    for (const auto &[mod, button] : std::as_const(m_toggles))
+    for (const auto &[mod, button] : std::as_const(m_toggles)) {
         button->setChecked(held.contains(mod));
+        setStyleRole(button, held.contains(mod) ? QStringLiteral("option chosen") : QStringLiteral("option"));
+    }
 }
 
 AndroidActionRow::AndroidActionRow(RemoteControlSession *session, QWidget *parent) : QWidget(parent)

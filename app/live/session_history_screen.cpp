@@ -73,7 +73,7 @@ QWidget *historyRow(const SessionHistoryEntry &e, QWidget *parent)
     badge->setProperty("open", open);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(40, 40);
-    setStyleRole(badge, open ? QStringLiteral("iconBubble orange") : QStringLiteral("iconBubble teal"));
+    setStyleRole(badge, open ? QStringLiteral("tint orange") : QStringLiteral("tint teal"));
     if (e.kind != QLatin1String("talk") && e.kind != QLatin1String("camera") && e.kind != QLatin1String("files"))
         badge->setLayoutDirection(Qt::LeftToRight);
     h->addWidget(badge);
@@ -127,6 +127,7 @@ void SessionHistoryScreen::setupContent()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ScreenTopBar(this, currentCatalogue().remoteControlHistoryTitle(), body()));
     m_stack = new QStackedWidget(body());
+    m_stack->setMinimumSize(520, 420);
     layout->addWidget(m_stack, 1);
     auto *busy = new QProgressBar(m_stack);
     busy->setObjectName(QStringLiteral("history.loading"));

@@ -15,6 +15,7 @@
 #include "tests/support/map/tile_server_double.h"
 #include "tests/support/oauth/oauth_double.h"
 #include "tools/standin/family_life.h"
+#include "tools/standin/standin_live.h"
 #include "tools/standin/standin_options.h"
 #include "tools/standin/state_file.h"
 
@@ -156,6 +157,7 @@ int main(int argc, char **argv)
     players.devices.setFollowSchedules(true);
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
+    StandinLive live(service);
 
     // Test tiles on a port of their own: the one of the last run when it is
     // free, so the family stays as it was and the app's tile cache still
@@ -220,6 +222,7 @@ int main(int argc, char **argv)
         << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
         // The download site with the update manifest is the stand-in too.
         << "export TLM_UPDATE_MANIFEST_URL=" << players.updates.manifestUrl() << '\n'
+        << "export TLM_WEBRTC_LOOPBACK=1\n"
         << "export TLM_UPDATE_ALLOWED_HOSTS=127.0.0.1\n"
         << "export TLM_UPDATE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
         << "export TLM_MAP_TILE_TEMPLATES=" << shellQuoted(tiles.builtInTemplatesSetting()) << '\n';
