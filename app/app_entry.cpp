@@ -13,7 +13,9 @@
 #include "app/rules/rule_screens.h"
 #include "app/rules/rule_editors.h"
 #include "app/home/family_home_entries.h"
+#include "app/app_media_engine.h"
 #include "app/kit/first_frame_probe.h"
+#include "app/live/live_destinations.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
 #include "app/kit/start_application.h"
@@ -54,6 +56,7 @@ void startApplication(ApplicationContext *context)
     registerLocationScreen();
     registerFamilyHomeEntries(&confirmWithAppLock);
     registerCalls(&appMediaEngine, &context->messenger());
+    registerLiveSessions(&appMediaEngine);
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

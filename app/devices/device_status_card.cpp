@@ -27,6 +27,7 @@
 #include "app/kit/snack_bar.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/app_theme.h"
+#include "app/home/home_destinations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,10 @@
 
 #include <functional>
 #include <limits>
+
+namespace {
+bool remoteViewShown(const FamilyStore &state, const ChildDevice &device);
+} // namespace
 
 namespace {
 
@@ -324,7 +329,8 @@ void DeviceStatusCard::apply()
         for (const RegisteredDeviceCardAction &r : deviceCardActions(m_session, device))
             registered << QString::number(r.order) + r.action.name + r.action.icon + r.action.label;
         const bool callShown = deviceCallShown(m_state, device);
-        const auto inputs = std::make_tuple(id, lockShown, callShown, ringShown, powerShown, screenOffShown,
+        const bool remoteShown = remoteViewShown(m_state, device);
+        const auto inputs = std::make_tuple(id, lockShown, callShown, ringShown, powerShown, screenOffShown, remoteShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
                                             busy("lock"), busy("extra"), busy("power"), busy("screenOff"),
                                             isAnythingBlockedNow(computeQuickBlockState(device, now.toLocalTime())), registered);
@@ -332,6 +338,20 @@ void DeviceStatusCard::apply()
     }
     m_actions->end();
 }
+
+namespace {
+
+// Row 9: the remote view, where the live sessions registered it.
+bool remoteViewShown(const FamilyStore &state, const ChildDevice &device)
+{
+    if (!hasHomeDestination(QStringLiteral("remoteView")) || !hasFeatureAccess(state, device, QStringLiteral("remote")))
+        return false;
+    if (isDesktopDevice(device))
+        return deviceSupportsFeature(device.status, QStringLiteral("remote"));
+    return device.platform == DevicePlatform::android && device.status.features.contains(QStringLiteral("remote"));
+}
+
+} // namespace
 
 QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *parent)
 {
@@ -454,6 +474,16 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
         if (device.platform == DevicePlatform::android)
             actionButton(QStringLiteral("screenOff"), QStringLiteral("⏻"), liveSessionText(QStringLiteral("scr.off")),
                          QStringLiteral("statusCard.screenOff"), shutDownAfter(&confirmScreenOff));
+    }
+    if (remoteViewShown(m_state, device)) {
+        actionButton(QStringLiteral("remote"), QStringLiteral("🖥"), s.remoteControlButton(), QStringLiteral("statusCard.remoteView"),
+                     [state, id](QPointer<QWidget> context, QString) {
+                         const ChildDevice *current = findStateDevice(state->store(), id);
+                         if (!current || !context)
+                             return;
+                         if (HomeOpener open = homeDestination(QStringLiteral("remoteView")))
+                             open({*state, context, current});
+                     });
     }
     addRegistered(std::numeric_limits<int>::max());
     actions->addStretch(1);

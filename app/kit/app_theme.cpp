@@ -410,6 +410,9 @@ AppTheme buildAppTheme(Brightness brightness)
     t.statusTo = QColor(0x1FA38C);
     t.lockedFrom = QColor(0x6D3B1F);
     t.lockedTo = QColor(0xE07A1F);
+    t.remoteBackdrop = QColor(0x1C1F22);
+    t.sessionOpen = QColor(0xD9653B);
+    t.sessionClosed = QColor(0x0E6B5C);
     t.avatarPalette = {QColor(0xD9653B), QColor(0x1C8C77), QColor(0x8A56C2), QColor(0x2F7FC1), QColor(0xE3A93C)};
     t.googleMarkColours = {QColor(0xEA4335), QColor(0xFBBC05), QColor(0x34A853), QColor(0x4285F4), QColor(0xEA4335)};
 

@@ -66,6 +66,9 @@ struct AppTheme {
     QColor statusTo;
     QColor lockedFrom;     // the same while the device is locked
     QColor lockedTo;
+    QColor remoteBackdrop; // behind a child's remote picture (very dark grey)
+    QColor sessionOpen;    // a live session that has not ended (history)
+    QColor sessionClosed;  // one that ended
     QList<QColor> avatarPalette;     // letter avatars, by name
     QList<QColor> googleMarkColours; // the sweep of the Google mark, closed
 

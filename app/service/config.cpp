@@ -152,4 +152,16 @@ QByteArray updateExtraRootPem()
 }
 // --- end of self-update ----------------------------------------------------
 
+// --- Live sessions ----------------------------------------------------------
+QString stunHost()
+{
+    return envOr("TLM_STUN_HOST", QStringLiteral("stun.l.google.com"));
+}
+
+bool webrtcLoopback()
+{
+    return qEnvironmentVariable("TLM_WEBRTC_LOOPBACK") == QLatin1String("1");
+}
+// --- end of live sessions --------------------------------------------------
+
 } // namespace config

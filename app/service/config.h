@@ -74,4 +74,14 @@ QStringList updateAllowedHosts();
 QByteArray updateExtraRootPem();
 // --- end of self-update ----------------------------------------------------
 
+// --- Live sessions ----------------------------------------------------------
+// Host of the public STUN server a live session uses when the service gives
+// no ICE servers (TLM_STUN_HOST); reached as "stun:<host>:19302".
+QString stunHost();
+
+// ICE may use 127.0.0.1 as a host address (TLM_WEBRTC_LOOPBACK=1): the
+// stand-in's child devices run on this machine.
+bool webrtcLoopback();
+// --- end of live sessions --------------------------------------------------
+
 } // namespace config

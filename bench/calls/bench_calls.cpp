@@ -54,7 +54,7 @@ double plainPairMs()
 }
 
 // A video call placed by the session → the child's first picture rendered.
-double placedCallMs(RealtimeFixture &fixture, SignedInSession &session, LiveSessionPlayer &player)
+double placedCallMs(RealtimeFixture &fixture, SignedInSession &session, CallSessionPlayer &player)
 {
     const ChildDevice *device = session.store().state().device(QStringLiteral("dev-pc-minh"));
     if (!device)
@@ -88,7 +88,7 @@ void BM_PlaceCallToFirstFrame(benchmark::State &state)
         state.SkipWithError("the family double did not come up");
         return;
     }
-    LiveSessionPlayer player(*fixture.service);
+    CallSessionPlayer player(*fixture.service);
     player.setIce({});
     // Warm-up: the first offer of the process makes the DTLS certificate.
     plainPairMs();

@@ -49,7 +49,7 @@ CallsFixture::CallsFixture()
     setLoopingSoundFactory([](const QString &asset) { return std::make_unique<CountingSound>(asset); });
     useEngine(peer::testEngineOptions(2000));
     childEngine = std::make_unique<webrtc::MediaEngine>(peer::testEngineOptions(2000));
-    player = std::make_unique<LiveSessionPlayer>(*service);
+    player = std::make_unique<CallSessionPlayer>(*service);
     player->setIce({});
     registerDeviceDashboard();
     registerCalls([]() -> webrtc::MediaEngine & { return *g_engine; });

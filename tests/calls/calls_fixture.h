@@ -4,7 +4,7 @@
 #include "platform/webrtc/media_engine.h"
 #include "tests/support/calls/call_child.h"
 #include "tests/devices/devices_fixture.h"
-#include "tests/support/family/live_session_player.h"
+#include "tests/support/family/call_session_player.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -36,7 +36,7 @@ public:
     static int started(const QString &asset);
     static void resetSounds();
 
-    std::unique_ptr<LiveSessionPlayer> player;
+    std::unique_ptr<CallSessionPlayer> player;
     std::unique_ptr<CallChild> child;
     std::unique_ptr<webrtc::MediaEngine> childEngine;
     QPointer<HomeScreen> home;

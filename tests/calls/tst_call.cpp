@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         callTimings() = CallTimings();
         f->useEngine(peer::testEngineOptions(2000));
-        f->player->setReady(LiveSessionPlayer::Ready::atOnce);
+        f->player->setReady(CallSessionPlayer::Ready::atOnce);
         f->player->setError(std::nullopt);
         f->player->setStartedDelayMs(0);
         f->newChild();
@@ -119,7 +119,7 @@ private Q_SLOTS:
     void outgoingVideoCall()
     {
         callTimings().noAnswerMs = 4000;
-        f->player->setReady(LiveSessionPlayer::Ready::late, 700);
+        f->player->setReady(CallSessionPlayer::Ready::late, 700);
         callFromCard(QStringLiteral("video"));
         QCOMPARE(shownText("call.status"), QStringLiteral("Ringing Minh's device…"));
         f->shoot(QStringLiteral("call-calling"));
@@ -246,7 +246,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, ready);
         callTimings().noAnswerMs = 1500;
-        f->player->setReady(ready ? LiveSessionPlayer::Ready::atOnce : LiveSessionPlayer::Ready::never);
+        f->player->setReady(ready ? CallSessionPlayer::Ready::atOnce : CallSessionPlayer::Ready::never);
         f->child->peer()->setBehaviour(peer::Behaviour::NeverAnswer);
         openScreen(true, false);
         QTRY_COMPARE(phase(), enumName(CallPhase::ringing));
@@ -440,7 +440,7 @@ private Q_SLOTS:
         openScreen(true, true, QStringLiteral("ring-3"));
         QTRY_COMPARE(call()->state().endReason, QStringLiteral("missed"));
         f->player->setError(std::nullopt);
-        f->player->setReady(LiveSessionPlayer::Ready::never);
+        f->player->setReady(CallSessionPlayer::Ready::never);
         f->find<QPushButton>("call.again")->click();
         QTRY_COMPARE(f->player->starts().size(), 2);
         QVERIFY(!f->player->starts().last().contains("answer"));

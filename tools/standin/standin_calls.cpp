@@ -3,7 +3,7 @@
 #include "platform/webrtc/media_engine.h"
 #include "tests/support/calls/call_child.h"
 #include "tests/support/family/family_service_double.h"
-#include "tests/support/family/live_session_player.h"
+#include "tests/support/family/call_session_player.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -23,20 +23,20 @@ StandinCalls::StandinCalls(FamilyServiceDouble &service, int ringEveryMs, QObjec
     options.testMediaSources = true;
     options.receiverLatencyMs = 20;
     m_engine = std::make_unique<webrtc::MediaEngine>(options);
-    m_player = std::make_unique<LiveSessionPlayer>(service);
+    m_player = std::make_unique<CallSessionPlayer>(service);
     m_player->setIce(QJsonArray());
     // A child answers after a short ring, as a person would.
-    m_player->setReady(LiveSessionPlayer::Ready::late, 2500);
-    connect(m_player.get(), &LiveSessionPlayer::started, this, [this](const QString &sid) {
+    m_player->setReady(CallSessionPlayer::Ready::late, 2500);
+    connect(m_player.get(), &CallSessionPlayer::started, this, [this](const QString &sid) {
         std::printf("tlm_standin: call %s started, the child answers\n", qPrintable(sid));
         std::fflush(stdout);
         m_child = std::make_unique<CallChild>(*m_engine, *m_player);
     });
-    connect(m_player.get(), &LiveSessionPlayer::ended, this, [this](const QJsonObject &) {
+    connect(m_player.get(), &CallSessionPlayer::ended, this, [this](const QJsonObject &) {
         if (m_child)
             m_child->close();
     });
-    connect(m_player.get(), &LiveSessionPlayer::declined, this, [](const QJsonObject &frame) {
+    connect(m_player.get(), &CallSessionPlayer::declined, this, [](const QJsonObject &frame) {
         std::printf("tlm_standin: the parent declined ring %s\n", qPrintable(frame.value("id").toString()));
         std::fflush(stdout);
     });

@@ -7,7 +7,7 @@
 
 class CallChild;
 class FamilyServiceDouble;
-class LiveSessionPlayer;
+class CallSessionPlayer;
 
 namespace webrtc {
 class MediaEngine;
@@ -28,7 +28,7 @@ private:
 
     FamilyServiceDouble &m_service;
     std::unique_ptr<webrtc::MediaEngine> m_engine;
-    std::unique_ptr<LiveSessionPlayer> m_player;
+    std::unique_ptr<CallSessionPlayer> m_player;
     std::unique_ptr<CallChild> m_child;
     QTimer m_ringTimer;
     int m_rings = 0;

@@ -22,6 +22,7 @@
 #include "tools/standin/family_life.h"
 #include "tools/standin/location_days.h"
 #include "tools/standin/rules_demo.h"
+#include "tools/standin/standin_live.h"
 #include "tools/standin/standin_options.h"
 #include "tools/standin/state_file.h"
 
@@ -171,6 +172,7 @@ int main(int argc, char **argv)
     LocationDays days(service, players.locations);
     StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                     ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);
+    StandinLive live(service);
 
     // Test tiles on a port of their own: the one of the last run when it is
     // free, so the family stays as it was and the app's tile cache still
@@ -242,12 +244,11 @@ int main(int argc, char **argv)
         << "export TLM_SERVICE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
         // The download site with the update manifest is the stand-in too.
         << "export TLM_UPDATE_MANIFEST_URL=" << players.updates.manifestUrl() << '\n'
+        << "export TLM_WEBRTC_LOOPBACK=1\n"
         << "export TLM_UPDATE_ALLOWED_HOSTS=127.0.0.1\n"
         << "export TLM_UPDATE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
         << "export TLM_MAP_TILE_TEMPLATES=" << shellQuoted(tiles.builtInTemplatesSetting()) << '\n'
-        << "export TLM_POSITION_SOURCE=" << shellQuoted(ownPosition.sourceSetting()) << '\n'
-        // The demo child's call peer is on this computer's loopback.
-        << "export TLM_LOOPBACK_ICE=1\n";
+        << "export TLM_POSITION_SOURCE=" << shellQuoted(ownPosition.sourceSetting()) << '\n';
     if (oauth) {
         out << "export TLM_IDENTITY_URL=" << identity.identityBaseUrl() << '\n'
             << "export TLM_SECURETOKEN_URL=" << identity.secureTokenBaseUrl() << '\n'

@@ -6,6 +6,7 @@
 #include "app/service/api/device_api.h"
 #include "app/service/api/family_api.h"
 #include "app/service/api/group_api.h"
+#include "app/service/api/live_session_api.h"
 #include "app/service/api/location_api.h"
 #include "app/service/api/pairing_api.h"
 #include "app/service/api/pin_api.h"
@@ -20,7 +21,8 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client), locations(client), usage(client), screenshots(client), chats(client)
+          account(client), pin(client), requests(client), locations(client), usage(client), screenshots(client), chats(client),
+          live(client)
     {
     }
 
@@ -37,4 +39,5 @@ struct ServiceApi {
     UsageApi usage;
     ScreenshotApi screenshots;
     ChatApi chats;
+    LiveSessionApi live;
 };

@@ -39,6 +39,7 @@ constexpr std::array kRoutes{
     RouteEntry{ServiceRoute::deviceDays, get, "/v1/devices/{id}/days"},
     RouteEntry{ServiceRoute::deviceRemove, del, "/v1/devices/{id}"},
     RouteEntry{ServiceRoute::devicePolicy, put, "/v1/devices/{id}/policy"},
+    RouteEntry{ServiceRoute::deviceRemoteSessions, get, "/v1/devices/{id}/remote-sessions"},
     RouteEntry{ServiceRoute::pairing, post, "/v1/pairing"},
     RouteEntry{ServiceRoute::tvList, get, "/v1/tv/st/tvs"},
     RouteEntry{ServiceRoute::tvLink, post, "/v1/tv/st/tvs"},

@@ -31,6 +31,7 @@ enum class ServiceRoute {
     deviceDays,          // GET /v1/devices/{id}/days
     deviceRemove,        // DELETE /v1/devices/{id}
     devicePolicy,        // PUT /v1/devices/{id}/policy
+    deviceRemoteSessions, // GET /v1/devices/{id}/remote-sessions
     pairing,             // POST /v1/pairing
     tvList,              // GET /v1/tv/st/tvs
     tvLink,              // POST /v1/tv/st/tvs

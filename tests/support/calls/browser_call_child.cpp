@@ -1,11 +1,11 @@
 #include "tests/support/calls/browser_call_child.h"
 
-BrowserCallChild::BrowserCallChild(LiveSessionPlayer &player, QObject *parent) : QObject(parent), m_player(player)
+BrowserCallChild::BrowserCallChild(CallSessionPlayer &player, QObject *parent) : QObject(parent), m_player(player)
 {
     m_relay.send({{"op", "video"}, {"send", true}});
-    connect(&player, &LiveSessionPlayer::offerArrived, this,
+    connect(&player, &CallSessionPlayer::offerArrived, this,
             [this](const QString &sdp) { m_relay.send({{"op", "offer"}, {"sdp", sdp}}); });
-    connect(&player, &LiveSessionPlayer::candidateArrived, this, [this](const QJsonObject &ice) {
+    connect(&player, &CallSessionPlayer::candidateArrived, this, [this](const QJsonObject &ice) {
         QJsonObject m = ice;
         m.insert("op", "candidate");
         m_relay.send(m);

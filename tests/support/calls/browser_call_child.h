@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/support/browser/browser_peer.h"
-#include "tests/support/family/live_session_player.h"
+#include "tests/support/family/call_session_player.h"
 #include "tests/support/peer/signalling_relay.h"
 
 #include <QObject>
@@ -13,7 +13,7 @@
 class BrowserCallChild : public QObject {
     Q_OBJECT
 public:
-    explicit BrowserCallChild(LiveSessionPlayer &player, QObject *parent = nullptr);
+    explicit BrowserCallChild(CallSessionPlayer &player, QObject *parent = nullptr);
 
     // False (with failure()) when Chromium cannot run here.
     bool start();
@@ -22,7 +22,7 @@ public:
     void kill() { m_browser.kill(); }
 
 private:
-    LiveSessionPlayer &m_player;
+    CallSessionPlayer &m_player;
     peer::SignallingRelay m_relay;
     browser::BrowserPeer m_browser;
     QString m_connection;

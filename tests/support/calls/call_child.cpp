@@ -7,16 +7,16 @@
 
 using namespace webrtc;
 
-CallChild::CallChild(MediaEngine &engine, LiveSessionPlayer &player, QObject *parent)
+CallChild::CallChild(MediaEngine &engine, CallSessionPlayer &player, QObject *parent)
     : QObject(parent), m_player(player), m_peer(std::make_unique<peer::ChildPeer>(engine))
 {
     m_peer->setSendVideo(true);
     m_peer->setSendAudio(true);
-    connect(&player, &LiveSessionPlayer::offerArrived, this, [this](const QString &sdp) {
+    connect(&player, &CallSessionPlayer::offerArrived, this, [this](const QString &sdp) {
         m_lastOffer = sdp;
         m_peer->takeOffer({QStringLiteral("offer"), sdp});
     });
-    connect(&player, &LiveSessionPlayer::candidateArrived, this, [this](const QJsonObject &ice) {
+    connect(&player, &CallSessionPlayer::candidateArrived, this, [this](const QJsonObject &ice) {
         IceCandidate c{ice.value(QStringLiteral("candidate")).toString(), std::nullopt, std::nullopt};
         if (ice.value(QStringLiteral("sdpMid")).isString())
             c.sdpMid = ice.value(QStringLiteral("sdpMid")).toString();

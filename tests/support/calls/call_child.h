@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/family/live_session_player.h"
+#include "tests/support/family/call_session_player.h"
 #include "tests/support/peer/child_peer.h"
 
 #include <QJsonObject>
@@ -17,7 +17,7 @@
 class CallChild : public QObject {
     Q_OBJECT
 public:
-    CallChild(webrtc::MediaEngine &engine, LiveSessionPlayer &player, QObject *parent = nullptr);
+    CallChild(webrtc::MediaEngine &engine, CallSessionPlayer &player, QObject *parent = nullptr);
 
     // The child's candidates go out before its answer (the parent must hold them).
     void setCandidatesFirst(bool on) { m_candidatesFirst = on; }
@@ -32,7 +32,7 @@ public:
     void close() { m_peer->close(); }
 
 private:
-    LiveSessionPlayer &m_player;
+    CallSessionPlayer &m_player;
     std::unique_ptr<peer::ChildPeer> m_peer;
     bool m_candidatesFirst = false;
     QString m_lastOffer;

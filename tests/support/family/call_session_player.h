@@ -18,12 +18,12 @@ class FamilyServiceDouble;
 // handed on (offerArrived, candidateArrived) and the child's replies sent
 // back; "end" is recorded. It also plays a child's rings ("dial") and
 // records the parent's declines.
-class LiveSessionPlayer : public QObject {
+class CallSessionPlayer : public QObject {
     Q_OBJECT
 public:
     enum class Ready { atOnce, late, never };
 
-    explicit LiveSessionPlayer(FamilyServiceDouble &service, QObject *parent = nullptr);
+    explicit CallSessionPlayer(FamilyServiceDouble &service, QObject *parent = nullptr);
 
     // How the next starts are answered.
     void setReady(Ready ready, int lateMs = 500) { m_ready = ready; m_lateMs = lateMs; }

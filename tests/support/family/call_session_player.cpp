@@ -1,16 +1,16 @@
-#include "tests/support/family/live_session_player.h"
+#include "tests/support/family/call_session_player.h"
 
 #include "tests/support/family/family_service_double.h"
 
 #include <QJsonDocument>
 #include <QTimer>
 
-LiveSessionPlayer::LiveSessionPlayer(FamilyServiceDouble &service, QObject *parent) : QObject(parent), m_service(service)
+CallSessionPlayer::CallSessionPlayer(FamilyServiceDouble &service, QObject *parent) : QObject(parent), m_service(service)
 {
-    connect(&service.realtime(), &FamilyRealtimeDouble::frameReceived, this, &LiveSessionPlayer::onFrame);
+    connect(&service.realtime(), &FamilyRealtimeDouble::frameReceived, this, &CallSessionPlayer::onFrame);
 }
 
-void LiveSessionPlayer::clear()
+void CallSessionPlayer::clear()
 {
     m_starts.clear();
     m_signals.clear();
@@ -20,12 +20,12 @@ void LiveSessionPlayer::clear()
     m_sid.clear();
 }
 
-void LiveSessionPlayer::push(const QJsonObject &frame)
+void CallSessionPlayer::push(const QJsonObject &frame)
 {
     m_service.realtime().push(frame);
 }
 
-void LiveSessionPlayer::onFrame(const QString &text)
+void CallSessionPlayer::onFrame(const QString &text)
 {
     const QJsonObject f = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString t = f.value(QStringLiteral("t")).toString();
@@ -52,7 +52,7 @@ void LiveSessionPlayer::onFrame(const QString &text)
         if (m_startedDelayMs == 0)
             sendStarted();
         else if (m_startedDelayMs > 0)
-            QTimer::singleShot(m_startedDelayMs, this, &LiveSessionPlayer::sendStarted);
+            QTimer::singleShot(m_startedDelayMs, this, &CallSessionPlayer::sendStarted);
     } else if (op == QLatin1String("signal") && f.value(QStringLiteral("sid")).toString() == m_sid) {
         m_signals << f;
         const QJsonObject data = f.value(QStringLiteral("data")).toObject();
@@ -67,7 +67,7 @@ void LiveSessionPlayer::onFrame(const QString &text)
     }
 }
 
-void LiveSessionPlayer::sendStarted()
+void CallSessionPlayer::sendStarted()
 {
     if (m_sid.isEmpty())
         return;
@@ -76,16 +76,16 @@ void LiveSessionPlayer::sendStarted()
     if (m_ready == Ready::atOnce)
         sendReady();
     else if (m_ready == Ready::late)
-        QTimer::singleShot(m_lateMs, this, &LiveSessionPlayer::sendReady);
+        QTimer::singleShot(m_lateMs, this, &CallSessionPlayer::sendReady);
 }
 
-void LiveSessionPlayer::sendReady()
+void CallSessionPlayer::sendReady()
 {
     if (!m_sid.isEmpty())
         push({{"t", "rc"}, {"op", "ready"}, {"sid", m_sid}});
 }
 
-void LiveSessionPlayer::endFromChild(const std::optional<QString> &reason)
+void CallSessionPlayer::endFromChild(const std::optional<QString> &reason)
 {
     QJsonObject f{{"t", "rc"}, {"op", "end"}, {"sid", m_sid}};
     if (reason)
@@ -93,17 +93,17 @@ void LiveSessionPlayer::endFromChild(const std::optional<QString> &reason)
     push(f);
 }
 
-void LiveSessionPlayer::sendAnswer(const QString &sdp)
+void CallSessionPlayer::sendAnswer(const QString &sdp)
 {
     push({{"t", "rc"}, {"op", "signal"}, {"sid", m_sid}, {"data", QJsonObject{{"sdp", QJsonObject{{"type", "answer"}, {"sdp", sdp}}}}}});
 }
 
-void LiveSessionPlayer::sendCandidate(const QJsonObject &ice)
+void CallSessionPlayer::sendCandidate(const QJsonObject &ice)
 {
     push({{"t", "rc"}, {"op", "signal"}, {"sid", m_sid}, {"data", QJsonObject{{"ice", ice}}}});
 }
 
-void LiveSessionPlayer::ring(const QString &deviceId, const QString &id, const std::optional<QJsonValue> &at,
+void CallSessionPlayer::ring(const QString &deviceId, const QString &id, const std::optional<QJsonValue> &at,
                              const std::optional<bool> &video)
 {
     m_ringDevices.insert(id, deviceId);
@@ -115,7 +115,7 @@ void LiveSessionPlayer::ring(const QString &deviceId, const QString &id, const s
     push(f);
 }
 
-void LiveSessionPlayer::endRing(const QString &id)
+void CallSessionPlayer::endRing(const QString &id)
 {
     // The service names the device: the app's dispatch drops dial frames without one.
     push({{"t", "dial"}, {"op", "end"}, {"id", id}, {"deviceId", m_ringDevices.value(id)}});
