@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <QCoreApplication>
 #include <QUuid>
 #include <atomic>
 #include <mutex>
@@ -28,11 +29,17 @@ void initGstreamer()
         gst_init(nullptr, nullptr);
         // The DTLS certificate is made once per process and shared by every
         // connection; making it now, off the UI thread, keeps it out of the
-        // first offer's time.
-        std::thread([] {
+        // first offer's time. The application waits for it as it ends: a
+        // process leaving while it runs would clean up the crypto library
+        // under it.
+        static auto *warmUp = new std::thread([] {
             if (GstElement *dtls = gst_element_factory_make("dtlsdec", nullptr))
                 gst_object_unref(dtls);
-        }).detach();
+        });
+        qAddPostRoutine([] {
+            if (warmUp->joinable())
+                warmUp->join();
+        });
     });
 }
 
