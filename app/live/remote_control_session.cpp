@@ -334,7 +334,10 @@ QCoro::Task<> RemoteControlSession::applyRemoteSignal(QVariantMap data, int atte
     if (sdp.value(QStringLiteral("type")).toString() == QLatin1String("answer") &&
         sdp.value(QStringLiteral("sdp")).typeId() == QMetaType::QString) {
         try {
-            co_await pc->setRemoteDescription({QStringLiteral("answer"), sdp.value(QStringLiteral("sdp")).toString()});
+            // A named value: GCC 12 destroys a braced temporary passed to a
+            // coroutine's by-value parameter twice.
+            webrtc::SessionDescription answer{QStringLiteral("answer"), sdp.value(QStringLiteral("sdp")).toString()};
+            co_await pc->setRemoteDescription(answer);
         } catch (...) {
             co_return;
         }
