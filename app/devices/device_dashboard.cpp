@@ -5,7 +5,15 @@
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
+#include "app/service/policy_saves.h"
 #include "app/service/device_locks.h"
+#include "app/kit/rule_pieces.h"
+#include "app/kit/language_choice.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/shown_task.h"
+#include "app/l10n/history_text.h"
+#include "app/service/ios_app_rules.h"
+#include <QCheckBox>
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -19,7 +27,7 @@
 #include "app/kit/location_screen_hook.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
-#include "app/devices/process_display_name.h"
+#include "app/kit/process_display_name.h"
 #include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/tv_device_card.h"
@@ -37,6 +45,8 @@
 #include "app/kit/access_rules.h"
 #include "app/home/home_tabs.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/rule_editor_openers.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/section_header.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/vertical_scroll_area.h"
@@ -94,6 +104,25 @@ QSet<QString> blockedAppNames(const ChildDevice &device)
             blocked.insert(processDisplayName(app, device.policy.apps.customApps));
     }
     return blocked;
+}
+
+DeviceDashboard::FilterCards filterCardsOf(const DevicePolicy &policy)
+{
+    DeviceDashboard::FilterCards f;
+    f.webOn = policy.web.enabled;
+    f.webLevel = policy.web.level;
+    f.appsOn = policy.apps.enabled;
+    f.blockedApps = int(policy.apps.blockedApps.size());
+    QSet<QString> limited;
+    for (auto it = policy.appLimits.keyBegin(); it != policy.appLimits.keyEnd(); ++it)
+        limited.insert(*it);
+    for (auto it = policy.appWindows.keyBegin(); it != policy.appWindows.keyEnd(); ++it)
+        limited.insert(*it);
+    f.limitedApps = int(limited.size());
+    f.installBlocked = policy.install.block;
+    for (const Schedule &rule : policy.schedules)
+        f.enabledSchedules += rule.enabled;
+    return f;
 }
 
 // What the access rules read: a change of any of it re-checks the cards.
@@ -345,6 +374,24 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                         [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
     }
 
+    // One-tap modes: timed locks and study time, built by the rules layer.
+    if (canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
+        if (DeviceCardBuilder modes = deviceCard(rulePieces::modeCards)) {
+            const DevicePolicy &p = device.policy;
+            const auto inputs = std::make_tuple(device.id, p.lockedUntil, p.quickBlock, p.internetOkUntil, p.gamesOkUntil,
+                                                p.schedules, device.status.features, now.time().minute());
+            const QString id = device.id;
+            m_sections->add(QStringLiteral("modeCards"), inputs, [this, modes, id](QWidget *page) -> QWidget * {
+                auto *section = new QWidget(page);
+                auto *column = new QVBoxLayout(section);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(new SectionHeader(currentCatalogue().quickModesTitle(), section));
+                if (QWidget *strip = modes(m_session, id, section))
+                    column->addWidget(strip);
+                return section;
+            });
+        }
+    }
     if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const QString id = device.id;
         m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
@@ -365,8 +412,27 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         const auto rules = std::make_tuple(screenTimeSummary(policy, now), policy.dailyLimitMin.has_value() || !policy.weeklyLimitsMin.isEmpty(),
                                            isDesktopDevice(device), policy.pcPassword.has_value(),
                                            device.platform == DevicePlatform::ios, powerNotifySummary(policy),
-                                           policy.notifyPowerOn || policy.notifyPowerOff);
+                                           policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(policy),
+                                           canEdit(m_state));
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
+        if (device.platform == DevicePlatform::ios && hasDeviceScreen(rulePieces::iosControls)) {
+            const auto inputs = std::make_tuple(device.id, policy.ios, device.status.iosGroups, canEdit(m_state));
+            m_sections->add(QStringLiteral("iosApps"), inputs, [this](QWidget *page) { return iosAppsCard(page); });
+        }
+        // The child program's language on the device.
+        if (hasDeviceScreen(rulePieces::deviceLanguage)) {
+            const std::optional<QString> language = policy.language;
+            m_sections->add(QStringLiteral("language"), std::make_tuple(device.id, language), [this, language](QWidget *page) {
+                const S &texts = currentCatalogue();
+                const QString shown = language ? nativeLanguageName(*language) : QString();
+                auto *card = new RuleCard(QStringLiteral("rule.language"), QStringLiteral("🌐"), texts.childDeviceLanguageTitle(),
+                                          shown.isEmpty() ? texts.childDeviceLanguageAsInstalled() : shown, language.has_value(), page);
+                connect(card, &RuleCard::tapped, this, [this] {
+                    deviceScreen(rulePieces::deviceLanguage)(m_session, m_deviceId, this);
+                });
+                return new ActionTileGrid({card}, page);
+            });
+        }
     }
     if (!device.status.todayTopApps.isEmpty()) {
         // Built once with today's entries, then given the new ones.
@@ -387,11 +453,121 @@ void DeviceDashboard::addSections(const ChildDevice &device)
     Q_UNUSED(s);
 }
 
+QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bool ios, bool editable,
+                                                 const std::function<void(std::function<Screen *(const ChildDevice &)>)> &openIfAllowed,
+                                                 QWidget *parent)
+{
+    const S &s = currentCatalogue();
+    SignedInSession *session = &m_session;
+    // A registered editor opened for the newest copy of the device.
+    const auto opener = [session, openIfAllowed](const QString &name) {
+        return [session, openIfAllowed, name] {
+            if (const RuleEditorFactory make = ruleEditorFactory(name))
+                openIfAllowed([session, make](const ChildDevice &d) { return make(*session, d); });
+        };
+    };
+    // A switch's change saved onto the device's policy as the state holds it.
+    const auto saveChange = [this, session](std::function<void(DevicePolicy &)> edit) {
+        const ChildDevice *current = findStateDevice(m_state, m_deviceId);
+        if (!current)
+            return;
+        DevicePolicy next = current->policy;
+        edit(next);
+        startShown(this, putDevicePolicy(*session, current->id, std::move(next)));
+    };
+    QList<QWidget *> cards;
+    auto *web = new RuleCard(QStringLiteral("rule.web"), QStringLiteral("🌐"), s.webFilterTitle(),
+                             filters.webOn ? webFilterLevelLabel(filters.webLevel) : s.commonOff(), filters.webOn, parent);
+    connect(web, &RuleCard::tapped, this, opener(QStringLiteral("webFilter")));
+    if (editable) {
+        web->showSwitch();
+        connect(web, &RuleCard::switched, this, [saveChange](bool on) {
+            saveChange([on](DevicePolicy &p) { p.web.enabled = on; });
+        });
+    }
+    cards << web;
+    if (!ios) {
+        QString appsText = filters.appsOn ? s.appsBlockedLimitedCount(filters.blockedApps, filters.limitedApps) : s.commonOff();
+        if (filters.installBlocked)
+            appsText += QStringLiteral(" · ") + s.installsBlockedState();
+        auto *apps = new RuleCard(QStringLiteral("rule.apps"), QStringLiteral("🎮"), s.appsGamesAndApps(), appsText,
+                                  filters.appsOn || filters.installBlocked, parent);
+        connect(apps, &RuleCard::tapped, this, opener(QStringLiteral("appRules")));
+        if (editable) {
+            apps->showSwitch();
+            connect(apps, &RuleCard::switched, this, [saveChange](bool on) {
+                saveChange([on](DevicePolicy &p) {
+                    p.apps.enabled = on;
+                    // Turning the filter off also lifts the install block.
+                    if (!on)
+                        p.install = InstallRules{};
+                });
+            });
+        }
+        cards << apps;
+    }
+    auto *schedules = new RuleCard(QStringLiteral("rule.schedules"), QStringLiteral("🗓"), s.scheduleTitle(),
+                                   s.schedulesOnCount(filters.enabledSchedules), filters.enabledSchedules > 0, parent);
+    connect(schedules, &RuleCard::tapped, this, opener(QStringLiteral("schedules")));
+    cards << schedules;
+    return cards;
+}
+
+namespace {
+
+// "{n} app groups" and "{n} locked" of the reported groups, or "No app groups yet".
+QString iosAppGroupsSummary(const ChildDevice &device)
+{
+    const QList<IosGroup> &groups = device.status.iosGroups;
+    if (groups.isEmpty())
+        return historyText(QStringLiteral("groupNone"));
+    const QJsonObject rules = device.policy.ios.value_or(QJsonObject()).value(QLatin1String("groups")).toObject();
+    int locked = 0;
+    for (const IosGroup &g : groups)
+        locked += rules.value(g.id).toObject().value(QLatin1String("locked")) == QJsonValue(true) ? 1 : 0;
+    QString text = historyText(QStringLiteral("groupCount")).replace(QStringLiteral("{n}"), QString::number(groups.size()));
+    if (locked > 0)
+        text += QStringLiteral(" · ") + historyText(QStringLiteral("groupLocked")).replace(QStringLiteral("{n}"), QString::number(locked));
+    return text;
+}
+
+} // namespace
+
+QWidget *DeviceDashboard::iosAppsCard(QWidget *parent)
+{
+    const ChildDevice *d = findStateDevice(m_state, m_deviceId);
+    if (!d)
+        return new QWidget(parent);
+    SignedInSession *session = &m_session;
+    const bool active = iosAppRulesActive(*d);
+    auto *apps = new RuleCard(QStringLiteral("rule.iosApps"), QStringLiteral("📱"), historyText(QStringLiteral("entry")),
+                              iosAppGroupsSummary(*d), active, parent);
+    connect(apps, &RuleCard::tapped, this, [this, session] { deviceScreen(rulePieces::iosControls)(*session, m_deviceId, this); });
+    auto *toggle = new QCheckBox(historyText(QStringLiteral("entrySub")), apps);
+    toggle->setObjectName(QStringLiteral("rule.iosApps.switch"));
+    toggle->setChecked(active);
+    setStyleRole(toggle, QStringLiteral("muted caption"));
+    connect(toggle, &QCheckBox::clicked, this, [this, session, toggle](bool on) {
+        const ChildDevice *current = findStateDevice(m_state, m_deviceId);
+        if (!current)
+            return;
+        if (!canEdit(m_state)) {
+            toggle->setChecked(!on);
+            showSnackBar(this, featureDeniedText());
+            return;
+        }
+        startShown(this, toggleIosAppRules(*session, *current, on));
+    });
+    if (apps->layout())
+        apps->layout()->addWidget(toggle);
+    return apps;
+}
+
 template<typename Rules>
 QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
 {
     const S &s = currentCatalogue();
-    const auto &[screenTimeText, screenTimeOn, desktop, passwordSet, ios, powerText, powerOn] = rules;
+    const auto &[screenTimeText, screenTimeOn, desktop, passwordSet, ios, powerText, powerOn, filters, editable] = rules;
     QList<QWidget *> cards;
     auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
                                     screenTimeText, screenTimeOn, parent);
@@ -416,6 +592,7 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
         openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
     });
     cards << screenTime;
+    cards << filterRuleCards(filters, ios, editable, openIfAllowed, parent);
     auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
                                   desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
                                   passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet, parent);

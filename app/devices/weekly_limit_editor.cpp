@@ -1,9 +1,11 @@
 #include "app/devices/weekly_limit_editor.h"
 
+#include "app/kit/rule_texts.h"
+
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/limit_minutes_editor.h"
-#include "app/devices/save_with_feedback.h"
+#include "app/kit/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
@@ -26,7 +28,7 @@ namespace {
 
 QString weekdayLabel(int day)
 {
-    return QLocale().dayName(day, QLocale::ShortFormat);
+    return weekdayShortLabels().value(day);
 }
 
 QString daySetSummary(const std::set<int> &days)

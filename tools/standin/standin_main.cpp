@@ -10,6 +10,9 @@
 // template and the four built-in ones, so the map works without internet.
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_service_players.h"
+#include "tools/standin/rules_family.h"
+#include "tests/support/family/usage_player.h"
+#include "tools/standin/demo_usage.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/map/tile_server_double.h"
@@ -158,6 +161,9 @@ int main(int argc, char **argv)
     players.devices.setFollowSchedules(true);
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
+    playRulesFamily(service, players.devices);
+    UsagePlayer usage(service);
+    seedDemoUsage(service, usage);
     LocationDays days(service, players.locations);
 
     // Test tiles on a port of their own: the one of the last run when it is

@@ -1,4 +1,4 @@
-#include "app/devices/save_with_feedback.h"
+#include "app/kit/save_with_feedback.h"
 
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
