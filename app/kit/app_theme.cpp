@@ -111,11 +111,18 @@ QPushButton[kind~="leading"] { text-align: left; }
 QPushButton[kind~="bare"] { border: none; }
 QPushButton[kind~="bare"][kind~="faded"] { color: {faded}; }
 QPushButton[kind~="suggestion"] { padding: 3px 10px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
+QPushButton[kind~="pill"] { padding: 4px 12px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
+QPushButton[kind~="pill"][kind~="on"] { background: {accentTint}; color: {accent}; border-color: {accent}; }
 QPushButton[kind~="sideRow"] { text-align: left; font-weight: 500; color: {text}; }
 QPushButton[kind~="sideRow"]:checked { font-weight: 700; color: {accent}; background: {accentTint}; border-radius: 12px; }
 QToolButton { border: none; border-radius: {radiusButton}px; background: transparent; color: {text}; padding: 6px; }
 QToolButton:hover { background: {accentWash}; }
 QToolButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; }
+QPushButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; background: transparent; }
+QPushButton[kind~="chip"]:checked { background: {accent}; color: {onAccent}; border-color: {accent}; }
+QToolButton[kind~="chip"]:checked { background: {accentTint}; border-color: {accent}; color: {accent}; font-weight: 700; }
+QToolButton[kind~="mapButton"] { background: {surface}; border: 1px solid {border}; border-radius: 20px; color: {accent}; }
+QToolButton[kind~="mapButton"]:hover { background: {accentWash}; }
 QToolButton[kind~="language"] { padding: 0 14px; }
 QToolButton[kind~="menuButton"]::menu-indicator { image: none; width: 0; }
 QLineEdit { background: {surface}; color: {text}; border: 1px solid {outline}; border-radius: {radiusField}px; padding: 10px 12px;

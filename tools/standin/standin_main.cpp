@@ -21,6 +21,7 @@
 #include "tests/support/position/nmea_feed.h"
 #include "tools/standin/family_life.h"
 #include "tools/standin/location_days.h"
+#include "tools/standin/rules_demo.h"
 #include "tools/standin/standin_options.h"
 #include "tools/standin/state_file.h"
 
@@ -155,6 +156,8 @@ int main(int argc, char **argv)
     if (stateFile.exists() && !stateFile.load(&service.state(), &error))
         return fail(error + QStringLiteral(" (scripts/run --fresh starts a new demo family)"));
     const bool resumed = stateFile.exists();
+    if (!resumed)
+        addRulesDemo(service.state());
     // Listening first: addresses the players hand out carry the port.
     if (!service.listen(options->port))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
