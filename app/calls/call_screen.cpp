@@ -301,11 +301,13 @@ void CallScreen::layoutLayers()
     const int controlsHeight = m_controls->sizeHint().height();
     m_controls->setGeometry(0, area.height() - controlsHeight - 24, area.width(), controlsHeight);
     m_centre->setGeometry(24, barHeight, area.width() - 48, area.height() - barHeight - controlsHeight - 24);
-    const QSize duration = m_duration->sizeHint();
-    m_duration->setGeometry((area.width() - duration.width()) / 2, barHeight + 8, duration.width(), duration.height());
     m_localView->move(area.width() - 110 - 12, barHeight + 12);
     const int bannerWidth = std::max(0, area.width() - 32 - (m_localView->isVisible() ? 134 : 0));
     m_banner->setGeometry(16, barHeight + 12, bannerWidth, m_banner->heightForWidth(bannerWidth));
+    // The duration sits under the banner while it shows.
+    const QSize duration = m_duration->sizeHint();
+    const int durationTop = m_banner->isVisible() ? m_banner->geometry().bottom() + 8 : barHeight + 8;
+    m_duration->setGeometry((area.width() - duration.width()) / 2, durationTop, duration.width(), duration.height());
     m_topBar->raise();
     m_banner->raise();
     m_localView->raise();

@@ -9,12 +9,24 @@
 #include "app/calls/ringtone.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
-#include "app/kit/device_call_entry.h"
+#include "app/kit/access_rules.h"
+#include "app/kit/device_card_actions.h"
+#include "app/service/signed_in_session.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/navigator.h"
 #include "app/service/detached_task.h"
+#include "app/service/family_store.h"
 
 #include <QPointer>
+
+bool deviceCallShown(const FamilyStore &store, const ChildDevice &device)
+{
+    if (!canManageDevice(store, device) || !hasFeatureAccess(store, device, QStringLiteral("call")))
+        return false;
+    // An iPhone or iPad always offers it (the flow checks the feature);
+    // other devices only when their child program takes in-app calls.
+    return device.platform == DevicePlatform::ios || device.status.features.contains(QStringLiteral("call"));
+}
 
 void openOutgoingCall(SignedInSession &session, webrtc::MediaEngine &engine, const ChildDevice &device, bool video)
 {
@@ -47,13 +59,23 @@ void offerInAppCall(SignedInSession &session, const ChildDevice &device, QWidget
 
 void registerCalls(std::function<webrtc::MediaEngine &()> engine, BinaryMessenger *messenger)
 {
-    setDeviceCallEntry({[] { return historyText(QStringLiteral("call")); },
-                        [engine](SignedInSession &session, const ChildDevice &device, QWidget *context) {
-                            if (device.platform == DevicePlatform::ios)
-                                callChildAction(session, device, context, engine);
-                            else
-                                offerInAppCall(session, device, context, engine);
-                        }});
+    setDeviceCardAction(QStringLiteral("call"), kCallCardOrder,
+                        [engine](SignedInSession &session, const ChildDevice &device) -> std::optional<DeviceCardAction> {
+                            if (!deviceCallShown(session.store(), device))
+                                return std::nullopt;
+                            SignedInSession *state = &session;
+                            const QString id = device.id;
+                            return DeviceCardAction{QStringLiteral("statusCard.call"), QStringLiteral("📞"),
+                                                    historyText(QStringLiteral("call")), [state, id, engine](QWidget *context) {
+                                                        const ChildDevice *current = state->store().state().device(id);
+                                                        if (!current)
+                                                            return;
+                                                        if (current->platform == DevicePlatform::ios)
+                                                            callChildAction(*state, *current, context, engine);
+                                                        else
+                                                            offerInAppCall(*state, *current, context, engine);
+                                                    }};
+                        });
     setHomeStartHook(QStringLiteral("calls.rings"), [engine](QWidget *home) {
         if (auto *screen = qobject_cast<HomeScreen *>(home))
             new RingListener(screen->session(), engine, home);

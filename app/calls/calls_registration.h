@@ -3,6 +3,7 @@
 #include <functional>
 
 class BinaryMessenger;
+class FamilyStore;
 class QWidget;
 class SignedInSession;
 struct ChildDevice;
@@ -16,6 +17,12 @@ class MediaEngine;
 // channel (when a messenger is given). `engine` yields the process's one
 // media engine, made on first use. Called once at start-up.
 void registerCalls(std::function<webrtc::MediaEngine &()> engine, BinaryMessenger *messenger = nullptr);
+
+// The status card's "Call" has its place after the chat's.
+inline constexpr int kCallCardOrder = 5;
+// The card offers "Call": the member may change the device and call, and
+// the device is an iPhone or iPad or its child program lists "call".
+bool deviceCallShown(const FamilyStore &store, const ChildDevice &device);
 
 // The call flow of the status card's "Call": the kind sheet, then the
 // outgoing call screen.

@@ -1,7 +1,5 @@
 #include "app/devices/device_status_card.h"
 
-#include "app/kit/device_call_entry.h"
-
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
 #include "app/kit/quick_block_rows.h"
@@ -328,9 +326,8 @@ void DeviceStatusCard::apply()
         QStringList registered;
         for (const RegisteredDeviceCardAction &r : deviceCardActions(m_session, device))
             registered << QString::number(r.order) + r.action.name + r.action.icon + r.action.label;
-        const bool callShown = deviceCallShown(m_state, device);
         const bool remoteShown = remoteViewShown(m_state, device);
-        const auto inputs = std::make_tuple(id, lockShown, callShown, ringShown, powerShown, screenOffShown, remoteShown,
+        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown, remoteShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
                                             busy("lock"), busy("extra"), busy("power"), busy("screenOff"),
                                             isAnythingBlockedNow(computeQuickBlockState(device, now.toLocalTime())), registered);
@@ -431,17 +428,6 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
         addedBelow = below;
     };
     addRegistered(kRingOrder);
-    if (deviceCallShown(m_state, device)) {
-        auto *button = new HeaderActionButton(QStringLiteral("📞"), deviceCallEntry().label(), QStringLiteral("statusCard.call"),
-                                              false, row);
-        QPointer<QWidget> context(m_frame);
-        QObject::connect(button, &HeaderActionButton::clicked, row, [state, id, context] {
-            const ChildDevice *current = findStateDevice(state->store(), id);
-            if (current && context && hasDeviceCallEntry())
-                deviceCallEntry().open(*state, *current, context);
-        });
-        actions->addWidget(button);
-    }
     if (supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const bool ios = device.platform == DevicePlatform::ios;
         actionButton(QStringLiteral("ring"), QStringLiteral("☎"), ringText(QStringLiteral("action")),
@@ -514,13 +500,4 @@ QCoro::Task<bool> confirmScreenOff(QPointer<QWidget> context, QString deviceName
 {
     return confirmWhileShown(context, liveSessionText(QStringLiteral("scr.offTitle"), {{QStringLiteral("name"), deviceName}}),
                              liveSessionText(QStringLiteral("scr.offBody")));
-}
-
-bool deviceCallShown(const FamilyStore &state, const ChildDevice &device)
-{
-    if (!hasDeviceCallEntry() || !hasFeatureAccess(state, device, QStringLiteral("call")))
-        return false;
-    // An iPhone or iPad always offers it (the flow checks the feature);
-    // other devices only when their child program takes in-app calls.
-    return device.platform == DevicePlatform::ios || device.status.features.contains(QStringLiteral("call"));
 }

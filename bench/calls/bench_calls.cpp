@@ -46,7 +46,7 @@ double plainPairMs()
     QElapsedTimer clock;
     clock.start();
     tlmtest::runTask(signalling.offer());
-    QTest::qWaitFor([&] { return renderer.hasFirstFrame(); }, 10000);
+    (void)QTest::qWaitFor([&] { return renderer.hasFirstFrame(); }, 10000);
     const double ms = renderer.hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     parent->close();
     child.close();
@@ -65,7 +65,7 @@ double placedCallMs(RealtimeFixture &fixture, SignedInSession &session, CallSess
     QElapsedTimer clock;
     clock.start();
     call.placeCall();
-    QTest::qWaitFor([&] { return call.remoteRenderer()->hasFirstFrame(); }, 15000);
+    (void)QTest::qWaitFor([&] { return call.remoteRenderer()->hasFirstFrame(); }, 15000);
     const double ms = call.remoteRenderer()->hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     call.endCall();
     child.close();

@@ -119,7 +119,7 @@ private Q_SLOTS:
     void outgoingVideoCall()
     {
         callTimings().noAnswerMs = 4000;
-        f->player->setReady(CallSessionPlayer::Ready::late, 700);
+        f->player->setReady(CallSessionPlayer::Ready::late, DevicesFixture::shooting() ? 2000 : 700);
         callFromCard(QStringLiteral("video"));
         QCOMPARE(shownText("call.status"), QStringLiteral("Ringing Minh's device…"));
         f->shoot(QStringLiteral("call-calling"));

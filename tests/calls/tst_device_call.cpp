@@ -4,7 +4,7 @@
 #include "app/account/browser_opener.h"
 #include "app/calls/call_screen.h"
 #include "app/calls/ios_call_flow.h"
-#include "app/devices/device_status_card.h"
+#include "app/calls/calls_registration.h"
 #include "app/kit/navigator.h"
 #include "tests/calls/calls_fixture.h"
 #include "tests/support/family/child_device_player.h"
