@@ -7,6 +7,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
+#include "app/home/screenshots_tab_page.h"
 #include "app/rules/rule_screens.h"
 #include "app/rules/rule_editors.h"
 #include "app/kit/first_frame_probe.h"
@@ -48,6 +49,7 @@ void startApplication(ApplicationContext *context)
     registerRuleEditors();
     registerIosUsageCard();
     registerLocationScreen();
+    registerScreenshotsTab();
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

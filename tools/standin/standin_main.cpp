@@ -13,6 +13,8 @@
 #include "tools/standin/rules_family.h"
 #include "tests/support/family/usage_player.h"
 #include "tools/standin/demo_usage.h"
+#include "tools/standin/demo_screenshots.h"
+#include "tests/support/family/screenshot_player.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/map/tile_server_double.h"
@@ -164,6 +166,8 @@ int main(int argc, char **argv)
     playRulesFamily(service, players.devices);
     UsagePlayer usage(service);
     seedDemoUsage(service, usage);
+    ScreenshotPlayer shots(service);
+    seedDemoScreenshots(service, shots, usage, !resumed);
     LocationDays days(service, players.locations);
 
     // Test tiles on a port of their own: the one of the last run when it is
