@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/service/api/account_api.h"
+#include "app/service/api/chat_api.h"
 #include "app/service/api/child_request_api.h"
 #include "app/service/api/device_api.h"
 #include "app/service/api/family_api.h"
@@ -19,7 +20,7 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client), locations(client), usage(client), screenshots(client)
+          account(client), pin(client), requests(client), locations(client), usage(client), screenshots(client), chats(client)
     {
     }
 
@@ -35,4 +36,5 @@ struct ServiceApi {
     LocationApi locations;
     UsageApi usage;
     ScreenshotApi screenshots;
+    ChatApi chats;
 };
