@@ -9,6 +9,7 @@
 #include "app/reports/screenshots_tab.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/support/family/screenshot_player.h"
+#include "tests/support/screenshot.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -138,6 +139,36 @@ private Q_SLOTS:
         QCOMPARE(shots->lastImageHeaders().value("authorization").left(7), QByteArray("Bearer "));
         // The strip marks the day with screenshots.
         QVERIFY(waitFor([&] { return tab(s)->findChild<QWidget *>(QStringLiteral("screenshots.strip")) != nullptr; }));
+    }
+
+    void severalHoursWideAndNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 520;
+    }
+    void severalHoursWideAndNarrow()
+    {
+        QFETCH(int, width);
+        QVERIFY(start(captureOn()));
+        shots->addShots(kPc, 1, todayAt(8, 0, 1), 14, 300);
+        shots->addShots(kPc, 100, todayAt(9, 40, 1), 6, 300); // after a gap of 30 min
+        shots->addShots(kPc, 200, todayAt(11, 5, 1), 4, 600);
+        Shown s = showHome(width);
+        tab(s)->selectDay(QDate::currentDate().addDays(-1));
+        QVERIFY(waitFor([&] { return tab(s)->findChild<ScreenshotHourList *>(); }));
+        auto *list = tab(s)->findChild<ScreenshotHourList *>();
+        QCOMPARE(list->hours().groups.size(), 4); // 11, 10, 9 and 8 o'clock
+        QVERIFY(waitFor([&] { return shots->imageOrder().size() >= 8; }));
+        // The first shot after the pause carries its gap note.
+        int afterGap = 0;
+        while (list->hours().shots.at(afterGap).id != 100)
+            ++afterGap;
+        QCOMPARE(list->caption(afterGap), formatClockTime(todayAt(9, 40, 1)) + QStringLiteral("  ") +
+                                              currentCatalogue().screenshotsGapMinutes(35));
+        QCOMPARE(list->caption(afterGap - 1), formatClockTime(todayAt(9, 45, 1)));
+        QTest::qWait(200);
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("screenshots-tab-%1").arg(width)));
     }
 
     void failedLoadShowsItsTextAndAnotherDayLoads()
