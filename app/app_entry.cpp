@@ -10,6 +10,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
+#include "app/home/screenshots_tab_page.h"
 #include "app/rules/rule_screens.h"
 #include "app/rules/rule_editors.h"
 #include "app/home/family_home_entries.h"
@@ -54,6 +55,7 @@ void startApplication(ApplicationContext *context)
     registerRuleEditors();
     registerIosUsageCard();
     registerLocationScreen();
+    registerScreenshotsTab();
     registerFamilyHomeEntries(&confirmWithAppLock);
     registerCalls(&appMediaEngine, &context->messenger());
     registerLiveSessions(&appMediaEngine);

@@ -3,6 +3,7 @@
 // store with its realtime channel, so every check reads what the app's
 // dispatch made of the events the stand-in pushed.
 #include "app/account/app_update_controller.h"
+#include "app/service/api/screenshot_api.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
@@ -325,6 +326,25 @@ private Q_SLOTS:
         for (const QJsonValue &s : servedDevice(kPc).value("policy").toObject().value("schedules").toArray())
             homework |= s.toObject().value("action").toString() == QLatin1String("noInternet");
         QVERIFY(homework);
+    }
+
+    // Minh's PC has screenshots of yesterday (five-minute shots with a lunch
+    // pause) with capture on, images behind the token, and lists the day.
+    void theDemoPcHasScreenshots()
+    {
+        const ChildDevice *pc = held(kPc);
+        QVERIFY(pc);
+        QVERIFY(pc->policy.screenshots.enabled);
+        ScreenshotApi api(*mClient);
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        const auto shots = QCoro::waitFor(api.fetchScreenshotsForDay(*pc, yesterday));
+        QCOMPARE(shots.size(), 49 + 91);
+        QCOMPARE(shots.first().takenAt, QDateTime(yesterday, QTime(8, 0)));
+        const QByteArray image = QCoro::waitFor(api.fetchImage(screenshotImageUri(*pc, shots.first().id, false),
+                                                               QCoro::waitFor(api.imageHeaders())));
+        QVERIFY(image.startsWith("\x89PNG"));
+        const Outcome days = call("GET", QStringLiteral("/v1/devices/%1/days").arg(kPc));
+        QVERIFY(days.value && !days.value->toObject().value("shots").toArray().isEmpty());
     }
 
     void childrenSendRequestsAndAnswersRemoveThem_data()

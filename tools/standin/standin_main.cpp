@@ -13,6 +13,8 @@
 #include "tools/standin/rules_family.h"
 #include "tests/support/family/usage_player.h"
 #include "tools/standin/demo_usage.h"
+#include "tools/standin/demo_screenshots.h"
+#include "tests/support/family/screenshot_player.h"
 #include "tools/standin/standin_calls.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
@@ -169,6 +171,8 @@ int main(int argc, char **argv)
     playRulesFamily(service, players.devices);
     UsagePlayer usage(service);
     seedDemoUsage(service, usage);
+    ScreenshotPlayer shots(service);
+    seedDemoScreenshots(service, shots, usage, !resumed);
     LocationDays days(service, players.locations);
     StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                     ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);

@@ -58,7 +58,7 @@ void ScreenshotPlayer::setListFault(const QString &dayKey, int status, int delay
 
 int ScreenshotPlayer::pushShots(const QString &deviceId)
 {
-    return mService.realtime().push(QJsonObject{{"type", "shots"}, {"deviceId", deviceId}});
+    return mService.realtime().push(QJsonObject{{"t", "shots"}, {"deviceId", deviceId}});
 }
 
 void ScreenshotPlayer::clearRequests()

@@ -24,6 +24,7 @@ public:
     void setDay(const QString &deviceId, const QJsonObject &day);
     void clearDays(const QString &deviceId) { mDays.remove(deviceId); }
     void setActivity(const QString &deviceId, const QJsonObject &reply) { mActivity.insert(deviceId, reply); }
+    QJsonObject activity(const QString &deviceId) const { return mActivity.value(deviceId); }
 
     // What one request meets: a delay, then a refusal (status > 0), broken
     // JSON, or the normal answer.

@@ -1,0 +1,48 @@
+#include "tools/standin/demo_screenshots.h"
+
+#include "tests/support/family/screenshot_player.h"
+#include "tests/support/family/usage_player.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+const QString kPc = QStringLiteral("dev-pc-minh");
+
+// Five-minute shots from 08:00 to 12:00 and from 13:30 to 21:00, not past `until`.
+void addDay(ScreenshotPlayer &shots, const QDate &day, const QDateTime &until, qint64 &nextId)
+{
+    for (const auto &[from, to] : {std::pair{QTime(8, 0), QTime(12, 0)}, std::pair{QTime(13, 30), QTime(21, 0)}}) {
+        for (QDateTime at(day, from); at <= QDateTime(day, to) && at <= until; at = at.addSecs(300))
+            shots.addShot(kPc, nextId++, at);
+    }
+}
+
+} // namespace
+
+void seedDemoScreenshots(FamilyServiceDouble &service, ScreenshotPlayer &shots, UsagePlayer &usage, bool freshFamily,
+                         QDateTime now)
+{
+    shots.setImageFormat(QSize(960, 540), "PNG");
+    qint64 nextId = 1001;
+    addDay(shots, now.date().addDays(-1), now, nextId);
+    addDay(shots, now.date(), now, nextId);
+
+    QJsonObject activity = usage.activity(kPc);
+    QJsonArray stamps;
+    for (const QString &stamp : shots.hourStamps(kPc))
+        stamps.append(stamp);
+    activity.insert(QStringLiteral("shots"), stamps);
+    usage.setActivity(kPc, activity);
+
+    // Capture on in a fresh family only: a parent who switched it off
+    // keeps it off across runs.
+    QJsonObject pc = service.state().device(kPc);
+    if (!freshFamily || pc.isEmpty())
+        return;
+    QJsonObject policy = pc.value(QLatin1String("policy")).toObject();
+    policy.insert(QStringLiteral("screenshots"), QJsonObject{{"enabled", true}, {"intervalSec", 300}, {"retentionDays", 7}});
+    pc.insert(QStringLiteral("policy"), policy);
+    service.state().setDevice(pc);
+}
