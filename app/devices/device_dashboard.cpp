@@ -7,6 +7,7 @@
 #include "app/devices/device_commands.h"
 #include "app/service/policy_saves.h"
 #include "app/service/device_locks.h"
+#include "app/kit/rule_pieces.h"
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -15,11 +16,12 @@
 #include "app/devices/ios_limits_card.h"
 #include "app/kit/dashboard_sections.h"
 #include "app/devices/location_card.h"
-#include "app/devices/location_text.h"
+#include "app/kit/location_text.h"
 #include "app/kit/locate_now_action.h"
+#include "app/kit/location_screen_hook.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
-#include "app/devices/process_display_name.h"
+#include "app/kit/process_display_name.h"
 #include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/tv_device_card.h"
@@ -211,6 +213,12 @@ QWidget *DeviceDashboard::locationSection(const QString &deviceId, QWidget *pare
     column->addWidget(new SectionHeader(locationText(QStringLiteral("title")), section));
     auto *card = new LocationCard(m_session, deviceId, section);
     card->locateNow = [this, card, deviceId] { return requestLocateNow(card, m_session, deviceId); };
+    if (hasLocationScreen()) {
+        card->openMap = [this, card, deviceId] {
+            if (const ChildDevice *device = m_session.store().state().device(deviceId))
+                openLocationScreen(m_session, *device, card);
+        };
+    }
     column->addWidget(card);
     return section;
 }
@@ -360,6 +368,24 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                         [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
     }
 
+    // One-tap modes: timed locks and study time, built by the rules layer.
+    if (canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
+        if (DeviceCardBuilder modes = deviceCard(rulePieces::modeCards)) {
+            const DevicePolicy &p = device.policy;
+            const auto inputs = std::make_tuple(device.id, p.lockedUntil, p.quickBlock, p.internetOkUntil, p.gamesOkUntil,
+                                                p.schedules, device.status.features, now.time().minute());
+            const QString id = device.id;
+            m_sections->add(QStringLiteral("modeCards"), inputs, [this, modes, id](QWidget *page) -> QWidget * {
+                auto *section = new QWidget(page);
+                auto *column = new QVBoxLayout(section);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(new SectionHeader(currentCatalogue().quickModesTitle(), section));
+                if (QWidget *strip = modes(m_session, id, section))
+                    column->addWidget(strip);
+                return section;
+            });
+        }
+    }
     if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const QString id = device.id;
         m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/kit/flow_layout.h"
+
 #include <QLayout>
 #include <QList>
 #include <QString>
@@ -10,29 +12,6 @@ class QAbstractButton;
 // A checkable pill shown chosen or not (its check state and its "pill on"
 // style), without signalling a click.
 void showChosen(QAbstractButton *pill, bool chosen);
-
-// Lays its items out left to right, wrapping onto new lines.
-class FlowLayout : public QLayout {
-public:
-    explicit FlowLayout(QWidget *parent, int spacing);
-    ~FlowLayout() override;
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override;
-    void setGeometry(const QRect &rect) override;
-
-private:
-    int place(const QRect &rect, bool apply) const;
-    QList<QLayoutItem *> m_items;
-    int m_spacing;
-};
 
 // A wrapping row of chips. Its chips are made again only when the items
 // change, so that a change elsewhere on the page leaves them alone. Each

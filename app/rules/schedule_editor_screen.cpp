@@ -53,7 +53,7 @@ ScheduleEditorScreen::ScheduleEditorScreen(std::optional<Schedule> item, bool is
     setObjectName(QStringLiteral("scheduleEditor"));
     if (!m_nowMs)
         m_nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    m_pickTime = [](QWidget *context, TimeOfDay time) { return pickTimeOfDay(context, time); };
+    m_pickTime = [](QWidget *context, TimeOfDay time) { return pickClockTime(context, time); };
     if (m_item) {
         m_name = m_item->label;
         m_action = m_item->action;

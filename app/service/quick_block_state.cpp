@@ -46,6 +46,13 @@ std::optional<QDateTime> okUntilFor(bool wanted, const std::optional<QDateTime> 
 
 } // namespace
 
+bool supportsQuickBlock(const ChildDevice &device)
+{
+    if (device.platform == DevicePlatform::ios || device.platform == DevicePlatform::samsungTv)
+        return false;
+    return device.status.features.contains(QStringLiteral("quickBlock"));
+}
+
 bool isQuickBlockActive(const QuickBlock &block, const QDateTime &moment)
 {
     if (!block.noInternet && !block.noGames)

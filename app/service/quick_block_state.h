@@ -31,6 +31,10 @@ bool isGamesBlockedNow(const QuickBlockState &state);
 // Something is blocked now: internet or games.
 bool isAnythingBlockedNow(const QuickBlockState &state);
 
+// False for iPhone/iPad and smart TVs; else whether the device reports
+// the "quickBlock" feature.
+bool supportsQuickBlock(const ChildDevice &device);
+
 bool isQuickBlockActive(const QuickBlock &block, const QDateTime &moment);
 bool isScheduleInForce(const Schedule &schedule, const QDateTime &moment);
 

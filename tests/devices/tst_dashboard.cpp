@@ -843,8 +843,8 @@ void TestDashboard::extraTimeAndEndPause()
     QVERIFY(pushStatus(kPc, status));
     DeviceDashboard *dashboard = openDashboard(kPc);
     QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.extraTime"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([] { return visibleWidget("extraTime.30") != nullptr; }, 2000));
-    static_cast<QPushButton *>(visibleWidget("extraTime.30"))->click();
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("minutes.30") != nullptr; }, 2000));
+    static_cast<QPushButton *>(visibleWidget("minutes.30"))->click();
     QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
     const QJsonObject granted = player->policies(kPc).first();
     QCOMPARE(granted.value("bonusMin").toInt(), 30);

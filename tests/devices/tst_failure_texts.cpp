@@ -5,12 +5,12 @@
 
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_dashboard.h"
+#include "app/service/policy_saves.h"
 #include "app/kit/language_choice.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
-#include "app/service/policy_saves.h"
 #include "app/service/signed_in_session.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/run_task.h"

@@ -158,6 +158,13 @@ void ChildDevicePlayer::storePolicy(const QString &deviceId, const QJsonObject &
     QJsonObject device = m_service.state().device(deviceId);
     device.insert(QStringLiteral("policy"), policy);
     m_service.state().setDevice(device);
+    if (m_pushPolicies) {
+        QTimer::singleShot(10, this, [this, deviceId] {
+            const QJsonObject stored = m_service.state().device(deviceId);
+            if (!stored.isEmpty())
+                m_service.realtime().push(QJsonObject{{"t", "device"}, {"device", stored}});
+        });
+    }
     pushStatusLater(deviceId, statusUnderPolicy(policy, status(deviceId), QDateTime::currentDateTime(), m_followSchedules));
 }
 

@@ -43,6 +43,9 @@ public:
     // Whether lock schedules of the policy lock the device (off by default,
     // so that a test's outcome does not depend on the time of day).
     void setFollowSchedules(bool follow) { m_followSchedules = follow; }
+    // Whether a stored policy also goes out as a "device" event, as the
+    // service tells every parent app of the family (off by default).
+    void setPushPolicies(bool push) { m_pushPolicies = push; }
 
     // While holding, each accepted policy PUT waits: the policy is stored,
     // and the reply goes out, only when releaseNext() lets the oldest one
@@ -77,6 +80,7 @@ private:
     int m_silentMs = 60000;
     int m_restartMs = 3000;
     bool m_followSchedules = false;
+    bool m_pushPolicies = false;
     int m_commandCount = 0;
     QHash<QString, QList<QJsonObject>> m_commands;
     QHash<QString, QList<QJsonObject>> m_policies;

@@ -1,4 +1,4 @@
-#include "app/devices/process_display_name.h"
+#include "app/kit/process_display_name.h"
 
 #include "app/kit/app_catalogue_list.h"
 
