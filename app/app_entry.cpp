@@ -9,6 +9,7 @@
 #include "app/devices/update_controller_manifest.h"
 #include "app/rules/rule_screens.h"
 #include "app/rules/rule_editors.h"
+#include "app/home/family_home_entries.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
@@ -48,6 +49,7 @@ void startApplication(ApplicationContext *context)
     registerRuleEditors();
     registerIosUsageCard();
     registerLocationScreen();
+    registerFamilyHomeEntries(&confirmWithAppLock);
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

@@ -222,7 +222,29 @@ QSize ActionTileGrid::sizeHint() const
 
 int ActionTileGrid::heightForWidth(int width) const
 {
-    return layoutItems(width, false);
+    const auto known = m_heights.constFind(width);
+    if (known != m_heights.constEnd())
+        return *known;
+    const int height = layoutItems(width, false);
+    m_heights.insert(width, height);
+    return height;
+}
+
+bool ActionTileGrid::event(QEvent *event)
+{
+    // A tile whose size hint changed asks its parent, this grid, to lay out.
+    if (event->type() == QEvent::LayoutRequest) {
+        m_heights.clear();
+        updateGeometry();
+        layoutItems(width(), true);
+    }
+    return QWidget::event(event);
+}
+
+int ActionTileGrid::itemHeight(QWidget *item, int width) const
+{
+    const int forWidth = item->heightForWidth(width);
+    return forWidth > 0 ? forWidth : item->sizeHint().height();
 }
 
 void ActionTileGrid::resizeEvent(QResizeEvent *event)
@@ -239,9 +261,7 @@ int ActionTileGrid::layoutItems(int width, bool apply) const
     for (int i = 0; i < m_items.size(); i += columns) {
         int rowHeight = 0;
         for (int c = 0; c < columns && i + c < m_items.size(); ++c)
-            rowHeight = qMax(rowHeight, m_items.at(i + c)->heightForWidth(itemWidth) > 0
-                                            ? m_items.at(i + c)->heightForWidth(itemWidth)
-                                            : m_items.at(i + c)->sizeHint().height());
+            rowHeight = qMax(rowHeight, itemHeight(m_items.at(i + c), itemWidth));
         if (apply) {
             for (int c = 0; c < columns && i + c < m_items.size(); ++c)
                 m_items.at(i + c)->setGeometry(c * (itemWidth + 8), y, itemWidth, rowHeight);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -117,10 +118,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     int layoutItems(int width, bool apply) const;
+    int itemHeight(QWidget *item, int width) const;
     QList<QWidget *> m_items;
+    // Heights per width: layouts ask for the same widths again and again,
+    // and each answer lays out every tile's texts.
+    mutable QHash<int, int> m_heights;
 };
 
 // Chips of the dashboard: a device shared from another family, and a

@@ -118,6 +118,11 @@ QPushButton[kind~="sideRow"]:checked { font-weight: 700; color: {accent}; backgr
 QToolButton { border: none; border-radius: {radiusButton}px; background: transparent; color: {text}; padding: 6px; }
 QToolButton:hover { background: {accentWash}; }
 QToolButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; }
+QPushButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; background: transparent; }
+QPushButton[kind~="chip"]:checked { background: {accent}; color: {onAccent}; border-color: {accent}; }
+QToolButton[kind~="chip"]:checked { background: {accentTint}; border-color: {accent}; color: {accent}; font-weight: 700; }
+QToolButton[kind~="mapButton"] { background: {surface}; border: 1px solid {border}; border-radius: 20px; color: {accent}; }
+QToolButton[kind~="mapButton"]:hover { background: {accentWash}; }
 QToolButton[kind~="language"] { padding: 0 14px; }
 QToolButton[kind~="menuButton"]::menu-indicator { image: none; width: 0; }
 QLineEdit { background: {surface}; color: {text}; border: 1px solid {outline}; border-radius: {radiusField}px; padding: 10px 12px;

@@ -83,6 +83,7 @@ UsageDayScreen::UsageDayScreen(SignedInSession &session, QString deviceId, std::
       m_selectedDay(day.value_or(QDate::currentDate()))
 {
     setObjectName(QStringLiteral("usageDay"));
+    setMinimumHeight(640); // the result fills the rest: a dialog-style window must not shrink to the strip
     connect(&m_session.store(), &FamilyStore::changed, this, [this] {
         if (isBuilt())
             refresh();

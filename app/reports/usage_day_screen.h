@@ -40,6 +40,7 @@ public:
     void setWebMode(bool on);
     void setByHourMode(bool on);
     void setShowAllDomains(bool on);
+    QSize sizeHint() const override { return QSize(820, 860); }
 
 protected:
     void setupContent() override;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -19,36 +20,56 @@
 
 SiteRow::SiteRow(const SiteUsage &site, bool blocked, const QString &subtitle, const QString &trailing,
                  std::function<void(const SiteUsage &)> onOpen, QWidget *parent)
-    : QFrame(parent), m_site(site), m_onOpen(std::move(onOpen))
+    : QWidget(parent), m_site(site), m_blocked(blocked), m_subtitle(subtitle), m_trailing(trailing),
+      m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("site.") + site.name);
     setProperty("blocked", blocked);
+    setProperty("subtitle", subtitle);
+    setProperty("trailing", trailing);
     setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(10);
-    auto *icon = new QLabel(blocked ? QStringLiteral("⛔") : QStringLiteral("🌐"), this);
-    icon->setObjectName(objectName() + QStringLiteral(".icon"));
-    setStyleRole(icon, blocked ? QStringLiteral("red") : QStringLiteral("muted"));
-    row->addWidget(icon);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto *title = new QLabel(site.name, this);
-    title->setObjectName(objectName() + QStringLiteral(".title"));
-    texts->addWidget(title);
-    if (!subtitle.isEmpty()) {
-        auto *sub = new QLabel(subtitle, this);
-        sub->setObjectName(objectName() + QStringLiteral(".subtitle"));
-        setStyleRole(sub, QStringLiteral("muted caption"));
-        sub->setWordWrap(true);
-        texts->addWidget(sub);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!subtitle.isEmpty())
+        setToolTip(subtitle);
+}
+
+QSize SiteRow::sizeHint() const
+{
+    const QFontMetrics title(font());
+    const QFontMetrics small(appFont(TextStyle::caption, font()));
+    return QSize(240, 12 + title.height() + (m_subtitle.isEmpty() ? 0 : small.height()));
+}
+
+void SiteRow::paintEvent(QPaintEvent *)
+{
+    const AppTheme &theme = currentTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFont small = appFont(TextStyle::caption, font());
+    const QFontMetrics titleMetrics(font());
+    const QFontMetrics smallMetrics(small);
+    const int left = 8;
+    painter.setPen(m_blocked ? theme.red : theme.secondaryText);
+    painter.drawText(QRect(left, 0, 20, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     m_blocked ? QStringLiteral("⛔") : QStringLiteral("🌐"));
+    int right = width() - 8;
+    if (!m_trailing.isEmpty()) {
+        painter.setFont(small);
+        const int w = smallMetrics.horizontalAdvance(m_trailing);
+        painter.drawText(QRect(right - w, 0, w, height()), Qt::AlignVCenter | Qt::AlignRight, m_trailing);
+        right -= w + 10;
     }
-    row->addLayout(texts, 1);
-    if (!trailing.isEmpty()) {
-        auto *end = new QLabel(trailing, this);
-        end->setObjectName(objectName() + QStringLiteral(".trailing"));
-        setStyleRole(end, QStringLiteral("muted caption"));
-        row->addWidget(end);
+    const int textLeft = left + 28;
+    const int textWidth = std::max(0, right - textLeft);
+    painter.setFont(font());
+    painter.setPen(theme.text);
+    painter.drawText(QRect(textLeft, 6, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(m_site.name, Qt::ElideRight, textWidth));
+    if (!m_subtitle.isEmpty()) {
+        painter.setFont(small);
+        painter.setPen(theme.secondaryText);
+        painter.drawText(QRect(textLeft, 6 + titleMetrics.height(), textWidth, smallMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
     }
 }
 

@@ -14,19 +14,26 @@
 #include <optional>
 
 // A site of the web history: block or web icon, name, subtitle and an
-// optional trailing text; a tap opens its sheet. Named "site.<name>", with
-// the property "blocked".
-class SiteRow : public QFrame {
+// optional trailing text, painted in one widget (a day can list hundreds);
+// a tap opens its sheet. Named "site.<name>", with the properties
+// "blocked", "subtitle" and "trailing".
+class SiteRow : public QWidget {
     Q_OBJECT
 public:
     SiteRow(const SiteUsage &site, bool blocked, const QString &subtitle, const QString &trailing,
             std::function<void(const SiteUsage &)> onOpen, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return QSize(120, sizeHint().height()); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     SiteUsage m_site;
+    bool m_blocked;
+    QString m_subtitle;
+    QString m_trailing;
     std::function<void(const SiteUsage &)> m_onOpen;
 };
 

@@ -217,13 +217,18 @@ QString registrableDomain(const QString &host)
     QString text = host.trimmed().toLower();
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    const QStringList labels = text.split(QLatin1Char('.'));
-    if (labels.size() < 3)
+    // The last three labels at most, found from the end without splitting.
+    const qsizetype last = text.lastIndexOf(QLatin1Char('.'));
+    if (last < 0)
         return text;
-    const QString last2 = labels.at(labels.size() - 2) + QLatin1Char('.') + labels.last();
-    if (twoLevelSuffixes().contains(last2))
-        return labels.at(labels.size() - 3) + QLatin1Char('.') + last2;
-    return last2;
+    const qsizetype second = text.lastIndexOf(QLatin1Char('.'), last - 1);
+    if (second < 0)
+        return text; // two labels
+    const QString last2 = text.mid(second + 1);
+    if (!twoLevelSuffixes().contains(last2))
+        return last2;
+    const qsizetype third = second == 0 ? -1 : text.lastIndexOf(QLatin1Char('.'), second - 1);
+    return text.mid(third + 1);
 }
 
 QSet<QString> readTextSet(const QJsonValue &value)

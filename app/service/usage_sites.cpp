@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringView>
 #include <QUrl>
 
 #include <algorithm>
@@ -73,24 +74,51 @@ bool isSystemDomain(const QString &host)
     return isSystemDomain(host, serviceHostName());
 }
 
-bool isSystemDomain(const QString &host, const QString &serviceHost)
+namespace {
+
+bool isIpv4(const QString &h)
+{
+    // Four runs of digits joined by three dots.
+    int dots = 0;
+    bool digit = false;
+    for (const QChar c : h) {
+        if (c.isDigit() && c.unicode() < 128) {
+            digit = true;
+        } else if (c == QLatin1Char('.') && digit) {
+            ++dots;
+            digit = false;
+        } else {
+            return false;
+        }
+    }
+    return dots == 3 && digit;
+}
+
+// The host's site key, or an empty text when the host is not a site.
+QString siteOf(const QString &host, const QString &serviceHost)
 {
     const QString h = host.toLower();
     for (const char *suffix : {".arpa", ".local", ".lan", ".home"}) {
         if (h.endsWith(QLatin1String(suffix)))
-            return true;
+            return QString();
     }
-    if (!h.contains(QLatin1Char('.')))
-        return true;
-    static const QRegularExpression ipv4(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"));
-    if (ipv4.match(h).hasMatch())
-        return true;
-    if (!serviceHost.isEmpty() && (h == serviceHost || h.endsWith(QLatin1Char('.') + serviceHost)))
-        return true;
+    if (!h.contains(QLatin1Char('.')) || isIpv4(h))
+        return QString();
+    if (!serviceHost.isEmpty() && (h == serviceHost || (h.endsWith(serviceHost) && h.size() > serviceHost.size() &&
+                                                         h.at(h.size() - serviceHost.size() - 1) == QLatin1Char('.'))))
+        return QString();
     const QString site = registrableDomain(h);
-    if (site.section(QLatin1Char('.'), 0, 0).contains(QLatin1String("cdn")))
-        return true;
-    return systemDomains().contains(site);
+    const qsizetype dot = site.indexOf(QLatin1Char('.'));
+    if (QStringView(site).left(dot < 0 ? site.size() : dot).contains(QLatin1String("cdn")))
+        return QString();
+    return systemDomains().contains(site) ? QString() : site;
+}
+
+} // namespace
+
+bool isSystemDomain(const QString &host, const QString &serviceHost)
+{
+    return siteOf(host, serviceHost).isEmpty();
 }
 
 QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QString, QList<int>> &times)
@@ -104,9 +132,9 @@ QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QSt
     QList<SiteUsage> sites;
     QHash<QString, qsizetype> index;
     auto add = [&](const QString &host) {
-        if (isSystemDomain(host, serviceHost))
+        const QString name = siteOf(host, serviceHost);
+        if (name.isEmpty())
             return;
-        const QString name = registrableDomain(host);
         auto found = index.constFind(name);
         if (found == index.cend()) {
             found = index.insert(name, sites.size());

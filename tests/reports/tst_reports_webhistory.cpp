@@ -111,8 +111,8 @@ private Q_SLOTS:
         QVERIFY(!chip->isChecked());
         QVERIFY(siteRow(screen, "youtube.com"));
         QVERIFY(!siteRow(screen, "game.io"));
-        QCOMPARE(labelText(screen, QStringLiteral("site.youtube.com.subtitle")), QStringLiteral("10:00 – 11:40"));
-        QCOMPARE(labelText(screen, QStringLiteral("site.youtube.com.trailing")), currentCatalogue().reportVisitCount(4));
+        QCOMPARE(siteRow(screen, "youtube.com")->property("subtitle").toString(), QStringLiteral("10:00 – 11:40"));
+        QCOMPARE(siteRow(screen, "youtube.com")->property("trailing").toString(), currentCatalogue().reportVisitCount(4));
 
         chip->click();
         QVERIFY(waitFor([&] { return siteRow(screen, "game.io"); }));
@@ -150,15 +150,20 @@ private Q_SLOTS:
     void blockIconAndButton()
     {
         QVERIFY(fx.startWith([](ServiceFamilyState &state) {
-            editPolicy(state, QJsonObject{{"enabled", true}, {"blockList", QJsonArray{"tiktok.com", "www.games.io"}},
+            editPolicy(state, QJsonObject{{"enabled", true}, {"level", "strict"},
+                                          {"blockList", QJsonArray{"tiktok.com", "www.games.io"}},
                                           {"allowList", QJsonArray{"youtube.com"}}});
         }));
         fx.devices().playEveryDevice();
-        fx.usage().setDay(kPc, webDay({{"www.tiktok.com", 4}, {"www.youtube.com", 2}, {"games.io", 1}, {"wikipedia.org", 1}}, {}, QJsonArray()));
+        fx.usage().setDay(kPc, webDay({{"www.tiktok.com", 4}, {"www.youtube.com", 2}, {"games.io", 1}, {"wikipedia.org", 1},
+                                       {"www.facebook.com", 3}},
+                                      {}, QJsonArray()));
         UsageDayScreen *screen = openWeb(false);
         QVERIFY(siteRow(screen, "tiktok.com")->property("blocked").toBool());
         QVERIFY(!siteRow(screen, "youtube.com")->property("blocked").toBool());
         QVERIFY(!siteRow(screen, "wikipedia.org")->property("blocked").toBool());
+        QVERIFY(siteRow(screen, "games.io")->property("blocked").toBool()); // "www." is dropped when matching
+        QVERIFY(siteRow(screen, "facebook.com")->property("blocked").toBool()); // by the strict level's category
 
         // On the list in exactly that text: no button.
         QTest::mouseClick(siteRow(screen, "tiktok.com"), Qt::LeftButton);
@@ -171,6 +176,12 @@ private Q_SLOTS:
         QVERIFY(waitFor([] { return openSheet(); }));
         QVERIFY(openSheet()->findChild<QPushButton *>(QStringLiteral("siteSheet.block")));
         QCOMPARE(labelText(openSheet(), QStringLiteral("siteSheet.count")), currentCatalogue().reportVisitCount(1));
+        openSheet()->close();
+        QVERIFY(waitFor([] { return !openSheet(); }));
+        // Blocked only by a category: the button stays.
+        QTest::mouseClick(siteRow(screen, "facebook.com"), Qt::LeftButton);
+        QVERIFY(waitFor([] { return openSheet(); }));
+        QVERIFY(openSheet()->findChild<QPushButton *>(QStringLiteral("siteSheet.block")));
         openSheet()->close();
     }
 

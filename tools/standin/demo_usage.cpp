@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kIphone = QStringLiteral("dev-iphone-an");
+const QString kIphone = QStringLiteral("dev-iphone-lan");
 
 struct DemoApp {
     const char *key;
@@ -90,32 +90,30 @@ QJsonObject phoneDay(const QDate &date, int back)
                                             {"com.mojang.minecraftpe", 10}}}};
 }
 
-void addIphone(FamilyServiceDouble &service, const QDate &today)
+// Today's counted minutes and groups on the family's iPhone, as its child
+// program reports them in the status.
+void reportIphoneMinutes(FamilyServiceDouble &service, const QDate &today)
 {
-    if (!service.state().device(kIphone).isEmpty())
+    QJsonObject iphone = service.state().device(kIphone);
+    if (iphone.isEmpty())
         return;
-    const QJsonObject status{
-        {"lastSeen", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-        {"features", QJsonArray{"usage"}},
-        {"iosGroups", QJsonArray{QJsonObject{{"id", "g-games"}, {"name", "Games"}},
-                                 QJsonObject{{"id", "g-social"}, {"name", "Social"}}}},
-        {"iosUsage", QJsonObject{{"day", today.toString(Qt::ISODate)}, {"total", 75},
-                                 {"groups", QJsonObject{{"g-games", 45}, {"g-social", 0}, {"g-old", 30}}}}},
-        {"iosDiag", QJsonObject{{"usage", QJsonObject{{"allApps", 75}}}}},
-    };
-    service.state().setDevice(QJsonObject{{"id", kIphone},
-                                          {"name", "An's iPhone"},
-                                          {"childName", "An"},
-                                          {"platform", "ios"},
-                                          {"policy", QJsonObject{{"dailyLimitMin", 120}}},
-                                          {"status", status}});
+    QJsonObject status = iphone.value(QLatin1String("status")).toObject();
+    QJsonArray features = status.value(QLatin1String("features")).toArray();
+    if (!features.contains(QStringLiteral("usage")))
+        features.append(QStringLiteral("usage"));
+    status.insert(QStringLiteral("features"), features);
+    status.insert(QStringLiteral("iosUsage"),
+                  QJsonObject{{"day", today.toString(Qt::ISODate)}, {"total", 75},
+                              {"groups", QJsonObject{{"grp-games", 45}, {"grp-social", 0}, {"grp-old", 30}}}});
+    iphone.insert(QStringLiteral("status"), status);
+    service.state().setDevice(iphone);
 }
 
 } // namespace
 
 void seedDemoUsage(FamilyServiceDouble &service, UsagePlayer &usage, QDate today)
 {
-    addIphone(service, today);
+    reportIphoneMinutes(service, today);
     QJsonArray usageDays;
     for (int back = 0; back < 14; ++back) {
         const QDate date = today.addDays(-back);
@@ -123,7 +121,7 @@ void seedDemoUsage(FamilyServiceDouble &service, UsagePlayer &usage, QDate today
         usage.setDay(QStringLiteral("dev-phone-lan"), phoneDay(date, back));
         if (back % 3 == 0) // the iPhone sends groups only every few days
             usage.setDay(kIphone, QJsonObject{{"day", date.toString(Qt::ISODate)}, {"totalMin", 75},
-                                              {"apps", QJsonObject{{"g-games", 45}, {"g-social", 30}}}});
+                                              {"apps", QJsonObject{{"games", 45}, {"social", 30}}}});
         usageDays.append(date.toString(Qt::ISODate));
     }
     for (const QString &id : {QStringLiteral("dev-pc-minh"), QStringLiteral("dev-phone-lan"), kIphone})
