@@ -2,10 +2,22 @@
 
 #include "app/kit/rule_editor_openers.h"
 #include "app/rules/schedules_screen.h"
+#include "app/rules/slot_editor_hook.h"
+#include "app/rules/time_slot_editor_screen.h"
 #include "app/rules/web_filter_screen.h"
 
 void registerRuleEditors()
 {
+    // The pages open the one time-slot editor for a site's limit and times.
+    setSlotEditorOpener([](QWidget *context, const SlotEditorRequest &request)
+                            -> QCoro::Task<std::optional<SlotEditorResult>> {
+        QCoro::Task<std::optional<TimeSlotEditorResult>> editing =
+            editTimeSlots(context, request.name, request.note, request.limit, request.slots);
+        const std::optional<TimeSlotEditorResult> result = co_await std::move(editing);
+        if (!result)
+            co_return std::nullopt;
+        co_return SlotEditorResult{result->limit, result->slots};
+    });
     setRuleEditorFactory(QStringLiteral("webFilter"), [](SignedInSession &session, const ChildDevice &device) -> Screen * {
         return new WebFilterScreen(session, device);
     });
