@@ -7,11 +7,15 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
+#include "app/rules/rule_screens.h"
+#include "app/rules/rule_editors.h"
 #include "app/home/family_home_entries.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
 #include "app/kit/start_application.h"
+#include "app/reports/ios_usage_card.h"
+#include "app/reports/location_screen.h"
 #include "engine/view/application_context.h"
 
 #include <QVBoxLayout>
@@ -41,6 +45,10 @@ void startApplication(ApplicationContext *context)
     installSignedInHome();
     registerDeviceDashboard(&confirmWithAppLock, [] { return &appChildAppManifest(); });
     registerDeviceMenu(&confirmWithAppLock);
+    registerRuleScreens();
+    registerRuleEditors();
+    registerIosUsageCard();
+    registerLocationScreen();
     registerFamilyHomeEntries(&confirmWithAppLock);
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app

@@ -7,8 +7,12 @@ QCoro::Task<bool> confirmWithLocalLock(LocalLockController &controller, QString 
     // The controller lives for the process; the opener is the caller's.
     if (!controller.state().hasPin() || !controller.state().confirmSensitive)
         co_return true;
-    if (controller.state().useBio && co_await controller.authenticateWithSystem(reason))
-        co_return true;
+    if (controller.state().useBio) {
+        // Awaited as a statement: GCC 12 leaks frames awaited inside a short-circuit test.
+        const bool authenticated = co_await controller.authenticateWithSystem(reason);
+        if (authenticated)
+            co_return true;
+    }
     if (!openPinDialog)
         co_return false;
     const bool confirmed = co_await openPinDialog(reason);

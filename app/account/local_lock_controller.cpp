@@ -3,7 +3,7 @@
 #include "app/account/lock_preferences.h"
 #include "app/account/parent_pin_hash.h"
 #include "app/account/parent_pin_service.h"
-#include "app/account/task_timeout.h"
+#include "app/service/task_timeout.h"
 #include "app/l10n/current_catalogue.h"
 #include "platform/localauth/local_authenticator.h"
 
@@ -232,8 +232,12 @@ QCoro::Task<void> LocalLockController::setConfirmSensitive(bool value)
 
 QCoro::Task<bool> LocalLockController::setLocalLockEnabled(bool value)
 {
-    if (value && !co_await authenticateWithSystem(currentCatalogue().lockEnableReason()))
-        co_return false;
+    // Awaited as a statement: GCC 12 leaks frames awaited inside a short-circuit test.
+    if (value) {
+        const bool authenticated = co_await authenticateWithSystem(currentCatalogue().lockEnableReason());
+        if (!authenticated)
+            co_return false;
+    }
     mState.useBio = value;
     co_await saveLocalLockSettings();
     co_return true;

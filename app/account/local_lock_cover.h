@@ -52,7 +52,9 @@ private:
     void showView();
     QCoro::Task<void> forgotPin();
 
-    QPointer<RootApplication> m_root;
+    // A plain widget pointer: the filter still sees events while the root
+    // is being destroyed, when it is no longer a RootApplication.
+    QPointer<QWidget> m_root;
     // The root's own navigator: the content the lock covers.
     QPointer<Navigator> m_content;
     QPointer<LocalLockController> m_controller;

@@ -59,8 +59,12 @@ QCoro::Task<bool> verifyParentIdentity(LocalLockController *controller, QString 
         co_return false;
     if (!lock->state().hasPin())
         co_return true;
-    if (lock->state().useBio && co_await lock->authenticateWithSystem(reason))
-        co_return true;
+    if (lock->state().useBio) {
+        // Awaited as a statement: GCC 12 leaks frames awaited inside a short-circuit test.
+        const bool authenticated = co_await lock->authenticateWithSystem(reason);
+        if (authenticated)
+            co_return true;
+    }
     if (!screen || !lock)
         co_return false;
     const bool confirmed = co_await openPinDialog(screen, lock, reason);

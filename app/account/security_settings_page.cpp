@@ -254,8 +254,12 @@ QCoro::Task<void> SecuritySettingsPage::pickAutoLockMinutes()
         co_return;
     // Turning the idle lock off, or making it later, weakens the lock.
     const bool weakening = choice == 0 || (current != 0 && choice > current);
-    if (weakening && !co_await verifyParentIdentity(controller, currentTexts().appLockWhenIdle(), this))
-        co_return;
+    if (weakening) {
+        // Awaited as a statement: GCC 12 leaks frames awaited inside a short-circuit test.
+        const bool verified = co_await verifyParentIdentity(controller, currentTexts().appLockWhenIdle(), this);
+        if (!verified)
+            co_return;
+    }
     if (controller)
         co_await controller->setAutoLockMinutes(choice);
 }

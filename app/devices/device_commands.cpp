@@ -3,11 +3,8 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
-#include "app/rules/child_request_answer.h"
 #include "app/service/api/service_api.h"
 
-#include <exception>
-#include <vector>
 
 namespace {
 
@@ -35,13 +32,6 @@ QCoro::Task<> requestDevicePermission(const DeviceApi &devices, QString deviceId
 QCoro::Task<> closeRunningApp(const DeviceApi &devices, QString deviceId, QString appId)
 {
     return devices.sendCommand(std::move(deviceId), DeviceCommandType::closeApp, std::move(appId));
-}
-
-QCoro::Task<> putDevicePolicy(SignedInSession &session, QString deviceId, DevicePolicy policy)
-{
-    if (const ChildDevice *held = findDevice(session.store(), deviceId))
-        return putDevicePolicy(session, *held, std::move(policy));
-    return session.api().policy.put(std::move(deviceId), std::move(policy));
 }
 
 DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent)
@@ -84,29 +74,4 @@ QCoro::Task<> addAppToDeviceRules(SignedInSession &session, QString deviceId, Pr
         co_return;
     DevicePolicy next = policyWithAppBlocked(held->policy, app);
     co_await putDevicePolicy(session, std::move(deviceId), std::move(next));
-}
-
-QCoro::Task<> setLockedNowForAll(SignedInSession &session, QStringList deviceIds, bool locked)
-{
-    FamilyStore &state = session.store();
-    std::vector<QCoro::Task<>> stores;
-    for (const QString &id : deviceIds) {
-        const ChildDevice *held = findDevice(state, id);
-        if (!held)
-            continue;
-        DevicePolicy next = lockTogglePolicy(held->policy, !locked);
-        stores.push_back(putDevicePolicy(session, id, std::move(next)));
-    }
-    // Started above; each failure reaches the caller once all have ended.
-    std::exception_ptr failure;
-    for (QCoro::Task<> &task : stores) {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
 }

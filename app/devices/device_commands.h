@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/service/device_command_type.h"
+#include "app/service/policy_saves.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -19,11 +20,6 @@ QCoro::Task<> sendDeviceCommand(const DeviceApi &devices, QString deviceId, Devi
 QCoro::Task<> requestDevicePermission(const DeviceApi &devices, QString deviceId, QString permission);
 QCoro::Task<> closeRunningApp(const DeviceApi &devices, QString deviceId, QString appId);
 
-// Stores a device's rules: the app state first (the page shows the change
-// at once), then PUT "/v1/devices/<id>/policy". Failures reach the caller;
-// the state keeps the new policy until the next family load.
-QCoro::Task<> putDevicePolicy(SignedInSession &session, QString deviceId, DevicePolicy policy);
-
 // The lock button's policy: lockedNow flipped from the parent lock, the
 // timed lock and the temporary unlock cleared.
 DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent);
@@ -31,7 +27,3 @@ DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent);
 // catalogue does not know, told by its id being its process name).
 DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry &app);
 QCoro::Task<> addAppToDeviceRules(SignedInSession &session, QString deviceId, ProcessEntry app);
-
-// Locks (or unlocks) every device given: lockedNow set, the timed lock and
-// the temporary unlock cleared; all stores run together.
-QCoro::Task<> setLockedNowForAll(SignedInSession &session, QStringList deviceIds, bool locked);

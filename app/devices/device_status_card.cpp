@@ -2,6 +2,9 @@
 
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
+#include "app/kit/quick_block_rows.h"
+#include "app/kit/rule_pieces.h"
+#include "app/service/quick_block_state.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
@@ -138,7 +141,7 @@ namespace {
 constexpr int kRingOrder = 7;
 constexpr int kPowerOrder = 11;
 
-enum OptionalSlot { usageSlot, batterySlot, warningsSlot, pauseSlot, endPauseSlot, slotCount };
+enum OptionalSlot { usageSlot, batterySlot, warningsSlot, quickBlockSlot, pauseSlot, endPauseSlot, slotCount };
 
 
 } // namespace
@@ -259,6 +262,9 @@ void DeviceStatusCard::apply()
     setOptionalLabel(warningsSlot, QStringLiteral("statusCard.warnings"),
                      warnings.isEmpty() ? QString()
                                         : QStringLiteral("⚠ ") + s.deviceFeaturesNotTurnedOn(warnings.join(QStringLiteral(", "))));
+    const QuickBlockState blocks = computeQuickBlockState(device, now.toLocalTime());
+    setOptionalLabel(quickBlockSlot, QStringLiteral("statusCard.quickBlock"),
+                     isAnythingBlockedNow(blocks) ? QStringLiteral("⛔ ") + quickBlockNowLine(blocks) : QString());
     const bool paused = device.status.pausedUntil && *device.status.pausedUntil > now;
     setOptionalLabel(pauseSlot, QStringLiteral("statusCard.pause"),
                      paused ? s.deviceManagementPausedUntil(formatClockTime(*device.status.pausedUntil)) : QString());
@@ -316,7 +322,8 @@ void DeviceStatusCard::apply()
             registered << QString::number(r.order) + r.action.name + r.action.icon + r.action.label;
         const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
-                                            busy("lock"), busy("extra"), busy("power"), busy("screenOff"), registered);
+                                            busy("lock"), busy("extra"), busy("power"), busy("screenOff"),
+                                            isAnythingBlockedNow(computeQuickBlockState(device, now.toLocalTime())), registered);
         m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
     }
     m_actions->end();
@@ -370,6 +377,17 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                                  runner->run(key, [state, id, m]() { return grantExtraTimeTo(*state, id, *m); },
                                              currentCatalogue().commonSavedDeviceUpdates());
                          });
+                     });
+    }
+    // Study time: the quick block sheet of the rules layer.
+    if (hasFeatureAccess(m_state, device, QStringLiteral("lock")) && supportsQuickBlock(device)
+        && hasDeviceScreen(rulePieces::quickBlockSheet)) {
+        const bool active = isAnythingBlockedNow(computeQuickBlockState(device, now.toLocalTime()));
+        actionButton(QStringLiteral("quickBlock"), QStringLiteral("📚"),
+                     liveSessionText(active ? QStringLiteral("qb.actionOn") : QStringLiteral("qb.internet")),
+                     QStringLiteral("statusCard.quickBlock"), [state, id](QPointer<QWidget> context, QString) {
+                         if (DeviceScreenOpener open = deviceScreen(rulePieces::quickBlockSheet); open && context)
+                             open(*state, id, context);
                      });
     }
     // Actions other features register, each at its place among these.

@@ -5,6 +5,7 @@
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -160,7 +161,7 @@ void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
 
 RuleCard::RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
                    QWidget *parent)
-    : TappableFrame(parent)
+    : TappableFrame(parent), m_on(on)
 {
     setObjectName(name);
     setStyleRole(this, QStringLiteral("panel"));
@@ -176,6 +177,7 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     pill->setObjectName(name + QStringLiteral(".state"));
     setStyleRole(pill, on ? QStringLiteral("pill on") : QStringLiteral("pill"));
     top->addWidget(pill);
+    m_pill = pill;
     column->addLayout(top);
     auto *titleLabel = new QLabel(title, this);
     setStyleRole(titleLabel, QStringLiteral("bold"));
@@ -185,6 +187,22 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     sub->setWordWrap(true);
     setStyleRole(sub, QStringLiteral("muted"));
     column->addWidget(sub);
+}
+
+void RuleCard::showSwitch()
+{
+    auto *toggle = new QCheckBox(this);
+    toggle->setObjectName(objectName() + QStringLiteral(".switch"));
+    toggle->setChecked(m_on);
+    toggle->setAccessibleName(m_pill->text());
+    // The card shows the stored state until the change comes back.
+    connect(toggle, &QCheckBox::clicked, this, [this, toggle](bool on) {
+        toggle->setChecked(m_on);
+        Q_EMIT switched(on);
+    });
+    auto *top = qobject_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(layout())->itemAt(0)->layout());
+    top->replaceWidget(m_pill, toggle);
+    m_pill->hide();
 }
 
 ActionTileGrid::ActionTileGrid(QList<QWidget *> items, QWidget *parent)

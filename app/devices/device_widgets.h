@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 class FamilyStore;
 class QLabel;
 class QPushButton;
@@ -86,12 +88,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-// A rule card: title, subtitle, on/off pill; a tap runs the action.
+// A rule card: title, subtitle, on/off pill; a tap runs the action. With
+// a switch (named name + ".switch") in place of the pill, a click on it
+// asks for the change (switched) and the card does not open.
 class RuleCard : public TappableFrame {
     Q_OBJECT
 public:
     RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
              QWidget *parent = nullptr);
+    void showSwitch();
+
+Q_SIGNALS:
+    void switched(bool on);
+
+private:
+    QLabel *m_pill = nullptr;
+    bool m_on = false;
 };
 
 // Lays rule cards out in columns that follow the width.

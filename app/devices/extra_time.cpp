@@ -9,7 +9,7 @@
 #include "app/kit/formatting.h"
 #include "app/kit/navigation_kit.h"
 #include "app/rules/child_request_answer.h"
-#include "app/kit/time_of_day_picker.h"
+#include "app/kit/minutes_sheet.h"
 #include "app/kit/app_theme.h"
 
 #include <QGridLayout>
@@ -17,12 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-const QList<int> &extraTimeAmounts()
-{
-    static const QList<int> amounts{15, 30, 45, 60, 90, 120, 180, 240, 300, 360, 480};
-    return amounts;
-}
 
 QCoro::Task<> grantExtraTimeTo(SignedInSession &session, QString deviceId, int minutes)
 {
@@ -40,54 +34,11 @@ DevicePolicy endPausePolicy(const DevicePolicy &policy, const QDateTime &now)
     return next;
 }
 
-ExtraTimeSheet::ExtraTimeSheet(QString childName, QWidget *parent) : Screen(parent), m_childName(std::move(childName))
-{
-    setObjectName(QStringLiteral("extraTimeSheet"));
-    setPresentation(Presentation::sheet);
-}
-
-void ExtraTimeSheet::setupContent()
-{
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(20, 16, 20, 16);
-    auto *title = new QLabel(currentCatalogue().limitGiveExtraTimeToday(m_childName), body());
-    setStyleRole(title, QStringLiteral("dialogTitle"));
-    title->setWordWrap(true);
-    column->addWidget(title);
-    auto *grid = new QGridLayout;
-    const QList<int> &amounts = extraTimeAmounts();
-    for (int i = 0; i < amounts.size(); ++i) {
-        const int minutes = amounts.at(i);
-        auto *choice = new QPushButton(formatShortDuration(minutes), body());
-        choice->setObjectName(QStringLiteral("extraTime.%1").arg(minutes));
-        connect(choice, &QPushButton::clicked, this, [this, minutes] { close(minutes); });
-        grid->addWidget(choice, i / 4, i % 4);
-    }
-    auto *custom = new QPushButton(currentCatalogue().extraTimeOtherAmount(), body());
-    custom->setObjectName(QStringLiteral("extraTime.custom"));
-    connect(custom, &QPushButton::clicked, this, [this] { startShown(this, pickCustomMinutes()); });
-    grid->addWidget(custom, int(amounts.size()) / 4, int(amounts.size()) % 4);
-    column->addLayout(grid);
-}
-
-QCoro::Task<> ExtraTimeSheet::pickCustomMinutes()
-{
-    QPointer<ExtraTimeSheet> self(this);
-    const std::optional<TimeOfDay> picked = co_await pickTimeOfDay(this, TimeOfDay{60});
-    if (self && picked && !self->isFinished())
-        self->close(picked->hour() * 60 + picked->minute());
-}
-
 QCoro::Task<std::optional<int>> promptExtraTime(QPointer<QWidget> context, QString childName)
 {
     std::optional<int> minutes;
     if (!context)
         co_return minutes;
-    SheetOptions options;
-    options.scrollControlled = true;
-    options.useSafeArea = true;
-    const QVariant result = co_await showModalSheet(context, new ExtraTimeSheet(std::move(childName)), options);
-    if (result.isValid())
-        minutes = result.toInt();
+    minutes = co_await pickMinutesSheet(context, currentCatalogue().limitGiveExtraTimeToday(childName));
     co_return minutes;
 }

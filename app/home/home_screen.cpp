@@ -1,5 +1,7 @@
 #include "app/home/home_screen.h"
 
+#include "app/home/device_switcher_menu.h"
+
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
@@ -323,13 +325,7 @@ void HomeScreen::applyTitle(const ChildDevice *device)
             name->setFont(currentTheme().topBarTitle);
             row->addWidget(name, 1);
         } else {
-            auto *switcher = new QComboBox(holder);
-            switcher->setObjectName(QStringLiteral("deviceSwitcher"));
-            switcher->setModel(&m_devices);
-            connect(switcher, &QComboBox::activated, this, [this, switcher](int index) {
-                selectDevice(switcher->itemData(index, DeviceListModel::IdRole).toString());
-            });
-            row->addWidget(switcher);
+            row->addWidget(new DeviceSwitcherMenu(m_session, holder));
             row->addStretch(1);
         }
         m_title = holder;
@@ -348,9 +344,7 @@ void HomeScreen::applyTitle(const ChildDevice *device)
         if (title->text() != text)
             title->setText(text);
     } else if (key == QLatin1String("switcher")) {
-        auto *switcher = m_title->findChild<QComboBox *>(QStringLiteral("deviceSwitcher"));
-        if (switcher->currentIndex() != m_devices.currentRow())
-            switcher->setCurrentIndex(m_devices.currentRow());
+        m_title->findChild<DeviceSwitcherMenu *>(QStringLiteral("deviceSwitcher"))->applyState();
     }
 }
 

@@ -83,6 +83,7 @@ QFrame[kind~="dialog"] { background: {surface}; border: 1px solid {border}; bord
 QFrame[kind~="sheet"] { background: {surface}; border: 1px solid {border}; border-top-left-radius: {radiusSheet}px;
                        border-top-right-radius: {radiusSheet}px; border-bottom-left-radius: 0; border-bottom-right-radius: 0; }
 QFrame[kind~="divider"] { background: {border}; border: none; min-height: 1px; max-height: 1px; }
+QFrame[kind~="splitDivider"] { background: {border}; border: none; }
 QFrame[kind~="rule"] { background: {outline}; border: none; }
 QFrame[kind~="dragHandle"] { background: {outline}; border: none; border-radius: 2px; }
 QFrame[kind~="snackBar"] { background: {text}; border-radius: {radiusSnackBar}px; }
@@ -220,6 +221,7 @@ QProgressBar[kind~="bar"]::chunk { background: {tealGreen}; border-radius: 3px; 
 QProgressBar[kind~="bar"][kind~="wide"] { border-radius: 4px; }
 QProgressBar[kind~="bar"][kind~="wide"]::chunk { border-radius: 4px; }
 QCheckBox[kind~="redWhenOn"]::indicator:checked { background: {red}; }
+QFrame[kind~="hourHeader"] { border: none; border-bottom: 2px solid {brand}; }
 )"),
                 {{"onTint", rgb(t.onTint)}, {"red", rgb(t.red)}, {"orange", rgb(t.orange)},
                  {"mutedSurface", rgb(t.mutedSurface)}, {"muted", rgb(t.mutedText)}, {"pillOn", rgb(t.pillOn)},
@@ -281,6 +283,7 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::semibold: return {0, 0, QFont::DemiBold};
         case TextStyle::caption: return {12, 0, 0};
         case TextStyle::captionStrong: return {12, 0, QFont::Bold};
+        case TextStyle::mapLabel: return {11, 0, QFont::Bold};
         case TextStyle::note: return {13, 0, 0};
         case TextStyle::choiceTitle: return {15, 0, QFont::DemiBold};
         case TextStyle::choiceTitleLarge: return {19, 0, QFont::DemiBold};
@@ -294,6 +297,7 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::tileGlyph: return {36, 0, 0};
         case TextStyle::clock: return {40, 0, 0};
         case TextStyle::codeDisplay: return {40, 0, QFont::Bold};
+        case TextStyle::offGlyph: return {48, 0, 0};
         case TextStyle::emptyGlyph: return {56, 0, 0};
         case TextStyle::heroGlyph: return {64, 0, 0};
         case TextStyle::cardDetail: return {0, 9, 0};
@@ -326,6 +330,12 @@ AppTheme buildAppTheme(Brightness brightness)
     t.brightness = brightness;
     t.brand = QColor(0x0E6B5C);
     t.accent = light ? QColor(0x0E6B5C) : QColor(0x6FD3BC);
+    t.mapBlue = QColor(0x1E7BD8);
+    // Map marks stand on light tiles in both brightnesses.
+    t.mapMarkFill = QColor(Qt::white);
+    t.mapShadow = QColor(0, 0, 0, 20);
+    t.mapLabelHalo = QColor(255, 255, 255, 220);
+    t.mapLabelText = QColor(0x1B2422);
     t.onAccent = light ? QColor(Qt::white) : QColor(0x0F1A18);
     t.outline = light ? QColor(0xCBC3B5) : QColor(0x3B4D48);
     t.secondaryText = light ? QColor(0x6F7A76) : QColor(0x7D918B);
@@ -344,6 +354,8 @@ AppTheme buildAppTheme(Brightness brightness)
     t.green = QColor(0x1E8C55);
     t.tealGreen = QColor(0x1C8C77);
     t.orange = QColor(0xD9653B);
+    t.overLimit = QColor(0xD9363E);
+    t.limitLine = QColor(0xE08A1E);
     t.amber = QColor(0xB07A10);
     t.alert = QColor(0xC62828);
     t.grey = QColor(0x6B6F80);

@@ -91,11 +91,14 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
         setGeometry(parentWidget()->rect());
         placeCard();
     }
-    if (watched == m_card) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (watched == m_card && (press || release)) {
+        // Only mouse events are read as such.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->position().y() < 32)
+        if (press && mouse->position().y() < 32)
             m_dragStart = mouse->globalPosition().toPoint();
-        else if (event->type() == QEvent::MouseButtonRelease && m_dragStart) {
+        else if (release && m_dragStart) {
             const int moved = mouse->globalPosition().toPoint().y() - m_dragStart->y();
             m_dragStart.reset();
             if (moved > m_card->height() / 3)

@@ -56,7 +56,7 @@ void TimeOfDayDialog::setupContent()
     column->addLayout(row);
 }
 
-QCoro::Task<std::optional<TimeOfDay>> pickTimeOfDay(QWidget *context, TimeOfDay time)
+QCoro::Task<std::optional<TimeOfDay>> pickClockTime(QWidget *context, TimeOfDay time)
 {
     const QVariant result = co_await showAppDialog(context, new TimeOfDayDialog(time));
     if (result.typeId() != QMetaType::Int)

@@ -24,7 +24,7 @@ private:
     int m_minute;
 };
 
-QCoro::Task<std::optional<TimeOfDay>> pickTimeOfDay(QWidget *context, TimeOfDay time);
+QCoro::Task<std::optional<TimeOfDay>> pickClockTime(QWidget *context, TimeOfDay time);
 
 // Where a minutes field without a value starts its picker.
 inline constexpr int kMinutesFieldDefault = 150;

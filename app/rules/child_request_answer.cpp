@@ -7,18 +7,7 @@
 #include "app/kit/formatting.h"
 
 #include <QPointer>
-
-namespace {
-
-} // namespace
-
-QCoro::Task<> putDevicePolicy(SignedInSession &session, ChildDevice device, DevicePolicy policy)
-{
-    ChildDeviceChanges changes;
-    changes.policy = policy;
-    session.store().upsertDevice(copyChildDeviceWith(device, changes));
-    co_await session.api().policy.put(device.id, std::move(policy));
-}
+#include <QSet>
 
 QCoro::Task<> grantExtraTime(SignedInSession &session, ChildDevice device, int minutes, QDateTime now)
 {
@@ -34,33 +23,50 @@ QCoro::Task<> grantExtraTime(SignedInSession &session, ChildDevice device, int m
     co_await putDevicePolicy(session, device, copyDevicePolicyWith(old, changes));
 }
 
-QCoro::Task<> answerChildRequest(SignedInSession &session, ChildRequest request, bool approve, std::optional<int> minutes)
+GrantedRequests &grantedRequestsOf(SignedInSession &session)
+{
+    if (auto *held = session.controller<GrantedRequests>(QStringLiteral("grantedRequests")))
+        return *held;
+    auto *granted = new GrantedRequests(&session);
+    granted->setObjectName(QStringLiteral("grantedRequests"));
+    session.adoptController(granted);
+    return *granted;
+}
+
+QCoro::Task<> grantInternetTime(SignedInSession &session, ChildDevice device, int minutes, QDateTime now)
+{
+    const auto current = device.policy.internetOkUntil;
+    const QDateTime from = current && *current > now ? *current : now;
+    DevicePolicy next = device.policy;
+    next.internetOkUntil = from.addSecs(qint64(minutes) * 60).toUTC();
+    co_await putDevicePolicy(session, std::move(device), std::move(next));
+}
+
+QCoro::Task<> answerChildRequest(SignedInSession &session, ChildRequest request, bool approve, std::optional<int> minutes,
+                                 QDateTime now)
 {
     QPointer<SignedInSession> alive(&session);
     const int granted = minutes.value_or(request.minutes);
     const ChildDevice *found = session.store().state().device(request.deviceId);
-    bool grantedLocally = false;
-    if (approve && found) {
+    bool grantedLocally = approve && grantedRequestsOf(session).ids.contains(request.id);
+    if (approve && found && !grantedLocally) {
         const ChildDevice device = *found;
-        if (request.kind == QLatin1String("internet")) {
-            const QDateTime now = QDateTime::currentDateTime();
-            const auto current = device.policy.internetOkUntil;
-            const QDateTime from = current && *current > now ? *current : now;
-            const QDateTime until = from.addSecs(qint64(granted) * 60);
-            DevicePolicyChanges changes;
-            changes.internetOkUntil = [until] { return std::optional<QDateTime>(until); };
-            co_await putDevicePolicy(session, device, copyDevicePolicyWith(device.policy, changes));
-        } else {
-            co_await grantExtraTime(session, device, granted);
-        }
+        if (request.kind == QLatin1String("internet"))
+            co_await grantInternetTime(session, device, granted, now);
+        else
+            co_await grantExtraTime(session, device, granted, now);
+        if (!alive)
+            co_return;
+        grantedRequestsOf(session).ids.insert(request.id);
         grantedLocally = true;
     }
     if (!alive)
         co_return;
-    const ChildRequestAnswer answer{approve, grantedLocally ? 0 : granted, QDate::currentDate()};
+    const ChildRequestAnswer answer{approve, grantedLocally ? 0 : granted, now.date()};
     co_await session.api().requests.answer(request.id, answer);
     if (!alive)
         co_return;
+    grantedRequestsOf(session).ids.remove(request.id);
     session.store().removeRequest(request.id);
 }
 

@@ -10,7 +10,8 @@
 #include "app/rules/child_request_answer.h"
 #include "app/rules/child_request_list_model.h"
 #include "app/kit/model_widget_list.h"
-#include "app/rules/extra_minutes_sheet.h"
+#include "app/kit/minutes_sheet.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/screen_texts.h"
 #include "app/kit/letter_avatar.h"
 
@@ -98,10 +99,10 @@ public:
         row->addSpacing(4);
         row->addWidget(m_refuse);
         column->addWidget(m_buttons);
-        connect(m_approve, &QPushButton::clicked, this, [tab, this] { startDetached(tab->answer(m_row.request, true)); });
-        connect(m_refuse, &QPushButton::clicked, this, [tab, this] { startDetached(tab->answer(m_row.request, false)); });
+        connect(m_approve, &QPushButton::clicked, this, [tab, this] { startShown(tab, tab->answer(m_row.request, true)); });
+        connect(m_refuse, &QPushButton::clicked, this, [tab, this] { startShown(tab, tab->answer(m_row.request, false)); });
         connect(m_other, &QPushButton::clicked, this,
-                [tab, this] { startDetached(tab->answerWithOtherAmount(m_row.request, m_row.childName)); });
+                [tab, this] { startShown(tab, tab->answerWithOtherAmount(m_row.request, m_row.childName)); });
     }
 
     void showRow(const ChildRequestRow &row)
@@ -251,7 +252,7 @@ QCoro::Task<> ChildRequestsTab::answer(ChildRequest request, bool approve, std::
 QCoro::Task<> ChildRequestsTab::answerWithOtherAmount(ChildRequest request, QString childName)
 {
     QPointer<ChildRequestsTab> self(this);
-    const auto minutes = co_await pickExtraMinutes(this, currentCatalogue().extraTimeQuestion(childName));
+    const auto minutes = co_await pickMinutesSheet(this, currentCatalogue().extraTimeQuestion(childName));
     if (!self || !minutes)
         co_return;
     co_await answer(request, true, *minutes);

@@ -82,8 +82,10 @@ DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
     }
     p.ios = optObject(j, L1("ios"));
     p.pauseEnd = optTime(j, L1("pauseEnd"));
-    if (const auto qb = optObject(j, L1("quickBlock")))
-        p.quickBlock = QuickBlock::fromJson(*qb);
+    // A quick block that is not an object blocks nothing (it is only ever
+    // written by the parent apps; a stray value must not hide the device).
+    if (const QJsonValue qb = j.value(L1("quickBlock")); qb.isObject())
+        p.quickBlock = QuickBlock::fromJson(qb.toObject());
     p.internetOkUntil = optTime(j, L1("internetOkUntil"));
     p.gamesOkUntil = optTime(j, L1("gamesOkUntil"));
     p.install = partOr<InstallRules>(j, L1("install"));

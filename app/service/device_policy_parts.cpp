@@ -193,7 +193,8 @@ QJsonObject PcPassword::toJson() const
 
 std::optional<QuickBlock> QuickBlock::fromJson(const QJsonObject &json)
 {
-    QuickBlock q{boolOr(json, L1("noInternet"), false), boolOr(json, L1("noGames"), false),
+    // Only a true flag blocks; any other value reads as off.
+    QuickBlock q{json.value(L1("noInternet")).toBool(false), json.value(L1("noGames")).toBool(false),
                  optTime(json, L1("until"))};
     if (!q.noInternet && !q.noGames)
         return std::nullopt;

@@ -117,11 +117,15 @@ void FamilyStore::applyMembers(QList<FamilyInvitation> pending, QList<FamilyMemb
     publish(FamilyChange{.invitations = true, .members = true});
 }
 
-void FamilyStore::upsertDevice(const ChildDevice &device)
+void FamilyStore::upsertDevice(const ChildDevice &device, bool forgetLocation)
 {
     const qsizetype i = m_state.deviceIndex(device.id);
     FamilyChange c;
     c.devices.insert(device.id);
+    if (forgetLocation && m_state.deviceLocations.remove(device.id) > 0) {
+        noteLocationWrite(device.id);
+        c.locations = true;
+    }
     if (i >= 0) {
         m_state.devices[i] = device;
     } else {

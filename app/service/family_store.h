@@ -31,8 +31,10 @@ public:
     void removeInvitation(const QString &invitationId);
     void applyMembers(QList<FamilyInvitation> pending, QList<FamilyMembership> shared);
 
-    // Replaces the first device with the same id, or appends it.
-    void upsertDevice(const ChildDevice &device);
+    // Replaces the first device with the same id, or appends it. With
+    // `forgetLocation` the device's newest fix is dropped in the same
+    // notification.
+    void upsertDevice(const ChildDevice &device, bool forgetLocation = false);
     // The whole device list, without the removed ones.
     void replaceDevices(QList<ChildDevice> devices);
     // Removes a device for the rest of the session, with its location and

@@ -13,7 +13,7 @@
 #include "app/devices/ring_device.h"
 #include "app/devices/screenshot_settings_edit.h"
 #include "app/devices/text_entry_dialog.h"
-#include "app/devices/top_entries_list.h"
+#include "app/kit/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_sync.h"
@@ -27,6 +27,8 @@
 #include "tests/support/family/child_device_player.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QCheckBox>
@@ -556,6 +558,20 @@ void TestDashboard::powerNotifySwitches()
     }
 }
 
+namespace {
+
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
 void TestDashboard::topEntries_data()
 {
     using Entries = QList<QPair<QString, int>>;
@@ -592,6 +608,27 @@ void TestDashboard::topEntries()
     if (!entries.isEmpty()) {
         auto *first = list->findChild<QProgressBar *>("top.row0.bar");
         QCOMPARE(first->value(), first->maximum()); // the largest bar is full
+    }
+
+    // Shown, the same entries again (as every status push brings them)
+    // paint nothing; a changed amount repaints the list.
+    auto *shownList = static_cast<TopEntriesList *>(list.get());
+    shownList->resize(400, 300);
+    shownList->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shownList));
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    for (QWidget *w : shownList->findChildren<QWidget *>())
+        w->installEventFilter(&paints);
+    shownList->installEventFilter(&paints);
+    shownList->setEntries(entries, {"Roblox"});
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+    if (!entries.isEmpty()) {
+        Entries more = entries;
+        std::max_element(more.begin(), more.end(), [](const auto &a, const auto &b) { return a.second < b.second; })->second += 1;
+        shownList->setEntries(more, {"Roblox"});
+        QTRY_VERIFY(paints.count > 0);
     }
 }
 
@@ -806,8 +843,8 @@ void TestDashboard::extraTimeAndEndPause()
     QVERIFY(pushStatus(kPc, status));
     DeviceDashboard *dashboard = openDashboard(kPc);
     QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.extraTime"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([] { return visibleWidget("extraTime.30") != nullptr; }, 2000));
-    static_cast<QPushButton *>(visibleWidget("extraTime.30"))->click();
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("minutes.30") != nullptr; }, 2000));
+    static_cast<QPushButton *>(visibleWidget("minutes.30"))->click();
     QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
     const QJsonObject granted = player->policies(kPc).first();
     QCOMPARE(granted.value("bonusMin").toInt(), 30);

@@ -5,6 +5,7 @@
 
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_dashboard.h"
+#include "app/service/policy_saves.h"
 #include "app/kit/language_choice.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
@@ -149,6 +150,9 @@ private Q_SLOTS:
         dashboard->resize(f->root->size());
         dashboard->show();
         dashboard->actions().setTimeoutMs(800);
+        // A held PUT of the row before must not keep this row's save
+        // waiting for its turn past the action's own bound.
+        policySavesOf(*f->session).setTimeoutMs(600);
         setFault(fault, status);
 
         auto *button = dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock"));

@@ -4,6 +4,7 @@
 #include "app/service/family_sync.h"
 #include "app/kit/app_theme.h"
 #include "app/home/home_destinations.h"
+#include "app/home/device_switcher_menu.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
 #include "app/kit/screen_texts.h"
@@ -443,7 +444,7 @@ private Q_SLOTS:
         s.navigator->resize(899, 800);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNarrow")));
         QVERIFY(!s.home->findChild<QWidget *>(QStringLiteral("deviceSidePanel")));
-        QVERIFY(s.home->findChild<QComboBox *>(QStringLiteral("deviceSwitcher")));
+        QVERIFY(s.home->findChild<DeviceSwitcherMenu *>(QStringLiteral("deviceSwitcher")));
         QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNavigationBar")));
         QCOMPARE(s.home->selectedTab(), 3);
         QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-narrow-light")));

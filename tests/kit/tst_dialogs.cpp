@@ -249,7 +249,7 @@ private Q_SLOTS:
     void timePickerYieldsMinutesOrNone()
     {
         Outcome<std::optional<TimeOfDay>> picked;
-        track(pickTimeOfDay(m_root.get(), TimeOfDay{425}), &picked);
+        track(pickClockTime(m_root.get(), TimeOfDay{425}), &picked);
         QCOMPARE(find<QSpinBox>(QStringLiteral("hourField"))->value(), 7);
         QCOMPARE(find<QSpinBox>(QStringLiteral("minuteField"))->value(), 5);
         find<QSpinBox>(QStringLiteral("hourField"))->setValue(21);
@@ -259,7 +259,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!m_root->findChild<ModalOverlay *>());
         Outcome<std::optional<TimeOfDay>> dismissed;
-        track(pickTimeOfDay(m_root.get(), TimeOfDay{0}), &dismissed);
+        track(pickClockTime(m_root.get(), TimeOfDay{0}), &dismissed);
         QTRY_VERIFY(m_root->findChild<ModalOverlay *>());
         m_root->findChild<ModalOverlay *>()->dismiss();
         QVERIFY(dismissed.done);

@@ -149,7 +149,7 @@ private Q_SLOTS:
         } else if (name == u"switch-code")
             showAppDialog(&root, new ReplaceCodeDialog(QStringLiteral("K7Q2M9XP"), shownSwitchCode("K7Q2M9XP")));
         else if (name == u"time-picker")
-            pickTimeOfDay(&root, TimeOfDay{21 * 60 + 30});
+            pickClockTime(&root, TimeOfDay{21 * 60 + 30});
         else if (name == u"add-or-replace")
             askAddOrReplaceDevice(&root, laptop);
         else {

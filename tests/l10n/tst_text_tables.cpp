@@ -1,4 +1,6 @@
+#include "app/l10n/history_text.h"
 #include "app/l10n/text_table.h"
+#include "app/service/child_device.h"
 #include "app/l10n/text_tables.h"
 
 #include <QDirIterator>
@@ -102,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("live session: no values keep the braces") << "live_session" << "en" << "cam.title" << none
                                                                  << "{child}’s camera";
         QTest::newRow("live session: screen off") << "live_session" << "vi" << "scr.off" << none << "Tắt màn hình";
+        QTest::newRow("history: German reads English") << "history" << "de" << "groups" << none << "App groups";
+        QTest::newRow("history: vi") << "history" << "vi" << "locked" << none << "Đang khóa";
+        QTest::newRow("history: unknown key is the key") << "history" << "en" << "histNope" << none << "histNope";
         QTest::newRow("live session: unknown key is the key") << "live_session" << "de" << "nope.key" << none
                                                               << "nope.key";
     }
@@ -199,7 +204,7 @@ private Q_SLOTS:
     void languagesOfTheTables_data()
     {
         QTest::addColumn<QString>("table");
-        for (const char *name : {"device_replace", "group", "ios_limits", "live_session", "location", "member_scope",
+        for (const char *name : {"device_replace", "group", "live_session", "location", "member_scope",
                                  "ring", "shared", "tv_screen"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
@@ -231,7 +236,7 @@ private Q_SLOTS:
     void vietnameseAndEnglishTables_data()
     {
         QTest::addColumn<QString>("table");
-        for (const char *name : {"device_presence", "how_to_use", "pairing", "switch_failure", "typed_confirm"})
+        for (const char *name : {"device_presence", "history", "how_to_use", "pairing", "switch_failure", "typed_confirm"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void vietnameseAndEnglishTables()
@@ -242,6 +247,41 @@ private Q_SLOTS:
         QCOMPARE(t->languages(), (QStringList{"vi", "en"}));
         for (const QString &key : t->keys())
             QCOMPARE(t->textIn(QStringLiteral("fr"), key), t->textIn(QStringLiteral("en"), key));
+    }
+
+    // The history and iPhone table: 47 keys; the coverage text follows the
+    // device's counted-apps figure and its app groups.
+    void historyTable()
+    {
+        QCOMPARE(textTables::history().keys().size(), 47);
+        QCOMPARE(historyNoteText(), textTables::history().textIn(QStringLiteral("en"), QStringLiteral("histNote")));
+    }
+    void historyCoverage_data()
+    {
+        QTest::addColumn<std::optional<int>>("counted");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("no figure") << std::optional<int>() << QStringList{"Games"} << "histNoneApps" << "";
+        QTest::newRow("zero, two groups") << std::optional<int>(0) << QStringList{"Games", "Social"} << "histGroupsOnly"
+                                          << "Games, Social";
+        QTest::newRow("zero, no groups") << std::optional<int>(0) << QStringList{} << "histNoCount" << "";
+        QTest::newRow("some minutes") << std::optional<int>(12) << QStringList{} << "histUnder15" << "";
+    }
+    void historyCoverage()
+    {
+        QFETCH(std::optional<int>, counted);
+        QFETCH(QStringList, groups);
+        QFETCH(QString, key);
+        QFETCH(QString, names);
+        ChildDevice device;
+        device.status.iosAllAppsUsage = counted;
+        for (const QString &name : groups)
+            device.status.iosGroups.append(IosGroup{name.toLower(), name});
+        QString want = historyText(key);
+        want.replace(QStringLiteral("{groups}"), names);
+        QCOMPARE(historyCoverageText(device), want);
+        QVERIFY(!historyCoverageText(device).contains(QLatin1Char('{')));
     }
 
     // No text table is kept in C++ any more: no map from language to texts,

@@ -226,7 +226,6 @@ private Q_SLOTS:
         QTest::newRow("app limit value") << R"({"appLimits": {"a": "60"}})";
         QTest::newRow("password without salt") << R"({"pcPassword": {"hash": "h"}})";
         QTest::newRow("ios not an object") << R"({"ios": "x"})";
-        QTest::newRow("quick block not an object") << R"({"quickBlock": true})";
         QTest::newRow("web flag") << R"({"web": {"blockShorts": "yes"}})";
         QTest::newRow("location flag") << R"({"location": {"enabled": "no"}})";
         QTest::newRow("install block") << R"({"install": {"block": 1}})";
@@ -235,6 +234,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QVERIFY_THROWS_EXCEPTION(RecordTypeError, policy(json));
+    }
+
+    // A quick block of another type, or with flags that are not truth
+    // values, blocks nothing; the rest of the policy still reads.
+    void strayQuickBlockReadsAsNone_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("truth value") << R"({"quickBlock": true, "lockedNow": true})";
+        QTest::newRow("text flags") << R"({"quickBlock": {"noInternet": "yes", "noGames": 1}, "lockedNow": true})";
+    }
+    void strayQuickBlockReadsAsNone()
+    {
+        QFETCH(QString, json);
+        const DevicePolicy p = policy(json);
+        QVERIFY(!p.quickBlock);
+        QVERIFY(p.lockedNow);
     }
 
     void copyWithTellsNoneFromNoChange()

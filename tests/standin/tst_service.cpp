@@ -301,6 +301,32 @@ private Q_SLOTS:
         QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.remainingMin == 75 && !s.locked; }));
     }
 
+    // A stored policy goes back out as a device event: another parent app
+    // of the family (here the store) shows it.
+    void policySaveIsPushedBack()
+    {
+        QVERIFY(!savePolicy(kPhone, {{"dailyLimitMin", 75}}).failed);
+        QVERIFY(QTest::qWaitFor([&] {
+            const ChildDevice *device = held(kPhone);
+            return device && device->policy.dailyLimitMin == 75;
+        }, 5000));
+    }
+
+    // The demo family shows the rules screens: an iPhone with two app
+    // groups as Lan's second device, and a noInternet schedule on Minh's PC.
+    void theDemoFamilyHasRulesToShow()
+    {
+        const QJsonObject iphone = servedDevice(QStringLiteral("dev-iphone-lan"));
+        QCOMPARE(iphone.value("platform").toString(), QStringLiteral("ios"));
+        QCOMPARE(iphone.value("childName").toString(), QStringLiteral("Lan"));
+        QCOMPARE(iphone.value("status").toObject().value("iosGroups").toArray().size(), 2);
+        QVERIFY(iphone.value("policy").toObject().value("ios").toObject().value("groups").isObject());
+        bool homework = false;
+        for (const QJsonValue &s : servedDevice(kPc).value("policy").toObject().value("schedules").toArray())
+            homework |= s.toObject().value("action").toString() == QLatin1String("noInternet");
+        QVERIFY(homework);
+    }
+
     void childrenSendRequestsAndAnswersRemoveThem_data()
     {
         QTest::addColumn<AnswerRow>("row");
@@ -392,7 +418,8 @@ private Q_SLOTS:
         Outcome moved = call("POST", "/v1/devices/" + kTv + "/move", QJsonObject{{"childName", "Lan"}});
         QCOMPARE(moved.value->toObject().value("device").toObject().value("childName"), "Lan");
         Outcome child = call("POST", "/v1/devices/" + kPhone + "/child-name", QJsonObject{{"name", "Lan Anh"}});
-        QCOMPARE(child.value->toObject().value("devices").toArray().size(), 2);
+        // Lan's phone and iPhone, and the TV just moved to her.
+        QCOMPARE(child.value->toObject().value("devices").toArray().size(), 3);
         Outcome code = call("POST", QStringLiteral("/v1/pairing"), QJsonObject{{"childName", "Bao"}, {"policy", QJsonObject{}}});
         QVERIFY(code.value->toObject().value("code").toString().size() == 8);
         QVERIFY(QDateTime::fromString(code.value->toObject().value("expiresAt").toString(), Qt::ISODate) > QDateTime::currentDateTime());
@@ -421,12 +448,13 @@ private Q_SLOTS:
 
         QJsonObject members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
         QCOMPARE(members.value("members").toArray().first().toObject().value("name"), "Mum");
+        // The demo family's own waiting invitation, then the new one.
         const QJsonArray pending = members.value("pending").toArray();
-        QCOMPARE(pending.size(), 1);
-        QCOMPARE(pending.first().toObject().value("email"), "grandma@example.com");
-        QVERIFY(!call("DELETE", "/v1/family/invites/" + pending.first().toObject().value("id").toString()).failed);
+        QCOMPARE(pending.size(), 2);
+        QCOMPARE(pending.last().toObject().value("email"), "grandma@example.com");
+        QVERIFY(!call("DELETE", "/v1/family/invites/" + pending.last().toObject().value("id").toString()).failed);
         members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
-        QVERIFY(members.value("pending").toArray().isEmpty());
+        QCOMPARE(members.value("pending").toArray().size(), 1);
         // The owner stays.
         QCOMPARE(call("DELETE", QStringLiteral("/v1/family/members/parent-1")).error->status, 409);
 

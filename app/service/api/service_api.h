@@ -11,6 +11,7 @@
 #include "app/service/api/pin_api.h"
 #include "app/service/api/policy_api.h"
 #include "app/service/api/smart_tv_api.h"
+#include "app/service/api/usage_api.h"
 
 // The typed API of the family service, one object per resource, all on
 // the same client. The signed-in session owns one; screens reach it through
@@ -18,7 +19,7 @@
 struct ServiceApi {
     explicit ServiceApi(const ServiceClient &client)
         : devices(client), policy(client), family(client), groups(client), pairing(client), smartTv(client),
-          account(client), pin(client), requests(client), locations(client), chats(client)
+          account(client), pin(client), requests(client), locations(client), usage(client), chats(client)
     {
     }
 
@@ -32,5 +33,6 @@ struct ServiceApi {
     PinApi pin;
     ChildRequestApi requests;
     LocationApi locations;
+    UsageApi usage;
     ChatApi chats;
 };

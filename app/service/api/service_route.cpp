@@ -35,6 +35,8 @@ constexpr std::array kRoutes{
     RouteEntry{ServiceRoute::devicePeek, post, "/v1/devices/{id}/peek"},
     RouteEntry{ServiceRoute::deviceLocate, post, "/v1/devices/{id}/locate"},
     RouteEntry{ServiceRoute::deviceLocations, get, "/v1/devices/{id}/locations"},
+    RouteEntry{ServiceRoute::deviceUsage, get, "/v1/devices/{id}/usage"},
+    RouteEntry{ServiceRoute::deviceDays, get, "/v1/devices/{id}/days"},
     RouteEntry{ServiceRoute::deviceRemove, del, "/v1/devices/{id}"},
     RouteEntry{ServiceRoute::devicePolicy, put, "/v1/devices/{id}/policy"},
     RouteEntry{ServiceRoute::pairing, post, "/v1/pairing"},

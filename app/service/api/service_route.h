@@ -27,6 +27,8 @@ enum class ServiceRoute {
     devicePeek,          // POST /v1/devices/{id}/peek
     deviceLocate,        // POST /v1/devices/{id}/locate
     deviceLocations,     // GET /v1/devices/{id}/locations
+    deviceUsage,         // GET /v1/devices/{id}/usage
+    deviceDays,          // GET /v1/devices/{id}/days
     deviceRemove,        // DELETE /v1/devices/{id}
     devicePolicy,        // PUT /v1/devices/{id}/policy
     pairing,             // POST /v1/pairing

@@ -1,5 +1,6 @@
 #include "tests/support/family/child_device_player.h"
 
+#include "tests/support/family/reply_hold.h"
 #include "tests/support/family/status_under_policy.h"
 
 #include <QDateTime>
@@ -142,11 +143,52 @@ FamilyReply ChildDevicePlayer::onPolicy(const QString &deviceId, const FamilyReq
     m_policies[deviceId].append(policy);
     if (auto other = otherAnswer(deviceId))
         return *other;
+    if (!m_holdPolicies) {
+        storePolicy(deviceId, policy);
+        return FamilyReply::json(QJsonObject{{"ok", true}});
+    }
+    auto hold = std::make_shared<ReplyHold>();
+    hold->onRelease = [this, deviceId, policy] { storePolicy(deviceId, policy); };
+    m_held.append(hold);
+    return FamilyReply::json(QJsonObject{{"ok", true}}).heldBy(hold);
+}
+
+void ChildDevicePlayer::storePolicy(const QString &deviceId, const QJsonObject &policy)
+{
     QJsonObject device = m_service.state().device(deviceId);
     device.insert(QStringLiteral("policy"), policy);
     m_service.state().setDevice(device);
+    if (m_pushPolicies) {
+        QTimer::singleShot(10, this, [this, deviceId] {
+            const QJsonObject stored = m_service.state().device(deviceId);
+            if (!stored.isEmpty())
+                m_service.realtime().push(QJsonObject{{"t", "device"}, {"device", stored}});
+        });
+    }
     pushStatusLater(deviceId, statusUnderPolicy(policy, status(deviceId), QDateTime::currentDateTime(), m_followSchedules));
-    return FamilyReply::json(QJsonObject{{"ok", true}});
+}
+
+int ChildDevicePlayer::heldPolicyReplies() const
+{
+    return int(m_held.size());
+}
+
+bool ChildDevicePlayer::releaseNext()
+{
+    if (m_held.isEmpty())
+        return false;
+    m_held.takeFirst()->release();
+    return true;
+}
+
+void ChildDevicePlayer::pushPolicyChange(const QString &deviceId, const QJsonObject &policy)
+{
+    QJsonObject device = m_service.state().device(deviceId);
+    if (device.isEmpty())
+        return;
+    device.insert(QStringLiteral("policy"), policy);
+    m_service.state().setDevice(device);
+    m_service.realtime().push(QJsonObject{{"t", "device"}, {"device", device}});
 }
 
 void ChildDevicePlayer::pushStatusLater(const QString &deviceId, QJsonObject status)

@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class ReplyHold;
+
 // Plays the child programs of the double's devices: it answers
 // POST "/v1/devices/<id>/command" and PUT "/v1/devices/<id>/policy" as the
 // child program would (an acknowledgement, then the device's new status
@@ -39,6 +43,19 @@ public:
     // Whether lock schedules of the policy lock the device (off by default,
     // so that a test's outcome does not depend on the time of day).
     void setFollowSchedules(bool follow) { m_followSchedules = follow; }
+    // Whether a stored policy also goes out as a "device" event, as the
+    // service tells every parent app of the family (off by default).
+    void setPushPolicies(bool push) { m_pushPolicies = push; }
+
+    // While holding, each accepted policy PUT waits: the policy is stored,
+    // and the reply goes out, only when releaseNext() lets the oldest one
+    // go.
+    void setHoldPolicyReplies(bool hold) { m_holdPolicies = hold; }
+    int heldPolicyReplies() const;
+    bool releaseNext();
+    // Another parent's change: the device's policy replaced at the service
+    // and pushed as a "device" event.
+    void pushPolicyChange(const QString &deviceId, const QJsonObject &policy);
 
     // Commands and policies that reached it, per device, in order.
     QList<QJsonObject> commands(const QString &deviceId) const { return m_commands.value(deviceId); }
@@ -53,6 +70,7 @@ private:
     // device; none when the device answers.
     std::optional<FamilyReply> otherAnswer(const QString &deviceId) const;
     void pushStatusLater(const QString &deviceId, QJsonObject status);
+    void storePolicy(const QString &deviceId, const QJsonObject &policy);
     QJsonObject statusAfter(const QJsonObject &device, const QJsonObject &command) const;
 
     FamilyServiceDouble &m_service;
@@ -62,7 +80,10 @@ private:
     int m_silentMs = 60000;
     int m_restartMs = 3000;
     bool m_followSchedules = false;
+    bool m_pushPolicies = false;
     int m_commandCount = 0;
     QHash<QString, QList<QJsonObject>> m_commands;
     QHash<QString, QList<QJsonObject>> m_policies;
+    bool m_holdPolicies = false;
+    QList<std::shared_ptr<ReplyHold>> m_held;
 };

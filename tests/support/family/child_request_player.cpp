@@ -35,6 +35,10 @@ FamilyReply ChildRequestPlayer::answer(const FamilyRequest &request)
     QJsonObject answer = body;
     answer.insert(QStringLiteral("id"), id);
     mAnswers.append(answer);
+    if (mMode == Mode::refuse)
+        return FamilyReply::error(409, QStringLiteral("The request could not be answered"));
+    if (mMode == Mode::silent)
+        return FamilyReply::json(QJsonObject{{"ok", true}}).delayed(60000);
     if (!body.value(QLatin1String("approve")).isBool())
         return FamilyReply::error(400, QStringLiteral("approve must be true or false"));
 

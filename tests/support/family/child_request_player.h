@@ -17,7 +17,12 @@
 class ChildRequestPlayer : public QObject {
     Q_OBJECT
 public:
+    // answer: as above; refuse: the answer is recorded and refused with 409
+    // (the request stays); silent: recorded, and the reply waits a minute.
+    enum class Mode { answer, refuse, silent };
+
     explicit ChildRequestPlayer(FamilyServiceDouble &service, QObject *parent = nullptr);
+    void setMode(Mode mode) { mMode = mode; }
 
     // kind "time" or "internet". Returns the request as sent.
     QJsonObject send(const QString &deviceId, const QString &kind, int minutes, const QString &message);
@@ -31,4 +36,5 @@ private:
 
     FamilyServiceDouble &mService;
     QList<QJsonObject> mAnswers;
+    Mode mMode = Mode::answer;
 };

@@ -41,6 +41,12 @@ FamilyReply FamilyReply::error(int status, const QString &message)
     return json(QJsonObject{{QStringLiteral("error"), message}}, status);
 }
 
+FamilyReply &FamilyReply::heldBy(std::shared_ptr<ReplyHold> h)
+{
+    hold = std::move(h);
+    return *this;
+}
+
 FamilyReply &FamilyReply::delayed(int ms)
 {
     delayMs = ms;

@@ -10,6 +10,7 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One request as it reached the family-service double.
@@ -30,6 +31,8 @@ struct FamilyRequest {
 
 // What the double answers, including faults the client must survive. The
 // mid-body faults need a body of at least two bytes.
+class ReplyHold;
+
 struct FamilyReply {
     enum class Fault {
         None,
@@ -43,6 +46,7 @@ struct FamilyReply {
     QByteArray body;
     int delayMs = 0;
     Fault fault = Fault::None;
+    std::shared_ptr<ReplyHold> hold; // written only once released
 
     static FamilyReply json(const QJsonValue &value, int status = 200);
     static FamilyReply raw(int status, QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
@@ -51,6 +55,7 @@ struct FamilyReply {
 
     FamilyReply &delayed(int ms);
     FamilyReply &withFault(Fault f);
+    FamilyReply &heldBy(std::shared_ptr<ReplyHold> h);
     FamilyReply &withHeader(QByteArray name, QByteArray value);
 };
 

@@ -1,5 +1,7 @@
 #include "tests/support/family/family_service_double.h"
 
+#include "tests/support/family/reply_hold.h"
+
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QPointer>
@@ -139,6 +141,17 @@ private:
 
     void respond(FamilyReply reply)
     {
+        if (reply.hold && !reply.hold->isReleased()) {
+            mBusy = true;
+            std::shared_ptr<ReplyHold> hold = reply.hold;
+            reply.hold.reset();
+            connect(hold.get(), &ReplyHold::released, this, [this, reply, hold] {
+                mBusy = false;
+                respond(reply);
+                process();
+            }, Qt::SingleShotConnection);
+            return;
+        }
         if (reply.delayMs <= 0)
             return write(reply);
         mBusy = true;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class SignedInSession;
+
+// The rule pieces that the device and home screens show, registered by the
+// rules layer, so that those screens include none of its headers. A piece
+// that is not registered is not shown.
+
+// A card or strip built for one device (by id); null shows nothing.
+using DeviceCardBuilder = std::function<QWidget *(SignedInSession &session, const QString &deviceId, QWidget *parent)>;
+void setDeviceCard(const QString &key, DeviceCardBuilder builder);
+DeviceCardBuilder deviceCard(const QString &key);
+
+// Opens a rules screen or sheet of one device over the context.
+using DeviceScreenOpener = std::function<void(SignedInSession &session, const QString &deviceId, QWidget *context)>;
+void setDeviceScreen(const QString &key, DeviceScreenOpener opener);
+DeviceScreenOpener deviceScreen(const QString &key);
+bool hasDeviceScreen(const QString &key);
+
+// Keys the rules layer registers.
+namespace rulePieces {
+inline const QString modeCards = QStringLiteral("modeCards");              // card
+inline const QString quickBlockSheet = QStringLiteral("quickBlockSheet");  // screen
+inline const QString iosControls = QStringLiteral("iosControls");          // screen
+} // namespace rulePieces

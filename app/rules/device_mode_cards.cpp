@@ -1,0 +1,143 @@
+#include "app/rules/device_mode_cards.h"
+
+#include "app/kit/app_theme.h"
+#include "app/kit/formatting.h"
+#include "app/kit/quick_block_rows.h"
+#include "app/kit/rule_pieces.h"
+#include "app/kit/shown_task.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/l10n/live_session_text.h"
+#include "app/service/device_locks.h"
+#include "app/service/family_store.h"
+#include "app/service/quick_block_state.h"
+#include "app/service/signed_in_session.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ModeCard::ModeCard(const QString &name, const QString &tone, const QString &title, const QString &subtitle,
+                   QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(name);
+    setStyleRole(this, QStringLiteral("tint ") + tone);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedWidth(190);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 8);
+    auto *head = new QLabel(title, this);
+    head->setObjectName(name + QStringLiteral(".title"));
+    head->setWordWrap(true);
+    setStyleRole(head, tone + QStringLiteral(" bold"));
+    auto *sub = new QLabel(subtitle, this);
+    sub->setObjectName(name + QStringLiteral(".subtitle"));
+    sub->setWordWrap(true);
+    setStyleRole(sub, QStringLiteral("muted caption"));
+    column->addWidget(head);
+    column->addWidget(sub);
+    column->addStretch(1);
+}
+
+void ModeCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void ModeCard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Q_EMIT clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+QDateTime DeviceModeCards::morningAfter(const QDateTime &now)
+{
+    const QDateTime local = now.toLocalTime();
+    QDateTime morning(local.date(), QTime(6, 30), Qt::LocalTime);
+    if (morning <= local)
+        morning = morning.addDays(1);
+    return morning;
+}
+
+DeviceModeCards::DeviceModeCards(SignedInSession &session, QString deviceId, RulesClock clock, QWidget *parent)
+    : Component(parent), m_session(session), m_deviceId(std::move(deviceId)), m_clock(std::move(clock))
+{
+    setObjectName(QStringLiteral("modeCards"));
+}
+
+void DeviceModeCards::setupContent()
+{
+    auto *outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    const ChildDevice *held = m_session.store().state().device(m_deviceId);
+    if (!held)
+        return;
+    const ChildDevice device = *held;
+    const S &s = currentCatalogue();
+    const QDateTime now = m_clock();
+    const QDateTime morning = morningAfter(now);
+
+    auto *scroll = new QScrollArea(body());
+    scroll->setObjectName(QStringLiteral("modeCards.scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(92);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *strip = new QWidget(scroll);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    scroll->setWidget(strip);
+    outer->addWidget(scroll);
+
+    SignedInSession *session = &m_session;
+    QPointer<DeviceModeCards> self(this);
+    auto add = [&](const QString &name, const char *tone, const QString &title, const QString &subtitle,
+                   std::function<void()> tap) {
+        auto *card = new ModeCard(name, QString::fromLatin1(tone), title, subtitle, strip);
+        connect(card, &ModeCard::clicked, this, std::move(tap));
+        row->addWidget(card);
+    };
+    auto lockUntil = [session, self, device](std::optional<QDateTime> until) {
+        return [session, self, device, until] {
+            if (self)
+                startShown(self, lockDeviceUntil(*session, device, until));
+        };
+    };
+
+    if (device.policy.lockedUntil && now < *device.policy.lockedUntil)
+        add(QStringLiteral("mode.lockedUntil"), "orange", s.deviceLockedUntil(formatClockTime(*device.policy.lockedUntil)),
+            s.deviceTapToUnlockNow(), lockUntil(std::nullopt));
+    const QuickBlockState state = computeQuickBlockState(device, now);
+    if (isAnythingBlockedNow(state)) {
+        add(QStringLiteral("mode.study"), "orange", quickBlockNowLine(state), liveSessionText(QStringLiteral("qb.modeOnSub")),
+            [session, self, id = device.id] {
+                if (DeviceScreenOpener open = deviceScreen(rulePieces::quickBlockSheet); open && self)
+                    open(*session, id, self);
+            });
+    } else if (supportsQuickBlock(device)) {
+        add(QStringLiteral("mode.study"), "accent", liveSessionText(QStringLiteral("qb.mode1h")),
+            liveSessionText(QStringLiteral("qb.mode1hSub")), [session, self, device, now] {
+                if (self)
+                    startShown(self, applyQuickBlock(*session, device, true, true, now.addSecs(3600), now));
+            });
+    }
+    const QDateTime hour = now.addSecs(3600);
+    add(QStringLiteral("mode.hour"), "teal", s.quickModeEyeBreak(), s.quickModeLockUnlocksAt(formatClockTime(hour)),
+        lockUntil(hour));
+    add(QStringLiteral("mode.morning"), "brand", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
+        lockUntil(morning));
+    add(QStringLiteral("mode.meal"), "amber", s.quickModeMealtime(), s.quickModeFamilyMealHint(),
+        lockUntil(now.addSecs(45 * 60)));
+    row->addStretch(1);
+}

@@ -1,0 +1,22 @@
+#include "app/rules/rule_screens.h"
+
+#include "app/kit/rule_pieces.h"
+#include "app/kit/shown_task.h"
+#include "app/rules/device_mode_cards.h"
+#include "app/rules/quick_block_sheet.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
+
+#include <QPointer>
+
+void registerRuleScreens(RulesClock clock)
+{
+    setDeviceCard(rulePieces::modeCards, [clock](SignedInSession &session, const QString &deviceId, QWidget *parent) {
+        return new DeviceModeCards(session, deviceId, clock, parent);
+    });
+    setDeviceScreen(rulePieces::quickBlockSheet, [clock](SignedInSession &session, const QString &deviceId, QWidget *context) {
+        const ChildDevice *held = session.store().state().device(deviceId);
+        if (held && context)
+            startShown(context, showQuickBlockSheet(QPointer<QWidget>(context), session, *held, clock));
+    });
+}
