@@ -65,6 +65,22 @@ private:
         auto *l = c ? c->findChild<QLabel *>(label) : nullptr;
         return l ? l->text() : QStringLiteral("<none>");
     }
+    // Hoa, a full co-manager, is the signed-in parent.
+    void signInAsCoManager()
+    {
+        QJsonObject family = f->service->state().family;
+        family.insert("role", "full");
+        f->service->state().family = family;
+        QJsonArray members = f->service->state().members.value("members").toArray();
+        QJsonObject owner = members.at(0).toObject();
+        owner.remove("me");
+        QJsonObject hoa = members.at(1).toObject();
+        hoa.insert("me", true);
+        members.replace(0, owner);
+        members.replace(1, hoa);
+        f->service->state().members.insert("members", members);
+        tlmtest::runTask(f->session->family().loadFamily());
+    }
     QList<FamilyRequest> memberPuts(const QString &uid) const { return f->requestsTo("PUT", "/v1/family/members/" + uid); }
 
 private Q_SLOTS:
@@ -141,18 +157,7 @@ private Q_SLOTS:
 
     void coManagerSeesLess()
     {
-        QJsonObject family = f->service->state().family;
-        family.insert("role", "full");
-        f->service->state().family = family;
-        QJsonArray members = f->service->state().members.value("members").toArray();
-        QJsonObject owner = members.at(0).toObject();
-        owner.remove("me");
-        QJsonObject hoa = members.at(1).toObject();
-        hoa.insert("me", true);
-        members.replace(0, owner);
-        members.replace(1, hoa);
-        f->service->state().members.insert("members", members);
-        tlmtest::runTask(f->session->family().loadFamily());
+        signInAsCoManager();
         QVERIFY(openMembers());
         QVERIFY(!f->find("membersInvite"));
         QVERIFY(!f->find("invitation:inv-1"));
@@ -282,18 +287,7 @@ private Q_SLOTS:
 
     void leavingThisFamily()
     {
-        QJsonObject family = f->service->state().family;
-        family.insert("role", "full");
-        f->service->state().family = family;
-        QJsonArray members = f->service->state().members.value("members").toArray();
-        QJsonObject owner = members.at(0).toObject();
-        owner.remove("me");
-        QJsonObject hoa = members.at(1).toObject();
-        hoa.insert("me", true);
-        members.replace(0, owner);
-        members.replace(1, hoa);
-        f->service->state().members.insert("members", members);
-        tlmtest::runTask(f->session->family().loadFamily());
+        signInAsCoManager();
         FamilyMembersScreen *screen = openMembers();
         QVERIFY(screen);
         QPointer<FamilyMembersScreen> alive(screen);
