@@ -106,13 +106,13 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const bool failed = index.data(ChatEntriesModel::FailedRole).toBool();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QColor fill = own ? theme.accent : child ? theme.surface : theme.mutedSurface;
-    if (own && failed)
-        fill = theme.mutedSurface;
+    // Own messages on the accent; the others, and a failed own one, on the
+    // surface with an outline, so the text keeps its contrast in both themes.
+    const bool accent = own && !failed;
     QPainterPath path;
     path.addRoundedRect(QRectF(l.bubble).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter->fillPath(path, fill);
-    if (child || failed) {
+    painter->fillPath(path, accent ? theme.accent : theme.surface);
+    if (!accent) {
         painter->setPen(QPen(failed ? theme.error : theme.cardOutline, 1));
         painter->drawPath(path);
     }

@@ -25,6 +25,8 @@ DeviceChatScreen::DeviceChatScreen(SignedInSession &session, QString deviceId, Q
                             [](const ChatLine &line) { return !line.fromChild; }, this))
 {
     setObjectName(QStringLiteral("deviceChatScreen"));
+    // Room for the conversation also as a dialog-style window.
+    setMinimumHeight(560);
     m_panel->hide();
     SignedInSession *s = &m_session;
     const QString id = m_deviceId;

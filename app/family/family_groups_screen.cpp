@@ -214,6 +214,8 @@ QWidget *FamilyGroupsScreen::buildRow(const QModelIndex &index, QWidget *parent)
         auto *badge = new QLabel(frame);
         badge->setObjectName(QStringLiteral("groupUnread"));
         badge->setAlignment(Qt::AlignCenter);
+        badge->setFixedHeight(20);
+        badge->setMinimumWidth(20);
         layout->addWidget(badge);
         connect(button, &QPushButton::clicked, this, [this, key] {
             const int r = m_model->rowOf(key);

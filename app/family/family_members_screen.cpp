@@ -126,6 +126,8 @@ FamilyMembersScreen::FamilyMembersScreen(SignedInSession &session, LocalLockConf
     : Screen(parent), m_session(session), m_localLock(std::move(localLock)), m_model(new MembersListModel(this))
 {
     setObjectName(QStringLiteral("familyMembersScreen"));
+    // Room for the list also as a dialog-style window.
+    setMinimumHeight(560);
     m_seenCounter = session.store().state().familyChangeCount;
     connect(&session.store(), &FamilyStore::changed, this, [this](const FamilyChange &what) {
         const int counter = m_session.store().state().familyChangeCount;

@@ -28,6 +28,8 @@ GroupChatScreen::GroupChatScreen(FamilyGroupsController &groups, QString groupId
       m_me(groups.me)
 {
     setObjectName(QStringLiteral("groupChatScreen"));
+    // Room for the conversation also as a dialog-style window.
+    setMinimumHeight(560);
     m_panel->hide();
     const QString id = m_groupId;
     FamilyGroupsController *controller = &m_groups;

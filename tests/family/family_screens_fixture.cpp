@@ -3,6 +3,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/family/family_groups_controller.h"
 #include "app/home/family_home_entries.h"
+#include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
 #include "app/kit/preferences_store.h"
 #include "tests/support/run_task.h"
@@ -62,6 +63,8 @@ FamilyScreensFixture::~FamilyScreensFixture()
 
 void FamilyScreensFixture::reset()
 {
+    // Screenshots in the dark theme when asked.
+    applyAppTheme(qEnvironmentVariable("TLM_SCREENSHOT_THEME") == QLatin1String("dark") ? Brightness::dark : Brightness::light);
     // Whatever is open goes, then the session with it.
     root->navigator()->popToFirst();
     if (home) {

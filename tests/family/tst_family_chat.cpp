@@ -433,6 +433,42 @@ private Q_SLOTS:
             shown += w->isVisible();
         QCOMPARE(shown, 1);
     }
+
+    // With TLM_SCREENSHOT_DIR: the group chat with own, others', a child's
+    // and a failed bubble, the device chat, and a notice over home.
+    void screenshots()
+    {
+        if (!DevicesFixture::shooting())
+            QSKIP("no TLM_SCREENSHOT_DIR");
+        f->players->chats.childSaysInGroup("grp-home", "Lan", "Can Grandma come too?");
+        ChatPanel *panel = openChat("group");
+        QVERIFY(panel);
+        f->players->chats.sendOptions().refusal = QStringLiteral("offline");
+        type(panel, "Leaving the office now");
+        QTRY_VERIFY(panel->model().entries().last().failed);
+        f->players->chats.sendOptions().refusal.reset();
+        type(panel, "Pizza is ordered 🍕");
+        QTRY_VERIFY(panel->model().entries().last().message);
+        QTest::qWait(300);
+        f->shoot("group-chat");
+        f->find<GroupChatScreen>("groupChatScreen")->close();
+        QTRY_VERIFY(!f->find<GroupChatScreen>("groupChatScreen"));
+        panel = openChat("device");
+        QVERIFY(panel);
+        type(panel, "Dinner in ten minutes");
+        QTRY_VERIFY(panel->model().entries().last().message);
+        f->players->chats.childSays("dev-pc-minh", "Coming! 5 minutes 🙂");
+        QTRY_COMPARE(panel->model().entries().last().text, QStringLiteral("Coming! 5 minutes 🙂"));
+        QTest::qWait(300);
+        f->shoot("device-chat");
+        f->find<DeviceChatScreen>("deviceChatScreen")->close();
+        if (auto *groups = f->find<Screen>("familyGroupsScreen"))
+            groups->close();
+        QTRY_VERIFY(isHomeShown(f->home));
+        f->players->chats.childSaysInGroup("grp-home", "Minh", "Can we watch a movie after dinner?");
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Whole family · Minh: Can we watch a movie after dinner?"));
+        f->shoot("chat-notice-home");
+    }
 };
 
 QTEST_MAIN(TestFamilyChat)

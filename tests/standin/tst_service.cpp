@@ -468,12 +468,13 @@ private Q_SLOTS:
 
         QJsonObject members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
         QCOMPARE(members.value("members").toArray().first().toObject().value("name"), "Mum");
+        // The demo family's own waiting invitation, then the new one.
         const QJsonArray pending = members.value("pending").toArray();
-        QCOMPARE(pending.size(), 1);
-        QCOMPARE(pending.first().toObject().value("email"), "grandma@example.com");
-        QVERIFY(!call("DELETE", "/v1/family/invites/" + pending.first().toObject().value("id").toString()).failed);
+        QCOMPARE(pending.size(), 2);
+        QCOMPARE(pending.last().toObject().value("email"), "grandma@example.com");
+        QVERIFY(!call("DELETE", "/v1/family/invites/" + pending.last().toObject().value("id").toString()).failed);
         members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
-        QVERIFY(members.value("pending").toArray().isEmpty());
+        QCOMPARE(members.value("pending").toArray().size(), 1);
         // The owner stays.
         QCOMPARE(call("DELETE", QStringLiteral("/v1/family/members/parent-1")).error->status, 409);
 

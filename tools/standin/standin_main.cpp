@@ -21,6 +21,7 @@
 #include "tests/support/map/tile_server_double.h"
 #include "tests/support/oauth/oauth_double.h"
 #include "tests/support/position/nmea_feed.h"
+#include "tools/standin/family_chats.h"
 #include "tools/standin/family_life.h"
 #include "tools/standin/location_days.h"
 #include "tools/standin/rules_demo.h"
@@ -177,6 +178,7 @@ int main(int argc, char **argv)
     StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                     ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);
     StandinLive live(service);
+    FamilyChats chats(service, players.chats);
 
     // Test tiles on a port of their own: the one of the last run when it is
     // free, so the family stays as it was and the app's tile cache still
