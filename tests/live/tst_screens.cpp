@@ -1,5 +1,8 @@
 // The remote-control screen and the session history, offscreen, against
 // the family double's live-session player.
+#include "app/home/home_destinations.h"
+#include "app/kit/root_application.h"
+#include "app/live/live_destinations.h"
 #include "app/live/remote_control_screen.h"
 #include "app/live/remote_control_session.h"
 #include "app/live/session_history_screen.h"
@@ -159,6 +162,26 @@ private Q_SLOTS:
         QVERIFY(waitForPhase(*screen.session(), RcPhase::connected));
         QTRY_VERIFY(history.findChild<QWidget *>("history.row"));
         screen.close();
+    }
+
+    // The dashboard's remote-view button and the menu's "rcHistory" open the
+    // live screens through their registered destinations, as full pages.
+    void destinations()
+    {
+        registerLiveSessions([this]() -> webrtc::MediaEngine & { return fixture.engine; });
+        QVERIFY(hasHomeDestination(QStringLiteral("remoteView")));
+        QVERIFY(hasHomeDestination(QStringLiteral("rcHistory")));
+        fixture.root->show();
+        const ChildDevice device = fixture.device(kPc);
+        homeDestination(QStringLiteral("rcHistory"))({*fixture.session, fixture.root.get(), &device});
+        QTRY_VERIFY(fixture.root->findChild<SessionHistoryScreen *>());
+        fixture.root->findChild<SessionHistoryScreen *>()->close();
+        homeDestination(QStringLiteral("remoteView"))({*fixture.session, fixture.root.get(), &device});
+        QTRY_VERIFY(fixture.root->findChild<RemoteControlScreen *>());
+        auto *screen = fixture.root->findChild<RemoteControlScreen *>();
+        QVERIFY(waitForPhase(*screen->session(), RcPhase::connected));
+        screen->close();
+        QTRY_VERIFY(!fixture.root->findChild<RemoteControlScreen *>());
     }
 
     void moreEntries_data()
