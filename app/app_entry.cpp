@@ -1,5 +1,8 @@
 #include "app/app_entry.h"
 
+#include "app/app_media_engine.h"
+#include "app/calls/calls_registration.h"
+
 #include "app/account/app_lock.h"
 #include "app/account/product_logo.h"
 #include "app/account/sign_in_gate.h"
@@ -9,6 +12,7 @@
 #include "app/devices/update_controller_manifest.h"
 #include "app/rules/rule_screens.h"
 #include "app/rules/rule_editors.h"
+#include "app/home/family_home_entries.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
@@ -48,6 +52,8 @@ void startApplication(ApplicationContext *context)
     registerRuleEditors();
     registerIosUsageCard();
     registerLocationScreen();
+    registerFamilyHomeEntries(&confirmWithAppLock);
+    registerCalls(&appMediaEngine, &context->messenger());
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

@@ -1,5 +1,6 @@
 #include "app/devices/device_commands.h"
 
+#include "app/service/app_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/child_device.h"
@@ -46,16 +47,18 @@ DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent)
 DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry &app)
 {
     DevicePolicy next = policy;
-    const QString process = app.process.toLower();
-    const bool known = std::any_of(next.apps.customApps.cbegin(), next.apps.customApps.cend(),
-                                   [&](const CustomApp &c) { return c.id == app.id; });
-    if (app.id == process && !known) {
+    const auto hasId = [&](const QList<AppCatalogueEntry> &entries) {
+        return std::any_of(entries.cbegin(), entries.cend(), [&](const AppCatalogueEntry &e) { return e.id == app.id; });
+    };
+    // A built-in entry already names the app's programs; only an app that
+    // no entry knows gets a custom one.
+    if (!hasId(next.apps.customApps) && !hasId(builtInAppCatalogue())) {
         CustomApp custom;
         custom.id = app.id;
         custom.name = app.name;
         custom.isGame = false;
         custom.isUnfilteredBrowser = false;
-        if (process.endsWith(QLatin1String(".app")))
+        if (app.process.toLower().endsWith(QLatin1String(".app")))
             custom.macApps = {app.process};
         else
             custom.windowsProcesses = {app.process};

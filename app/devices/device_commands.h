@@ -23,7 +23,7 @@ QCoro::Task<> closeRunningApp(const DeviceApi &devices, QString deviceId, QStrin
 // The lock button's policy: lockedNow flipped from the parent lock, the
 // timed lock and the temporary unlock cleared.
 DevicePolicy lockTogglePolicy(const DevicePolicy &policy, bool lockedByParent);
-// The policy with the app blocked (and a custom entry for an app the
-// catalogue does not know, told by its id being its process name).
+// The policy with the app blocked and the app rules on; a custom entry is
+// added for an app that neither a custom nor a built-in entry has.
 DevicePolicy policyWithAppBlocked(const DevicePolicy &policy, const ProcessEntry &app);
 QCoro::Task<> addAppToDeviceRules(SignedInSession &session, QString deviceId, ProcessEntry app);

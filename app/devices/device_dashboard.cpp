@@ -8,6 +8,12 @@
 #include "app/service/policy_saves.h"
 #include "app/service/device_locks.h"
 #include "app/kit/rule_pieces.h"
+#include "app/kit/language_choice.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/shown_task.h"
+#include "app/l10n/history_text.h"
+#include "app/service/ios_app_rules.h"
+#include <QCheckBox>
 #include "app/devices/device_issue_cards.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -240,9 +246,10 @@ void DeviceDashboard::setupContent()
 
 bool DeviceDashboard::shows(const FamilyChange &what) const
 {
-    // Changes of invitations, chats, smart-TV flags or link codes alone
-    // show nothing here; the home screen hands over a new selection.
-    if (what.family || what.deviceList || what.requests || what.locations || what.clock)
+    // Changes of invitations, smart-TV flags or link codes alone show
+    // nothing here; the home screen hands over a new selection. Unread chat
+    // counts stand on the status card's message button.
+    if (what.family || what.deviceList || what.requests || what.locations || what.clock || what.chats)
         return true;
     if (what.devices.contains(m_deviceId))
         return true;
@@ -409,6 +416,24 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                                            policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(policy),
                                            canEdit(m_state));
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
+        if (device.platform == DevicePlatform::ios && hasDeviceScreen(rulePieces::iosControls)) {
+            const auto inputs = std::make_tuple(device.id, policy.ios, device.status.iosGroups, canEdit(m_state));
+            m_sections->add(QStringLiteral("iosApps"), inputs, [this](QWidget *page) { return iosAppsCard(page); });
+        }
+        // The child program's language on the device.
+        if (hasDeviceScreen(rulePieces::deviceLanguage)) {
+            const std::optional<QString> language = policy.language;
+            m_sections->add(QStringLiteral("language"), std::make_tuple(device.id, language), [this, language](QWidget *page) {
+                const S &texts = currentCatalogue();
+                const QString shown = language ? nativeLanguageName(*language) : QString();
+                auto *card = new RuleCard(QStringLiteral("rule.language"), QStringLiteral("🌐"), texts.childDeviceLanguageTitle(),
+                                          shown.isEmpty() ? texts.childDeviceLanguageAsInstalled() : shown, language.has_value(), page);
+                connect(card, &RuleCard::tapped, this, [this] {
+                    deviceScreen(rulePieces::deviceLanguage)(m_session, m_deviceId, this);
+                });
+                return new ActionTileGrid({card}, page);
+            });
+        }
     }
     if (!device.status.todayTopApps.isEmpty()) {
         // Built once with today's entries, then given the new ones.
@@ -487,6 +512,56 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bo
     connect(schedules, &RuleCard::tapped, this, opener(QStringLiteral("schedules")));
     cards << schedules;
     return cards;
+}
+
+namespace {
+
+// "{n} app groups" and "{n} locked" of the reported groups, or "No app groups yet".
+QString iosAppGroupsSummary(const ChildDevice &device)
+{
+    const QList<IosGroup> &groups = device.status.iosGroups;
+    if (groups.isEmpty())
+        return historyText(QStringLiteral("groupNone"));
+    const QJsonObject rules = device.policy.ios.value_or(QJsonObject()).value(QLatin1String("groups")).toObject();
+    int locked = 0;
+    for (const IosGroup &g : groups)
+        locked += rules.value(g.id).toObject().value(QLatin1String("locked")) == QJsonValue(true) ? 1 : 0;
+    QString text = historyText(QStringLiteral("groupCount")).replace(QStringLiteral("{n}"), QString::number(groups.size()));
+    if (locked > 0)
+        text += QStringLiteral(" · ") + historyText(QStringLiteral("groupLocked")).replace(QStringLiteral("{n}"), QString::number(locked));
+    return text;
+}
+
+} // namespace
+
+QWidget *DeviceDashboard::iosAppsCard(QWidget *parent)
+{
+    const ChildDevice *d = findStateDevice(m_state, m_deviceId);
+    if (!d)
+        return new QWidget(parent);
+    SignedInSession *session = &m_session;
+    const bool active = iosAppRulesActive(*d);
+    auto *apps = new RuleCard(QStringLiteral("rule.iosApps"), QStringLiteral("📱"), historyText(QStringLiteral("entry")),
+                              iosAppGroupsSummary(*d), active, parent);
+    connect(apps, &RuleCard::tapped, this, [this, session] { deviceScreen(rulePieces::iosControls)(*session, m_deviceId, this); });
+    auto *toggle = new QCheckBox(historyText(QStringLiteral("entrySub")), apps);
+    toggle->setObjectName(QStringLiteral("rule.iosApps.switch"));
+    toggle->setChecked(active);
+    setStyleRole(toggle, QStringLiteral("muted caption"));
+    connect(toggle, &QCheckBox::clicked, this, [this, session, toggle](bool on) {
+        const ChildDevice *current = findStateDevice(m_state, m_deviceId);
+        if (!current)
+            return;
+        if (!canEdit(m_state)) {
+            toggle->setChecked(!on);
+            showSnackBar(this, featureDeniedText());
+            return;
+        }
+        startShown(this, toggleIosAppRules(*session, *current, on));
+    });
+    if (apps->layout())
+        apps->layout()->addWidget(toggle);
+    return apps;
 }
 
 template<typename Rules>

@@ -84,6 +84,7 @@ private:
     QList<QWidget *> filterRuleCards(const FilterCards &filters, bool ios, bool editable,
                                      const std::function<void(std::function<Screen *(const ChildDevice &)>)> &openIfAllowed,
                                      QWidget *parent);
+    QWidget *iosAppsCard(QWidget *parent);
 
     SignedInSession &m_session;
     FamilyStore &m_state;

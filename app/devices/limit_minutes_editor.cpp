@@ -1,12 +1,16 @@
 #include "app/devices/limit_minutes_editor.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/duration_picker.h"
+#include "app/kit/shown_task.h"
 #include "app/devices/weekly_limits.h"
 #include "app/l10n/current_catalogue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,6 +28,9 @@ LimitMinutesEditor::LimitMinutesEditor(int minutes, std::function<void(int)> onC
     value->setObjectName(QStringLiteral("limitMinutes.value"));
     value->setAlignment(Qt::AlignCenter);
     value->setFont(appFont(TextStyle::limitValue, value->font()));
+    value->setCursor(Qt::PointingHandCursor);
+    value->setToolTip(s.limitTapToTypeTime());
+    value->installEventFilter(this);
     auto *plus = new QPushButton(QStringLiteral("+"), this);
     plus->setObjectName(QStringLiteral("limitMinutes.plus"));
     plus->setToolTip(s.limitPlus15Minutes());
@@ -46,6 +53,23 @@ LimitMinutesEditor::LimitMinutesEditor(int minutes, std::function<void(int)> onC
     connect(minus, &QPushButton::clicked, this, [this] { change(stepLimitMinutes(m_minutes, -1)); });
     connect(plus, &QPushButton::clicked, this, [this] { change(stepLimitMinutes(m_minutes, 1)); });
     refresh();
+}
+
+bool LimitMinutesEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("limitMinutes.value")) {
+        startShown(this, pickValue());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<> LimitMinutesEditor::pickValue()
+{
+    QPointer<LimitMinutesEditor> self(this);
+    const std::optional<int> picked = co_await pickStepperMinutes(this, m_minutes);
+    if (self && picked)
+        self->change(*picked);
 }
 
 void LimitMinutesEditor::setMinutes(int minutes)

@@ -1,5 +1,7 @@
 #include "app/devices/weekly_limit_editor.h"
 
+#include "app/kit/rule_texts.h"
+
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/limit_minutes_editor.h"
@@ -26,7 +28,7 @@ namespace {
 
 QString weekdayLabel(int day)
 {
-    return QLocale().dayName(day, QLocale::ShortFormat);
+    return weekdayShortLabels().value(day);
 }
 
 QString daySetSummary(const std::set<int> &days)

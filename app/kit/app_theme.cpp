@@ -111,6 +111,8 @@ QPushButton[kind~="leading"] { text-align: left; }
 QPushButton[kind~="bare"] { border: none; }
 QPushButton[kind~="bare"][kind~="faded"] { color: {faded}; }
 QPushButton[kind~="suggestion"] { padding: 3px 10px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
+QPushButton[kind~="pill"] { padding: 4px 12px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
+QPushButton[kind~="pill"][kind~="on"] { background: {accentTint}; color: {accent}; border-color: {accent}; }
 QPushButton[kind~="sideRow"] { text-align: left; font-weight: 500; color: {text}; }
 QPushButton[kind~="sideRow"]:checked { font-weight: 700; color: {accent}; background: {accentTint}; border-radius: 12px; }
 QToolButton { border: none; border-radius: {radiusButton}px; background: transparent; color: {text}; padding: 6px; }
@@ -118,6 +120,9 @@ QToolButton:hover { background: {accentWash}; }
 QToolButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; }
 QPushButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; background: transparent; }
 QPushButton[kind~="chip"]:checked { background: {accent}; color: {onAccent}; border-color: {accent}; }
+QToolButton[kind~="chip"]:checked { background: {accentTint}; border-color: {accent}; color: {accent}; font-weight: 700; }
+QToolButton[kind~="mapButton"] { background: {surface}; border: 1px solid {border}; border-radius: 20px; color: {accent}; }
+QToolButton[kind~="mapButton"]:hover { background: {accentWash}; }
 QToolButton[kind~="language"] { padding: 0 14px; }
 QToolButton[kind~="menuButton"]::menu-indicator { image: none; width: 0; }
 QLineEdit { background: {surface}; color: {text}; border: 1px solid {outline}; border-radius: {radiusField}px; padding: 10px 12px;
@@ -239,6 +244,32 @@ QFrame[kind~="hourHeader"] { border: none; border-bottom: 2px solid {brand}; }
                  {"glassLine", tint(t.onTint, 153)}, {"tealGreen", rgb(t.tealGreen)}});
 }
 
+// The dark call screens: black page, white texts, round controls.
+QString callRules(const AppTheme &t)
+{
+    return fill(QStringLiteral(R"(
+QWidget[kind~="callPage"] { background: {black}; }
+QWidget[kind~="callText"] { color: {onTint}; background: transparent; }
+QLabel[kind~="callText"][kind~="dim"] { color: {dim}; }
+QLabel[kind~="callName"] { color: {onTint}; font-size: 26px; font-weight: bold; background: transparent; }
+QLabel[kind~="callAvatar"] { background: {avatar}; color: {onTint}; font-size: 44px; font-weight: bold; border-radius: 48px; }
+QLabel[kind~="callBanner"] { background: {shade}; color: {onTint}; border-radius: 10px; padding: 10px 14px; }
+QLabel[kind~="callDuration"] { color: {onTint}; background: {shade}; border-radius: 8px; padding: 2px 8px; }
+QPushButton[kind~="callControl"] { background: {glass}; color: {onTint}; border: none; font-size: 22px; border-radius: 30px; }
+QPushButton[kind~="callControl"][kind~="on"] { background: {light}; color: {black}; }
+QPushButton[kind~="callControl"][kind~="end"] { background: {red}; color: {onTint}; }
+QPushButton[kind~="callAction"] { color: {onTint}; border: none; font-size: 30px; border-radius: 36px; }
+QPushButton[kind~="callAction"][kind~="red"] { background: {red}; }
+QPushButton[kind~="callAction"][kind~="green"] { background: {green}; }
+QPushButton[kind~="callAgain"] { background: {light}; color: {black}; border: none; border-radius: 18px;
+                                padding: 8px 18px; font-weight: 600; }
+)"),
+                {{"black", rgb(QColor(Qt::black))}, {"onTint", rgb(t.onTint)}, {"dim", tint(t.onTint, 170)},
+                 {"avatar", rgb(t.avatarPalette.value(2))}, {"shade", tint(QColor(Qt::black), 150)},
+                 {"glass", tint(t.onTint, 46)}, {"light", tint(t.onTint, 235)}, {"red", rgb(t.red)},
+                 {"green", rgb(t.green)}});
+}
+
 // Weights and sizes of text.
 QString textRules()
 {
@@ -267,7 +298,7 @@ QString buildStyleSheet(const AppTheme &t)
     // Widgets opt into a look with the "kind" property, a list of words;
     // plain widgets take the palette. Later rules win among equals, so the
     // colour words come after the buttons and the components after them.
-    return kitRules(t) + toneRules(t) + componentRules(t) + textRules();
+    return kitRules(t) + toneRules(t) + componentRules(t) + callRules(t) + textRules();
 }
 
 } // namespace

@@ -159,7 +159,8 @@ const AppTheme &currentTheme();
 //   (large), stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
 //   railBlock, notice (plain), updateCard, invitation, option (chosen),
 //   optionPanel (error), statusFrame (locked), glass, glassButton,
-//   onTintOutline, dayBadge (on), sideRow, redWhenOn, splitDivider (a 1-pixel line between two panes).
+//   onTintOutline, dayBadge (on), sideRow, redWhenOn, splitDivider (a 1-pixel line between two panes), mapButton (a round
+//   button over a map).
 void setStyleRole(QWidget *widget, const QString &roles);
 
 // Makes the theme current and applies its palette, font and style sheet to

@@ -61,3 +61,20 @@ QCoro::Task<std::optional<int>> pickTimeOfDay(QWidget *context, int initialMinut
         co_return std::nullopt;
     co_return result.toInt();
 }
+
+int stepperPickerStart(int value)
+{
+    if (value > 1439)
+        return 120;
+    if (value <= 0)
+        return 60;
+    return value;
+}
+
+QCoro::Task<std::optional<int>> pickStepperMinutes(QWidget *context, int value)
+{
+    std::optional<int> picked = co_await pickTimeOfDay(context, stepperPickerStart(value));
+    if (picked)
+        picked = std::clamp(*picked, 0, 1440);
+    co_return picked;
+}

@@ -31,3 +31,11 @@ private:
 
 // The duration picker over the context at the initial minutes.
 QCoro::Task<std::optional<int>> pickTimeOfDay(QWidget *context, int initialMinutes = 60);
+
+// Where a minutes stepper's picker starts: 120 above 1439, 60 at 0, else
+// the value.
+int stepperPickerStart(int value);
+// A tap on a minutes stepper's value: the duration picker at
+// stepperPickerStart; the picked minutes held to 0 ... 1440, none when
+// cancelled.
+QCoro::Task<std::optional<int>> pickStepperMinutes(QWidget *context, int value);

@@ -27,4 +27,5 @@ namespace rulePieces {
 inline const QString modeCards = QStringLiteral("modeCards");              // card
 inline const QString quickBlockSheet = QStringLiteral("quickBlockSheet");  // screen
 inline const QString iosControls = QStringLiteral("iosControls");          // screen
+inline const QString deviceLanguage = QStringLiteral("deviceLanguage");    // dialog
 } // namespace rulePieces

@@ -26,6 +26,7 @@
 #include "app/service/detached_task.h"
 #include "app/service/family_store.h"
 #include "app/service/location_history.h"
+#include "app/service/policy_saves.h"
 #include "app/service/signed_in_session.h"
 #include "platform/map/map_camera.h"
 #include "platform/map/map_view.h"
@@ -113,8 +114,7 @@ QToolButton *floatingButton(const QString &name, const QString &glyph, const QSt
     button->setText(glyph);
     button->setToolTip(tooltip);
     button->setFixedSize(40, 40);
-    setStyleRole(button, QStringLiteral("glassButton"));
-    button->setStyleSheet(QStringLiteral("QToolButton { border-radius: 20px; }"));
+    setStyleRole(button, QStringLiteral("mapButton"));
     return button;
 }
 
@@ -316,6 +316,9 @@ void LocationScreen::openSettings()
             if (self)
                 self->saveEnabled(on);
         });
+    // The sheet stands over the navigator, not inside the screen: it goes
+    // when the screen does.
+    connect(this, &Screen::finished, sheet, [sheet] { sheet->close(); });
     startDetached([](QWidget *context, Screen *sheet) -> QCoro::Task<> { co_await showModalSheet(context, sheet); }(this, sheet));
 }
 
@@ -408,12 +411,12 @@ QWidget *LocationScreen::buildPanel(QWidget *parent)
         const QString label = index == 0   ? locationText(QStringLiteral("today"))
                               : index == 1 ? locationText(QStringLiteral("yesterday"))
                                            : locationChipDate(index);
-        auto *chip = new QPushButton(label, chips);
+        auto *chip = new QToolButton(chips);
+        chip->setText(label);
         chip->setObjectName(QStringLiteral("locationDay%1").arg(index));
         chip->setCheckable(true);
-        chip->setAutoExclusive(false);
-        setStyleRole(chip, QStringLiteral("choiceRow"));
-        connect(chip, &QPushButton::clicked, this, [this, index] { chooseDay(index); });
+        setStyleRole(chip, QStringLiteral("chip"));
+        connect(chip, &QToolButton::clicked, this, [this, index] { chooseDay(index); });
         chipRow->addWidget(chip);
         m_chips << chip;
     }
@@ -425,6 +428,8 @@ QWidget *LocationScreen::buildPanel(QWidget *parent)
     chipScroll->setFrameShape(QFrame::NoFrame);
     chipScroll->setFixedHeight(48);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The strip scrolls with the wheel; no bar under the chips.
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(chipScroll);
 
     m_dayContent = new QStackedWidget(content);

@@ -113,7 +113,7 @@ private:
     QPushButton *m_directionsButton = nullptr;
     QPushButton *m_shareButton = nullptr;
     QPushButton *m_copyButton = nullptr;
-    QList<QPushButton *> m_chips;
+    QList<QToolButton *> m_chips;
     QStackedWidget *m_dayContent = nullptr;
     QLabel *m_errorText = nullptr;
 };

@@ -4,7 +4,15 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
+
+void showChosen(QAbstractButton *pill, bool chosen)
+{
+    const QSignalBlocker quiet(pill);
+    pill->setChecked(chosen);
+    setStyleRole(pill, chosen ? QStringLiteral("pill on") : QStringLiteral("pill"));
+}
 
 ChipFlow::ChipFlow(QString namePrefix, bool deletable, int spacing, QWidget *parent)
     : QWidget(parent), m_prefix(std::move(namePrefix)), m_deletable(deletable)

@@ -7,6 +7,12 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
+// A checkable pill shown chosen or not (its check state and its "pill on"
+// style), without signalling a click.
+void showChosen(QAbstractButton *pill, bool chosen);
+
 // A wrapping row of chips. Its chips are made again only when the items
 // change, so that a change elsewhere on the page leaves them alone. Each
 // chip is named prefix + key; a deletable chip carries a delete control

@@ -2,7 +2,10 @@
 
 #include "app/kit/rule_pieces.h"
 #include "app/kit/shown_task.h"
+#include "app/kit/navigation_kit.h"
+#include "app/rules/device_language_dialog.h"
 #include "app/rules/device_mode_cards.h"
+#include "app/rules/ios_controls_screen.h"
 #include "app/rules/quick_block_sheet.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
@@ -13,6 +16,14 @@ void registerRuleScreens(RulesClock clock)
 {
     setDeviceCard(rulePieces::modeCards, [clock](SignedInSession &session, const QString &deviceId, QWidget *parent) {
         return new DeviceModeCards(session, deviceId, clock, parent);
+    });
+    setDeviceScreen(rulePieces::iosControls, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
+        if (context)
+            openAdaptiveScreen(new IosControlsScreen(session, deviceId), context);
+    });
+    setDeviceScreen(rulePieces::deviceLanguage, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
+        if (context)
+            startShown(context, pickDeviceLanguage(QPointer<QWidget>(context), session, deviceId));
     });
     setDeviceScreen(rulePieces::quickBlockSheet, [clock](SignedInSession &session, const QString &deviceId, QWidget *context) {
         const ChildDevice *held = session.store().state().device(deviceId);

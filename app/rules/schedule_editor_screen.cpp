@@ -159,14 +159,10 @@ void ScheduleEditorScreen::setupContent()
 void ScheduleEditorScreen::apply()
 {
     const S &s = currentCatalogue();
-    for (auto it = m_actionButtons.begin(); it != m_actionButtons.end(); ++it) {
-        const QSignalBlocker quiet(it.value());
-        it.value()->setChecked(it.key() == int(m_action));
-    }
-    for (auto it = m_dayChips.begin(); it != m_dayChips.end(); ++it) {
-        const QSignalBlocker quiet(it.value());
-        it.value()->setChecked(m_days.count(it.key()) > 0);
-    }
+    for (auto it = m_actionButtons.begin(); it != m_actionButtons.end(); ++it)
+        showChosen(it.value(), it.key() == int(m_action));
+    for (auto it = m_dayChips.begin(); it != m_dayChips.end(); ++it)
+        showChosen(it.value(), m_days.count(it.key()) > 0);
     m_startButton->setText(s.scheduleSlotFrom(m_start.toString()));
     m_endButton->setText(s.scheduleSlotTo(m_end.toString()));
     m_overnight->setVisible(m_end < m_start);

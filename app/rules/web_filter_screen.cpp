@@ -340,7 +340,7 @@ void WebFilterScreen::apply()
     m_categoryChips->setVisible(custom);
     for (const WebCategory &category : webCategories()) {
         auto *chip = m_categoryChips->findChild<QPushButton *>(QStringLiteral("webFilter.cat.") + category.id);
-        chip->setChecked(f.customCategories.count(category.id) > 0);
+        showChosen(chip, f.customCategories.count(category.id) > 0);
     }
     m_categoriesLine->setVisible(!f.allowOnly && !custom);
     if (!f.allowOnly && !custom) {

@@ -205,6 +205,8 @@ private Q_SLOTS:
         QTRY_VERIFY(map->hasBeenShown());
         QCOMPARE(map->camera().zoom, 16.0);
         QVERIFY(std::abs(map->camera().center.latitude - 21.0355) < 1e-6);
+        QTRY_VERIFY(map->loadedTileCount() > 0);
+        f->shoot(QStringLiteral("location_card"));
         QTest::mouseClick(preview, Qt::LeftButton);
         QTRY_VERIFY(f->root->navigator()->top()->objectName() == QLatin1String("locationScreen"));
         screen = qobject_cast<LocationScreen *>(f->root->navigator()->top());
@@ -457,8 +459,11 @@ private Q_SLOTS:
         auto *toggle = shownAs<QCheckBox>(QStringLiteral("locationEnabledSwitch"));
         QVERIFY(toggle->isChecked());
         const int puts = requestsTo("PUT", "/v1/devices/" + kPhone + "/policy");
+        QVERIFY(f->store->state().deviceLocations.contains(kPhone));
         toggle->click();
-        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("locationOffView"))->isVisibleTo(screen));
+        // At once: the off view, and the store no longer holds the device's newest fix.
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("locationOffView"))->isVisibleTo(screen));
+        QVERIFY(!f->store->state().deviceLocations.contains(kPhone));
         QVERIFY(!toggle->isChecked());
         QTRY_COMPARE(requestsTo("PUT", "/v1/devices/" + kPhone + "/policy"), puts + 1);
         QVERIFY(!lastPolicyPut()[QStringLiteral("location")][QStringLiteral("enabled")].toBool(true));
@@ -471,6 +476,9 @@ private Q_SLOTS:
         QTest::qWait(3500);
         QVERIFY(!f->snackText().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), 2000);
+        // The sheet goes with the screen.
+        closeScreen();
+        QTRY_VERIFY(!shown(QStringLiteral("locationEnabledSwitch")));
     }
 
     // Locate now: one request for two quick clicks, "locating" meanwhile;
@@ -529,7 +537,6 @@ private Q_SLOTS:
         shownAs<QAbstractButton>(QStringLiteral("locationDirections"))->click();
         QCOMPARE(catcher.urls.last().toString(), QStringLiteral("https://www.google.com/maps/dir/?api=1&origin=21.028500,105.854200"
                                                                 "&destination=21.035500,105.854200"));
-        f->shoot(QStringLiteral("location_wide"));
 
         // Silence past the limit: the last known position.
         feed->setPosition(std::nullopt);
@@ -584,20 +591,45 @@ private Q_SLOTS:
         closeScreen();
     }
 
-    // The narrow layout with history, the own position and the fix (for the
-    // screenshots; also checks the map shows every overlay).
-    void narrowWithEverything()
+    // Everything at once, wide and narrow (also the screenshots): a day of
+    // nearby stays with one chosen, the own position, the fix with its
+    // circle and pin; the first tile source fails, so the map shows the
+    // next one and its attribution.
+    void everything_data()
     {
-        f->root->resize(760, 900);
-        feed->setPosition(std::pair{21.0285, 105.8542});
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 760;
+    }
+    void everything()
+    {
+        QFETCH(int, width);
+        tiles->setAnswer(TileServerDouble::Source::osm, TileServerDouble::Answer::notFound);
+        const QDateTime start(QDate::currentDate(), QTime(0, 5));
+        QJsonArray day;
+        const double path[][2] = {{21.0285, 105.8480}, {21.0310, 105.8505}, {21.0335, 105.8520}, {21.0350, 105.8535}};
+        for (int i = 0; i < 4; ++i)
+            day.append(fixJson(path[i][0], path[i][1], 20, i % 2 ? "network" : "gps", start.addSecs(i * 1200), 12));
+        player->setHistory(kPhone, day);
+        setFix(kPhone, 21.0355, 105.8542, 150, 60);
+        f->root->resize(width, 900);
+        feed->setPosition(std::pair{21.0300, 105.8570});
         openScreen(kPhone);
         QTRY_COMPARE(dayPage(), 3);
         shownAs<QAbstractButton>(QStringLiteral("locationOwn"))->click();
         QTRY_VERIFY(screen->ownPosition());
+        QTRY_COMPARE(textOf(QStringLiteral("locationFromMe")).isEmpty(), false);
         MapView *map = screen->findChild<LocationMapView *>()->map();
-        QTRY_VERIFY(map->loadedTileCount() > 0);
-        f->shoot(QStringLiteral("location_narrow"));
+        auto *attribution = map->findChild<QLabel *>(QStringLiteral("mapAttribution"));
+        QTRY_VERIFY(attribution->text().contains(QStringLiteral("Esri")));
+        QTest::mouseClick(screen->findChildren<QWidget *>(QStringLiteral("locationHistoryRow")).at(1), Qt::LeftButton);
+        QVERIFY(screen->camera()->moveTo({21.0320, 105.8525}, 15.4));
+        QTRY_VERIFY(map->loadedTileCount() > 0 && map->pendingTileCount() == 0);
+        if (DevicesFixture::shooting())
+            QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), 5000);
+        f->shoot(QStringLiteral("location_") + QLatin1String(QTest::currentDataTag()));
         feed->setPosition(std::nullopt);
+        tiles->setAnswer(TileServerDouble::Source::osm, TileServerDouble::Answer::tile);
     }
 };
 

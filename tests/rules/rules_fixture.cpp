@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QJsonDocument>
+#include <QScrollArea>
 #include <QTest>
 
 RulesFixture::RulesFixture()
@@ -67,6 +68,16 @@ bool RulesFixture::addDevice(const QJsonObject &device)
     const QJsonObject frame{{"t", "device"}, {"device", device}};
     return pushAndSettle(*session, QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)))
         && store->state().device(device.value(QLatin1String("id")).toString());
+}
+
+void RulesFixture::scrollTo(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->ensureWidgetVisible(widget, 0, 40);
+            return;
+        }
+    }
 }
 
 bool RulesFixture::click(const QString &name) const

@@ -31,6 +31,8 @@ public:
     bool addDevice(const QJsonObject &device);
     // The policy bodies the device received.
     QList<QJsonObject> puts(const QString &deviceId) const { return player->policies(deviceId); }
+    // Scrolls the page that holds the widget so that it is in view.
+    static void scrollTo(QWidget *widget);
     // Clicks a button shown now; false when none is.
     bool click(const QString &name) const;
 

@@ -159,6 +159,18 @@ private Q_SLOTS:
         QCOMPARE(page->schedules().at(2).id, QStringLiteral("s1767225600123"));
     }
 
+    void threeSchedulesWithPresets()
+    {
+        QVERIFY(open({rule("s1", "Bedtime", {1, 2, 3, 4, 5, 6, 7}, 21 * 60 + 30, 6 * 60 + 30, ScheduleAction::lock),
+                      rule("s2", "Homework time", {1, 2, 3, 4, 5}, 19 * 60 + 30, 21 * 60, ScheduleAction::noGames),
+                      rule("s3", "School time", {1, 2, 3, 4, 5}, 7 * 60, 16 * 60 + 30, ScheduleAction::noInternet, false)}));
+        QVERIFY(!shown("schedules.empty"));
+        QCOMPARE(text("schedules.card.s1.subtitle"),
+                 scheduleActionLabel(ScheduleAction::lock) + " · " + currentCatalogue().rulesEveryDay());
+        QVERIFY(!f->find<QAbstractButton>("schedules.card.s3.switch")->isChecked());
+        f->shoot("schedules-presets-three");
+    }
+
     void switchOffIsSentAndKept()
     {
         QVERIFY(open({rule("s1", "One", {1}, 600, 660, ScheduleAction::lock)}));
@@ -244,6 +256,7 @@ private Q_SLOTS:
         QVERIFY(shown("scheduleEditor.overnight"));
         for (int d = 1; d <= 7; ++d)
             QVERIFY(checked(QStringLiteral("scheduleEditor.day%1").arg(d)));
+        f->shoot("schedule-editor-overnight");
         QVERIFY(f->click("scheduleEditor.suggest.2"));
         QCOMPARE(f->find<QLineEdit>("scheduleEditor.name")->text(), currentCatalogue().scheduleDowntime());
     }

@@ -260,6 +260,7 @@ private Q_SLOTS:
         QVERIFY(page->filter().level == WebFilterLevel::strict);
         QCOMPARE(f->find<QLabel>("webFilter.allowOnlyText")->text(), allowOnlyText("empty"));
         QVERIFY(shown("webFilter.allowOnlyNote"));
+        f->shoot("web-filter-allow-only-empty");
         QVERIFY(!shown("webFilter.categories"));
         typeSite("school.example");
         QVERIFY(f->click("webFilter.allow"));
@@ -277,6 +278,9 @@ private Q_SLOTS:
         QCOMPARE(page->filter().customCategories, std::set<QString>{"video"});
         QVERIFY(checked("webFilter.cat.video"));
         QVERIFY(!checked("webFilter.cat.social"));
+        QVERIFY(f->click("webFilter.cat.adult"));
+        QCOMPARE(f->find<QWidget>("webFilter.cat.adult")->property("kind").toString(), QStringLiteral("pill on"));
+        f->shoot("web-filter-custom-categories");
     }
 
     void iphoneNotes_data()
@@ -434,6 +438,10 @@ private Q_SLOTS:
         QVERIFY(!this->shown("video.accessibility"));
         QVERIFY(f->click("video.shorts"));
         QCOMPARE(this->shown("video.accessibility"), shown);
+        if (shown && QByteArray(QTest::currentDataTag()) == "android, off") {
+            RulesFixture::scrollTo(f->find<QWidget>("video.fb"));
+            f->shoot("web-filter-video-accessibility");
+        }
     }
 };
 
