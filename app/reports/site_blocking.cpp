@@ -26,11 +26,8 @@ bool isDomainBlocked(const QString &site, const QSet<QString> &blocked, const De
 {
     if (site.isEmpty() || isExemptDomain(site, policy))
         return false;
-    for (const QString &domain : blocked) {
-        if (domainMatches(site, domain))
-            return true;
-    }
-    return false;
+    // The set holds normalised domains: the site or one of its parents.
+    return isHostBlocked(blocked, normalizeDomain(site));
 }
 
 QList<VisitSession> visitSessions(const SiteUsage &site)

@@ -44,6 +44,8 @@ WeeklyUsage summarizeWeeklyUsage(const QList<UsageDay> &days, const QDate &today
         week.lastWeek.append(today.addDays(-n - 7));
     }
     auto key = [](const QDate &date) { return date.toString(Qt::ISODate); };
+    const QString serviceHost = serviceHostName();
+    QHash<QString, QString> siteKeys; // the same hosts come back day after day
     for (const QDate &date : week.lastWeek) {
         if (const UsageDay *day = byDay.value(key(date)))
             week.previousTotal += day->totalMin;
@@ -59,7 +61,7 @@ WeeklyUsage summarizeWeeklyUsage(const QList<UsageDay> &days, const QDate &today
             if (!isOwnOrSystemProcess(it.key()))
                 week.appMinutes[it.key()] += it.value();
         }
-        for (const SiteUsage &site : groupAppUsage(day->domains, day->visits)) {
+        for (const SiteUsage &site : groupAppUsage(day->domains, day->visits, serviceHost, siteKeys)) {
             if (isCountedSite(*day, site.name))
                 week.siteMinutes[site.name] += site.total;
         }

@@ -129,10 +129,20 @@ QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QSt
 QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QString, QList<int>> &times,
                                const QString &serviceHost)
 {
+    QHash<QString, QString> siteKeys;
+    return groupAppUsage(numbers, times, serviceHost, siteKeys);
+}
+
+QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QString, QList<int>> &times,
+                               const QString &serviceHost, QHash<QString, QString> &siteKeys)
+{
     QList<SiteUsage> sites;
     QHash<QString, qsizetype> index;
     auto add = [&](const QString &host) {
-        const QString name = siteOf(host, serviceHost);
+        auto key = siteKeys.constFind(host);
+        if (key == siteKeys.cend())
+            key = siteKeys.insert(host, siteOf(host, serviceHost));
+        const QString name = *key;
         if (name.isEmpty())
             return;
         auto found = index.constFind(name);

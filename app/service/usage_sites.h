@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -33,6 +34,10 @@ bool isSystemDomain(const QString &host, const QString &serviceHost);
 QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QString, QList<int>> &times);
 QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QString, QList<int>> &times,
                                const QString &serviceHost);
+// The same keeping each host's site key (empty: not a site) in `siteKeys`,
+// for callers that group many days of the same hosts.
+QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QString, QList<int>> &times,
+                               const QString &serviceHost, QHash<QString, QString> &siteKeys);
 
 // The Windows, Mac and own processes that a weekly report leaves out,
 // judged by the last non-empty path part in lower case.

@@ -8,6 +8,7 @@
 //    (aim: at most 1).
 
 #include "app/reports/web_history_view.h"
+#include "app/reports/weekly_usage.h"
 #include "app/reports/weekly_usage_tab.h"
 #include "app/service/usage_day.h"
 
@@ -137,19 +138,44 @@ void BM_WebHistoryByHour(benchmark::State &state)
     state.counters["ratio_to_16ms"] = g.webMs / 16.0;
 }
 
-void BM_WeeklyTab(benchmark::State &state)
+const QDate kToday(2026, 3, 15);
+
+QList<UsageDay> heavyWeeks()
 {
-    const QDate today(2026, 3, 15);
     QList<UsageDay> days;
     const QJsonObject object = QJsonDocument::fromJson(heavyBytes()).object();
     for (int n = 13; n >= 0; --n)
-        days.append(parseUsageDay(today.addDays(-n).toString(Qt::ISODate), object));
+        days.append(parseUsageDay(kToday.addDays(-n).toString(Qt::ISODate), object));
+    return days;
+}
+
+ChildDevice heavyDevice()
+{
     ChildDevice device;
     device.id = QStringLiteral("dev-pc");
     device.childName = QStringLiteral("Minh");
     device.policy.dailyLimitMin = 120;
     device.policy.web.enabled = true;
     device.policy.web.blockList = {QStringLiteral("site3.com")};
+    return device;
+}
+
+// The sums alone, without widgets: what part of the tab is arithmetic.
+void BM_WeeklySummary(benchmark::State &state)
+{
+    const QList<UsageDay> days = heavyWeeks();
+    const ChildDevice device = heavyDevice();
+    for (auto _ : state) {
+        WeeklyUsage week = summarizeWeeklyUsage(days, kToday, device.policy);
+        benchmark::DoNotOptimize(week);
+    }
+}
+
+void BM_WeeklyTab(benchmark::State &state)
+{
+    const QDate today = kToday;
+    const QList<UsageDay> days = heavyWeeks();
+    const ChildDevice device = heavyDevice();
     std::vector<double> samples;
     for (auto _ : state) {
         const double ms = showAndPaint([&] { return weeklyUsageContent(device, days, today, [](std::optional<QDate>) {}); });
@@ -165,6 +191,7 @@ void BM_WeeklyTab(benchmark::State &state)
 BENCHMARK(BM_FromJson)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ParseUsageDay)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_WebHistoryByHour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_WeeklySummary)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WeeklyTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 int main(int argc, char **argv)
