@@ -115,6 +115,8 @@ QPushButton[kind~="sideRow"]:checked { font-weight: 700; color: {accent}; backgr
 QToolButton { border: none; border-radius: {radiusButton}px; background: transparent; color: {text}; padding: 6px; }
 QToolButton:hover { background: {accentWash}; }
 QToolButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; }
+QPushButton[kind~="chip"] { border: 1px solid {outline}; border-radius: {radiusChip}px; padding: 6px 12px; min-height: 0; background: transparent; color: {text}; }
+QPushButton[kind~="chip"]:checked { border-color: {accent}; background: {accentTint}; color: {accent}; font-weight: 600; }
 QToolButton[kind~="language"] { padding: 0 14px; }
 QToolButton[kind~="menuButton"]::menu-indicator { image: none; width: 0; }
 QLineEdit { background: {surface}; color: {text}; border: 1px solid {outline}; border-radius: {radiusField}px; padding: 10px 12px;
@@ -300,6 +302,7 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::statusDetail: return {0, 11, QFont::Normal};
         case TextStyle::invitationTitle: return {0, 15.5 * 0.75, QFont::Bold};
         case TextStyle::cardHeading: return {0, 12, QFont::Bold};
+        case TextStyle::noticeBadge: return {0, 12, QFont::Normal};
         case TextStyle::pageTitle: return {0, 15, QFont::Bold};
         case TextStyle::passwordTitle: return {0, 16, QFont::Bold};
         case TextStyle::statusLine: return {0, 17, QFont::Bold};
@@ -357,6 +360,7 @@ AppTheme buildAppTheme(Brightness brightness)
     t.liveDot = QColor(0x4CD964);
     t.idleDot = QColor(0xB0B0B0);
     t.onTint = QColor(Qt::white);
+    t.noticeFill = QColor(0, 0, 0, 230);
     t.pillOn = QColor(0xD6F2EC);
     t.iconFill = QColor(0xE0F2EF);
     t.updateFill = QColor(0xFFF4E5);
