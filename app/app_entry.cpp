@@ -1,5 +1,8 @@
 #include "app/app_entry.h"
 
+#include "app/app_media_engine.h"
+#include "app/calls/calls_registration.h"
+
 #include "app/account/app_lock.h"
 #include "app/account/product_logo.h"
 #include "app/account/sign_in_gate.h"
@@ -8,10 +11,14 @@
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
 #include "app/rules/rule_screens.h"
+#include "app/rules/rule_editors.h"
+#include "app/home/family_home_entries.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
 #include "app/kit/start_application.h"
+#include "app/reports/ios_usage_card.h"
+#include "app/reports/location_screen.h"
 #include "engine/view/application_context.h"
 
 #include <QVBoxLayout>
@@ -42,6 +49,11 @@ void startApplication(ApplicationContext *context)
     registerDeviceDashboard(&confirmWithAppLock, [] { return &appChildAppManifest(); });
     registerDeviceMenu(&confirmWithAppLock);
     registerRuleScreens();
+    registerRuleEditors();
+    registerIosUsageCard();
+    registerLocationScreen();
+    registerFamilyHomeEntries(&confirmWithAppLock);
+    registerCalls(&appMediaEngine, &context->messenger());
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app
     // lock with the update check's TLS set-up start once it is on screen.

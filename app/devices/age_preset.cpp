@@ -69,17 +69,3 @@ DevicePolicy presetPolicyForAge(int age)
     return p;
 }
 
-QString webFilterLevelLabel(WebFilterLevel level)
-{
-    const S &texts = currentTexts();
-    switch (level) {
-    case WebFilterLevel::light:
-        return texts.webFilterLight();
-    case WebFilterLevel::moderate:
-        return texts.webFilterModerate();
-    case WebFilterLevel::strict:
-        return texts.webFilterStrict();
-    default:
-        return texts.rulesCustom();
-    }
-}

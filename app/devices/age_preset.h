@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/formatting.h"
 #include "app/service/device_policy.h"
 
 #include <QString>
@@ -9,6 +10,3 @@
 // shared texts of the language in force when the preset is built.
 DevicePolicy presetPolicyForAge(int age);
 
-// The catalogue name of a web filter level; any level past strict reads as
-// custom.
-QString webFilterLevelLabel(WebFilterLevel level);

@@ -4,7 +4,7 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
-#include "app/devices/save_with_feedback.h"
+#include "app/kit/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
 #include "app/service/api/service_api.h"

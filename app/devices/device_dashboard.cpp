@@ -5,6 +5,7 @@
 #include "app/devices/child_device_password_screen.h"
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
+#include "app/service/policy_saves.h"
 #include "app/service/device_locks.h"
 #include "app/kit/rule_pieces.h"
 #include "app/kit/language_choice.h"
@@ -19,13 +20,15 @@
 #include "app/devices/device_status_card.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/ios_limits_card.h"
+#include "app/kit/dashboard_sections.h"
 #include "app/devices/location_card.h"
-#include "app/devices/location_text.h"
+#include "app/kit/location_text.h"
 #include "app/kit/locate_now_action.h"
+#include "app/kit/location_screen_hook.h"
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/power_notify_sheet.h"
-#include "app/devices/process_display_name.h"
-#include "app/devices/top_entries_list.h"
+#include "app/kit/process_display_name.h"
+#include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/tv_device_card.h"
 #include "app/devices/update_controller_manifest.h"
@@ -42,6 +45,8 @@
 #include "app/kit/access_rules.h"
 #include "app/home/home_tabs.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/rule_editor_openers.h"
+#include "app/kit/shown_task.h"
 #include "app/kit/section_header.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/vertical_scroll_area.h"
@@ -99,6 +104,25 @@ QSet<QString> blockedAppNames(const ChildDevice &device)
             blocked.insert(processDisplayName(app, device.policy.apps.customApps));
     }
     return blocked;
+}
+
+DeviceDashboard::FilterCards filterCardsOf(const DevicePolicy &policy)
+{
+    DeviceDashboard::FilterCards f;
+    f.webOn = policy.web.enabled;
+    f.webLevel = policy.web.level;
+    f.appsOn = policy.apps.enabled;
+    f.blockedApps = int(policy.apps.blockedApps.size());
+    QSet<QString> limited;
+    for (auto it = policy.appLimits.keyBegin(); it != policy.appLimits.keyEnd(); ++it)
+        limited.insert(*it);
+    for (auto it = policy.appWindows.keyBegin(); it != policy.appWindows.keyEnd(); ++it)
+        limited.insert(*it);
+    f.limitedApps = int(limited.size());
+    f.installBlocked = policy.install.block;
+    for (const Schedule &rule : policy.schedules)
+        f.enabledSchedules += rule.enabled;
+    return f;
 }
 
 // What the access rules read: a change of any of it re-checks the cards.
@@ -195,6 +219,12 @@ QWidget *DeviceDashboard::locationSection(const QString &deviceId, QWidget *pare
     column->addWidget(new SectionHeader(locationText(QStringLiteral("title")), section));
     auto *card = new LocationCard(m_session, deviceId, section);
     card->locateNow = [this, card, deviceId] { return requestLocateNow(card, m_session, deviceId); };
+    if (hasLocationScreen()) {
+        card->openMap = [this, card, deviceId] {
+            if (const ChildDevice *device = m_session.store().state().device(deviceId))
+                openLocationScreen(m_session, *device, card);
+        };
+    }
     column->addWidget(card);
     return section;
 }
@@ -216,9 +246,10 @@ void DeviceDashboard::setupContent()
 
 bool DeviceDashboard::shows(const FamilyChange &what) const
 {
-    // Changes of invitations, chats, smart-TV flags or link codes alone
-    // show nothing here; the home screen hands over a new selection.
-    if (what.family || what.deviceList || what.requests || what.locations || what.clock)
+    // Changes of invitations, smart-TV flags or link codes alone show
+    // nothing here; the home screen hands over a new selection. Unread chat
+    // counts stand on the status card's message button.
+    if (what.family || what.deviceList || what.requests || what.locations || what.clock || what.chats)
         return true;
     if (what.devices.contains(m_deviceId))
         return true;
@@ -307,6 +338,13 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         [this](QWidget *card) { static_cast<DeviceStatusCard *>(card)->setDevice(m_deviceId); });
     if (device.platform == DevicePlatform::ios)
         m_sections->add(QStringLiteral("iosLimits"), true, [](QWidget *page) { return new IosLimitsCard(page); });
+    for (const DashboardSection &section : dashboardSections()) {
+        if (!section.appliesTo(device))
+            continue;
+        const auto make = section.make;
+        m_sections->add(QStringLiteral("registered:") + section.key, std::make_tuple(device, QDate::currentDate()),
+                        [make, device](QWidget *page) { return make(device, page); });
+    }
     if (m_manifest && isChildAppUpdateAvailable(*m_manifest, device)) {
         ChildAppManifest *manifest = m_manifest;
         m_sections->keep(
@@ -375,7 +413,8 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         const auto rules = std::make_tuple(screenTimeSummary(policy, now), policy.dailyLimitMin.has_value() || !policy.weeklyLimitsMin.isEmpty(),
                                            isDesktopDevice(device), policy.pcPassword.has_value(),
                                            device.platform == DevicePlatform::ios, powerNotifySummary(policy),
-                                           policy.notifyPowerOn || policy.notifyPowerOff);
+                                           policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(policy),
+                                           canEdit(m_state));
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
         if (device.platform == DevicePlatform::ios && hasDeviceScreen(rulePieces::iosControls)) {
             const auto inputs = std::make_tuple(device.id, policy.ios, device.status.iosGroups, canEdit(m_state));
@@ -413,6 +452,66 @@ void DeviceDashboard::addSections(const ChildDevice &device)
             fill);
     }
     Q_UNUSED(s);
+}
+
+QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bool ios, bool editable,
+                                                 const std::function<void(std::function<Screen *(const ChildDevice &)>)> &openIfAllowed,
+                                                 QWidget *parent)
+{
+    const S &s = currentCatalogue();
+    SignedInSession *session = &m_session;
+    // A registered editor opened for the newest copy of the device.
+    const auto opener = [session, openIfAllowed](const QString &name) {
+        return [session, openIfAllowed, name] {
+            if (const RuleEditorFactory make = ruleEditorFactory(name))
+                openIfAllowed([session, make](const ChildDevice &d) { return make(*session, d); });
+        };
+    };
+    // A switch's change saved onto the device's policy as the state holds it.
+    const auto saveChange = [this, session](std::function<void(DevicePolicy &)> edit) {
+        const ChildDevice *current = findStateDevice(m_state, m_deviceId);
+        if (!current)
+            return;
+        DevicePolicy next = current->policy;
+        edit(next);
+        startShown(this, putDevicePolicy(*session, current->id, std::move(next)));
+    };
+    QList<QWidget *> cards;
+    auto *web = new RuleCard(QStringLiteral("rule.web"), QStringLiteral("🌐"), s.webFilterTitle(),
+                             filters.webOn ? webFilterLevelLabel(filters.webLevel) : s.commonOff(), filters.webOn, parent);
+    connect(web, &RuleCard::tapped, this, opener(QStringLiteral("webFilter")));
+    if (editable) {
+        web->showSwitch();
+        connect(web, &RuleCard::switched, this, [saveChange](bool on) {
+            saveChange([on](DevicePolicy &p) { p.web.enabled = on; });
+        });
+    }
+    cards << web;
+    if (!ios) {
+        QString appsText = filters.appsOn ? s.appsBlockedLimitedCount(filters.blockedApps, filters.limitedApps) : s.commonOff();
+        if (filters.installBlocked)
+            appsText += QStringLiteral(" · ") + s.installsBlockedState();
+        auto *apps = new RuleCard(QStringLiteral("rule.apps"), QStringLiteral("🎮"), s.appsGamesAndApps(), appsText,
+                                  filters.appsOn || filters.installBlocked, parent);
+        connect(apps, &RuleCard::tapped, this, opener(QStringLiteral("appRules")));
+        if (editable) {
+            apps->showSwitch();
+            connect(apps, &RuleCard::switched, this, [saveChange](bool on) {
+                saveChange([on](DevicePolicy &p) {
+                    p.apps.enabled = on;
+                    // Turning the filter off also lifts the install block.
+                    if (!on)
+                        p.install = InstallRules{};
+                });
+            });
+        }
+        cards << apps;
+    }
+    auto *schedules = new RuleCard(QStringLiteral("rule.schedules"), QStringLiteral("🗓"), s.scheduleTitle(),
+                                   s.schedulesOnCount(filters.enabledSchedules), filters.enabledSchedules > 0, parent);
+    connect(schedules, &RuleCard::tapped, this, opener(QStringLiteral("schedules")));
+    cards << schedules;
+    return cards;
 }
 
 namespace {
@@ -469,7 +568,7 @@ template<typename Rules>
 QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
 {
     const S &s = currentCatalogue();
-    const auto &[screenTimeText, screenTimeOn, desktop, passwordSet, ios, powerText, powerOn] = rules;
+    const auto &[screenTimeText, screenTimeOn, desktop, passwordSet, ios, powerText, powerOn, filters, editable] = rules;
     QList<QWidget *> cards;
     auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
                                     screenTimeText, screenTimeOn, parent);
@@ -494,6 +593,7 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
         openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
     });
     cards << screenTime;
+    cards << filterRuleCards(filters, ios, editable, openIfAllowed, parent);
     auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
                                   desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
                                   passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet, parent);

@@ -5,6 +5,7 @@
 #include "app/kit/component.h"
 #include "app/kit/section_column.h"
 #include "app/service/family_change.h"
+#include "app/service/web_filter_level.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class FamilyStore;
+class Screen;
 class SignedInSession;
 class ChildAppManifest;
 class DeviceActionRunner;
@@ -38,6 +40,18 @@ public:
     void setDevice(const QString &deviceId);
     void showDevice(const QString &deviceId) override;
     void setOpenRequests(std::function<void()> openRequests) { m_openRequests = std::move(openRequests); }
+
+    // What the web filter, apps and schedules cards show.
+    struct FilterCards {
+        bool webOn = false;
+        WebFilterLevel webLevel = WebFilterLevel::moderate;
+        bool appsOn = false;
+        int blockedApps = 0;
+        int limitedApps = 0;
+        bool installBlocked = false;
+        int enabledSchedules = 0;
+        bool operator==(const FilterCards &) const = default;
+    };
     QString deviceId() const { return m_deviceId; }
     DeviceActionRunner &actions() { return *m_runner; }
     // The published child programs: with it the page shows the update
@@ -67,6 +81,9 @@ private:
     QWidget *locationSection(const QString &deviceId, QWidget *parent);
     template<typename Rules>
     QWidget *ruleCards(const Rules &rules, QWidget *parent);
+    QList<QWidget *> filterRuleCards(const FilterCards &filters, bool ios, bool editable,
+                                     const std::function<void(std::function<Screen *(const ChildDevice &)>)> &openIfAllowed,
+                                     QWidget *parent);
     QWidget *iosAppsCard(QWidget *parent);
 
     SignedInSession &m_session;

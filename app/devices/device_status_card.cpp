@@ -1,5 +1,7 @@
 #include "app/devices/device_status_card.h"
 
+#include "app/kit/device_call_entry.h"
+
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
 #include "app/kit/quick_block_rows.h"
@@ -19,6 +21,7 @@
 #include "app/service/child_device.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/confirm_dialog.h"
+#include "app/kit/device_card_actions.h"
 #include "app/kit/formatting.h"
 #include "app/service/service_client.h"
 #include "app/kit/snack_bar.h"
@@ -32,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -135,7 +139,12 @@ void DeviceStatusCard::setDevice(const QString &deviceId)
 
 namespace {
 
+// Places in the card's action row that registered actions are placed by.
+constexpr int kRingOrder = 7;
+constexpr int kPowerOrder = 11;
+
 enum OptionalSlot { usageSlot, batterySlot, warningsSlot, quickBlockSlot, pauseSlot, endPauseSlot, slotCount };
+
 
 
 } // namespace
@@ -310,10 +319,15 @@ void DeviceStatusCard::apply()
         const bool ringShown = supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"));
         const bool powerShown = isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"));
         const bool screenOffShown = device.platform == DevicePlatform::android && hasFeatureAccess(m_state, device, QStringLiteral("power"));
-        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown,
+        // The registered actions by what their buttons show.
+        QStringList registered;
+        for (const RegisteredDeviceCardAction &r : deviceCardActions(m_session, device))
+            registered << QString::number(r.order) + r.action.name + r.action.icon + r.action.label;
+        const bool callShown = deviceCallShown(m_state, device);
+        const auto inputs = std::make_tuple(id, lockShown, callShown, ringShown, powerShown, screenOffShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
                                             busy("lock"), busy("extra"), busy("power"), busy("screenOff"),
-                                            isAnythingBlockedNow(blocks));
+                                            isAnythingBlockedNow(blocks), registered);
         m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
     }
     m_actions->end();
@@ -331,6 +345,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
     SignedInSession *state = &m_session;
     const QString id = device.id;
     DeviceActionRunner *runner = &m_runner;
+    int addedBelow = std::numeric_limits<int>::min();
     // A round action whose click hands the card and the action's key on.
     auto actionButton = [&](const QString &kind, const QString &icon, const QString &label, const QString &name,
                             std::function<void(QPointer<QWidget>, QString)> onClick) {
@@ -379,6 +394,34 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                              open(*state, id, context);
                      });
     }
+    // Actions other features register, each at its place among these.
+    const QList<RegisteredDeviceCardAction> registered = deviceCardActions(m_session, device);
+    const auto addRegistered = [&](int below) {
+        for (const RegisteredDeviceCardAction &r : registered) {
+            if (r.order >= below || r.order < addedBelow)
+                continue;
+            auto *button = new HeaderActionButton(r.action.icon, r.action.label, r.action.name, false, row);
+            QPointer<QWidget> context(m_frame);
+            QObject::connect(button, &HeaderActionButton::clicked, row, [run = r.action.run, context] {
+                if (context && run)
+                    run(context);
+            });
+            actions->addWidget(button);
+        }
+        addedBelow = below;
+    };
+    addRegistered(kRingOrder);
+    if (deviceCallShown(m_state, device)) {
+        auto *button = new HeaderActionButton(QStringLiteral("📞"), deviceCallEntry().label(), QStringLiteral("statusCard.call"),
+                                              false, row);
+        QPointer<QWidget> context(m_frame);
+        QObject::connect(button, &HeaderActionButton::clicked, row, [state, id, context] {
+            const ChildDevice *current = findStateDevice(state->store(), id);
+            if (current && context && hasDeviceCallEntry())
+                deviceCallEntry().open(*state, *current, context);
+        });
+        actions->addWidget(button);
+    }
     if (supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const bool ios = device.platform == DevicePlatform::ios;
         actionButton(QStringLiteral("ring"), QStringLiteral("☎"), ringText(QStringLiteral("action")),
@@ -403,6 +446,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
             });
         };
     };
+    addRegistered(kPowerOrder);
     if (hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
         if (isDesktopDevice(device))
             actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
@@ -411,6 +455,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
             actionButton(QStringLiteral("screenOff"), QStringLiteral("⏻"), liveSessionText(QStringLiteral("scr.off")),
                          QStringLiteral("statusCard.screenOff"), shutDownAfter(&confirmScreenOff));
     }
+    addRegistered(std::numeric_limits<int>::max());
     actions->addStretch(1);
     return row;
 }
@@ -439,4 +484,13 @@ QCoro::Task<bool> confirmScreenOff(QPointer<QWidget> context, QString deviceName
 {
     return confirmWhileShown(context, liveSessionText(QStringLiteral("scr.offTitle"), {{QStringLiteral("name"), deviceName}}),
                              liveSessionText(QStringLiteral("scr.offBody")));
+}
+
+bool deviceCallShown(const FamilyStore &state, const ChildDevice &device)
+{
+    if (!hasDeviceCallEntry() || !hasFeatureAccess(state, device, QStringLiteral("call")))
+        return false;
+    // An iPhone or iPad always offers it (the flow checks the feature);
+    // other devices only when their child program takes in-app calls.
+    return device.platform == DevicePlatform::ios || device.status.features.contains(QStringLiteral("call"));
 }

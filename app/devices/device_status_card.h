@@ -58,6 +58,9 @@ private:
     std::unique_ptr<SectionColumn> m_actions;
 };
 
+// The card offers "Call": the calls feature registered its entry, the
+// member may call, and the device is an iPhone or iPad or lists "call".
+bool deviceCallShown(const FamilyStore &state, const ChildDevice &device);
 // The status line of the card.
 QString deviceStatusLine(const ChildDevice &device, const QDateTime &now);
 // The ring's share of today's allowance left: none when unknown.

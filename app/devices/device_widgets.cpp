@@ -5,6 +5,7 @@
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -160,7 +161,7 @@ void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
 
 RuleCard::RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
                    QWidget *parent)
-    : TappableFrame(parent)
+    : TappableFrame(parent), m_on(on)
 {
     setObjectName(name);
     setStyleRole(this, QStringLiteral("panel"));
@@ -176,6 +177,7 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     pill->setObjectName(name + QStringLiteral(".state"));
     setStyleRole(pill, on ? QStringLiteral("pill on") : QStringLiteral("pill"));
     top->addWidget(pill);
+    m_pill = pill;
     column->addLayout(top);
     auto *titleLabel = new QLabel(title, this);
     setStyleRole(titleLabel, QStringLiteral("bold"));
@@ -185,6 +187,22 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     sub->setWordWrap(true);
     setStyleRole(sub, QStringLiteral("muted"));
     column->addWidget(sub);
+}
+
+void RuleCard::showSwitch()
+{
+    auto *toggle = new QCheckBox(this);
+    toggle->setObjectName(objectName() + QStringLiteral(".switch"));
+    toggle->setChecked(m_on);
+    toggle->setAccessibleName(m_pill->text());
+    // The card shows the stored state until the change comes back.
+    connect(toggle, &QCheckBox::clicked, this, [this, toggle](bool on) {
+        toggle->setChecked(m_on);
+        Q_EMIT switched(on);
+    });
+    auto *top = qobject_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(layout())->itemAt(0)->layout());
+    top->replaceWidget(m_pill, toggle);
+    m_pill->hide();
 }
 
 ActionTileGrid::ActionTileGrid(QList<QWidget *> items, QWidget *parent)
@@ -204,7 +222,29 @@ QSize ActionTileGrid::sizeHint() const
 
 int ActionTileGrid::heightForWidth(int width) const
 {
-    return layoutItems(width, false);
+    const auto known = m_heights.constFind(width);
+    if (known != m_heights.constEnd())
+        return *known;
+    const int height = layoutItems(width, false);
+    m_heights.insert(width, height);
+    return height;
+}
+
+bool ActionTileGrid::event(QEvent *event)
+{
+    // A tile whose size hint changed asks its parent, this grid, to lay out.
+    if (event->type() == QEvent::LayoutRequest) {
+        m_heights.clear();
+        updateGeometry();
+        layoutItems(width(), true);
+    }
+    return QWidget::event(event);
+}
+
+int ActionTileGrid::itemHeight(QWidget *item, int width) const
+{
+    const int forWidth = item->heightForWidth(width);
+    return forWidth > 0 ? forWidth : item->sizeHint().height();
 }
 
 void ActionTileGrid::resizeEvent(QResizeEvent *event)
@@ -221,9 +261,7 @@ int ActionTileGrid::layoutItems(int width, bool apply) const
     for (int i = 0; i < m_items.size(); i += columns) {
         int rowHeight = 0;
         for (int c = 0; c < columns && i + c < m_items.size(); ++c)
-            rowHeight = qMax(rowHeight, m_items.at(i + c)->heightForWidth(itemWidth) > 0
-                                            ? m_items.at(i + c)->heightForWidth(itemWidth)
-                                            : m_items.at(i + c)->sizeHint().height());
+            rowHeight = qMax(rowHeight, itemHeight(m_items.at(i + c), itemWidth));
         if (apply) {
             for (int c = 0; c < columns && i + c < m_items.size(); ++c)
                 m_items.at(i + c)->setGeometry(c * (itemWidth + 8), y, itemWidth, rowHeight);

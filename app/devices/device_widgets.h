@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QLabel;
 
 class FamilyStore;
 class QLabel;
@@ -86,12 +89,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-// A rule card: title, subtitle, on/off pill; a tap runs the action.
+// A rule card: title, subtitle, on/off pill; a tap runs the action. With
+// a switch (named name + ".switch") in place of the pill, a click on it
+// asks for the change (switched) and the card does not open.
 class RuleCard : public TappableFrame {
     Q_OBJECT
 public:
     RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
              QWidget *parent = nullptr);
+    void showSwitch();
+
+Q_SIGNALS:
+    void switched(bool on);
+
+private:
+    QLabel *m_pill = nullptr;
+    bool m_on = false;
 };
 
 // Lays rule cards out in columns that follow the width.
@@ -105,10 +118,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     int layoutItems(int width, bool apply) const;
+    int itemHeight(QWidget *item, int width) const;
     QList<QWidget *> m_items;
+    // Heights per width: layouts ask for the same widths again and again,
+    // and each answer lays out every tile's texts.
+    mutable QHash<int, int> m_heights;
 };
 
 // Chips of the dashboard: a device shared from another family, and a

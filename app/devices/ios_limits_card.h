@@ -1,12 +1,9 @@
 #pragma once
 
-#include "app/l10n/text_tables.h"
+#include "app/l10n/ios_limits_text.h"
 
 #include <QFrame>
 #include <QString>
-
-// The iPhone/iPad limits texts (tables/ios_limits.json).
-inline QString iosLimitsText(const QString &key) { return textTables::iosLimits().text(key); }
 
 // A collapsed tile under an iPhone's or iPad's summary that opens into the
 // one-time set-up steps on the child's device, what works, and what the

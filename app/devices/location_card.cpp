@@ -2,7 +2,9 @@
 
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
-#include "app/devices/location_text.h"
+#include "app/kit/location_actions.h"
+#include "app/kit/location_map_view.h"
+#include "app/kit/location_text.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -12,75 +14,49 @@
 #include "app/kit/formatting.h"
 #include "app/kit/snack_bar.h"
 
-#include <QClipboard>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString deviceDisplayName(const ChildDevice &device)
-{
-    const QString child = device.childName.trimmed();
-    return child.isEmpty() ? device.name : child;
-}
+namespace {
 
-QString locationMapLink(const LocationFix &fix)
+// The still map of the card under a tap area that opens the location
+// screen; the map itself takes no gesture.
+class MapPreview : public QWidget
 {
-    return QStringLiteral("https://www.google.com/maps/search/?api=1&query=%1,%2")
-        .arg(QString::number(fix.latitude, 'f', 6), QString::number(fix.longitude, 'f', 6));
-}
-
-QString locationDirectionsLink(const LocationFix &to, const std::optional<QPair<double, double>> &origin)
-{
-    auto pair = [](double lat, double lon) { return QString::number(lat, 'f', 6) + QLatin1Char(',') + QString::number(lon, 'f', 6); };
-    QString link = QStringLiteral("https://www.google.com/maps/dir/?api=1");
-    if (origin)
-        link += QStringLiteral("&origin=") + pair(origin->first, origin->second);
-    return link + QStringLiteral("&destination=") + pair(to.latitude, to.longitude);
-}
-
-void openDirections(const LocationFix &to, const std::optional<QPair<double, double>> &origin)
-{
-    QDesktopServices::openUrl(QUrl(locationDirectionsLink(to, origin)));
-}
-
-QString locationShareTime(const QDateTime &time, const QDateTime &now)
-{
-    QString text = formatClockTime(time);
-    if (time.toLocalTime().date() != now.toLocalTime().date())
-        text += time.toLocalTime().toString(QStringLiteral(" dd/MM"));
-    return text;
-}
-
-QString buildLocationShareText(const QString &child, const LocationFix &fix, const QDateTime &now)
-{
-    return locationText(QStringLiteral("shareText"), {{QStringLiteral("child"), child},
-                                                      {QStringLiteral("time"), locationShareTime(fix.until, now)},
-                                                      {QStringLiteral("m"), formatDistance(fix.accuracyMeters)}})
-        + QLatin1Char('\n') + locationMapLink(fix);
-}
-
-QString locationSourceText(const QString &source)
-{
-    return locationText(QStringLiteral("src.") + source);
-}
-
-QString locationDetailLine(const LocationFix &fix)
-{
-    QStringList parts{locationSourceText(fix.source),
-                      locationText(QStringLiteral("acc"), {{QStringLiteral("m"), formatDistance(fix.accuracyMeters)}})};
-    if (fix.batteryPercent) {
-        QString battery = locationText(QStringLiteral("battery"), {{QStringLiteral("n"), QString::number(*fix.batteryPercent)}});
-        if (fix.charging.value_or(false))
-            battery += QStringLiteral(" · ") + locationText(QStringLiteral("charging"));
-        parts << battery;
+public:
+    MapPreview(FamilyStore &store, const ChildDevice &device, const LocationFix &fix, std::function<void()> open, QWidget *parent)
+        : QWidget(parent)
+        , m_open(std::move(open))
+    {
+        setObjectName(QStringLiteral("locationPreview"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(160);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *map = new LocationMapView(store, false, nullptr, this);
+        map->setObjectName(QStringLiteral("locationPreviewMap"));
+        LocationMapContent content;
+        content.newest << LocationMapContent::Located{device, fix};
+        map->setContent(content);
+        layout->addWidget(map);
     }
-    return parts.join(QStringLiteral(" · "));
-}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_open)
+            m_open();
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+} // namespace
 
 LocationCard::LocationCard(SignedInSession &session, QString deviceId, QWidget *parent)
     : Component(parent)
@@ -184,6 +160,11 @@ void LocationCard::setupContent()
         none->setWordWrap(true);
         column->addWidget(none);
     } else {
+        column->addWidget(new MapPreview(m_store, *device, *fix, [this] {
+            if (openMap)
+                openMap();
+        }, card));
+        column->addSpacing(8);
         const ScreenTextLookup texts = [](const QString &key, const PlaceholderValues &values) { return locationText(key, values); };
         auto *updated = new QLabel(locationText(QStringLiteral("updated"), {{QStringLiteral("ago"), formatTimeAgo(fix->until, texts)}}), card);
         updated->setObjectName(QStringLiteral("locationUpdated"));
@@ -216,19 +197,12 @@ void LocationCard::setupContent()
     }
     if (hasFix) {
         const LocationFix position = *fix;
-        const QString child = deviceDisplayName(*device);
-        // No system share sheet here: the share text goes to the clipboard.
         QPushButton *share = textButton(locationText(QStringLiteral("share")), QStringLiteral("locationShare"), card);
-        connect(share, &QPushButton::clicked, this, [this, child, position] {
-            QGuiApplication::clipboard()->setText(buildLocationShareText(child, position));
-            showSnackBar(this, locationText(QStringLiteral("copied")));
-        });
+        const ChildDevice shown = *device;
+        connect(share, &QPushButton::clicked, this, [this, shown, position] { shareChildLocation(this, shown, position); });
         buttons->addWidget(share);
         QPushButton *copy = textButton(locationText(QStringLiteral("copyLink")), QStringLiteral("locationCopyLink"), card);
-        connect(copy, &QPushButton::clicked, this, [this, position] {
-            QGuiApplication::clipboard()->setText(locationMapLink(position));
-            showSnackBar(this, locationText(QStringLiteral("copied")));
-        });
+        connect(copy, &QPushButton::clicked, this, [this, position] { copyLocationText(this, locationMapLink(position)); });
         buttons->addWidget(copy);
     }
     // No row at all when there is no button to show.

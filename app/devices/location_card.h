@@ -5,34 +5,13 @@
 #include "app/kit/component.h"
 
 #include <QCoroTask>
-#include <QPair>
 #include <QPointer>
-
-#include <optional>
 
 #include <functional>
 #include <tuple>
 
 class FamilyStore;
 class SignedInSession;
-
-// The child's name (trimmed) when there is one, else the device's name.
-QString deviceDisplayName(const ChildDevice &device);
-// The public map's search page for the position (6 decimals each).
-QString locationMapLink(const LocationFix &fix);
-// The public map's directions page to the fix, from `origin` (latitude,
-// longitude) when it is known; 6 decimals each.
-QString locationDirectionsLink(const LocationFix &to, const std::optional<QPair<double, double>> &origin = std::nullopt);
-// Opens the directions page outside the application.
-void openDirections(const LocationFix &to, const std::optional<QPair<double, double>> &origin = std::nullopt);
-// "HH:MM", followed by " DD/MM" when not today.
-QString locationShareTime(const QDateTime &time, const QDateTime &now = QDateTime::currentDateTime());
-// The share message's first line, a line break, then the map link.
-QString buildLocationShareText(const QString &child, const LocationFix &fix,
-                               const QDateTime &now = QDateTime::currentDateTime());
-// Source · accuracy [· battery [· charging]].
-QString locationDetailLine(const LocationFix &fix);
-QString locationSourceText(const QString &source);
 
 // Where a child's device was last seen: age and exactness of the position,
 // battery, and the locate, open-map, share and copy-link buttons; or the

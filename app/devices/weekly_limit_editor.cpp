@@ -5,7 +5,7 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_widgets.h"
 #include "app/devices/limit_minutes_editor.h"
-#include "app/devices/save_with_feedback.h"
+#include "app/kit/save_with_feedback.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"

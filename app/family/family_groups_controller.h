@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/service/api/group_api.h"
 #include "app/service/chat_message.h"
 #include "app/service/family_group.h"
 #include "app/service/realtime_events.h"
@@ -14,9 +15,10 @@
 
 class SignedInSession;
 
-// The store's companion for family group chats: the groups of the own and
-// the shared families, unread counts and ringing group calls. It follows
-// the store's group event stream from its creation until its teardown.
+// The session's family groups: the groups of the own family and the joined
+// groups of the shared families, who may be put into a group, unread
+// counts, the open group chat and ringing group calls. It follows the
+// channel's group events from its creation until its teardown.
 class FamilyGroupsController : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,10 @@ public:
 
     SignedInSession &session;
     QList<FamilyGroup> groups;
+    GroupCandidates candidates;               // the own family's
+    bool canEdit = false;                     // the own family's reply said so
+    std::optional<QString> me;                // the signed-in member's uid
+    std::optional<QString> error;             // the last failed load's text
     QHash<QString, OngoingCall> ongoingCalls; // group id -> call
     QHash<QString, int> unreadCounts;         // group id -> count
     std::optional<QString> openGroupId;
@@ -39,13 +45,23 @@ public:
     bool loading = false;
 
     int totalUnread() const;
+    // The group with this id, or null.
+    const FamilyGroup *findGroup(const QString &groupId) const;
+    // The "family" query of a request for the group: its family id when it
+    // is set and is not the own family's.
+    std::optional<QString> familyOf(const FamilyGroup &group) const;
+
+    // The chat screens: the shown group and its unread count.
+    void setOpenGroup(const std::optional<QString> &groupId);
+    void clearUnread(const QString &groupId);
 
     // The realtime events of groups: "gcall", "groups" and "gchat".
     void onGroupCall(const GroupCallEvent &event);
     void onGroupsChanged();
     void onGroupChat(const GroupChatEvent &event);
-    // Stops following the store; idempotent.
+    // Stops following the channel; a load under way writes nothing. Idempotent.
     void dispose();
+    bool isDisposed() const { return m_disposed; }
 
 Q_SIGNALS:
     void changed();
@@ -56,12 +72,27 @@ private:
     friend QCoro::Task<> loadGroups(FamilyGroupsController &controller);
     QList<QMetaObject::Connection> m_subscriptions;
     int m_loadGeneration = 0;
+    bool m_disposed = false;
 };
 
 // GET /v1/groups for the own family and, with "family", for each shared
-// family; replaces the groups and notifies. A failed load keeps the old list.
+// family (only its joined groups; a failing shared family is left out).
+// Success replaces groups, candidates, canEdit and me and clears the error;
+// a failure of the own family's load keeps the groups and sets the error.
+// Either way loaded is set and the listeners hear of it.
 QCoro::Task<> loadGroups(FamilyGroupsController &controller);
 
-// The store's controller, created on first use and kept with the store
-// (a child object of it: it goes when the store goes).
+// POST a new group, then reload: the reloaded group with the reply's id,
+// or none when the reload does not hold it. Fails with ServiceFailure.
+QCoro::Task<std::optional<FamilyGroup>> createFamilyGroup(FamilyGroupsController &controller, QString name,
+                                                          QStringList parents, QStringList devices);
+// PUT the changes, then reload. Fails with ServiceFailure.
+QCoro::Task<> updateFamilyGroup(FamilyGroupsController &controller, FamilyGroup group, GroupChanges changes);
+// DELETE the group, drop its unread count, then reload.
+QCoro::Task<> deleteFamilyGroup(FamilyGroupsController &controller, FamilyGroup group);
+// A proposal answer: Add sends every device of the group plus the new
+// one; Skip sends only "declined".
+QCoro::Task<> answerGroupProposal(FamilyGroupsController &controller, FamilyGroup group, QString deviceId, bool add);
+
+// The session's controller, created on first use and torn down with it.
 FamilyGroupsController &familyGroupsOf(SignedInSession &session);

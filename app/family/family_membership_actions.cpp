@@ -32,12 +32,6 @@ QString nameWithDetailLabel(const FamilyInvitation &invitation)
     return invitation.fromEmail.value_or(QStringLiteral("?"));
 }
 
-QCoro::Task<> resetFamilyState(SignedInSession &session)
-{
-    session.store().setLoadError(std::nullopt);
-    co_await session.family().resetConnection();
-}
-
 QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation invitation, bool accept)
 {
     QPointer<SignedInSession> alive(&session);
@@ -53,7 +47,7 @@ QCoro::Task<> respondToInvitation(SignedInSession &session, FamilyInvitation inv
     if (failure)
         std::rethrow_exception(failure);
     if (accept)
-        co_await resetFamilyState(session);
+        co_await session.family().resetFamilyConnection();
 }
 
 QCoro::Task<> joinFamily(SignedInSession &session, QString code)
@@ -61,5 +55,5 @@ QCoro::Task<> joinFamily(SignedInSession &session, QString code)
     QPointer<SignedInSession> alive(&session);
     co_await session.api().family.join(code);
     if (alive)
-        co_await resetFamilyState(session);
+        co_await session.family().resetFamilyConnection();
 }

@@ -14,10 +14,6 @@ QString memberRoleLabel(MemberRole role);
 // The inviting parent: "name (e-mail)", the name or the e-mail alone, "?".
 QString nameWithDetailLabel(const FamilyInvitation &invitation);
 
-// Drops the family's realtime connections, clears the selected device and
-// the load error, marks the store loading and loads the family again.
-QCoro::Task<> resetFamilyState(SignedInSession &session);
-
 // POST .../accept or .../decline. The invitation leaves the store's list
 // whatever the outcome; a failure is passed on; an acceptance then reloads
 // the family (the other family's devices appear).

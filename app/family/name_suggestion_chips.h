@@ -17,15 +17,6 @@ class NameSuggestionChips : public QWidget
 public:
     explicit NameSuggestionChips(std::function<void(const QString &)> onPick, QWidget *parent = nullptr);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    // Places the chips in rows of the width; yields the height used.
-    int arrange(int width, bool move) const;
 };

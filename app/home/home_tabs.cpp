@@ -1,5 +1,6 @@
 #include "app/home/home_tabs.h"
 
+#include "app/home/usage_tab_page.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
@@ -26,6 +27,8 @@ void setHomeTabContent(HomeTab tab, HomeTabContentFactory factory)
 
 HomeTabContentFactory homeTabContent(HomeTab tab)
 {
+    if (tab == HomeTab::usage && !registry().contains(int(tab)))
+        return weeklyUsageTabContent;
     return registry().value(int(tab));
 }
 
@@ -35,8 +38,8 @@ QList<HomeTabEntry> visibleHomeTabs(const FamilyStore &store, const ChildDevice 
     QList<HomeTabEntry> tabs;
     if (homeTabContent(HomeTab::overview))
         tabs.append({HomeTab::overview, 0, QStringLiteral("▦"), s.reportOverview()});
-    if (homeTabContent(HomeTab::live))
-        tabs.append({HomeTab::live, 0, QStringLiteral("◉"), s.liveCameraAndMicrophone()});
+    if (homeTabContent(HomeTab::usage))
+        tabs.append({HomeTab::usage, 0, QStringLiteral("▥"), s.rulesScreenTime()});
     if (device.platform != DevicePlatform::ios && homeTabContent(HomeTab::screenshots))
         tabs.append({HomeTab::screenshots, 0, QStringLiteral("▣"), s.screenshotsShortTitle()});
     tabs.append({HomeTab::requests, int(store.state().requests.size()), QStringLiteral("✋"), s.requestsTitle()});

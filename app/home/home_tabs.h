@@ -11,11 +11,12 @@ class QWidget;
 struct ChildDevice;
 
 // The home screen's tabs by number.
-enum class HomeTab { overview = 0, live = 1, screenshots = 2, requests = 3 };
+enum class HomeTab { overview = 0, usage = 1, screenshots = 2, requests = 3 };
 
 // What fills a tab: built for the store and the current device. The
-// features that own the overview, live and screenshot content register it
-// here; until one has, its tab is not shown. An empty factory removes it.
+// features that own the overview and screenshot content register it here;
+// until one has, its tab is not shown. An empty factory removes it. The
+// usage tab is the weekly usage of the reports unless another is set.
 using HomeTabContentFactory = std::function<QWidget *(SignedInSession &session, const ChildDevice &device, QWidget *parent)>;
 void setHomeTabContent(HomeTab tab, HomeTabContentFactory factory);
 HomeTabContentFactory homeTabContent(HomeTab tab);

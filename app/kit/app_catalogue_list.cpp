@@ -4,14 +4,50 @@
 
 #include <QSet>
 
-namespace {
+#include <algorithm>
 
-bool isSelected(const AppListSelection &s, const QString &id)
+bool appHasRule(const AppListSelection &s, const QString &id)
 {
     return s.apps.blockedApps.count(id) > 0 || s.appLimits.contains(id) || s.appWindows.contains(id);
 }
 
-} // namespace
+bool isKnownAppEntry(const AppListSelection &s, const QString &id)
+{
+    const auto hasId = [&id](const AppCatalogueEntry &e) { return e.id == id; };
+    return std::any_of(s.apps.customApps.cbegin(), s.apps.customApps.cend(), hasId)
+        || std::any_of(builtInAppCatalogue().cbegin(), builtInAppCatalogue().cend(), hasId);
+}
+
+AppCatalogueEntry entryForInstalledApp(DevicePlatform platform, const ProcessEntry &app,
+                                       const std::optional<AppCatalogueEntry> &known)
+{
+    if (known)
+        return *known;
+    AppCatalogueEntry unknown;
+    unknown.id = app.id;
+    unknown.name = app.name;
+    unknown.isGame = true;
+    unknown.isUnfilteredBrowser = false;
+    const bool computer = platform == DevicePlatform::windows || platform == DevicePlatform::macos;
+    if (!computer)
+        unknown.androidPackages = {app.process};
+    else if (app.process.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive))
+        unknown.macApps = {app.process};
+    else
+        unknown.windowsProcesses = {app.process};
+    return unknown;
+}
+
+bool looksLikeMacBundle(DevicePlatform platform, const QString &typed)
+{
+    return platform == DevicePlatform::macos || typed.trimmed().endsWith(QStringLiteral(".app"), Qt::CaseInsensitive);
+}
+
+QString macBundleName(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    return t.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive) ? t : t + QStringLiteral(".app");
+}
 
 QString appDisplayName(const AppCatalogueEntry &entry)
 {
@@ -33,31 +69,18 @@ QList<AppCatalogueEntry> mergedAppCatalogue(const AppListSelection &selection, c
         ids.insert(e.id);
         result.append(e);
     };
-    const bool computer = platform == DevicePlatform::windows || platform == DevicePlatform::macos;
     for (const ProcessEntry &app : installed) {
-        if (hideSystem && !selection.showSystem && !isSelected(selection, app.id) && isSystemApp(app))
+        if (hideSystem && !selection.showSystem && !appHasRule(selection, app.id) && isSystemApp(app))
             continue;
         const auto match = std::find_if(candidates.cbegin(), candidates.cend(),
                                         [&](const AppCatalogueEntry &c) { return c.id == app.id; });
-        if (match != candidates.cend()) {
-            add(*match);
-            continue;
-        }
-        AppCatalogueEntry unknown;
-        unknown.id = app.id;
-        unknown.name = app.name;
-        if (!computer)
-            unknown.androidPackages = {app.process};
-        else if (app.process.toLower().endsWith(QStringLiteral(".app")))
-            unknown.macApps = {app.process};
-        else
-            unknown.windowsProcesses = {app.process};
-        add(unknown);
+        add(entryForInstalledApp(platform, app,
+                                 match != candidates.cend() ? std::optional<AppCatalogueEntry>(*match) : std::nullopt));
     }
     for (const AppCatalogueEntry &custom : selection.apps.customApps)
         add(custom);
     for (const AppCatalogueEntry &builtIn : builtInAppCatalogue()) {
-        if (isSelected(selection, builtIn.id))
+        if (appHasRule(selection, builtIn.id))
             add(builtIn);
     }
     const QString search = selection.search.toLower();

@@ -83,6 +83,7 @@ QFrame[kind~="dialog"] { background: {surface}; border: 1px solid {border}; bord
 QFrame[kind~="sheet"] { background: {surface}; border: 1px solid {border}; border-top-left-radius: {radiusSheet}px;
                        border-top-right-radius: {radiusSheet}px; border-bottom-left-radius: 0; border-bottom-right-radius: 0; }
 QFrame[kind~="divider"] { background: {border}; border: none; min-height: 1px; max-height: 1px; }
+QFrame[kind~="splitDivider"] { background: {border}; border: none; }
 QFrame[kind~="rule"] { background: {outline}; border: none; }
 QFrame[kind~="dragHandle"] { background: {outline}; border: none; border-radius: 2px; }
 QFrame[kind~="snackBar"] { background: {text}; border-radius: {radiusSnackBar}px; }
@@ -110,13 +111,18 @@ QPushButton[kind~="leading"] { text-align: left; }
 QPushButton[kind~="bare"] { border: none; }
 QPushButton[kind~="bare"][kind~="faded"] { color: {faded}; }
 QPushButton[kind~="suggestion"] { padding: 3px 10px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
+QPushButton[kind~="pill"] { padding: 4px 12px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
+QPushButton[kind~="pill"][kind~="on"] { background: {accentTint}; color: {accent}; border-color: {accent}; }
 QPushButton[kind~="sideRow"] { text-align: left; font-weight: 500; color: {text}; }
 QPushButton[kind~="sideRow"]:checked { font-weight: 700; color: {accent}; background: {accentTint}; border-radius: 12px; }
 QToolButton { border: none; border-radius: {radiusButton}px; background: transparent; color: {text}; padding: 6px; }
 QToolButton:hover { background: {accentWash}; }
 QToolButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; }
-QPushButton[kind~="chip"] { border: 1px solid {outline}; border-radius: {radiusChip}px; padding: 6px 12px; min-height: 0; background: transparent; color: {text}; }
-QPushButton[kind~="chip"]:checked { border-color: {accent}; background: {accentTint}; color: {accent}; font-weight: 600; }
+QPushButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; background: transparent; }
+QPushButton[kind~="chip"]:checked { background: {accent}; color: {onAccent}; border-color: {accent}; }
+QToolButton[kind~="chip"]:checked { background: {accentTint}; border-color: {accent}; color: {accent}; font-weight: 700; }
+QToolButton[kind~="mapButton"] { background: {surface}; border: 1px solid {border}; border-radius: 20px; color: {accent}; }
+QToolButton[kind~="mapButton"]:hover { background: {accentWash}; }
 QToolButton[kind~="language"] { padding: 0 14px; }
 QToolButton[kind~="menuButton"]::menu-indicator { image: none; width: 0; }
 QLineEdit { background: {surface}; color: {text}; border: 1px solid {outline}; border-radius: {radiusField}px; padding: 10px 12px;
@@ -222,6 +228,7 @@ QProgressBar[kind~="bar"]::chunk { background: {tealGreen}; border-radius: 3px; 
 QProgressBar[kind~="bar"][kind~="wide"] { border-radius: 4px; }
 QProgressBar[kind~="bar"][kind~="wide"]::chunk { border-radius: 4px; }
 QCheckBox[kind~="redWhenOn"]::indicator:checked { background: {red}; }
+QFrame[kind~="hourHeader"] { border: none; border-bottom: 2px solid {brand}; }
 )"),
                 {{"onTint", rgb(t.onTint)}, {"red", rgb(t.red)}, {"orange", rgb(t.orange)},
                  {"mutedSurface", rgb(t.mutedSurface)}, {"muted", rgb(t.mutedText)}, {"pillOn", rgb(t.pillOn)},
@@ -235,6 +242,32 @@ QCheckBox[kind~="redWhenOn"]::indicator:checked { background: {red}; }
                  {"statusFrom", rgb(t.statusFrom)}, {"statusTo", rgb(t.statusTo)}, {"lockedFrom", rgb(t.lockedFrom)},
                  {"lockedTo", rgb(t.lockedTo)}, {"glass", tint(t.onTint, 46)}, {"glassEdge", tint(t.onTint, 64)},
                  {"glassLine", tint(t.onTint, 153)}, {"tealGreen", rgb(t.tealGreen)}});
+}
+
+// The dark call screens: black page, white texts, round controls.
+QString callRules(const AppTheme &t)
+{
+    return fill(QStringLiteral(R"(
+QWidget[kind~="callPage"] { background: {black}; }
+QWidget[kind~="callText"] { color: {onTint}; background: transparent; }
+QLabel[kind~="callText"][kind~="dim"] { color: {dim}; }
+QLabel[kind~="callName"] { color: {onTint}; font-size: 26px; font-weight: bold; background: transparent; }
+QLabel[kind~="callAvatar"] { background: {avatar}; color: {onTint}; font-size: 44px; font-weight: bold; border-radius: 48px; }
+QLabel[kind~="callBanner"] { background: {shade}; color: {onTint}; border-radius: 10px; padding: 10px 14px; }
+QLabel[kind~="callDuration"] { color: {onTint}; background: {shade}; border-radius: 8px; padding: 2px 8px; }
+QPushButton[kind~="callControl"] { background: {glass}; color: {onTint}; border: none; font-size: 22px; border-radius: 30px; }
+QPushButton[kind~="callControl"][kind~="on"] { background: {light}; color: {black}; }
+QPushButton[kind~="callControl"][kind~="end"] { background: {red}; color: {onTint}; }
+QPushButton[kind~="callAction"] { color: {onTint}; border: none; font-size: 30px; border-radius: 36px; }
+QPushButton[kind~="callAction"][kind~="red"] { background: {red}; }
+QPushButton[kind~="callAction"][kind~="green"] { background: {green}; }
+QPushButton[kind~="callAgain"] { background: {light}; color: {black}; border: none; border-radius: 18px;
+                                padding: 8px 18px; font-weight: 600; }
+)"),
+                {{"black", rgb(QColor(Qt::black))}, {"onTint", rgb(t.onTint)}, {"dim", tint(t.onTint, 170)},
+                 {"avatar", rgb(t.avatarPalette.value(2))}, {"shade", tint(QColor(Qt::black), 150)},
+                 {"glass", tint(t.onTint, 46)}, {"light", tint(t.onTint, 235)}, {"red", rgb(t.red)},
+                 {"green", rgb(t.green)}});
 }
 
 // Weights and sizes of text.
@@ -265,7 +298,7 @@ QString buildStyleSheet(const AppTheme &t)
     // Widgets opt into a look with the "kind" property, a list of words;
     // plain widgets take the palette. Later rules win among equals, so the
     // colour words come after the buttons and the components after them.
-    return kitRules(t) + toneRules(t) + componentRules(t) + textRules();
+    return kitRules(t) + toneRules(t) + componentRules(t) + callRules(t) + textRules();
 }
 
 } // namespace
@@ -283,6 +316,7 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::semibold: return {0, 0, QFont::DemiBold};
         case TextStyle::caption: return {12, 0, 0};
         case TextStyle::captionStrong: return {12, 0, QFont::Bold};
+        case TextStyle::mapLabel: return {11, 0, QFont::Bold};
         case TextStyle::note: return {13, 0, 0};
         case TextStyle::choiceTitle: return {15, 0, QFont::DemiBold};
         case TextStyle::choiceTitleLarge: return {19, 0, QFont::DemiBold};
@@ -296,6 +330,7 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::tileGlyph: return {36, 0, 0};
         case TextStyle::clock: return {40, 0, 0};
         case TextStyle::codeDisplay: return {40, 0, QFont::Bold};
+        case TextStyle::offGlyph: return {48, 0, 0};
         case TextStyle::emptyGlyph: return {56, 0, 0};
         case TextStyle::heroGlyph: return {64, 0, 0};
         case TextStyle::cardDetail: return {0, 9, 0};
@@ -329,6 +364,12 @@ AppTheme buildAppTheme(Brightness brightness)
     t.brightness = brightness;
     t.brand = QColor(0x0E6B5C);
     t.accent = light ? QColor(0x0E6B5C) : QColor(0x6FD3BC);
+    t.mapBlue = QColor(0x1E7BD8);
+    // Map marks stand on light tiles in both brightnesses.
+    t.mapMarkFill = QColor(Qt::white);
+    t.mapShadow = QColor(0, 0, 0, 20);
+    t.mapLabelHalo = QColor(255, 255, 255, 220);
+    t.mapLabelText = QColor(0x1B2422);
     t.onAccent = light ? QColor(Qt::white) : QColor(0x0F1A18);
     t.outline = light ? QColor(0xCBC3B5) : QColor(0x3B4D48);
     t.secondaryText = light ? QColor(0x6F7A76) : QColor(0x7D918B);
@@ -347,6 +388,8 @@ AppTheme buildAppTheme(Brightness brightness)
     t.green = QColor(0x1E8C55);
     t.tealGreen = QColor(0x1C8C77);
     t.orange = QColor(0xD9653B);
+    t.overLimit = QColor(0xD9363E);
+    t.limitLine = QColor(0xE08A1E);
     t.amber = QColor(0xB07A10);
     t.alert = QColor(0xC62828);
     t.grey = QColor(0x6B6F80);

@@ -37,7 +37,14 @@ struct AppTheme {
     QColor red;            // protection warnings, blocked items
     QColor green;          // a protection in order, allowed, online
     QColor tealGreen;      // usage bars, a limit reached
-    QColor orange;         // requests, pauses, the owner's role
+    QColor orange;         // requests, pauses, the owner's role; today's usage bar
+    QColor overLimit;      // a usage bar above its day's limit
+    QColor limitLine;      // a day's limit marker in the usage chart
+    QColor mapBlue;        // a map's history line and dots, the own position
+    QColor mapMarkFill;    // inside a map's dots and around its pins: white
+    QColor mapShadow;      // the soft shadow under map marks
+    QColor mapLabelHalo;   // behind a label on the map's tiles
+    QColor mapLabelText;   // a label on the map (dark: the tiles are light)
     QColor amber;          // offline devices
     QColor alert;          // missing permissions, stopping an app
     QColor grey;           // the viewer's role
@@ -95,6 +102,7 @@ enum class TextStyle {
     semibold,        // semibold, the base size
     caption,         // 12 px: the maker line, notices
     captionStrong,   // 12 px bold: role badges
+    mapLabel,        // 11 px bold: labels on a map
     note,            // 13 px: explanations under fields
     choiceTitle,     // 15 px semibold: choice rows, the language button
     choiceTitleLarge, // 19 px semibold: the language picker's rows
@@ -108,6 +116,7 @@ enum class TextStyle {
     tileGlyph,       // 36 px: a device tile's icon
     clock,           // 40 px: the time picker
     codeDisplay,     // 40 px bold: an invitation code
+    offGlyph,        // 48 px: a switched-off feature's icon
     emptyGlyph,      // 56 px: an empty list's icon
     heroGlyph,       // 64 px: a page's heading icon
     // Device pages, in points.
@@ -152,7 +161,8 @@ const AppTheme &currentTheme();
 //   (large), stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
 //   railBlock, notice (plain), updateCard, invitation, option (chosen),
 //   optionPanel (error), statusFrame (locked), glass, glassButton,
-//   onTintOutline, dayBadge (on), sideRow, redWhenOn.
+//   onTintOutline, dayBadge (on), sideRow, redWhenOn, splitDivider (a 1-pixel line between two panes), mapButton (a round
+//   button over a map).
 void setStyleRole(QWidget *widget, const QString &roles);
 
 // Makes the theme current and applies its palette, font and style sheet to

@@ -148,3 +148,18 @@ std::optional<QDate> parseDayMonthYear(const std::optional<QString> &text)
         return std::nullopt;
     return date;
 }
+
+QString webFilterLevelLabel(WebFilterLevel level)
+{
+    const S &texts = currentTexts();
+    switch (level) {
+    case WebFilterLevel::light:
+        return texts.webFilterLight();
+    case WebFilterLevel::moderate:
+        return texts.webFilterModerate();
+    case WebFilterLevel::strict:
+        return texts.webFilterStrict();
+    default:
+        return texts.rulesCustom();
+    }
+}

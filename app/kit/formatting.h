@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/kit/screen_texts.h"
+#include "app/service/web_filter_level.h"
 
 // Short texts for numbers, times and dates that every screen shows.
 
@@ -40,3 +41,7 @@ QString formatTimeOfDay(int minutesSinceMidnight);
 
 // "d/m/yyyy" to a date; none for anything that is not a real date.
 std::optional<QDate> parseDayMonthYear(const std::optional<QString> &text);
+
+// The catalogue name of a web filter level; any level past strict reads as
+// custom.
+QString webFilterLevelLabel(WebFilterLevel level);

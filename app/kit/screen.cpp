@@ -1,5 +1,7 @@
 #include "app/kit/screen.h"
 
+#include <QKeyEvent>
+
 Screen::Screen(QWidget *parent)
     : Component(parent)
 {
@@ -20,4 +22,20 @@ void Screen::close(const QVariant &result)
         return;
     m_finished = true;
     Q_EMIT finished(result);
+}
+
+void Screen::goBack()
+{
+    if (!m_finished)
+        onBack();
+}
+
+void Screen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && presentation() == Presentation::page) {
+        goBack();
+        event->accept();
+        return;
+    }
+    Component::keyPressEvent(event);
 }

@@ -19,10 +19,19 @@ public:
     void close(const QVariant &result = {});
     bool isFinished() const { return m_finished; }
 
+    // The parent asks to leave (Escape, the top bar's back arrow): runs
+    // onBack(), which closes the screen unless the screen says otherwise.
+    void goBack();
+
     // How the route shows the screen (set before it is first shown).
     enum class Presentation { page, dialog, sheet };
     Presentation presentation() const { return m_presentation; }
     void setPresentation(Presentation presentation) { m_presentation = presentation; }
+
+protected:
+    // What leaving does; by default the screen closes without a result.
+    virtual void onBack() { close(); }
+    void keyPressEvent(QKeyEvent *event) override;
 
 Q_SIGNALS:
     // Emitted once, with the result (also on destruction without one).

@@ -20,6 +20,12 @@ inline QString groupText(const QString &key, const PlaceholderValues &values = {
     return textTables::group().text(key, values);
 }
 
+// The members screen's and invite sheet's own texts.
+inline QString membersText(const QString &key, const PlaceholderValues &values = {})
+{
+    return textTables::members().text(key, values);
+}
+
 // Shared duration and rule texts: current language, "en", "vi", the key.
 inline QString lookupSharedText(const QString &key, const PlaceholderValues &values = {})
 {

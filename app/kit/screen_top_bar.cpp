@@ -29,7 +29,7 @@ ScreenTopBar::ScreenTopBar(Screen *screen, const QString &title, QWidget *parent
     back->setFixedSize(44, 44);
     back->setAccessibleName(dialog ? QApplication::translate("QPlatformTheme", "Close")
                                    : QApplication::translate("QShortcut", "Back"));
-    connect(back, &QToolButton::clicked, screen, [screen] { screen->close(); });
+    connect(back, &QToolButton::clicked, screen, [screen] { screen->goBack(); });
     layout->addWidget(back);
 
     auto *label = new QLabel(title, this);

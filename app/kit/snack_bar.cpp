@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class SnackBar : public QFrame
 {
 public:
-    SnackBar(QWidget *window, const QString &text, int msec)
+    SnackBar(QWidget *window, const QString &text, int msec, const SnackBarAction &action = {})
         : QFrame(window)
     {
         setObjectName(QStringLiteral("snackBar"));
@@ -25,7 +26,26 @@ public:
         label->setProperty("kind", "snackBarText");
         label->setWordWrap(true);
         label->setFont(currentTheme().body);
-        layout->addWidget(label);
+        if (!action.glyph.isEmpty()) {
+            auto *glyph = new QLabel(action.glyph, this);
+            glyph->setObjectName(QStringLiteral("snackBarGlyph"));
+            glyph->setProperty("kind", "snackBarText");
+            layout->addWidget(glyph, 0, Qt::AlignTop);
+        }
+        layout->addWidget(label, 1);
+        if (!action.label.isEmpty()) {
+            auto *button = new QPushButton(action.label, this);
+            button->setObjectName(QStringLiteral("snackBarAction"));
+            button->setProperty("kind", "text");
+            connect(button, &QPushButton::clicked, this, [this, run = action.run] {
+                // The notice goes first: what the action opens is not covered.
+                hide();
+                deleteLater();
+                if (run)
+                    run();
+            });
+            layout->addWidget(button, 0, Qt::AlignVCenter);
+        }
         window->installEventFilter(this);
         place();
         raise();
@@ -55,11 +75,20 @@ private:
 
 void showSnackBar(QWidget *context, const QString &text, int msec)
 {
+    showSnackBar(context, text, SnackBarAction{}, msec);
+}
+
+void showSnackBar(QWidget *context, const QString &text, const SnackBarAction &action, int msec)
+{
     if (!context)
         return;
     QWidget *window = context->window();
-    for (QObject *child : window->children())
-        if (child->objectName() == u"snackBar")
+    for (QObject *child : window->children()) {
+        if (child->objectName() == u"snackBar") {
+            static_cast<QWidget *>(child)->hide();
+            child->setObjectName(QString()); // replaced at once, gone later
             child->deleteLater();
-    new SnackBar(window, text, msec);
+        }
+    }
+    new SnackBar(window, text, msec, action);
 }

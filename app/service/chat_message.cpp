@@ -1,39 +1,25 @@
 #include "app/service/chat_message.h"
 
-#include <QJsonValue>
+#include "app/service/record_json.h"
 
-namespace {
-
-QString text(const QJsonObject &json, const char *key)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toInteger());
-    return {};
-}
-
-std::optional<QString> optionalText(const QJsonObject &json, const char *key)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
-}
-
-} // namespace
+using namespace recordjson;
 
 ChatMessage parseChatMessage(const QJsonObject &json)
 {
     ChatMessage m;
-    m.id = text(json, "id");
-    m.groupId = text(json, "groupId");
-    m.fromChild = json.value(QLatin1String("fromChild")).toBool(false);
-    m.uid = optionalText(json, "uid");
-    m.deviceId = optionalText(json, "deviceId");
-    m.by = text(json, "by");
-    m.text = text(json, "text");
-    m.at = QDateTime::fromString(text(json, "at"), Qt::ISODateWithMs);
-    if (!m.at.isValid())
-        m.at = QDateTime::currentDateTimeUtc();
+    const QJsonValue id = json.value(Key("id"));
+    if (!id.isDouble())
+        throwType(Key("id"), "a number");
+    m.id = wholeInt64(id.toDouble());
+    m.groupId = textOr(json, Key("groupId"));
+    const QJsonValue from = json.value(Key("from"));
+    m.fromChild = from.isString() && from.toString() == QLatin1String("child");
+    m.uid = optText(json, Key("uid"));
+    optText(json, Key("deviceId")); // checked, not kept
+    m.by = textOr(json, Key("by"));
+    m.text = textOr(json, Key("text"));
+    // An unreadable time text reads as missing.
+    const std::optional<QDateTime> at = optTime(json, Key("at"));
+    m.at = at ? at->toLocalTime() : QDateTime::currentDateTime();
     return m;
 }

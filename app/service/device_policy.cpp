@@ -58,7 +58,9 @@ DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
     p.lockedUntil = optTime(j, L1("lockedUntil"));
     p.unlockUntil = optTime(j, L1("unlockUntil"));
     p.apps = partOr<AppRules>(j, L1("apps"));
-    p.web = partOr<WebFilterSettings>(j, L1("web"));
+    // A "web" that is no object reads as the default filter.
+    if (const QJsonValue web = j.value(L1("web")); web.isObject())
+        p.web = WebFilterSettings::fromJson(web.toObject());
     p.appLimits = parseStringIntMap(j.value(L1("appLimits")));
     p.appWindows = parseTimeWindows(j.value(L1("appWindows")));
     const QJsonArray schedules = listOrEmpty(j, L1("schedules"));

@@ -118,25 +118,49 @@ QJsonObject AppRules::toJson() const
                        {L1("customApps"), toObjectArray(customApps)}};
 }
 
+namespace {
+
+// The web filter is read member by member: one of the wrong type takes its
+// default, so that a filter written by an older or foreign program still
+// opens with everything else it holds.
+bool flagOr(const QJsonObject &json, L1 key, bool fallback)
+{
+    const QJsonValue v = json.value(key);
+    return v.isBool() ? v.toBool() : fallback;
+}
+
+QMap<QString, int> siteMinutes(const QJsonValue &value)
+{
+    QMap<QString, int> out;
+    const QJsonObject o = value.toObject();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        if (it.value().isDouble() && wholeInt(it.value().toDouble()) >= 0)
+            out.insert(it.key(), wholeInt(it.value().toDouble()));
+    }
+    return out;
+}
+
+} // namespace
+
 WebFilterSettings WebFilterSettings::fromJson(const QJsonObject &json)
 {
     WebFilterSettings w;
-    w.enabled = boolOr(json, L1("enabled"), false);
+    w.enabled = flagOr(json, L1("enabled"), false);
     w.level = enumByName(json.value(L1("level")), defaultWebFilterLevel);
     w.customCategories = textSet(json.value(L1("customCategories")));
     w.blockList = textList(json.value(L1("blockList")));
     w.allowList = textList(json.value(L1("allowList")));
-    w.forceSafeSearch = boolOr(json, L1("forceSafeSearch"), true);
-    w.blockOtherBrowsers = boolOr(json, L1("blockOtherBrowsers"), true);
-    w.siteLimits = parseStringIntMap(json.value(L1("siteLimits")));
+    w.forceSafeSearch = flagOr(json, L1("forceSafeSearch"), true);
+    w.blockOtherBrowsers = flagOr(json, L1("blockOtherBrowsers"), true);
+    w.siteLimits = siteMinutes(json.value(L1("siteLimits")));
     w.siteWindows = parseTimeWindows(json.value(L1("siteWindows")));
-    w.allowOnly = boolOr(json, L1("allowOnly"), false);
-    w.youtubeStrict = boolOr(json, L1("youtubeStrict"), false);
-    w.blockShorts = boolOr(json, L1("blockShorts"), false);
-    w.blockFbVideo = boolOr(json, L1("blockFbVideo"), false);
-    w.blockZaloMedia = boolOr(json, L1("blockZaloMedia"), false);
+    w.allowOnly = flagOr(json, L1("allowOnly"), false);
+    w.youtubeStrict = flagOr(json, L1("youtubeStrict"), false);
+    w.blockShorts = flagOr(json, L1("blockShorts"), false);
+    w.blockFbVideo = flagOr(json, L1("blockFbVideo"), false);
+    w.blockZaloMedia = flagOr(json, L1("blockZaloMedia"), false);
     w.youtubeChannels = textList(json.value(L1("youtubeChannels")));
-    w.youtubeChannelsAllowOnly = boolOr(json, L1("youtubeChannelsAllowOnly"), false);
+    w.youtubeChannelsAllowOnly = flagOr(json, L1("youtubeChannelsAllowOnly"), false);
     return w;
 }
 

@@ -1,6 +1,10 @@
 #include "app/service/family_group.h"
 
+#include "app/service/record_json.h"
+
 #include <QJsonArray>
+
+using namespace recordjson;
 
 namespace {
 
@@ -12,14 +16,17 @@ QString requiredText(const QJsonObject &json, const char *key, const char *what)
     return v.toString();
 }
 
-QString text(const QJsonObject &json, const char *key)
+// The objects of a list member: absent or null is empty; anything but a
+// list of objects fails the read.
+QList<QJsonObject> objects(const QJsonObject &json, const char *key)
 {
-    return json.value(QLatin1String(key)).toString();
-}
-
-QJsonArray list(const QJsonObject &json, const char *key)
-{
-    return json.value(QLatin1String(key)).toArray();
+    QList<QJsonObject> out;
+    for (const QJsonValue &v : listOrEmpty(json, Key(key))) {
+        if (!v.isObject())
+            throwType(Key(key), "a list of objects");
+        out.append(v.toObject());
+    }
+    return out;
 }
 
 } // namespace
@@ -29,23 +36,19 @@ FamilyGroup parseFamilyGroup(const QJsonObject &json, bool canEdit, const std::o
     FamilyGroup g;
     g.id = requiredText(json, "id", "group without a text id");
     g.familyId = familyId;
-    g.name = text(json, "name");
-    for (const QJsonValue &p : list(json, "parents")) {
-        const QJsonObject o = p.toObject();
-        g.parents.append({requiredText(o, "uid", "group parent without a text uid"), text(o, "name")});
-    }
-    for (const QJsonValue &c : list(json, "children")) {
-        const QJsonObject o = c.toObject();
-        GroupChild child{text(o, "child"), {}};
-        for (const QJsonValue &d : list(o, "devices"))
-            child.deviceIds.append(requiredText(d.toObject(), "id", "group child device without a text id"));
+    g.name = textOr(json, Key("name"));
+    for (const QJsonObject &o : objects(json, "parents"))
+        g.parents.append({requiredText(o, "uid", "group parent without a text uid"), textOr(o, Key("name"))});
+    for (const QJsonObject &o : objects(json, "children")) {
+        GroupChild child{textOr(o, Key("child")), {}};
+        for (const QJsonObject &d : objects(o, "devices"))
+            child.deviceIds.append(requiredText(d, "id", "group child device without a text id"));
         g.children.append(child);
     }
-    for (const QJsonValue &p : list(json, "pending")) {
-        const QJsonObject o = p.toObject();
-        g.pending.append({requiredText(o, "id", "pending group device without a text id"), text(o, "name"), text(o, "child")});
-    }
-    g.joined = json.value(QLatin1String("joined")).toBool(true);
+    for (const QJsonObject &o : objects(json, "pending"))
+        g.pending.append({requiredText(o, "id", "pending group device without a text id"), textOr(o, Key("name")),
+                          textOr(o, Key("child"))});
+    g.joined = boolOr(json, Key("joined"), true);
     g.canEdit = canEdit;
     const QJsonValue last = json.value(QLatin1String("last"));
     if (last.isObject())
@@ -57,7 +60,44 @@ QList<FamilyGroup> parseFamilyGroups(const QJsonObject &reply, const std::option
 {
     const bool canEdit = reply.value(QLatin1String("canEdit")) == QJsonValue(true);
     QList<FamilyGroup> groups;
-    for (const QJsonValue &g : list(reply, "groups"))
-        groups.append(parseFamilyGroup(g.toObject(), canEdit, familyId));
+    for (const QJsonObject &g : objects(reply, "groups"))
+        groups.append(parseFamilyGroup(g, canEdit, familyId));
     return groups;
+}
+
+FamilyGroupList parseFamilyGroupList(const QJsonObject &reply, const std::optional<QString> &familyId)
+{
+    FamilyGroupList list;
+    list.canEdit = reply.value(QLatin1String("canEdit")) == QJsonValue(true);
+    list.me = optText(reply, Key("me"));
+    list.groups = parseFamilyGroups(reply, familyId);
+    if (const auto candidates = optObject(reply, Key("candidates"))) {
+        for (const QJsonObject &p : objects(*candidates, "parents"))
+            list.candidates.parents.append({requiredText(p, "uid", "candidate parent without a text uid"), textOr(p, Key("name"))});
+        for (const QJsonObject &d : objects(*candidates, "devices"))
+            list.candidates.devices.append({requiredText(d, "id", "candidate device without a text id"), textOr(d, Key("name")),
+                                            textOr(d, Key("child")), textOr(d, Key("platform"))});
+    }
+    return list;
+}
+
+QString groupMemberSummary(const FamilyGroup &group)
+{
+    QStringList names;
+    for (const GroupParent &p : group.parents)
+        names << p.name;
+    for (const GroupChild &c : group.children)
+        names << c.childName;
+    return names.join(QStringLiteral(", "));
+}
+
+bool isGroupMember(const FamilyGroup &group, const std::optional<QString> &me)
+{
+    if (group.joined)
+        return true;
+    for (const GroupParent &p : group.parents) {
+        if (me && p.uid == *me)
+            return true;
+    }
+    return false;
 }

@@ -44,6 +44,29 @@ struct FamilyGroup {
     bool operator==(const FamilyGroup &) const = default;
 };
 
+// Who may be put into a group of the own family.
+struct GroupCandidateDevice {
+    QString id;
+    QString name;
+    QString childName;
+    QString platform; // "windows", "macos", "ios", "android", ...
+    bool operator==(const GroupCandidateDevice &) const = default;
+};
+struct GroupCandidates {
+    QList<GroupParent> parents;
+    QList<GroupCandidateDevice> devices;
+    bool operator==(const GroupCandidates &) const = default;
+};
+
+// The whole reply of GET /v1/groups for one family.
+struct FamilyGroupList {
+    bool canEdit = false;
+    std::optional<QString> me;
+    QList<FamilyGroup> groups;
+    GroupCandidates candidates;
+    bool operator==(const FamilyGroupList &) const = default;
+};
+
 // A group list with an entry that lacks a required text id.
 class MalformedGroupsError : public RecordTypeError {
 public:
@@ -52,5 +75,15 @@ public:
 
 // Throws MalformedGroupsError.
 FamilyGroup parseFamilyGroup(const QJsonObject &json, bool canEdit, const std::optional<QString> &familyId);
-// The reply of GET /v1/groups: "canEdit" once, then each of "groups" in order.
+// The reply of GET /v1/groups: "canEdit" once (only exactly true counts),
+// then each of "groups" in order ("groups" absent or null: none). A member
+// of the wrong type or an element that is not an object fails the read
+// (RecordTypeError).
 QList<FamilyGroup> parseFamilyGroups(const QJsonObject &reply, const std::optional<QString> &familyId);
+// The same with "me" and "candidates".
+FamilyGroupList parseFamilyGroupList(const QJsonObject &reply, const std::optional<QString> &familyId);
+
+// The parents' names, then the children's, joined by ", ".
+QString groupMemberSummary(const FamilyGroup &group);
+// Joined, or one of its parents is `me`.
+bool isGroupMember(const FamilyGroup &group, const std::optional<QString> &me);

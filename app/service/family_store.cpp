@@ -83,6 +83,7 @@ void FamilyStore::applyFamilyLoad(const FamilyState &loaded, const std::optional
 void FamilyStore::startLoading()
 {
     m_state.selectedDeviceId.reset();
+    m_state.loadError.reset();
     m_state.loading = true;
     FamilyChange c;
     c.family = c.selection = true;
@@ -360,12 +361,13 @@ void FamilyStore::applyRequest(const RequestEvent &event)
 void FamilyStore::applyChatMessage(const ChatMessageEvent &event)
 {
     const DeviceChatMessage &message = event.message;
-    if (!message.fromChild || m_state.openChatDeviceId == message.deviceId)
-        return;
     if (!heldInFamily(message.deviceId, event.family))
         return;
-    m_state.unreadChatCounts[message.deviceId] += 1;
-    publish(FamilyChange{.chats = true});
+    if (message.fromChild && m_state.openChatDeviceId != message.deviceId) {
+        m_state.unreadChatCounts[message.deviceId] += 1;
+        publish(FamilyChange{.chats = true});
+    }
+    Q_EMIT chatMessages(message);
 }
 
 void FamilyStore::applyLiveSession(const LiveSessionEvent &event)

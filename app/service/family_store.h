@@ -24,7 +24,7 @@ public:
     // the removed ones, requests), then loadError = `error` and loading
     // false. Unread counts of devices no longer held are dropped.
     void applyFamilyLoad(const FamilyState &loaded, const std::optional<QString> &error);
-    // The family reset: no selected device, loading again.
+    // The family reset: no selected device, no load error, loading again.
     void startLoading();
     void setLoadError(const std::optional<QString> &error);
     void replaceInvitations(QList<FamilyInvitation> invitations);
@@ -70,8 +70,9 @@ public:
     void applyTvLink(const TvLinkEvent &event);
     // A request with an id already held replaces it and moves to the head.
     void applyRequest(const RequestEvent &event);
-    // Counts an unread message from the child, unless its chat is open or
-    // its device is not one of the event family's devices.
+    // Counts an unread message from the child, unless its chat is open,
+    // then hands the message to chatMessages(); nothing for a device that is
+    // not one of the event family's devices.
     void applyChatMessage(const ChatMessageEvent &event);
     void applyLiveSession(const LiveSessionEvent &event);
     void noteFamilyChange();
@@ -91,6 +92,8 @@ public:
 
 Q_SIGNALS:
     void changed(const FamilyChange &what);
+    // Every pushed message of a chat with a child's device.
+    void chatMessages(const DeviceChatMessage &message);
 
 private:
     FamilyState m_state;

@@ -1,6 +1,7 @@
 #include "app/service/family_sync.h"
 
 #include "app/service/api/route_call.h"
+#include "app/service/api/family_api.h"
 #include "app/service/detached_task.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
@@ -44,6 +45,8 @@ QList<std::pair<QString, QJsonObject>> deviceEntries(const QJsonObject &reply)
 {
     QList<std::pair<QString, QJsonObject>> entries;
     const QJsonValue devices = reply.value(Key("devices"));
+    if (recordjson::isAbsent(devices))
+        recordjson::throwMissing(Key("devices"));
     if (devices.isObject()) {
         const QJsonObject byId = devices.toObject();
         for (auto it = byId.begin(); it != byId.end(); ++it) {
@@ -93,6 +96,9 @@ void readFamilyReply(FamilyState &store, const QJsonObject &reply)
     store.tvLost = lost;
     store.tvAvailable = parseTvAvailable(tv);
 
+    // The old positions go before the devices are read: a reply without
+    // its device list leaves none.
+    store.deviceLocations.clear();
     const auto entries = deviceEntries(reply);
     QHash<QString, LocationFix> locations;
     for (const auto &[id, device] : entries) {
@@ -108,6 +114,8 @@ void readFamilyReply(FamilyState &store, const QJsonObject &reply)
             devices.append(parseChildDevice(id, device));
     }
     store.devices = std::move(devices);
+    if (recordjson::isAbsent(reply.value(Key("pendingRequests"))))
+        recordjson::throwMissing(Key("pendingRequests"));
     store.requests = parseObjectList<ChildRequest>(reply, Key("pendingRequests"), parseChildRequest);
 }
 
@@ -239,20 +247,17 @@ QCoro::Task<> FamilySync::refresh()
         co_await loadFamily();
 }
 
-QCoro::Task<QJsonArray> FamilySync::loadMembers()
+QCoro::Task<QList<FamilyMember>> FamilySync::loadMembers()
 {
     QPointer<FamilySync> guard(this);
-    const auto reply = co_await callRoute(m_client, ServiceRoute::familyMembers);
-    const QJsonObject members = loadedObject(reply, "the members reply");
-    auto pending = parseObjectList<FamilyInvitation>(members, Key("pending"), parseFamilyInvitation);
-    auto shared = parseObjectList<FamilyMembership>(members, Key("shared"), parseFamilyMembership);
-    QJsonArray list = recordjson::listOrEmpty(members, Key("members"));
+    const FamilyApi api(m_client);
+    FamilyMembersReply reply = co_await api.members();
     if (guard && !m_stopped)
-        m_store.applyMembers(std::move(pending), std::move(shared));
-    co_return list;
+        m_store.applyMembers(std::move(reply.pending), std::move(reply.shared));
+    co_return reply.members;
 }
 
-QCoro::Task<> FamilySync::resetConnection()
+QCoro::Task<> FamilySync::resetFamilyConnection()
 {
     m_channel.resetOwn();
     m_channel.closeAllShared();

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QJsonArray>
+#include "app/service/family_member.h"
+
+#include <QList>
 #include <QObject>
 
 #include <QCoroTask>
@@ -41,13 +43,14 @@ public:
     QCoro::Task<> refresh();
 
     // GET "/v1/family/members": replaces the pending invitations
-    // ("pending") and shared memberships ("shared") and yields the
-    // "members" list for the members screen. Failures reach the caller.
-    QCoro::Task<QJsonArray> loadMembers();
+    // ("pending") and shared memberships ("shared") and yields the members
+    // for the members screen. Failures reach the caller.
+    QCoro::Task<QList<FamilyMember>> loadMembers();
 
     // After a change of family membership: drops the own and shared
-    // sockets, clears the selected device, sets loading and reloads.
-    QCoro::Task<> resetConnection();
+    // sockets, clears the selected device and the load error, sets loading
+    // and reloads.
+    QCoro::Task<> resetFamilyConnection();
 
     // Stops applying anything: loads under way end without writing.
     void stop();

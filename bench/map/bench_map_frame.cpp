@@ -108,8 +108,8 @@ void addOverlays(MapView &map)
     const QImage historyDot = dot(14, Qt::white, blue, 3);
     for (const GeoPoint &point : points)
         markers << MapMarker{point, historyDot, QPointF(7, 7)};
-    markers << DeviceMapMarker{"Minh", MarkerBadge::phone}.at(kCentre, 2)
-            << DeviceMapMarker{"Minh", MarkerBadge::computer}.at(points[1300], 2);
+    markers << DeviceMapMarker{"M", QColor(0x2F7FC1), MarkerBadge::phone}.at(kCentre, 2)
+            << DeviceMapMarker{"M", QColor(0x2F7FC1), MarkerBadge::computer}.at(points[1300], 2);
     map.setMarkers(markers);
 }
 

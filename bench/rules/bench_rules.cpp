@@ -1,56 +1,146 @@
-// Two measures, each printed as a ratio to a baseline of the same run:
-//  - one pushed status applied to the shown dashboard of a 50-device family
-//    whose device has a quick block and a running schedule, with the rules
-//    pieces registered (mode cards, the "⛔" line, the study-time button),
-//    over the same update with no rules pieces registered;
-//  - the synchronous part of a policy save (copy of the device, upsert into
-//    the store with a listener, serialising the policy) of a policy with 300
-//    custom apps and 100 schedules, over QJsonDocument::toJson of it.
-
-#include "app/devices/device_dashboard.h"
-#include "app/home/home_screen.h"
-#include "app/home/home_tabs.h"
-#include "app/kit/rule_pieces.h"
-#include "app/rules/rule_screens.h"
+// 1. The blocked-domain set of a filter with 500 block and 200 allow
+//    entries, then 5,000 visited hosts marked blocked or not: the walk over
+//    each host's parent domains in the set, against matching every host
+//    with every domain (domainMatches).
+// 2. One switch on a web filter page with 200 block-list chips and 50 site
+//    rows, brought up to date in place, against building the page anew.
+#include "app/rules/web_filter_screen.h"
 #include "app/service/family_store.h"
-#include "app/service/realtime_events.h"
 #include "app/service/service_client.h"
 #include "app/service/signed_in_session.h"
-#include "tests/devices/dashboard_family.h"
+#include "app/service/web_filter_rules.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QJsonDocument>
 #include <QStandardPaths>
-#include <QVBoxLayout>
-
-#include <QCoroTask>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int kDevices = 50;
-
-struct Medians {
-    double plainUpdateMs = 0;
-    double rulesUpdateMs = 0;
-    double toJsonMs = 0;
-    double saveMs = 0;
+struct Results {
+    double walkMs = 0;
+    double pairsMs = 0;
+    double switchMs = 0;
+    double buildMs = 0;
+    int blocked = 0;
 } g;
 
-double median(std::vector<double> values)
+double median(std::vector<double> v)
 {
-    if (values.empty())
+    if (v.empty())
         return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
+
+DevicePolicy bigFilter()
+{
+    DevicePolicy p;
+    p.web.enabled = true;
+    p.web.level = WebFilterLevel::strict;
+    for (int i = 0; i < 500; ++i)
+        p.web.blockList << QStringLiteral("https://www.site%1.example/path").arg(i);
+    for (int i = 0; i < 200; ++i)
+        p.web.allowList << QStringLiteral("sub.site%1.example").arg(i * 2);
+    return p;
+}
+
+QStringList visitedHosts()
+{
+    QStringList hosts;
+    for (int i = 0; i < 5000; ++i) {
+        switch (i % 4) {
+        case 0: hosts << QStringLiteral("cdn%1.site%2.example").arg(i).arg(i % 700); break;
+        case 1: hosts << QStringLiteral("sub.site%1.example").arg(i % 500); break;
+        case 2: hosts << QStringLiteral("www.other%1.test").arg(i); break;
+        default: hosts << QStringLiteral("m.youtube.com"); break;
+        }
+    }
+    return hosts;
+}
+
+void BM_WalkOverSet(benchmark::State &state)
+{
+    const DevicePolicy policy = bigFilter();
+    const QStringList hosts = visitedHosts();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const QSet<QString> blocked = effectiveBlockedDomains(policy, {});
+        int n = 0;
+        for (const QString &h : hosts)
+            n += isHostBlocked(blocked, normalizeDomain(h));
+        benchmark::DoNotOptimize(n);
+        g.blocked = n;
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(samples.back() / 1000.0);
+    }
+    g.walkMs = median(samples);
+}
+
+void BM_AllPairs(benchmark::State &state)
+{
+    const DevicePolicy policy = bigFilter();
+    const QStringList hosts = visitedHosts();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const QSet<QString> blocked = effectiveBlockedDomains(policy, {});
+        int n = 0;
+        for (const QString &h : hosts) {
+            for (const QString &d : blocked) {
+                if (domainMatches(h, d)) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(n);
+        if (n != g.blocked)
+            state.SkipWithError("the walk and the scan disagree");
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(samples.back() / 1000.0);
+    }
+    g.pairsMs = median(samples);
+}
+
+// A web filter page of a device with 200 blocked sites and 50 site rules.
+struct PageFixture {
+    ServiceClient client{[]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("bench"); }};
+    SignedInSession session{client};
+    WebFilterScreen *page = nullptr;
+
+    PageFixture()
+    {
+        ChildDevice d;
+        d.id = QStringLiteral("dev-bench");
+        d.name = QStringLiteral("Bench PC");
+        d.platform = DevicePlatform::windows;
+        d.policy.web.enabled = true;
+        for (int i = 0; i < 200; ++i)
+            d.policy.web.blockList << QStringLiteral("blocked%1.example").arg(i);
+        for (int i = 0; i < 50; ++i)
+            d.policy.web.siteLimits.insert(QStringLiteral("limited%1.example").arg(i), 30 + i);
+        session.store().upsertDevice(d);
+        page = new WebFilterScreen(session, d);
+        page->resize(900, 1200);
+        page->show();
+        QApplication::processEvents();
+    }
+    ~PageFixture()
+    {
+        delete page;
+        session.close();
+    }
+};
 
 void settle()
 {
@@ -58,159 +148,46 @@ void settle()
     QApplication::processEvents();
 }
 
-double timeIterations(benchmark::State &state, const std::function<void()> &step, bool settleAfter)
+void BM_SwitchInPlace(benchmark::State &state)
 {
+    PageFixture f;
+    auto *shorts = f.page->findChild<QAbstractButton *>(QStringLiteral("video.shorts"));
     std::vector<double> samples;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        if (settleAfter)
-            settle();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        samples.push_back(ms);
-    }
-    state.counters["median_ms"] = median(samples);
-    return median(samples);
-}
-
-// The first device blocked for games by the parent and for internet by a
-// schedule running all day, so every rules line and card shows.
-void blockFirstDevice(FamilyStore &store)
-{
-    ChildDevice d = store.state().devices.first();
-    d.policy.quickBlock = QuickBlock{false, true, std::nullopt};
-    Schedule s;
-    s.id = QStringLiteral("s1");
-    s.label = QStringLiteral("Homework");
-    s.days = {1, 2, 3, 4, 5, 6, 7};
-    s.start = TimeOfDay{0};
-    s.end = TimeOfDay{1439};
-    s.action = ScheduleAction::noInternet;
-    d.policy.schedules = {s};
-    if (!d.status.features.contains(QStringLiteral("quickBlock")))
-        d.status.features.append(QStringLiteral("quickBlock"));
-    store.upsertDevice(d);
-}
-
-struct Home {
-    ServiceClient client{[]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("bench"); }};
-    SignedInSession session{client};
-    FamilyStore &store = session.store();
-    QWidget window;
-    DeviceDashboard *dashboard = nullptr;
-
-    explicit Home(bool rules)
-    {
-        registerDeviceDashboard();
-        if (rules)
-            registerRuleScreens();
-        dashboardfamily::fill(store, dashboardfamily::family(kDevices));
-        blockFirstDevice(store);
-        store.selectDevice(store.state().devices.first().id);
-        window.resize(1100, 900);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new HomeScreen(session, &window));
-        window.show();
+        QElapsedTimer t;
+        t.start();
+        shorts->click();
         settle();
-        dashboard = window.findChild<DeviceDashboard *>();
+        f.page->repaint();
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(samples.back() / 1000.0);
     }
-    ~Home()
-    {
-        window.hide();
-        session.close();
-        setHomeTabContent(HomeTab::overview, {});
-        setDeviceCard(rulePieces::modeCards, {});
-        for (const QString &key : {rulePieces::quickBlockSheet, rulePieces::iosControls, rulePieces::deviceLanguage})
-            setDeviceScreen(key, {});
-    }
-};
-
-double pushedStatus(benchmark::State &state, bool rules)
-{
-    Home home(rules);
-    if (!home.dashboard) {
-        state.SkipWithError("no dashboard");
-        return 0;
-    }
-    if (rules && !home.dashboard->findChild<QWidget *>(QStringLiteral("modeCards"))) {
-        state.SkipWithError("no mode cards");
-        return 0;
-    }
-    int minutes = 0;
-    return timeIterations(state, [&] {
-        DeviceStatusEvent event;
-        event.deviceId = home.store.state().devices.first().id;
-        event.status = home.store.state().devices.first().status;
-        event.status.todayMin = 30 + (minutes++ % 120);
-        event.status.lastSeen = QDateTime::currentDateTimeUtc();
-        home.store.applyDeviceStatus(event);
-    }, true);
+    g.switchMs = median(samples);
+    state.counters["page_widgets"] = double(f.page->findChildren<QWidget *>().size());
 }
 
-void BM_DashboardUpdate(benchmark::State &state) { g.plainUpdateMs = pushedStatus(state, false); }
-void BM_DashboardUpdateWithRules(benchmark::State &state) { g.rulesUpdateMs = pushedStatus(state, true); }
-
-ChildDevice bigDevice()
+void BM_BuildPageAnew(benchmark::State &state)
 {
-    ChildDevice d;
-    d.id = QStringLiteral("dev-big");
-    d.name = QStringLiteral("Big PC");
-    d.childName = QStringLiteral("Minh");
-    for (int i = 0; i < 300; ++i) {
-        CustomApp app;
-        app.id = QStringLiteral("custom_%1").arg(1700000000000LL + i);
-        app.name = QStringLiteral("Game %1").arg(i);
-        app.windowsProcesses = {QStringLiteral("game%1.exe").arg(i)};
-        d.policy.apps.customApps.append(app);
-        d.policy.apps.blockedApps.insert(app.id);
+    PageFixture f;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        f.page->rebuild();
+        settle();
+        f.page->repaint();
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(samples.back() / 1000.0);
     }
-    for (int i = 0; i < 100; ++i) {
-        Schedule s;
-        s.id = QStringLiteral("s%1").arg(1700000000000LL + i);
-        s.label = QStringLiteral("Block %1").arg(i);
-        s.days = {1 + i % 7};
-        s.start = TimeOfDay{(i * 13) % 1440};
-        s.end = TimeOfDay{(i * 13 + 90) % 1440};
-        s.action = ScheduleAction(i % 3);
-        d.policy.schedules.append(s);
-    }
-    return d;
-}
-
-void BM_PolicyToJson(benchmark::State &state)
-{
-    const QJsonObject json = devicePolicyToJson(bigDevice().policy);
-    g.toJsonMs = timeIterations(state, [&] { benchmark::DoNotOptimize(QJsonDocument(json).toJson()); }, false);
-}
-
-void BM_SaveSynchronousPart(benchmark::State &state)
-{
-    FamilyStore store;
-    int notified = 0;
-    QObject::connect(&store, &FamilyStore::changed, &store, [&] { ++notified; });
-    const ChildDevice device = bigDevice();
-    store.upsertDevice(device);
-    int round = 0;
-    g.saveMs = timeIterations(state, [&] {
-        DevicePolicy next = device.policy;
-        next.dailyLimitMin = 60 + round++ % 60;
-        ChildDeviceChanges changes;
-        changes.policy = next;
-        store.upsertDevice(copyChildDeviceWith(device, changes), !next.locationEnabled);
-        benchmark::DoNotOptimize(devicePolicyToJson(next));
-    }, false);
-    state.counters["notified"] = notified;
+    g.buildMs = median(samples);
 }
 
 } // namespace
 
-BENCHMARK(BM_DashboardUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_DashboardUpdateWithRules)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_PolicyToJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_SaveSynchronousPart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_WalkOverSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_AllPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SwitchInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_BuildPageAnew)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {
@@ -221,13 +198,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g.plainUpdateMs > 0 && g.rulesUpdateMs > 0)
-        std::printf("pushed status on the dashboard with the rules pieces: median %.3f ms (aim under 16 ms);"
-                    " / without them: %.2f (aim at most 1.2)\n",
-                    g.rulesUpdateMs, g.rulesUpdateMs / g.plainUpdateMs);
-    if (g.toJsonMs > 0 && g.saveMs > 0)
-        std::printf("synchronous part of a save (300 custom apps, 100 schedules): median %.3f ms (aim under 16 ms);"
-                    " / QJsonDocument::toJson: %.2f (aim at most 3)\n",
-                    g.saveMs, g.saveMs / g.toJsonMs);
+    if (g.walkMs > 0 && g.pairsMs > 0)
+        std::printf("blocked domains of 500 block / 200 allow entries and 5,000 hosts (%d blocked): walk %.2f ms (aim 16 ms),"
+                    " all pairs %.1f ms; all pairs / walk: %.1f (aim at least 20)\n",
+                    g.blocked, g.walkMs, g.pairsMs, g.pairsMs / g.walkMs);
+    if (g.switchMs > 0 && g.buildMs > 0)
+        std::printf("one switch on a page of 200 chips and 50 site rows: median %.2f ms (aim 16 ms);"
+                    " building the page anew %.2f ms; switch / build: %.2f\n",
+                    g.switchMs, g.buildMs, g.switchMs / g.buildMs);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -28,9 +27,9 @@ void paintShadow(QPainter &painter, const QRectF &card)
     }
 }
 
-void paintBadgeIcon(QPainter &painter, MarkerBadge badge, const QRectF &box)
+void paintBadgeIcon(QPainter &painter, MarkerBadge badge, const QRectF &box, const QColor &color = kBrand)
 {
-    painter.setPen(QPen(kBrand, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(color, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     const QPointF c = box.center();
     switch (badge) {
@@ -54,21 +53,6 @@ void paintBadgeIcon(QPainter &painter, MarkerBadge badge, const QRectF &box)
 }
 
 } // namespace
-
-QString DeviceMapMarker::letter() const
-{
-    if (label.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, label);
-    const qsizetype end = graphemes.toNextBoundary();
-    return label.left(end > 0 ? end : 1).toUpper();
-}
-
-QColor DeviceMapMarker::tileColor() const
-{
-    static const QRgb palette[] = {0xD9653B, 0x1C8C77, 0x8A56C2, 0x2F7FC1, 0xE3A93C};
-    return QColor(palette[label.isEmpty() ? 0 : label.at(0).unicode() % 5]);
-}
 
 QRect DeviceMapMarker::badgeRect()
 {
@@ -98,14 +82,14 @@ QImage DeviceMapMarker::render(qreal devicePixelRatio) const
     painter.drawPath(pointer);
 
     const QRectF tile(kCardLeft + kInner, kCardTop + kInner, kAvatar, kAvatar);
-    painter.setBrush(tileColor());
+    painter.setBrush(tileColor);
     painter.drawRoundedRect(tile, 0.36 * kAvatar, 0.36 * kAvatar);
     QFont font = painter.font();
     font.setPixelSize(int(0.45 * kAvatar));
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(tile, Qt::AlignCenter, letter());
+    painter.drawText(tile, Qt::AlignCenter, letter);
 
     if (badge != MarkerBadge::none) {
         const QRectF circle = badgeRect();
@@ -114,6 +98,19 @@ QImage DeviceMapMarker::render(qreal devicePixelRatio) const
         painter.drawEllipse(circle);
         paintBadgeIcon(painter, badge, circle);
     }
+    return image;
+}
+
+QImage DeviceMapMarker::badgeIcon(MarkerBadge badge, int size, const QColor &color, qreal devicePixelRatio)
+{
+    QImage image(QSize(size, size) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The icon is drawn for a 16-pixel box, scaled to the size asked.
+    painter.scale(size / 16.0, size / 16.0);
+    paintBadgeIcon(painter, badge, QRectF(0, 0, 16, 16), color);
     return image;
 }
 

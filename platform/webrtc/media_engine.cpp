@@ -128,6 +128,10 @@ QCoro::Task<std::shared_ptr<MediaStream>> MediaEngine::getUserMedia(MediaConstra
 QCoro::Task<std::shared_ptr<MediaStreamTrack>> MediaEngine::openTrack(MediaKind kind, MediaConstraints constraints)
 {
     const bool test = m_options.testMediaSources;
+    if (kind == MediaKind::Video && m_options.testNoCamera)
+        throw Error(QStringLiteral("notFound"), QStringLiteral("no camera"));
+    if (kind == MediaKind::Audio && m_options.testNoMicrophone)
+        throw Error(QStringLiteral("notFound"), QStringLiteral("no microphone"));
     if (kind == MediaKind::Video && !test && QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
         throw Error(QStringLiteral("notFound"), QStringLiteral("no camera"));
     GError *error = nullptr;

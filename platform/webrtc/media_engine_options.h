@@ -10,6 +10,10 @@ struct MediaEngineOptions {
     // Tests only: getUserMedia opens test sources (moving picture, tone)
     // instead of the camera and microphone, and received audio is not played.
     bool testMediaSources = false;
+    // Tests only: the camera, or the microphone, is missing (getUserMedia
+    // throws "notFound" for it), so the fallbacks run on the real layer.
+    bool testNoCamera = false;
+    bool testNoMicrophone = false;
     // Receive jitter-buffer latency; lower shows the first picture sooner.
     int receiverLatencyMs = 50;
     // A connected peer from which nothing arrives (no answer to the consent

@@ -34,6 +34,9 @@ struct VideoRenderer::Slot {
             GstVideoInfo out;
             gst_video_info_set_format(&out, GST_VIDEO_FORMAT_BGRx, GST_VIDEO_INFO_WIDTH(&info),
                                       GST_VIDEO_INFO_HEIGHT(&info));
+            // The converter refuses to change the frame rate: the output keeps it.
+            GST_VIDEO_INFO_FPS_N(&out) = GST_VIDEO_INFO_FPS_N(&info);
+            GST_VIDEO_INFO_FPS_D(&out) = GST_VIDEO_INFO_FPS_D(&info);
             converter = gst_video_converter_new(&info, &out, nullptr);
             inInfo = info;
         }
@@ -47,7 +50,7 @@ struct VideoRenderer::Slot {
         GstBuffer *wrapped = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_NO_SHARE, image.bits(), image.sizeInBytes(), 0,
                                                          image.sizeInBytes(), nullptr, nullptr);
         GstVideoFrame outFrame;
-        if (gst_video_frame_map(&outFrame, &outInfo, wrapped, GST_MAP_WRITE)) {
+        if (converter && gst_video_frame_map(&outFrame, &outInfo, wrapped, GST_MAP_WRITE)) {
             gst_video_converter_frame(converter, &in, &outFrame);
             gst_video_frame_unmap(&outFrame);
         }

@@ -1,5 +1,5 @@
 #include "app/kit/app_catalogue_list.h"
-#include "app/devices/process_display_name.h"
+#include "app/kit/process_display_name.h"
 #include "app/kit/language_choice.h"
 
 #include <QTest>

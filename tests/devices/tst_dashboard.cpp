@@ -13,7 +13,7 @@
 #include "app/devices/ring_device.h"
 #include "app/devices/screenshot_settings_edit.h"
 #include "app/devices/text_entry_dialog.h"
-#include "app/devices/top_entries_list.h"
+#include "app/kit/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_sync.h"

@@ -218,31 +218,31 @@ private Q_SLOTS:
         // What every device but the TV shows, and what no device shows until
         // its screen exists.
         const QStringList common{"statusCard", "statusCard.lock", "statusCard.extraTime", "rule.screenTime",
-                                 "rule.password", "addDeviceForChild", "locationCard"};
+                                 "rule.password", "rule.web", "rule.schedules", "addDeviceForChild", "locationCard"};
         const QStringList later{"statusCard.chat", "statusCard.call", "statusCard.camera", "statusCard.remote",
-                                "statusCard.files", "statusCard.quickBlock", "rule.web", "rule.apps", "rule.schedules",
+                                "statusCard.files", "statusCard.quickBlock",
                                 "rule.screenshots", "rule.language", "locationOpenMap"};
         QTest::newRow("Windows computer")
             << "dev-pc"
-            << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "topAppsCard", "childUpdate.title"}
+            << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard", "childUpdate.title"}
             << later + QStringList{"tvDeviceCard", "statusCard.screenOff", "missingPermissionsCard", "iosLimitsCard"};
         QTest::newRow("macOS computer")
-            << "dev-mac" << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "topAppsCard"}
+            << "dev-mac" << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard"}
             << later + QStringList{"tvDeviceCard", "statusCard.screenOff", "childUpdate.title", "iosLimitsCard"};
         QTest::newRow("Android phone")
-            << "dev-phone" << common + QStringList{"statusCard.screenOff", "runningAppsCard", "lockAll", "rule.power", "topAppsCard"}
+            << "dev-phone" << common + QStringList{"statusCard.screenOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard"}
             << later + QStringList{"tvDeviceCard", "statusCard.powerOff", "missingPermissionsCard", "childUpdate.title"};
         QTest::newRow("iPhone")
             << "dev-iphone" << common + QStringList{"iosProtectionCard", "iosLimitsCard", "topAppsCard"}
-            << later + QStringList{"tvDeviceCard", "statusCard.powerOff", "statusCard.screenOff", "runningAppsCard", "rule.power",
+            << later + QStringList{"tvDeviceCard", "statusCard.powerOff", "statusCard.screenOff", "runningAppsCard", "rule.power", "rule.apps",
                                    "childUpdate.title", "lockAll"};
         QTest::newRow("Samsung TV")
             << "dev-tv" << QStringList{"tvDeviceCard", "tvPowerChip"}
-            << later + common + QStringList{"runningAppsCard", "topAppsCard", "rule.power", "missingPermissionsCard"};
+            << later + common + QStringList{"runningAppsCard", "topAppsCard", "rule.power", "rule.apps", "missingPermissionsCard"};
         QTest::newRow("every issue")
             << "dev-issues"
             << common + QStringList{"protectionCard", "issue0", "issue1", "issue2", "issue3", "missingPermissionsCard",
-                                    "perm.notifications", "childUpdate.title", "statusCard.screenOff", "statusCard.endPause"}
+                                    "perm.notifications", "childUpdate.title", "statusCard.screenOff", "statusCard.endPause", "rule.apps"}
             << later + QStringList{"tvDeviceCard", "statusCard.powerOff", "issue4"};
     }
 

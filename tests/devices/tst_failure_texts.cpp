@@ -150,9 +150,9 @@ private Q_SLOTS:
         dashboard->resize(f->root->size());
         dashboard->show();
         dashboard->actions().setTimeoutMs(800);
-        // The save path waits as long, so the next row's save does not queue
-        // behind a PUT still held by the service.
-        policySavesOf(*f->session).setTimeoutMs(800);
+        // A held PUT of the row before must not keep this row's save
+        // waiting for its turn past the action's own bound.
+        policySavesOf(*f->session).setTimeoutMs(600);
         setFault(fault, status);
 
         auto *button = dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock"));

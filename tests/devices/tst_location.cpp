@@ -1,4 +1,5 @@
 #include "app/devices/location_card.h"
+#include "app/kit/location_actions.h"
 #include "app/kit/language_choice.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/service/store_edits.h"
@@ -82,7 +83,7 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         const LocationFix to = fixAt(QDateTime::currentDateTime());
         openDirections(to);
-        openDirections(to, QPair<double, double>(10.7626, 106.6602));
+        openDirections(to, GeoPoint{10.7626, 106.6602});
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.urls.size(), 2);
         QCOMPARE(catcher.urls.at(0).toString(),

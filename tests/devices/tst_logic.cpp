@@ -6,8 +6,8 @@
 #include "app/devices/device_presence.h"
 #include "app/kit/formatting.h"
 #include "app/devices/install_block_card.h"
-#include "app/devices/usage_bar_row.h"
-#include "app/devices/day_strip.h"
+#include "app/kit/usage_bar_row.h"
+#include "app/kit/day_strip.h"
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/devices/weekly_limits.h"
@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 // A device of the platform last seen this many minutes before now (never
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void dayStripCellSelects();
     void tileColumns_data();
     void tileColumns();
+    void tileGridFollowsItsTiles();
     void sharedNoticeWithoutName();
     void attemptTimes_data();
     void attemptTimes();
@@ -433,6 +435,31 @@ void TestLogic::tileColumns()
     QFETCH(double, tile);
     QCOMPARE(actionTileColumns(width), columns);
     QCOMPARE(actionTileWidth(width), tile);
+}
+
+void TestLogic::tileGridFollowsItsTiles()
+{
+    // The grid remembers its height per width; a tile whose text grows
+    // makes it taller all the same.
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *first = new QLabel(QStringLiteral("Short"));
+    first->setWordWrap(true);
+    auto *second = new QLabel(QStringLiteral("Also short"));
+    second->setWordWrap(true);
+    auto *grid = new ActionTileGrid({first, second}, &window);
+    column->addWidget(grid);
+    column->addStretch(1);
+    window.resize(300, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int before = grid->height();
+    QCOMPARE(grid->heightForWidth(grid->width()), before);
+    first->setText(QStringLiteral("A much longer text that wraps onto several lines in a tile of this width, "
+                                  "and then some more words so that it surely does"));
+    QTRY_VERIFY(grid->height() > before);
+    QCOMPARE(grid->heightForWidth(grid->width()), grid->height());
+    QVERIFY(first->height() >= first->heightForWidth(first->width()));
 }
 
 void TestLogic::sharedNoticeWithoutName()

@@ -298,8 +298,9 @@ private Q_SLOTS:
         Shown s = show();
         QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("groupsButton")));
         QVERIFY(!s.home->findChild<QLabel *>(QStringLiteral("groupsBadge")));
+        int id = 0;
         for (const char *group : {"g1", "g2"}) {
-            const QJsonObject message{{"id", QStringLiteral("m-") + group}, {"groupId", group}, {"text", "hi"}};
+            const QJsonObject message{{"id", ++id}, {"groupId", group}, {"text", "hi"}};
             QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "gchat"}, {"message", message}})));
         }
         auto badge = [&] {

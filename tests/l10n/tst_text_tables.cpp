@@ -204,7 +204,7 @@ private Q_SLOTS:
     void languagesOfTheTables_data()
     {
         QTest::addColumn<QString>("table");
-        for (const char *name : {"device_replace", "group", "ios_limits", "live_session", "location", "member_scope",
+        for (const char *name : {"device_replace", "group", "live_session", "location", "member_scope",
                                  "ring", "shared", "tv_screen"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }

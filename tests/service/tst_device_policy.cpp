@@ -216,7 +216,6 @@ private Q_SLOTS:
         QTest::newRow("truth value") << R"({"lockedNow": 1})";
         QTest::newRow("time not a text") << R"({"pauseEnd": 5})";
         QTest::newRow("apps not an object") << R"({"apps": 5})";
-        QTest::newRow("web not an object") << R"({"web": []})";
         QTest::newRow("schedules not a list") << R"({"schedules": {}})";
         QTest::newRow("schedule item not an object") << R"({"schedules": [5]})";
         QTest::newRow("schedule id") << R"({"schedules": [{"id": 1}]})";
@@ -226,7 +225,6 @@ private Q_SLOTS:
         QTest::newRow("app limit value") << R"({"appLimits": {"a": "60"}})";
         QTest::newRow("password without salt") << R"({"pcPassword": {"hash": "h"}})";
         QTest::newRow("ios not an object") << R"({"ios": "x"})";
-        QTest::newRow("web flag") << R"({"web": {"blockShorts": "yes"}})";
         QTest::newRow("location flag") << R"({"location": {"enabled": "no"}})";
         QTest::newRow("install block") << R"({"install": {"block": 1}})";
     }
@@ -234,6 +232,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QVERIFY_THROWS_EXCEPTION(RecordTypeError, policy(json));
+    }
+
+    // The web filter reads member by member: an ill-typed one takes its
+    // default and the others keep their values.
+    void illTypedWebMembersTakeDefaults()
+    {
+        const DevicePolicy p = policy(R"({"web": {"enabled": true, "blockShorts": "yes", "forceSafeSearch": 0,
+            "level": 3, "blockList": "a.com", "allowList": ["b.com"], "siteLimits": {"a.com": "ten", "c.com": 15}}})");
+        QCOMPARE(p.web.enabled, true);
+        QCOMPARE(p.web.blockShorts, false);
+        QCOMPARE(p.web.forceSafeSearch, true);
+        QVERIFY(p.web.level == WebFilterLevel::moderate);
+        QVERIFY(p.web.blockList.isEmpty());
+        QCOMPARE(p.web.allowList, QStringList{"b.com"});
+        QCOMPARE(p.web.siteLimits, (QMap<QString, int>{{"c.com", 15}}));
+        QCOMPARE(policy(R"({"web": "strict"})").web, WebFilterSettings{});
     }
 
     // A quick block of another type, or with flags that are not truth

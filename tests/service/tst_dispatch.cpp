@@ -225,7 +225,7 @@ QMap<QString, EventCase> eventCases()
         {}, 1, {},
         [](const FamilyStore &s, const Streams &) { QCOMPARE(s.state().deviceLocations.value("dev-tv-living").accuracyMeters, 12.0); }};
     c["group frames go to the group stream"] = {
-        {json({{"t", "gchat"}, {"message", QJsonObject{{"id", "m1"}, {"groupId", "g1"}, {"text", "hi"}}}}), json({{"t", "groups"}}),
+        {json({{"t", "gchat"}, {"message", QJsonObject{{"id", 1}, {"groupId", "g1"}, {"text", "hi"}}}}), json({{"t", "groups"}}),
          json({{"t", "gcall"}, {"op", "ring"}, {"groupId", 7}, {"callId", "c1"}, {"by", "Hoa"}})},
         {}, 0, {},
         [](const FamilyStore &, const Streams &st) {

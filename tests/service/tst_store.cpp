@@ -240,8 +240,9 @@ private Q_SLOTS:
         QCoro::waitFor(session->family().loadInvitations());
         QCOMPARE(session->store().state().invitations.size(), 1);
         QVERIFY(session->store().state().invitations.first().role == MemberRole::view);
-        const QJsonArray members = QCoro::waitFor(session->family().loadMembers());
+        const QList<FamilyMember> members = QCoro::waitFor(session->family().loadMembers());
         QCOMPARE(members.size(), 1);
+        QCOMPARE(members.first().uid, QStringLiteral("p1"));
         QCOMPARE(session->store().state().pendingInvitations.first().id, QStringLiteral("inv-2"));
         QCOMPARE(session->store().state().sharedMemberships.first().familyId, QStringLiteral("fam-c"));
         QCOMPARE(fx->notifications, 2);
@@ -260,7 +261,7 @@ private Q_SLOTS:
         session->store().selectDevice(QStringLiteral("dev-pc-minh"));
         bool sawLoading = false;
         QObject::connect(&session->store(), &FamilyStore::changed, [&] { sawLoading = sawLoading || session->store().state().loading; });
-        QCoro::waitFor(session->family().resetConnection());
+        QCoro::waitFor(session->family().resetFamilyConnection());
         QVERIFY(sawLoading);
         QVERIFY(!session->store().state().loading);
         QVERIFY(!session->store().state().selectedDeviceId);

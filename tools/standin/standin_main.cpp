@@ -11,11 +11,17 @@
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_service_players.h"
 #include "tools/standin/rules_family.h"
+#include "tests/support/family/usage_player.h"
+#include "tools/standin/demo_usage.h"
+#include "tools/standin/standin_calls.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/map/tile_server_double.h"
 #include "tests/support/oauth/oauth_double.h"
+#include "tests/support/position/nmea_feed.h"
 #include "tools/standin/family_life.h"
+#include "tools/standin/location_days.h"
+#include "tools/standin/rules_demo.h"
 #include "tools/standin/standin_options.h"
 #include "tools/standin/state_file.h"
 
@@ -150,6 +156,8 @@ int main(int argc, char **argv)
     if (stateFile.exists() && !stateFile.load(&service.state(), &error))
         return fail(error + QStringLiteral(" (scripts/run --fresh starts a new demo family)"));
     const bool resumed = stateFile.exists();
+    if (!resumed)
+        addRulesDemo(service.state());
     // Listening first: addresses the players hand out carry the port.
     if (!service.listen(options->port))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
@@ -158,6 +166,11 @@ int main(int argc, char **argv)
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
     playRulesFamily(service, players.devices);
+    UsagePlayer usage(service);
+    seedDemoUsage(service, usage);
+    LocationDays days(service, players.locations);
+    StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
+                                    ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);
 
     // Test tiles on a port of their own: the one of the last run when it is
     // free, so the family stays as it was and the app's tile cache still
@@ -168,6 +181,13 @@ int main(int argc, char **argv)
     if (!(lastPort > 0 && tiles.listen(quint16(lastPort))) && !tiles.listen())
         return fail(QStringLiteral("the tile server could not listen"));
     service.state().family.insert(QLatin1String("mapTiles"), tiles.tileTemplate(TileServerDouble::Source::family));
+
+    // The parent's computer stands a few streets from the family's homes:
+    // its position comes as NMEA sentences from a loopback socket.
+    NmeaFeed ownPosition;
+    if (!ownPosition.listen())
+        return fail(QStringLiteral("the position feed could not listen"));
+    ownPosition.setPosition(std::pair{10.7712, 106.6925});
 
     // The family is written when it changed, and once more on the way out.
     // What the double records for tests is dropped, so a long run stays small.
@@ -224,7 +244,10 @@ int main(int argc, char **argv)
         << "export TLM_UPDATE_MANIFEST_URL=" << players.updates.manifestUrl() << '\n'
         << "export TLM_UPDATE_ALLOWED_HOSTS=127.0.0.1\n"
         << "export TLM_UPDATE_CA=" << shellQuoted(tls.caPemPath()) << '\n'
-        << "export TLM_MAP_TILE_TEMPLATES=" << shellQuoted(tiles.builtInTemplatesSetting()) << '\n';
+        << "export TLM_MAP_TILE_TEMPLATES=" << shellQuoted(tiles.builtInTemplatesSetting()) << '\n'
+        << "export TLM_POSITION_SOURCE=" << shellQuoted(ownPosition.sourceSetting()) << '\n'
+        // The demo child's call peer is on this computer's loopback.
+        << "export TLM_LOOPBACK_ICE=1\n";
     if (oauth) {
         out << "export TLM_IDENTITY_URL=" << identity.identityBaseUrl() << '\n'
             << "export TLM_SECURETOKEN_URL=" << identity.secureTokenBaseUrl() << '\n'

@@ -61,3 +61,41 @@ QCoro::Task<> FamilyApi::answerInvitation(QString invitationId, bool accept) con
 {
     co_await callRoute(mClient, accept ? ServiceRoute::invitationAccept : ServiceRoute::invitationDecline, invitationId);
 }
+
+QCoro::Task<FamilyMembersReply> FamilyApi::members() const
+{
+    constexpr ServiceRoute route = ServiceRoute::familyMembers;
+    const auto reply = co_await callRoute(mClient, route);
+    const QJsonObject o = replyObject(reply, route);
+    co_return readReply(route, [&] { return parseFamilyMembersReply(o); });
+}
+
+QCoro::Task<> FamilyApi::removeMember(QString uid) const
+{
+    co_await callRoute(mClient, ServiceRoute::familyMemberRemove, uid);
+}
+
+QCoro::Task<> FamilyApi::setMemberRole(QString uid, MemberRole role) const
+{
+    return putMember(mClient, std::move(uid), QString::fromLatin1("role"),
+                     role == MemberRole::view ? QStringLiteral("view") : QStringLiteral("full"));
+}
+
+QCoro::Task<InviteReply> FamilyApi::invite(InviteRequest request) const
+{
+    constexpr ServiceRoute route = ServiceRoute::familyInvite;
+    std::optional<QJsonValue> body = inviteRequestToJson(request);
+    const auto reply = co_await callRoute(mClient, route, QString(), std::move(body));
+    const QJsonObject o = replyObject(reply, route);
+    co_return readReply(route, [&] { return parseInviteReply(o); });
+}
+
+QCoro::Task<> FamilyApi::cancelInvite(QString invitationId) const
+{
+    co_await callRoute(mClient, ServiceRoute::familyInviteCancel, invitationId);
+}
+
+QCoro::Task<> FamilyApi::leaveShared(QString familyId) const
+{
+    co_await callRoute(mClient, ServiceRoute::familySharedLeave, familyId);
+}

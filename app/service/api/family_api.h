@@ -2,6 +2,7 @@
 
 #include "app/service/access_scope.h"
 #include "app/service/family_invitation.h"
+#include "app/service/family_member.h"
 #include "app/service/service_client.h"
 
 #include <QList>
@@ -18,6 +19,18 @@ class FamilyApi {
 public:
     explicit FamilyApi(ServiceClient client) : mClient(std::move(client)) {}
 
+    // GET members: the members, pending invitations and shared families.
+    QCoro::Task<FamilyMembersReply> members() const;
+    // DELETE members/<uid>.
+    QCoro::Task<> removeMember(QString uid) const;
+    // PUT members/<uid> {"role": "view" or "full"}.
+    QCoro::Task<> setMemberRole(QString uid, MemberRole role) const;
+    // POST invites with the request: the code and its expiry.
+    QCoro::Task<InviteReply> invite(InviteRequest request) const;
+    // DELETE invites/<id>.
+    QCoro::Task<> cancelInvite(QString invitationId) const;
+    // DELETE shared/<familyId>: stops co-managing that family.
+    QCoro::Task<> leaveShared(QString familyId) const;
     // PUT members/<uid> {"name"}.
     QCoro::Task<> setMemberName(QString uid, QString name) const;
     // PUT members/<uid> {"perms": the feature keys, or null for all}.

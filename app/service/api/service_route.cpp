@@ -35,6 +35,8 @@ constexpr std::array kRoutes{
     RouteEntry{ServiceRoute::devicePeek, post, "/v1/devices/{id}/peek"},
     RouteEntry{ServiceRoute::deviceLocate, post, "/v1/devices/{id}/locate"},
     RouteEntry{ServiceRoute::deviceLocations, get, "/v1/devices/{id}/locations"},
+    RouteEntry{ServiceRoute::deviceUsage, get, "/v1/devices/{id}/usage"},
+    RouteEntry{ServiceRoute::deviceDays, get, "/v1/devices/{id}/days"},
     RouteEntry{ServiceRoute::deviceRemove, del, "/v1/devices/{id}"},
     RouteEntry{ServiceRoute::devicePolicy, put, "/v1/devices/{id}/policy"},
     RouteEntry{ServiceRoute::pairing, post, "/v1/pairing"},
@@ -45,6 +47,19 @@ constexpr std::array kRoutes{
     RouteEntry{ServiceRoute::pinFetch, get, "/v1/me/pin"},
     RouteEntry{ServiceRoute::pinPut, put, "/v1/me/pin"},
     RouteEntry{ServiceRoute::pinRemove, del, "/v1/me/pin"},
+    RouteEntry{ServiceRoute::deviceScreenshots, get, "/v1/devices/{id}/screenshots"},
+    RouteEntry{ServiceRoute::deviceScreenshotsRemove, del, "/v1/devices/{id}/screenshots"},
+    RouteEntry{ServiceRoute::familyMemberRemove, del, "/v1/family/members/{id}"},
+    RouteEntry{ServiceRoute::familyInvite, post, "/v1/family/invites"},
+    RouteEntry{ServiceRoute::familyInviteCancel, del, "/v1/family/invites/{id}"},
+    RouteEntry{ServiceRoute::familySharedLeave, del, "/v1/family/shared/{id}"},
+    RouteEntry{ServiceRoute::groupCreate, post, "/v1/groups"},
+    RouteEntry{ServiceRoute::groupUpdate, put, "/v1/groups/{id}"},
+    RouteEntry{ServiceRoute::groupDelete, del, "/v1/groups/{id}"},
+    RouteEntry{ServiceRoute::groupChat, get, "/v1/groups/{id}/chat"},
+    RouteEntry{ServiceRoute::groupChatSend, post, "/v1/groups/{id}/chat"},
+    RouteEntry{ServiceRoute::deviceChat, get, "/v1/devices/{id}/chat"},
+    RouteEntry{ServiceRoute::deviceChatSend, post, "/v1/devices/{id}/chat"},
 };
 
 // The table is in the enumeration's order, so a route is its index.
@@ -57,7 +72,7 @@ constexpr bool tableInOrder()
     return true;
 }
 static_assert(tableInOrder(), "kRoutes must list ServiceRoute in declaration order");
-static_assert(std::size_t(ServiceRoute::pinRemove) + 1 == kRoutes.size(), "every ServiceRoute needs a row");
+static_assert(std::size_t(ServiceRoute::deviceChatSend) + 1 == kRoutes.size(), "every ServiceRoute needs a row");
 
 const RouteEntry &entry(ServiceRoute route)
 {

@@ -27,6 +27,8 @@ enum class ServiceRoute {
     devicePeek,          // POST /v1/devices/{id}/peek
     deviceLocate,        // POST /v1/devices/{id}/locate
     deviceLocations,     // GET /v1/devices/{id}/locations
+    deviceUsage,         // GET /v1/devices/{id}/usage
+    deviceDays,          // GET /v1/devices/{id}/days
     deviceRemove,        // DELETE /v1/devices/{id}
     devicePolicy,        // PUT /v1/devices/{id}/policy
     pairing,             // POST /v1/pairing
@@ -37,6 +39,20 @@ enum class ServiceRoute {
     pinFetch,            // GET /v1/me/pin
     pinPut,              // PUT /v1/me/pin
     pinRemove,           // DELETE /v1/me/pin
+    deviceScreenshots,   // GET /v1/devices/{id}/screenshots
+    deviceScreenshotsRemove, // DELETE /v1/devices/{id}/screenshots
+    // Co-managers, family groups and the chats.
+    familyMemberRemove,  // DELETE /v1/family/members/{id}
+    familyInvite,        // POST /v1/family/invites
+    familyInviteCancel,  // DELETE /v1/family/invites/{id}
+    familySharedLeave,   // DELETE /v1/family/shared/{id}
+    groupCreate,         // POST /v1/groups
+    groupUpdate,         // PUT /v1/groups/{id}
+    groupDelete,         // DELETE /v1/groups/{id}
+    groupChat,           // GET /v1/groups/{id}/chat
+    groupChatSend,       // POST /v1/groups/{id}/chat
+    deviceChat,          // GET /v1/devices/{id}/chat
+    deviceChatSend,      // POST /v1/devices/{id}/chat
 };
 
 HttpMethod routeMethod(ServiceRoute route);

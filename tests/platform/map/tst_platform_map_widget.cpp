@@ -19,6 +19,7 @@ namespace {
 const GeoPoint kHanoi{21.0285, 105.8542};
 const mercator::Camera kDefault{kHanoi, 16};
 const QColor kBackground(0xE4, 0xE4, 0xE4);
+const QColor kTile(0x2F, 0x7F, 0xC1);
 
 // Captures the addresses handed to the system's browser.
 class UrlCatcher : public QObject {
@@ -233,7 +234,7 @@ private Q_SLOTS:
         view.resize(600, 400);
         view.setCamera({kHanoi, 15});
         const GeoPoint at{21.0300, 105.8500};
-        view.setMarkers({DeviceMapMarker{"An", MarkerBadge::phone}.at(at)});
+        view.setMarkers({DeviceMapMarker{"A", kTile, MarkerBadge::phone}.at(at)});
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         const auto check = [&](const char *step) {
@@ -312,31 +313,13 @@ private Q_SLOTS:
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl("https://www.esri.com/en-us/legal/terms/full-master-agreement")}));
     }
 
-    void markerLetter_data()
+    // Pins of one letter and colour: the pictures differ only inside the
+    // badge.
+    void pinsDifferOnlyByTheirBadge()
     {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("letter");
-        QTest::newRow("empty label") << "" << "?";
-        QTest::newRow("lower case") << "minh" << "M";
-        QTest::newRow("Vietnamese with a tone mark") << QString::fromUtf8("ấn") << QString::fromUtf8("Ấ");
-        QTest::newRow("decomposed accent stays whole") << QString::fromUtf8("e\u0301va") << QString::fromUtf8("E\u0301");
-    }
-    void markerLetter()
-    {
-        QFETCH(QString, label);
-        QFETCH(QString, letter);
-        QCOMPARE((DeviceMapMarker{label, MarkerBadge::computer}.letter()), letter);
-    }
-
-    // Two devices of one child: the same letter and tile colour, and the
-    // pictures differ only inside the badge.
-    void devicesOfOneChildDifferOnlyByTheirBadge()
-    {
-        const DeviceMapMarker pc{"Minh", MarkerBadge::computer};
-        const DeviceMapMarker phone{"Minh", MarkerBadge::phone};
-        const DeviceMapMarker tv{"Minh", MarkerBadge::tv};
-        QCOMPARE(pc.tileColor(), phone.tileColor());
-        QCOMPARE(pc.letter(), phone.letter());
+        const DeviceMapMarker pc{"M", kTile, MarkerBadge::computer};
+        const DeviceMapMarker phone{"M", kTile, MarkerBadge::phone};
+        const DeviceMapMarker tv{"M", kTile, MarkerBadge::tv};
         const QImage a = pc.render(2);
         QCOMPARE(a.size(), QSize(88, 108));
         QCOMPARE(a.deviceIndependentSize(), QSizeF(44, 54));
@@ -353,7 +336,6 @@ private Q_SLOTS:
             }
             QVERIFY(differing > 10);
         }
-        QVERIFY((DeviceMapMarker{"Lan", MarkerBadge::phone}.tileColor()) != phone.tileColor());
         // The pointer's tip is the anchor: the bottom centre.
         const MapMarker marker = phone.at(kHanoi);
         QCOMPARE(marker.anchor, QPointF(22, 54));

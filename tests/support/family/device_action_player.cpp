@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QTimer>
 
 namespace {
 QString nowText()
@@ -17,11 +16,6 @@ DeviceActionPlayer::DeviceActionPlayer(FamilyServiceDouble &service, QObject *pa
 {
     route("ring", [](const QString &, bool online) { return FamilyReply::json(QJsonObject{{"online", online}}); });
     route("update", [](const QString &, bool online) {
-        return FamilyReply::json(QJsonObject{{"online", online}, {"requestedAt", nowText()}});
-    });
-    route("locate", [this](const QString &id, bool online) {
-        if (online)
-            QTimer::singleShot(mLocateMs, this, [this, id] { reportPosition(id); });
         return FamilyReply::json(QJsonObject{{"online", online}, {"requestedAt", nowText()}});
     });
     route("uninstall-code", [](const QString &, bool) {
@@ -42,20 +36,4 @@ void DeviceActionPlayer::route(const char *action, Action answer)
         const QJsonObject status = device.value(QLatin1String("status")).toObject();
         return answer(id, status.value(QLatin1String("connected")).toBool(true));
     });
-}
-
-void DeviceActionPlayer::reportPosition(const QString &deviceId)
-{
-    QJsonObject device = mService.state().device(deviceId);
-    QJsonObject location = device.value(QLatin1String("location")).toObject();
-    if (device.isEmpty() || location.isEmpty())
-        return;
-    // A few metres from the last fix.
-    auto jitter = [] { return (QRandomGenerator::global()->bounded(200) - 100) / 1000000.0; };
-    location.insert(QStringLiteral("lat"), location.value(QLatin1String("lat")).toDouble() + jitter());
-    location.insert(QStringLiteral("lon"), location.value(QLatin1String("lon")).toDouble() + jitter());
-    location.insert(QStringLiteral("at"), nowText());
-    device.insert(QStringLiteral("location"), location);
-    mService.state().setDevice(device);
-    mService.realtime().push(QJsonObject{{"t", "location"}, {"deviceId", deviceId}, {"location", location}});
 }

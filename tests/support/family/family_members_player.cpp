@@ -133,7 +133,10 @@ FamilyReply FamilyMembersPlayer::invite(const FamilyRequest &request)
     members.insert(QStringLiteral("pending"), pending);
     pushMembers();
     const QString expires = QDateTime::currentDateTimeUtc().addDays(7).toString(Qt::ISODateWithMs);
-    return FamilyReply::json(QJsonObject{{"code", joinCode()}, {"expiresAt", expires}, {"hasAccount", false}});
+    // Addresses listed under the members' "accounts" already have an account.
+    const bool hasAccount = body.contains(QLatin1String("email"))
+        && mService.state().members.value(QLatin1String("accounts")).toArray().contains(body.value(QLatin1String("email")));
+    return FamilyReply::json(QJsonObject{{"code", joinCode()}, {"expiresAt", expires}, {"hasAccount", hasAccount}});
 }
 
 FamilyReply FamilyMembersPlayer::cancelInvite(const FamilyRequest &request)
@@ -167,5 +170,9 @@ FamilyReply FamilyMembersPlayer::leaveShared(const FamilyRequest &request)
         return FamilyReply::error(404, QStringLiteral("family not found"));
     mService.state().family.insert(QStringLiteral("shared"), shared);
     mService.state().members.insert(QStringLiteral("shared"), listed);
+    // That family's devices are no longer the parent's to see.
+    QJsonArray devices = mService.state().devices();
+    removeWhere(devices, withText("familyId", familyId));
+    mService.state().family.insert(QStringLiteral("devices"), devices);
     return FamilyReply::empty();
 }

@@ -4,7 +4,9 @@
 #include "tests/support/family/child_request_player.h"
 #include "tests/support/family/device_action_player.h"
 #include "tests/support/family/device_edit_player.h"
+#include "tests/support/family/family_chat_player.h"
 #include "tests/support/family/family_members_player.h"
+#include "tests/support/family/location_player.h"
 #include "tests/support/family/pairing_player.h"
 #include "tests/support/family/tv_link_player.h"
 #include "tests/support/family/update_manifest_player.h"
@@ -21,7 +23,10 @@ struct FamilyServicePlayers {
     PairingPlayer pairing;
     ChildRequestPlayer requests;
     DeviceActionPlayer actions;
+    // A located device reports a fresh fix a little later, a few metres on.
+    LocationPlayer locations;
     FamilyMembersPlayer members;
+    FamilyChatPlayer chats;
     // The TV maker's account holds the seeded living-room TV and one not added yet.
     TvLinkPlayer tvs;
     UpdateManifestPlayer updates;

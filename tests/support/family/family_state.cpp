@@ -154,7 +154,7 @@ bool ServiceFamilyState::removeDevice(const QString &id)
 
 QJsonObject ServiceFamilyState::toJson() const
 {
-    return {{"family", family}, {"invitations", invitations}, {"members", members}, {"pin", pin}};
+    return {{"family", family}, {"invitations", invitations}, {"members", members}, {"pin", pin}, {"groups", groups}};
 }
 
 bool ServiceFamilyState::fromJson(const QJsonObject &json)
@@ -165,6 +165,7 @@ bool ServiceFamilyState::fromJson(const QJsonObject &json)
     invitations = json.value(QLatin1String("invitations")).toArray();
     members = json.value(QLatin1String("members")).toObject();
     pin = json.value(QLatin1String("pin"));
+    groups = json.value(QLatin1String("groups")).toObject();
     if (pin.isUndefined())
         pin = QJsonValue::Null;
     return true;

@@ -13,6 +13,7 @@ struct ServiceFamilyState {
     QJsonArray invitations;  // "invitations" of GET /v1/family/invitations
     QJsonObject members;     // GET /v1/family/members
     QJsonValue pin;          // "pin" of GET /v1/me/pin; null when none is stored
+    QJsonObject groups;      // family groups and chats (FamilyChatPlayer); empty: seeded on first use
 
     // A small family: three children's devices (a Windows PC, an Android
     // phone, a Samsung TV) with recent statuses and one pending request.

@@ -1,6 +1,7 @@
 #include "tests/support/family/location_player.h"
 
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QPointer>
 #include <QTimer>
 
@@ -29,8 +30,10 @@ FamilyReply LocationPlayer::locate(const FamilyRequest &request)
     if (mAnswer == Answer::refuse)
         return FamilyReply::error(500, QStringLiteral("device unreachable"));
     const QString id = request.segment(2);
+    const QJsonObject status = mService.state().device(id).value(QLatin1String("status")).toObject();
+    const bool online = mOnline.value_or(status.value(QLatin1String("connected")).toBool(true));
     const QDateTime requestedAt = mRequestedAt.isValid() ? mRequestedAt : QDateTime::currentDateTimeUtc();
-    if (mAnswer == Answer::report) {
+    if (mAnswer == Answer::report && online) {
         const QDateTime at = requestedAt.addSecs(mAtOffset);
         QTimer::singleShot(mDelayMs, this, [this, id, at] {
             QJsonObject device = mService.state().device(id);
@@ -41,6 +44,12 @@ FamilyReply LocationPlayer::locate(const FamilyRequest &request)
                 location.insert(QStringLiteral("acc"), 20);
                 location.insert(QStringLiteral("src"), QStringLiteral("gps"));
             }
+            if (mJitterMetres > 0) {
+                // About 1e-5 degrees to the metre.
+                auto jitter = [this] { return (QRandomGenerator::global()->generateDouble() * 2 - 1) * mJitterMetres * 9e-6; };
+                location.insert(QStringLiteral("lat"), location.value(QLatin1String("lat")).toDouble() + jitter());
+                location.insert(QStringLiteral("lon"), location.value(QLatin1String("lon")).toDouble() + jitter());
+            }
             location.insert(QStringLiteral("at"), at.toUTC().toString(Qt::ISODateWithMs));
             location.remove(QStringLiteral("until"));
             if (!device.isEmpty()) {
@@ -50,13 +59,21 @@ FamilyReply LocationPlayer::locate(const FamilyRequest &request)
             mService.realtime().push(QJsonObject{{"t", "location"}, {"deviceId", id}, {"location", location}});
         });
     }
-    return FamilyReply::json(QJsonObject{{"online", mOnline}, {"requestedAt", requestedAt.toUTC().toString(Qt::ISODateWithMs)}});
+    return FamilyReply::json(QJsonObject{{"online", online}, {"requestedAt", requestedAt.toUTC().toString(Qt::ISODateWithMs)}});
 }
 
 FamilyReply LocationPlayer::history(const FamilyRequest &request)
 {
-    mSpans.append(Span{request.queryValue(QStringLiteral("from")), request.queryValue(QStringLiteral("to"))});
-    FamilyReply reply = mRawHistory ? FamilyReply::raw(200, *mRawHistory, "application/json")
-                                    : FamilyReply::json(mHistory.value(request.segment(2)));
+    const Span span{request.queryValue(QStringLiteral("from")), request.queryValue(QStringLiteral("to"))};
+    mSpans.append(span);
+    const QDateTime from = QDateTime::fromString(span.from, Qt::ISODateWithMs);
+    const QDateTime to = QDateTime::fromString(span.to, Qt::ISODateWithMs);
+    QJsonArray fixes;
+    for (const QJsonValue &fix : mHistory.value(request.segment(2))) {
+        const QDateTime at = QDateTime::fromString(fix.toObject().value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
+        if (!from.isValid() || !to.isValid() || !at.isValid() || (at >= from && at < to))
+            fixes.append(fix);
+    }
+    FamilyReply reply = mRawHistory ? FamilyReply::raw(200, *mRawHistory, "application/json") : FamilyReply::json(fixes);
     return reply.delayed(mHistoryDelayMs);
 }

@@ -46,6 +46,14 @@ QCoro::Task<> ChildPeer::answer(SessionDescription offer)
 {
     QPointer<ChildPeer> self(this);
     try {
+        if (m_sendAudio && !m_audio && offer.sdp.contains(QLatin1String("\nm=audio "))) {
+            MediaConstraints audio;
+            auto stream = co_await m_engine.getUserMedia(audio);
+            if (!self)
+                co_return;
+            m_audio = stream;
+            m_pc->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, stream->audioTracks().first(), {stream}, {}});
+        }
         // Only into an offer with a video section: a sender without one
         // would put packets the parent never negotiated on the transport.
         if (m_sendVideo && !m_video && offer.sdp.contains(QLatin1String("\nm=video "))) {
@@ -109,6 +117,8 @@ void ChildPeer::close()
         m_pc->close();
     if (m_video)
         m_video->dispose();
+    if (m_audio)
+        m_audio->dispose();
 }
 
 QByteArray ChildPeer::sha256(const QString &label) const

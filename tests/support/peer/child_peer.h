@@ -43,6 +43,11 @@ public:
     // Adds a test video track (moving picture) to the first answer to an
     // offer with a video section.
     void setSendVideo(bool on) { m_sendVideo = on; }
+    // Adds a test audio track (a tone) to the first answer to an offer
+    // with an audio section.
+    void setSendAudio(bool on) { m_sendAudio = on; }
+    // The test picture sent (none before the answer).
+    std::shared_ptr<webrtc::MediaStream> sentVideo() const { return m_video; }
     // Counting only, without hashing (throughput measurements).
     void setHashing(bool on) { m_hashing = on; }
 
@@ -77,6 +82,8 @@ private:
     Behaviour m_behaviour = Behaviour::Record;
     qint64 m_closeAfter = 1 << 20;
     bool m_sendVideo = false;
+    bool m_sendAudio = false;
+    std::shared_ptr<webrtc::MediaStream> m_audio;
     bool m_hashing = true;
     bool m_remoteSet = false;
     QList<webrtc::IceCandidate> m_pendingCandidates;

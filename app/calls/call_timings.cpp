@@ -1,0 +1,7 @@
+#include "app/calls/call_timings.h"
+
+CallTimings &callTimings()
+{
+    static CallTimings timings;
+    return timings;
+}

@@ -1,0 +1,130 @@
+#include "app/calls/incoming_call_screen.h"
+
+#include "app/calls/call_screen.h"
+#include "app/calls/call_texts.h"
+#include "app/calls/call_timings.h"
+#include "app/calls/call_widgets.h"
+#include "app/calls/ringtone.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/navigator.h"
+#include "app/service/detached_task.h"
+#include "app/service/family_realtime_channel.h"
+#include "app/service/live_frame_sender.h"
+#include "app/service/open_screen_registry.h"
+#include "app/service/realtime_events.h"
+#include "app/service/signed_in_session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+IncomingCallScreen::IncomingCallScreen(SignedInSession &session, webrtc::MediaEngine &engine, ChildDevice device,
+                                       QString ringId, bool video, QWidget *parent)
+    : Screen(parent), m_session(session), m_engine(engine), m_device(std::move(device)), m_ringId(std::move(ringId)),
+      m_video(video)
+{
+    setObjectName(QStringLiteral("incomingCallScreen"));
+    setStyleRole(this, QStringLiteral("callPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    startRingtone();
+    connect(&session.channel(), &FamilyRealtimeChannel::dial, this, [this](const DialEvent &e) {
+        if (e.op == QLatin1String("end") && e.ringId == m_ringId)
+            closeScreenOnce();
+    });
+    m_timeout.setSingleShot(true);
+    m_timeout.setInterval(callTimings().ringScreenMs);
+    connect(&m_timeout, &QTimer::timeout, this, &IncomingCallScreen::closeScreenOnce);
+    m_timeout.start();
+    connect(this, &Screen::finished, this, [this] {
+        m_timeout.stop();
+        stopRingtone();
+    });
+    session.openScreens().add(this, [this] { closeScreenOnce(); });
+}
+
+IncomingCallScreen::~IncomingCallScreen()
+{
+    // The base class still says "finished" on its way out; this part is gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
+    stopRingtone();
+    m_session.openScreens().remove(this);
+}
+
+void IncomingCallScreen::decline()
+{
+    // Every press sends its frame; the screen does not wait for it.
+    const OutgoingLiveFrame frame{.t = QStringLiteral("dial"), .op = QStringLiteral("decline"), .deviceId = m_device.id,
+                                  .id = m_ringId};
+    startDetached(sendLiveFrame(m_session.channel(), m_session.store(), frame));
+    closeScreenOnce();
+}
+
+void IncomingCallScreen::answer(bool video)
+{
+    if (m_closing || isFinished())
+        return;
+    m_closing = true;
+    Navigator *navigator = Navigator::of(this);
+    close();
+    auto *call = new CallScreen(m_session, m_engine, m_device, video, true, m_ringId);
+    if (navigator)
+        navigator->push(call);
+    else if (rootNavigator())
+        rootNavigator()->push(call);
+    else
+        delete call;
+}
+
+void IncomingCallScreen::closeScreenOnce()
+{
+    if (m_closing || isFinished())
+        return;
+    m_closing = true;
+    close();
+}
+
+void IncomingCallScreen::setupContent()
+{
+    const QString child = screenDeviceName(m_device);
+    auto *column = new QVBoxLayout(body());
+    column->setContentsMargins(24, 24, 24, 48);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(callAvatar(child, body()), 0, Qt::AlignHCenter);
+    auto *calling = new QLabel(incomingCallText(QStringLiteral("calling"), {{QStringLiteral("child"), child}}), body());
+    calling->setObjectName(QStringLiteral("incoming.calling"));
+    calling->setAlignment(Qt::AlignHCenter);
+    calling->setWordWrap(true);
+    setStyleRole(calling, QStringLiteral("callName"));
+    column->addWidget(calling);
+    auto *kind = new QLabel(incomingCallText(m_video ? QStringLiteral("video") : QStringLiteral("audio")) + QStringLiteral(" · ")
+                                + incomingCallText(QStringLiteral("from"), {{QStringLiteral("device"), m_device.name}}),
+                            body());
+    kind->setObjectName(QStringLiteral("incoming.kind"));
+    kind->setAlignment(Qt::AlignHCenter);
+    setStyleRole(kind, QStringLiteral("callText dim"));
+    column->addWidget(kind);
+    column->addStretch(2);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(28);
+    row->addStretch(1);
+    const auto action = [&](const char *name, const QString &glyph, const QString &label, const QString &colour) {
+        auto *a = new RoundAction(QLatin1String(name), 72, QStringLiteral("callAction ") + colour, body());
+        a->setGlyph(glyph);
+        a->setLabel(label);
+        row->addWidget(a);
+        return a;
+    };
+    connect(action("incoming.decline", QStringLiteral("✆"), incomingCallText(QStringLiteral("decline")), QStringLiteral("red")),
+            &RoundAction::clicked, this, &IncomingCallScreen::decline);
+    if (m_video)
+        connect(action("incoming.answerVideo", QStringLiteral("🎥"), incomingCallText(QStringLiteral("answerVideo")),
+                       QStringLiteral("green")),
+                &RoundAction::clicked, this, [this] { answer(true); });
+    connect(action("incoming.answer", QStringLiteral("📞"),
+                   incomingCallText(m_video ? QStringLiteral("answerAudio") : QStringLiteral("answer")), QStringLiteral("green")),
+            &RoundAction::clicked, this, [this] { answer(false); });
+    row->addStretch(1);
+    column->addLayout(row);
+}

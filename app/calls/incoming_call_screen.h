@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/kit/screen.h"
+#include "app/service/child_device.h"
+
+#include <QTimer>
+
+class SignedInSession;
+
+namespace webrtc {
+class MediaEngine;
+}
+
+// A child's device rings the parent: who calls and from which device,
+// Decline and Answer (with video, or audio only). It rings while shown,
+// closes by itself when the child stops ringing or after 60 s, and leaving
+// it declines. Answering replaces it by the call screen of an answered call.
+class IncomingCallScreen : public Screen {
+    Q_OBJECT
+public:
+    IncomingCallScreen(SignedInSession &session, webrtc::MediaEngine &engine, ChildDevice device, QString ringId,
+                       bool video, QWidget *parent = nullptr);
+    ~IncomingCallScreen() override;
+
+    const QString &ringId() const { return m_ringId; }
+    bool isClosing() const { return m_closing; }
+
+    // Sends the decline (in the background) and closes.
+    void decline();
+    void answer(bool video);
+
+protected:
+    void setupContent() override;
+    void onBack() override { decline(); }
+
+private:
+    void closeScreenOnce();
+
+    SignedInSession &m_session;
+    webrtc::MediaEngine &m_engine;
+    const ChildDevice m_device;
+    const QString m_ringId;
+    const bool m_video;
+    bool m_closing = false;
+    QTimer m_timeout;
+};

@@ -1,0 +1,183 @@
+// Usage reports of a heavy day: 300 apps with hours, 2,000 hosts over 400
+// sites, 20,000 visit times, 40 browsed sites.
+//  - parseUsageDay of the day's object, as a ratio to QJsonDocument::fromJson
+//    of the same bytes in the same run (aim: at most 1.5);
+//  - building and first painting the web history by hour for that day, and
+//    the weekly tab's content over 14 such days, each from the call to the
+//    window laid out and painted offscreen, as a ratio to a 16 ms frame
+//    (aim: at most 1).
+
+#include "app/reports/web_history_view.h"
+#include "app/reports/weekly_usage_tab.h"
+#include "app/service/usage_day.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QJsonObject heavyDay(const QString &key)
+{
+    QJsonObject apps;
+    QJsonObject appHours;
+    for (int a = 0; a < 300; ++a) {
+        const QString name = QStringLiteral("app_%1.exe").arg(a);
+        apps.insert(name, 5 + a % 50);
+        QJsonObject hours;
+        for (int h = a % 24, n = 0; n < 4; ++n, h = (h + 5) % 24)
+            hours.insert(QString::number(h), 1 + (a + n) % 30);
+        appHours.insert(name, hours);
+    }
+    QJsonObject domains;
+    QJsonObject visits;
+    QJsonArray browsed;
+    for (int d = 0; d < 2000; ++d) {
+        const QString host = QStringLiteral("h%1.site%2.com").arg(d).arg(d % 400);
+        domains.insert(host, 1 + d % 9);
+        QJsonArray times;
+        for (int t = 0; t < 10; ++t)
+            times.append((d * 7 + t * 97) % 1440);
+        visits.insert(host, times);
+    }
+    for (int s = 0; s < 40; ++s)
+        browsed.append(QStringLiteral("site%1.com").arg(s));
+    QJsonArray hourMin;
+    for (int h = 0; h < 24; ++h)
+        hourMin.append(h % 3 == 0 ? 0 : 40);
+    return QJsonObject{{"day", key}, {"totalMin", 600}, {"apps", apps}, {"appHours", appHours}, {"domains", domains},
+                       {"visits", visits}, {"browsed", browsed}, {"hourMin", hourMin}};
+}
+
+const QByteArray &heavyBytes()
+{
+    static const QByteArray bytes = QJsonDocument(heavyDay(QStringLiteral("2026-03-02"))).toJson(QJsonDocument::Compact);
+    return bytes;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Results {
+    double fromJsonMs = 0;
+    double parseMs = 0;
+    double webMs = 0;
+    double weeklyMs = 0;
+} g;
+
+// Shows `make`'s widget, lets it lay out and paint, and times the whole.
+template <typename Make>
+double showAndPaint(Make make)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QWidget *widget = make();
+    widget->resize(900, 1000);
+    widget->show();
+    QApplication::processEvents();
+    widget->repaint();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    delete widget;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
+void BM_FromJson(benchmark::State &state)
+{
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QJsonDocument doc = QJsonDocument::fromJson(heavyBytes());
+        benchmark::DoNotOptimize(doc);
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    g.fromJsonMs = median(samples);
+}
+
+void BM_ParseUsageDay(benchmark::State &state)
+{
+    const QJsonObject object = QJsonDocument::fromJson(heavyBytes()).object();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        UsageDay day = parseUsageDay(QStringLiteral("2026-03-02"), object);
+        benchmark::DoNotOptimize(day);
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    g.parseMs = median(samples);
+    state.counters["ratio_to_fromJson"] = g.parseMs / std::max(1e-9, g.fromJsonMs);
+}
+
+void BM_WebHistoryByHour(benchmark::State &state)
+{
+    WebHistoryInputs inputs;
+    inputs.day = parseUsageDay(QStringLiteral("2026-03-02"), QJsonDocument::fromJson(heavyBytes()).object());
+    inputs.selectedDay = QDate(2026, 3, 2);
+    inputs.byHour = true;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double ms = showAndPaint([&] { return webHistoryView(inputs, nullptr); });
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+    }
+    g.webMs = median(samples);
+    state.counters["ratio_to_16ms"] = g.webMs / 16.0;
+}
+
+void BM_WeeklyTab(benchmark::State &state)
+{
+    const QDate today(2026, 3, 15);
+    QList<UsageDay> days;
+    const QJsonObject object = QJsonDocument::fromJson(heavyBytes()).object();
+    for (int n = 13; n >= 0; --n)
+        days.append(parseUsageDay(today.addDays(-n).toString(Qt::ISODate), object));
+    ChildDevice device;
+    device.id = QStringLiteral("dev-pc");
+    device.childName = QStringLiteral("Minh");
+    device.policy.dailyLimitMin = 120;
+    device.policy.web.enabled = true;
+    device.policy.web.blockList = {QStringLiteral("site3.com")};
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double ms = showAndPaint([&] { return weeklyUsageContent(device, days, today, [](std::optional<QDate>) {}); });
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+    }
+    g.weeklyMs = median(samples);
+    state.counters["ratio_to_16ms"] = g.weeklyMs / 16.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_FromJson)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ParseUsageDay)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WebHistoryByHour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_WeeklyTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("parseUsageDay / fromJson of the same bytes: %.2f (%.2f ms / %.2f ms; aim at most 1.5)\n",
+                g.parseMs / std::max(1e-9, g.fromJsonMs), g.parseMs, g.fromJsonMs);
+    std::printf("web history by hour, built and painted / 16 ms frame: %.2f (%.2f ms; aim at most 1)\n", g.webMs / 16.0, g.webMs);
+    std::printf("weekly tab over 14 days, built and painted / 16 ms frame: %.2f (%.2f ms; aim at most 1)\n", g.weeklyMs / 16.0,
+                g.weeklyMs);
+    return 0;
+}

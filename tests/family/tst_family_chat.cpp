@@ -1,0 +1,439 @@
+#include "app/family/chat_entries_model.h"
+#include "app/family/chat_notices.h"
+#include "app/family/chat_panel.h"
+#include "app/family/chat_view.h"
+#include "app/family/device_chat_screen.h"
+#include "app/family/family_groups_controller.h"
+#include "app/family/group_call_opener.h"
+#include "app/family/group_chat_screen.h"
+#include "app/kit/navigator.h"
+#include "app/service/family_store.h"
+#include "tests/family/family_screens_fixture.h"
+#include "tests/support/run_task.h"
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+ChatLine line(qint64 id, const QString &text, bool child = false, const QString &uid = QStringLiteral("parent-1"))
+{
+    return {id, child, child ? std::nullopt : std::optional<QString>(uid), child ? QStringLiteral("Minh") : QStringLiteral("Parent"),
+            text, QDateTime::currentDateTime()};
+}
+
+QList<qint64> ids(const ChatEntriesModel &model)
+{
+    QList<qint64> out;
+    for (const ChatEntry &e : model.entries())
+        out << (e.message ? e.message->id : -1);
+    return out;
+}
+
+QStringList shownTexts(const ChatEntriesModel &model)
+{
+    QStringList out;
+    for (const ChatEntry &e : model.entries())
+        out << e.text;
+    return out;
+}
+
+using Push = FamilyChatPlayer::Push;
+
+} // namespace
+
+class TestFamilyChat : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<FamilyScreensFixture> f;
+
+    // The chat of that kind ("group": the whole-family group, "device":
+    // Minh's PC) opened the way the parent opens it.
+    ChatPanel *openChat(const QString &kind)
+    {
+        if (kind == QLatin1String("group")) {
+            if (!f->click("groupsButton"))
+                return nullptr;
+            if (!QTest::qWaitFor([&] { return f->find("group:grp-home") != nullptr; }, 5000))
+                return nullptr;
+            f->find("group:grp-home")->findChild<QPushButton *>("groupOpen")->click();
+            if (!QTest::qWaitFor([&] { return f->find<GroupChatScreen>("groupChatScreen") != nullptr; }, 5000))
+                return nullptr;
+        } else {
+            if (!QTest::qWaitFor([&] { return f->find("statusCard.chat") != nullptr; }, 5000) || !f->click("statusCard.chat"))
+                return nullptr;
+            if (!QTest::qWaitFor([&] { return f->find<DeviceChatScreen>("deviceChatScreen") != nullptr; }, 5000))
+                return nullptr;
+        }
+        ChatPanel *panel = f->find<ChatPanel>("chatPanel");
+        if (!panel || !QTest::qWaitFor([&] { return !panel->isLoading(); }, 5000))
+            return nullptr;
+        return panel;
+    }
+
+    void type(ChatPanel *panel, const QString &text)
+    {
+        panel->input()->setPlainText(text);
+        panel->findChild<QPushButton *>("chatSend")->click();
+    }
+
+    void pushChild(const QString &kind, const QString &text)
+    {
+        if (kind == QLatin1String("group"))
+            f->players->chats.childSaysInGroup("grp-home", "Minh", text);
+        else
+            f->players->chats.childSays("dev-pc-minh", text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f = std::make_unique<FamilyScreensFixture>();
+        QVERIFY2(f->isValid(), qPrintable(f->tls.errorText()));
+    }
+    void init()
+    {
+        f->reset();
+        setGroupCallOpener({});
+    }
+    void cleanupTestCase() { f.reset(); }
+
+    void mergeRules()
+    {
+        ChatEntriesModel model([](const ChatLine &l) { return !l.fromChild && l.uid == QStringLiteral("parent-1"); });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // History in the order 5, 3, 4 shows 3, 4, 5.
+        for (qint64 id : {5, 3, 4})
+            model.receive(line(id, QString::number(id)), true);
+        QCOMPARE(ids(model), (QList<qint64>{3, 4, 5}));
+        // Two waiting rows of one text fill in list order; a child's
+        // message of that text never fills one.
+        const quint64 first = model.addWaiting("ok");
+        const quint64 second = model.addWaiting("ok");
+        QCOMPARE(model.receive(line(9, "ok", true), true), ChatEntriesModel::Merge::added);
+        QCOMPARE(model.receive(line(10, "ok"), true), ChatEntriesModel::Merge::filled);
+        QCOMPARE(model.entry(first)->message->id, 10);
+        QVERIFY(!model.entry(second)->message);
+        // The same message again changes nothing; the reply of the second
+        // send takes its row.
+        QCOMPARE(model.receive(line(10, "ok"), true), ChatEntriesModel::Merge::ignored);
+        model.attachReply(second, line(11, "ok"));
+        QCOMPARE(ids(model), (QList<qint64>{3, 4, 5, 9, 10, 11}));
+        // A reply whose message another row holds already drops its row.
+        const quint64 third = model.addWaiting("late");
+        model.receive(line(12, "late", false, "parent-2"), false);
+        model.attachReply(third, line(12, "late"));
+        QCOMPARE(ids(model), (QList<qint64>{3, 4, 5, 9, 10, 11, 12}));
+        // A row filled out of order is put in place when the next one comes.
+        const quint64 slow = model.addWaiting("slow");
+        model.receive(line(20, "fast"), false);
+        model.attachReply(slow, line(15, "slow"));
+        model.receive(line(21, "next"), false);
+        QCOMPARE(ids(model), (QList<qint64>{3, 4, 5, 9, 10, 11, 12, 15, 20, 21}));
+    }
+
+    void sentTextAndItsCopy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("push");
+        for (const char *kind : {"group", "device"}) {
+            QTest::addRow("%s: copy before the reply", kind) << QString::fromLatin1(kind) << int(Push::before);
+            QTest::addRow("%s: copy after the reply", kind) << QString::fromLatin1(kind) << int(Push::after);
+        }
+    }
+    void sentTextAndItsCopy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, push);
+        f->players->chats.sendOptions() = {300, Push(push), std::nullopt};
+        ChatPanel *panel = openChat(kind);
+        QVERIFY(panel);
+        const int before = panel->model().rowCount();
+        type(panel, "  See you at five  ");
+        // At once, before the service answered, and the field is empty.
+        QCOMPARE(panel->model().rowCount(), before + 1);
+        QCOMPARE(panel->model().entries().last().text, QStringLiteral("See you at five"));
+        QVERIFY(!panel->model().entries().last().message);
+        QVERIFY(panel->input()->text().isEmpty());
+        QTRY_VERIFY(panel->model().entries().last().message);
+        QTest::qWait(400); // the copy after the reply
+        QCOMPARE(panel->model().rowCount(), before + 1);
+        QCOMPARE(shownTexts(panel->model()).count("See you at five"), 1);
+        const QString path = kind == QLatin1String("group") ? QStringLiteral("/v1/groups/grp-home/chat") : QStringLiteral("/v1/devices/dev-pc-minh/chat");
+        QCOMPARE(f->requestsTo("POST", path).size(), 1);
+        QCOMPARE(f->requestsTo("POST", path).first().json().toObject(), (QJsonObject{{"text", "See you at five"}}));
+    }
+
+    void twoWaitingRowsFillInOrder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("group") << "group";
+        QTest::newRow("device") << "device";
+    }
+    void twoWaitingRowsFillInOrder()
+    {
+        QFETCH(QString, kind);
+        f->players->chats.sendOptions() = {400, Push::before, std::nullopt};
+        ChatPanel *panel = openChat(kind);
+        QVERIFY(panel);
+        const int before = panel->model().rowCount();
+        type(panel, "ok");
+        type(panel, "ok");
+        // A child writes the same text meanwhile: a row of its own.
+        pushChild(kind, "ok");
+        QTRY_COMPARE(panel->model().rowCount(), before + 3);
+        QTRY_VERIFY(panel->model().entries().at(before).message && panel->model().entries().at(before + 1).message);
+        QTest::qWait(500);
+        QCOMPARE(panel->model().rowCount(), before + 3);
+        // One row each: the parent's two in the order they were typed, the
+        // child's on its own.
+        QList<qint64> parents;
+        int children = 0;
+        for (const ChatEntry &e : panel->model().entries().mid(before)) {
+            QVERIFY(e.message);
+            QCOMPARE(e.text, QStringLiteral("ok"));
+            if (e.message->fromChild)
+                ++children;
+            else
+                parents << e.message->id;
+        }
+        QCOMPARE(children, 1);
+        QCOMPARE(parents.size(), 2);
+        QVERIFY(parents.first() < parents.last());
+    }
+
+    void historyIsOrderedAndOthersIgnored_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("group") << "group";
+        QTest::newRow("device") << "device";
+    }
+    void historyIsOrderedAndOthersIgnored()
+    {
+        QFETCH(QString, kind);
+        QJsonObject &g = f->players->chats.groups();
+        const bool group = kind == QLatin1String("group");
+        const auto m = [&](int id) {
+            QJsonObject o{{"id", id}, {"from", "parent"}, {"by", "Hoa"}, {"text", QString::number(id)}};
+            o.insert(group ? "groupId" : "deviceId", group ? "grp-home" : "dev-pc-minh");
+            return o;
+        };
+        QJsonObject chats = g.value(group ? "chats" : "deviceChats").toObject();
+        chats.insert(group ? "grp-home" : "dev-pc-minh", QJsonArray{m(5), m(3), m(4)});
+        g.insert(group ? "chats" : "deviceChats", chats);
+        ChatPanel *panel = openChat(kind);
+        QVERIFY(panel);
+        QCOMPARE(shownTexts(panel->model()), (QStringList{"3", "4", "5"}));
+        QTest::qWait(400); // the scroll to the end after the history
+        const int scroll = panel->view()->verticalScrollBar()->value();
+        if (group)
+            f->players->chats.childSaysInGroup("grp-parents", "Minh", "elsewhere");
+        else
+            f->players->chats.childSays("dev-phone-lan", "elsewhere");
+        QTest::qWait(300);
+        QCOMPARE(shownTexts(panel->model()), (QStringList{"3", "4", "5"}));
+        QCOMPARE(panel->view()->verticalScrollBar()->value(), scroll);
+    }
+
+    void blanksStayAndFailedRowsGoAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("group") << "group";
+        QTest::newRow("device") << "device";
+    }
+    void blanksStayAndFailedRowsGoAgain()
+    {
+        QFETCH(QString, kind);
+        ChatPanel *panel = openChat(kind);
+        QVERIFY(panel);
+        const int before = panel->model().rowCount();
+        const int posts = int(f->service->requests().size());
+        type(panel, "   \n  ");
+        QCOMPARE(panel->input()->text(), QStringLiteral("   \n  "));
+        QCOMPARE(panel->model().rowCount(), before);
+        QCOMPARE(int(f->service->requests().size()), posts);
+
+        panel->input()->clear();
+        f->players->chats.sendOptions().refusal = QStringLiteral("Chat is paused.");
+        type(panel, "try me");
+        QTRY_VERIFY(panel->model().entries().last().failed);
+        // A click on the failed row sends it again in its place.
+        f->players->chats.sendOptions().refusal.reset();
+        ChatListView *view = panel->view();
+        const QRect rect = view->visualRect(panel->model().index(panel->model().rowCount() - 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        QVERIFY(!panel->model().entries().last().failed);
+        QTRY_VERIFY(panel->model().entries().last().message);
+        QCOMPARE(panel->model().rowCount(), before + 1);
+        QCOMPARE(panel->model().entries().last().text, QStringLiteral("try me"));
+    }
+
+    void inputLimitsAndKeys()
+    {
+        ChatPanel *panel = openChat("device");
+        QVERIFY(panel);
+        ChatInput *input = panel->input();
+        input->setFocus();
+        // Shift+Enter breaks the line, Enter sends.
+        QTest::keyClicks(input, "one");
+        QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(input, "two");
+        QCOMPARE(input->text(), QStringLiteral("one\ntwo"));
+        const int before = panel->model().rowCount();
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(panel->model().rowCount(), before + 1);
+        QCOMPARE(panel->model().entries().last().text, QStringLiteral("one\ntwo"));
+        // 1000 characters, typed or pasted.
+        input->setPlainText(QString(999, QLatin1Char('a')));
+        input->moveCursor(QTextCursor::End);
+        QTest::keyClicks(input, "bcd");
+        QCOMPARE(input->text().size(), 1000);
+        input->clear();
+        QGuiApplication::clipboard()->setText(QString(1500, QLatin1Char('x')));
+        input->paste();
+        QCOMPARE(input->text().size(), 1000);
+    }
+
+    void nonMemberReadsOnly()
+    {
+        // A group of the own family the parent is not in.
+        QJsonObject &g = f->players->chats.groups();
+        QJsonArray groups = g.value("groups").toArray();
+        groups.append(QJsonObject{{"id", "grp-kids"}, {"name", "Kids"}, {"joined", false},
+                                  {"parents", QJsonArray{QJsonObject{{"uid", "parent-2"}, {"name", "Hoa"}}}}});
+        g.insert("groups", groups);
+        setGroupCallOpener([](const GroupCallRequest &) {});
+        tlmtest::runTask(loadGroups(f->groups()));
+        auto *kids = openGroupChat(f->groups(), "grp-kids", f->home);
+        QTRY_VERIFY(kids->isVisible());
+        QVERIFY(!kids->findChild<QWidget *>("chatInputBar")->isVisible());
+        QVERIFY(!kids->findChild<QToolButton *>("groupVideoCall")->isVisible());
+        QVERIFY(!kids->findChild<QToolButton *>("groupVoiceCall")->isVisible());
+        kids->close();
+        // A member has both.
+        auto *home = openGroupChat(f->groups(), "grp-home", f->home);
+        QTRY_VERIFY(home->isVisible());
+        QVERIFY(home->findChild<QWidget *>("chatInputBar")->isVisible());
+        QVERIFY(home->findChild<QToolButton *>("groupVideoCall")->isVisible());
+        QCOMPARE(home->findChild<QLabel *>("groupChatMembers")->text(), QStringLiteral("Parent, Hoa, Minh, Lan"));
+    }
+
+    void openingClearsTheBadges()
+    {
+        f->players->chats.childSays("dev-pc-minh", "are you there?");
+        f->players->chats.childSays("dev-pc-minh", "hello?");
+        f->players->chats.childSaysInGroup("grp-parents", "Minh", "hi");
+        QTRY_COMPARE(f->store->state().unreadChatCounts.value("dev-pc-minh"), 2);
+        QTRY_VERIFY(f->find<QLabel>("statusCard.chat.label"));
+        QTRY_COMPARE(f->find<QLabel>("statusCard.chat.label")->text(), QStringLiteral("Message (2)"));
+        QTRY_VERIFY(f->find<QLabel>("groupsBadge"));
+        QCOMPARE(f->find<QLabel>("groupsBadge")->text(), QStringLiteral("1"));
+        QVERIFY(openChat("device"));
+        QCOMPARE(f->store->state().unreadChatCounts.value("dev-pc-minh"), 0);
+        f->find<DeviceChatScreen>("deviceChatScreen")->close();
+        QTRY_VERIFY(!f->find<DeviceChatScreen>("deviceChatScreen"));
+        QTRY_COMPARE(f->find<QLabel>("statusCard.chat.label")->text(), QStringLiteral("Message"));
+        openGroupChat(f->groups(), "grp-parents", f->home);
+        QTRY_VERIFY(!f->find<QLabel>("groupsBadge"));
+    }
+
+    void closingTheLowerChatKeepsTheUpperMark()
+    {
+        auto *lower = openGroupChat(f->groups(), "grp-home", f->home);
+        auto *upper = openGroupChat(f->groups(), "grp-parents", lower);
+        QCOMPARE(f->groups().openGroupId, QStringLiteral("grp-parents"));
+        lower->close();
+        QCOMPARE(f->groups().openGroupId, QStringLiteral("grp-parents"));
+        upper->close();
+        QCOMPARE(f->groups().openGroupId, std::nullopt);
+
+        auto *pc = openDeviceChat(*f->session, "dev-pc-minh", f->home);
+        auto *phone = openDeviceChat(*f->session, "dev-phone-lan", pc);
+        pc->close();
+        QCOMPARE(f->store->state().openChatDeviceId, QStringLiteral("dev-phone-lan"));
+        phone->close();
+        QCOMPARE(f->store->state().openChatDeviceId, std::nullopt);
+    }
+
+    void notices_data()
+    {
+        QTest::addColumn<QString>("kind");      // "device" or "group"
+        QTest::addColumn<QJsonObject>("fields"); // of the pushed message
+        QTest::addColumn<QString>("openChat");  // the chat open meanwhile, if any
+        QTest::addColumn<bool>("homeShown");
+        QTest::addColumn<QString>("expected");  // the notice, empty: none
+        const QJsonObject child{{"from", "child"}, {"by", "Minh"}, {"text", "hi"}};
+        QTest::newRow("child's message") << "device" << QJsonObject{{"deviceId", "dev-pc-minh"}, {"text", "hi"}} << "" << true << "Minh: hi";
+        QTest::newRow("its chat open") << "device" << QJsonObject{{"deviceId", "dev-pc-minh"}, {"text", "hi"}} << "dev-pc-minh" << true << "";
+        QTest::newRow("another device's chat open") << "device" << QJsonObject{{"deviceId", "dev-pc-minh"}, {"text", "hi"}} << "dev-phone-lan" << true << "";
+        QTest::newRow("home not shown") << "device" << QJsonObject{{"deviceId", "dev-pc-minh"}, {"text", "hi"}} << "" << false << "";
+        QTest::newRow("unknown device") << "device" << QJsonObject{{"deviceId", "dev-nobody"}, {"text", "hi"}} << "" << true << "";
+        QTest::newRow("group: another parent") << "group" << QJsonObject{{"groupId", "grp-home"}, {"from", "parent"}, {"uid", "parent-2"}, {"by", "Hoa"}, {"text", "hi"}} << "" << true << "Whole family · Hoa: hi";
+        QTest::newRow("group: own uid") << "group" << QJsonObject{{"groupId", "grp-home"}, {"from", "parent"}, {"uid", "parent-1"}, {"by", "Parent"}, {"text", "hi"}} << "" << true << "";
+        QTest::newRow("group: child with the own uid") << "group" << QJsonObject{{"groupId", "grp-home"}, {"from", "child"}, {"uid", "parent-1"}, {"by", "Minh"}, {"text", "hi"}} << "" << true << "Whole family · Minh: hi";
+        QTest::newRow("group: its chat open") << "group" << QJsonObject{{"groupId", "grp-home"}, {"from", "child"}, {"by", "Minh"}, {"text", "hi"}} << "grp-home" << true << "";
+        QTest::newRow("group: unknown group") << "group" << QJsonObject{{"groupId", "grp-gone"}, {"from", "child"}, {"by", "Minh"}, {"text", "hi"}} << "" << true << "Family groups · Minh: hi";
+        QTest::newRow("group: home not shown") << "group" << QJsonObject{{"groupId", "grp-home"}, {"from", "child"}, {"by", "Minh"}, {"text", "hi"}} << "" << false << "";
+    }
+    void notices()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QJsonObject, fields);
+        QFETCH(QString, openChat);
+        QFETCH(bool, homeShown);
+        QFETCH(QString, expected);
+        Screen *open = nullptr;
+        if (!openChat.isEmpty())
+            open = openChat.startsWith("grp") ? static_cast<Screen *>(openGroupChat(f->groups(), openChat, f->home))
+                                             : openDeviceChat(*f->session, openChat, f->home);
+        else if (!homeShown)
+            open = openGroupChat(f->groups(), "grp-parents", f->home);
+        if (open) {
+            QTRY_VERIFY(open->isVisible());
+            QTest::qWait(200); // its history
+        }
+        if (kind == "device") {
+            QJsonObject m = fields;
+            m.insert("id", f->players->chats.nextMessageId());
+            m.insert("from", "child");
+            f->service->realtime().push(QJsonObject{{"t", "chat"}, {"message", m}});
+        } else {
+            f->players->chats.addGroupMessage(fields.value("groupId").toString(), fields);
+        }
+        if (expected.isEmpty()) {
+            QTest::qWait(300);
+            QCOMPARE(f->snackText(), QString());
+            return;
+        }
+        QTRY_COMPARE(f->snackText(), expected);
+        // Its action opens that chat.
+        QVERIFY(f->click("snackBarAction"));
+        if (kind == "device")
+            QTRY_COMPARE(f->store->state().openChatDeviceId, fields.value("deviceId").toString());
+        else
+            QTRY_COMPARE(f->groups().openGroupId, fields.value("groupId").toString());
+    }
+
+    void newerNoticeReplacesTheOld()
+    {
+        f->players->chats.childSays("dev-pc-minh", "first");
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Minh: first"));
+        f->players->chats.childSaysInGroup("grp-home", "Lan", "second");
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Whole family · Lan: second"));
+        int shown = 0;
+        for (QWidget *w : f->root->window()->findChildren<QWidget *>("snackBar"))
+            shown += w->isVisible();
+        QCOMPARE(shown, 1);
+    }
+};
+
+QTEST_MAIN(TestFamilyChat)
+#include "tst_family_chat.moc"

@@ -1,0 +1,122 @@
+#include "tests/support/family/live_session_player.h"
+
+#include "tests/support/family/family_service_double.h"
+
+#include <QJsonDocument>
+#include <QTimer>
+
+LiveSessionPlayer::LiveSessionPlayer(FamilyServiceDouble &service, QObject *parent) : QObject(parent), m_service(service)
+{
+    connect(&service.realtime(), &FamilyRealtimeDouble::frameReceived, this, &LiveSessionPlayer::onFrame);
+}
+
+void LiveSessionPlayer::clear()
+{
+    m_starts.clear();
+    m_signals.clear();
+    m_ends.clear();
+    m_declines.clear();
+    m_frames.clear();
+    m_sid.clear();
+}
+
+void LiveSessionPlayer::push(const QJsonObject &frame)
+{
+    m_service.realtime().push(frame);
+}
+
+void LiveSessionPlayer::onFrame(const QString &text)
+{
+    const QJsonObject f = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QString t = f.value(QStringLiteral("t")).toString();
+    const QString op = f.value(QStringLiteral("op")).toString();
+    if (t == QLatin1String("dial")) {
+        m_frames << f;
+        if (op == QLatin1String("decline")) {
+            m_declines << f;
+            Q_EMIT declined(f);
+        }
+        return;
+    }
+    if (t != QLatin1String("rc"))
+        return;
+    m_frames << f;
+    if (op == QLatin1String("start") && f.value(QStringLiteral("kind")) == QLatin1String("call")) {
+        m_starts << f;
+        m_deviceId = f.value(QStringLiteral("deviceId")).toString();
+        if (m_error) {
+            push({{"t", "rc"}, {"op", "error"}, {"deviceId", m_deviceId}, {"kind", "call"}, {"code", *m_error}});
+            return;
+        }
+        m_sid = QStringLiteral("sid-%1").arg(m_next++);
+        if (m_startedDelayMs == 0)
+            sendStarted();
+        else if (m_startedDelayMs > 0)
+            QTimer::singleShot(m_startedDelayMs, this, &LiveSessionPlayer::sendStarted);
+    } else if (op == QLatin1String("signal") && f.value(QStringLiteral("sid")).toString() == m_sid) {
+        m_signals << f;
+        const QJsonObject data = f.value(QStringLiteral("data")).toObject();
+        const QJsonObject sdp = data.value(QStringLiteral("sdp")).toObject();
+        if (sdp.value(QStringLiteral("type")) == QLatin1String("offer"))
+            Q_EMIT offerArrived(sdp.value(QStringLiteral("sdp")).toString());
+        if (data.value(QStringLiteral("ice")).isObject())
+            Q_EMIT candidateArrived(data.value(QStringLiteral("ice")).toObject());
+    } else if (op == QLatin1String("end")) {
+        m_ends << f;
+        Q_EMIT ended(f);
+    }
+}
+
+void LiveSessionPlayer::sendStarted()
+{
+    if (m_sid.isEmpty())
+        return;
+    push({{"t", "rc"}, {"op", "started"}, {"sid", m_sid}, {"deviceId", m_deviceId}, {"kind", "call"}, {"ice", m_ice}});
+    Q_EMIT started(m_sid);
+    if (m_ready == Ready::atOnce)
+        sendReady();
+    else if (m_ready == Ready::late)
+        QTimer::singleShot(m_lateMs, this, &LiveSessionPlayer::sendReady);
+}
+
+void LiveSessionPlayer::sendReady()
+{
+    if (!m_sid.isEmpty())
+        push({{"t", "rc"}, {"op", "ready"}, {"sid", m_sid}});
+}
+
+void LiveSessionPlayer::endFromChild(const std::optional<QString> &reason)
+{
+    QJsonObject f{{"t", "rc"}, {"op", "end"}, {"sid", m_sid}};
+    if (reason)
+        f.insert(QStringLiteral("reason"), *reason);
+    push(f);
+}
+
+void LiveSessionPlayer::sendAnswer(const QString &sdp)
+{
+    push({{"t", "rc"}, {"op", "signal"}, {"sid", m_sid}, {"data", QJsonObject{{"sdp", QJsonObject{{"type", "answer"}, {"sdp", sdp}}}}}});
+}
+
+void LiveSessionPlayer::sendCandidate(const QJsonObject &ice)
+{
+    push({{"t", "rc"}, {"op", "signal"}, {"sid", m_sid}, {"data", QJsonObject{{"ice", ice}}}});
+}
+
+void LiveSessionPlayer::ring(const QString &deviceId, const QString &id, const std::optional<QJsonValue> &at,
+                             const std::optional<bool> &video)
+{
+    m_ringDevices.insert(id, deviceId);
+    QJsonObject f{{"t", "dial"}, {"op", "ring"}, {"id", id}, {"deviceId", deviceId}};
+    if (at)
+        f.insert(QStringLiteral("at"), *at);
+    if (video)
+        f.insert(QStringLiteral("video"), *video);
+    push(f);
+}
+
+void LiveSessionPlayer::endRing(const QString &id)
+{
+    // The service names the device: the app's dispatch drops dial frames without one.
+    push({{"t", "dial"}, {"op", "end"}, {"id", id}, {"deviceId", m_ringDevices.value(id)}});
+}
