@@ -330,7 +330,7 @@ void DeviceStatusCard::apply()
         const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown, remoteShown,
                                             isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
                                             busy("lock"), busy("extra"), busy("power"), busy("screenOff"),
-                                            isAnythingBlockedNow(computeQuickBlockState(device, now.toLocalTime())), registered);
+                                            isAnythingBlockedNow(blocks), registered);
         m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
     }
     m_actions->end();

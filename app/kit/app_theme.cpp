@@ -337,6 +337,7 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::statusDetail: return {0, 11, QFont::Normal};
         case TextStyle::invitationTitle: return {0, 15.5 * 0.75, QFont::Bold};
         case TextStyle::cardHeading: return {0, 12, QFont::Bold};
+        case TextStyle::noticeBadge: return {0, 12, QFont::Normal};
         case TextStyle::pageTitle: return {0, 15, QFont::Bold};
         case TextStyle::passwordTitle: return {0, 16, QFont::Bold};
         case TextStyle::statusLine: return {0, 17, QFont::Bold};
@@ -402,6 +403,7 @@ AppTheme buildAppTheme(Brightness brightness)
     t.liveDot = QColor(0x4CD964);
     t.idleDot = QColor(0xB0B0B0);
     t.onTint = QColor(Qt::white);
+    t.noticeFill = QColor(0, 0, 0, 230);
     t.pillOn = QColor(0xD6F2EC);
     t.iconFill = QColor(0xE0F2EF);
     t.updateFill = QColor(0xFFF4E5);

@@ -58,6 +58,7 @@ struct AppTheme {
     QColor liveDot;        // the status card's online mark
     QColor idleDot;        // the status card's offline mark
     QColor onTint;         // text and marks on coloured fills
+    QColor noticeFill;     // the notice badge over a device's picture (black, 90 %)
     QColor pillOn;         // an "on" pill's fill
     QColor iconFill;       // behind a sheet's heading icon
     QColor updateFill;     // the child-update card
@@ -126,6 +127,7 @@ enum class TextStyle {
     statusDetail,    // 11 pt: status card details
     invitationTitle, // 11.625 pt bold
     cardHeading,     // 12 pt bold
+    noticeBadge,     // 12 pt: the notice badge over a device's picture
     pageTitle,       // 15 pt bold: editor titles, the status card's name
     passwordTitle,   // 16 pt bold
     statusLine,      // 17 pt bold: the status card's status

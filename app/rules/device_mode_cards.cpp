@@ -35,6 +35,10 @@ ModeCard::ModeCard(const QString &name, const QString &tone, const QString &titl
     head->setObjectName(name + QStringLiteral(".title"));
     head->setWordWrap(true);
     setStyleRole(head, tone + QStringLiteral(" bold"));
+    // At most two lines in the 92-pixel strip; the whole text as tooltip.
+    head->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    head->setMaximumHeight(head->fontMetrics().lineSpacing() * 2 + 2);
+    setToolTip(title);
     auto *sub = new QLabel(subtitle, this);
     sub->setObjectName(name + QStringLiteral(".subtitle"));
     sub->setWordWrap(true);
