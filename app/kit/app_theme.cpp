@@ -330,6 +330,7 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::tileGlyph: return {36, 0, 0};
         case TextStyle::clock: return {40, 0, 0};
         case TextStyle::codeDisplay: return {40, 0, QFont::Bold};
+        case TextStyle::offTitle: return {18, 0, 0};
         case TextStyle::offGlyph: return {48, 0, 0};
         case TextStyle::emptyGlyph: return {56, 0, 0};
         case TextStyle::heroGlyph: return {64, 0, 0};

@@ -119,6 +119,7 @@ enum class TextStyle {
     tileGlyph,       // 36 px: a device tile's icon
     clock,           // 40 px: the time picker
     codeDisplay,     // 40 px bold: an invitation code
+    offTitle,        // 18 px: a switched-off feature's title
     offGlyph,        // 48 px: a switched-off feature's icon
     emptyGlyph,      // 56 px: an empty list's icon
     heroGlyph,       // 64 px: a page's heading icon

@@ -150,10 +150,7 @@ private:
     {
         p.fillRect(rect, theme.background);
         p.fillRect(QRectF(rect.left(), rect.bottom() - 2, rect.width(), 2), theme.accent);
-        QFont font = theme.body;
-        font.setPixelSize(15);
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(appFont(TextStyle::stepTitle, theme.body));
         p.setPen(theme.accent);
         const QString hour = QStringLiteral("%1").arg(group.hour, 2, 10, QLatin1Char('0'));
         p.drawText(rect.adjusted(12, 0, -12, -2), Qt::AlignVCenter | Qt::AlignLeft,

@@ -171,14 +171,10 @@ void ScreenshotsTab::setupContent()
     auto *offColumn = new QVBoxLayout(off);
     offColumn->addStretch(1);
     auto *icon = centredText(QStringLiteral("screenshots.off.icon"), QStringLiteral("▣"), off);
-    QFont big = currentTheme().heading1;
-    big.setPixelSize(48);
-    icon->setFont(big);
+    icon->setFont(appFont(TextStyle::offGlyph, currentTheme().heading1));
     offColumn->addWidget(icon);
     auto *title = centredText(QStringLiteral("screenshots.off.title"), s.screenshotsAreOff(), off);
-    QFont titleFont = currentTheme().heading3;
-    titleFont.setPixelSize(18);
-    title->setFont(titleFont);
+    title->setFont(appFont(TextStyle::offTitle, currentTheme().heading3));
     title->setMargin(4);
     offColumn->addWidget(title);
     auto *hint = centredText(QStringLiteral("screenshots.off.hint"), s.screenshotsTurnOnHint(), off);
