@@ -80,18 +80,24 @@ private Q_SLOTS:
 
     void freshness_data()
     {
+        // A ring's age in seconds is stamped as the ring is sent, not when
+        // the table is made; `at` is used as it is otherwise.
+        QTest::addColumn<std::optional<int>>("age");
         QTest::addColumn<std::optional<QJsonValue>>("at");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("61 s old") << std::optional<QJsonValue>(secondsAgo(61)) << false;
-        QTest::newRow("60 s old") << std::optional<QJsonValue>(secondsAgo(60)) << true;
-        QTest::newRow("no time") << std::optional<QJsonValue>() << true;
-        QTest::newRow("unreadable") << std::optional<QJsonValue>(QJsonValue("yesterday")) << true;
-        QTest::newRow("future") << std::optional<QJsonValue>(secondsAgo(-120)) << true;
+        QTest::newRow("61 s old") << std::optional<int>(61) << std::optional<QJsonValue>() << false;
+        QTest::newRow("60 s old") << std::optional<int>(60) << std::optional<QJsonValue>() << true;
+        QTest::newRow("no time") << std::optional<int>() << std::optional<QJsonValue>() << true;
+        QTest::newRow("unreadable") << std::optional<int>() << std::optional<QJsonValue>(QJsonValue("yesterday")) << true;
+        QTest::newRow("future") << std::optional<int>(-120) << std::optional<QJsonValue>() << true;
     }
     void freshness()
     {
+        QFETCH(std::optional<int>, age);
         QFETCH(std::optional<QJsonValue>, at);
         QFETCH(bool, opens);
+        if (age)
+            at = secondsAgo(*age);
         ringAndSettle(kPc, nextId(), at);
         QCOMPARE(incomingCount(), opens ? 1 : 0);
         QCOMPARE(Ringtone::instance().isRinging(), opens);
