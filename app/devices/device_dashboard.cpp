@@ -7,7 +7,7 @@
 #include "app/devices/device_commands.h"
 #include "app/service/policy_saves.h"
 #include "app/service/device_locks.h"
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/kit/language_choice.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/shown_task.h"
@@ -377,7 +377,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
 
     // One-tap modes: timed locks and study time, built by the rules layer.
     if (canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
-        if (DeviceCardBuilder modes = deviceCard(rulePieces::modeCards)) {
+        if (DeviceCardBuilder modes = deviceCard(deviceRuleScreens::modeCards)) {
             const DevicePolicy &p = device.policy;
             const auto inputs = std::make_tuple(device.id, p.lockedUntil, p.quickBlock, p.internetOkUntil, p.gamesOkUntil,
                                                 p.schedules, device.status.features, now.time().minute());
@@ -416,12 +416,12 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                                            policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(policy),
                                            canEdit(m_state));
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
-        if (device.platform == DevicePlatform::ios && hasDeviceScreen(rulePieces::iosControls)) {
+        if (device.platform == DevicePlatform::ios && hasDeviceScreen(deviceRuleScreens::iosControls)) {
             const auto inputs = std::make_tuple(device.id, policy.ios, device.status.iosGroups, canEdit(m_state));
             m_sections->add(QStringLiteral("iosApps"), inputs, [this](QWidget *page) { return iosAppsCard(page); });
         }
         // The child program's language on the device.
-        if (hasDeviceScreen(rulePieces::deviceLanguage)) {
+        if (hasDeviceScreen(deviceRuleScreens::deviceLanguage)) {
             const std::optional<QString> language = policy.language;
             m_sections->add(QStringLiteral("language"), std::make_tuple(device.id, language), [this, language](QWidget *page) {
                 const S &texts = currentCatalogue();
@@ -429,7 +429,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                 auto *card = new RuleCard(QStringLiteral("rule.language"), QStringLiteral("🌐"), texts.childDeviceLanguageTitle(),
                                           shown.isEmpty() ? texts.childDeviceLanguageAsInstalled() : shown, language.has_value(), page);
                 connect(card, &RuleCard::tapped, this, [this] {
-                    deviceScreen(rulePieces::deviceLanguage)(m_session, m_deviceId, this);
+                    deviceScreen(deviceRuleScreens::deviceLanguage)(m_session, m_deviceId, this);
                 });
                 return new ActionTileGrid({card}, page);
             });
@@ -543,7 +543,7 @@ QWidget *DeviceDashboard::iosAppsCard(QWidget *parent)
     const bool active = iosAppRulesActive(*d);
     auto *apps = new RuleCard(QStringLiteral("rule.iosApps"), QStringLiteral("📱"), historyText(QStringLiteral("entry")),
                               iosAppGroupsSummary(*d), active, parent);
-    connect(apps, &RuleCard::tapped, this, [this, session] { deviceScreen(rulePieces::iosControls)(*session, m_deviceId, this); });
+    connect(apps, &RuleCard::tapped, this, [this, session] { deviceScreen(deviceRuleScreens::iosControls)(*session, m_deviceId, this); });
     auto *toggle = new QCheckBox(historyText(QStringLiteral("entrySub")), apps);
     toggle->setObjectName(QStringLiteral("rule.iosApps.switch"));
     toggle->setChecked(active);

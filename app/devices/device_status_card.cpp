@@ -3,7 +3,7 @@
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_commands.h"
 #include "app/kit/quick_block_rows.h"
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/service/quick_block_state.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -402,12 +402,12 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
     }
     // Study time: the quick block sheet of the rules layer.
     if (hasFeatureAccess(m_state, device, QStringLiteral("lock")) && supportsQuickBlock(device)
-        && hasDeviceScreen(rulePieces::quickBlockSheet)) {
+        && hasDeviceScreen(deviceRuleScreens::quickBlockSheet)) {
         const bool active = isAnythingBlockedNow(computeQuickBlockState(device, now.toLocalTime()));
         actionButton(QStringLiteral("quickBlock"), QStringLiteral("📚"),
                      liveSessionText(active ? QStringLiteral("qb.actionOn") : QStringLiteral("qb.internet")),
                      QStringLiteral("statusCard.quickBlock"), [state, id](QPointer<QWidget> context, QString) {
-                         if (DeviceScreenOpener open = deviceScreen(rulePieces::quickBlockSheet); open && context)
+                         if (DeviceScreenOpener open = deviceScreen(deviceRuleScreens::quickBlockSheet); open && context)
                              open(*state, id, context);
                      });
     }

@@ -3,7 +3,7 @@
 #include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
 #include "app/kit/quick_block_rows.h"
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/kit/shown_task.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/live_session_text.h"
@@ -126,7 +126,7 @@ void DeviceModeCards::setupContent()
     if (isAnythingBlockedNow(state)) {
         add(QStringLiteral("mode.study"), "orange", quickBlockNowLine(state), liveSessionText(QStringLiteral("qb.modeOnSub")),
             [session, self, id = device.id] {
-                if (DeviceScreenOpener open = deviceScreen(rulePieces::quickBlockSheet); open && self)
+                if (DeviceScreenOpener open = deviceScreen(deviceRuleScreens::quickBlockSheet); open && self)
                     open(*session, id, self);
             });
     } else if (supportsQuickBlock(device)) {

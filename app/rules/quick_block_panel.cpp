@@ -3,7 +3,7 @@
 #include "app/kit/app_theme.h"
 #include "app/rules/quick_block_banner_frame.h"
 #include "app/kit/quick_block_rows.h"
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/kit/snack_bar.h"
 #include "app/l10n/live_session_text.h"
 #include "app/l10n/user_text.h"
@@ -96,7 +96,7 @@ QWidget *buildQuickBlockPanel(SignedInSession &session, const QString &deviceId,
     manage->setObjectName(QStringLiteral("quickBlockPanel.manage"));
     setStyleRole(manage, QStringLiteral("text"));
     QObject::connect(manage, &QPushButton::clicked, card, [s, deviceId, card] {
-        if (DeviceScreenOpener open = deviceScreen(rulePieces::quickBlockSheet))
+        if (DeviceScreenOpener open = deviceScreen(deviceRuleScreens::quickBlockSheet))
             open(*s, deviceId, card->window());
     });
     buttons->addWidget(unblock);

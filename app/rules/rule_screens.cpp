@@ -1,6 +1,6 @@
 #include "app/rules/rule_screens.h"
 
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/kit/shown_task.h"
 #include "app/kit/navigation_kit.h"
 #include "app/rules/device_language_dialog.h"
@@ -14,18 +14,18 @@
 
 void registerRuleScreens(RulesClock clock)
 {
-    setDeviceCard(rulePieces::modeCards, [clock](SignedInSession &session, const QString &deviceId, QWidget *parent) {
+    setDeviceCard(deviceRuleScreens::modeCards, [clock](SignedInSession &session, const QString &deviceId, QWidget *parent) {
         return new DeviceModeCards(session, deviceId, clock, parent);
     });
-    setDeviceScreen(rulePieces::iosControls, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
+    setDeviceScreen(deviceRuleScreens::iosControls, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
         if (context)
             openAdaptiveScreen(new IosControlsScreen(session, deviceId), context);
     });
-    setDeviceScreen(rulePieces::deviceLanguage, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
+    setDeviceScreen(deviceRuleScreens::deviceLanguage, [](SignedInSession &session, const QString &deviceId, QWidget *context) {
         if (context)
             startShown(context, pickDeviceLanguage(QPointer<QWidget>(context), session, deviceId));
     });
-    setDeviceScreen(rulePieces::quickBlockSheet, [clock](SignedInSession &session, const QString &deviceId, QWidget *context) {
+    setDeviceScreen(deviceRuleScreens::quickBlockSheet, [clock](SignedInSession &session, const QString &deviceId, QWidget *context) {
         const ChildDevice *held = session.store().state().device(deviceId);
         if (held && context)
             startShown(context, showQuickBlockSheet(QPointer<QWidget>(context), session, *held, clock));

@@ -10,7 +10,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/rules/rule_screens.h"
 #include "app/service/family_store.h"
 #include "app/service/realtime_events.h"
@@ -122,8 +122,8 @@ struct Home {
         window.hide();
         session.close();
         setHomeTabContent(HomeTab::overview, {});
-        setDeviceCard(rulePieces::modeCards, {});
-        for (const QString &key : {rulePieces::quickBlockSheet, rulePieces::iosControls, rulePieces::deviceLanguage})
+        setDeviceCard(deviceRuleScreens::modeCards, {});
+        for (const QString &key : {deviceRuleScreens::quickBlockSheet, deviceRuleScreens::iosControls, deviceRuleScreens::deviceLanguage})
             setDeviceScreen(key, {});
     }
 };

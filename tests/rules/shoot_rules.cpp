@@ -7,7 +7,7 @@
 #include "app/devices/device_dashboard.h"
 #include "app/home/device_switcher_menu.h"
 #include "app/kit/duration_picker.h"
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/rules/device_notice_badge.h"
 #include "app/rules/ios_controls_screen.h"
 #include "app/rules/quick_block_sheet.h"
@@ -31,7 +31,7 @@ void wait(int ms = 500)
 
 QWidget *sheetOver(StudyTimeFixture &x)
 {
-    deviceScreen(rulePieces::quickBlockSheet)(*x.f->session, pc, x.f->root.get());
+    deviceScreen(deviceRuleScreens::quickBlockSheet)(*x.f->session, pc, x.f->root.get());
     QWidget *sheet = nullptr;
     (void)QTest::qWaitFor([&] { return (sheet = x.f->find("quickBlockSheet")) != nullptr; }, 3000);
     wait();

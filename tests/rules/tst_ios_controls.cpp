@@ -1,4 +1,4 @@
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/rules/ios_controls_screen.h"
 #include "app/rules/time_slot_editor_screen.h"
 #include "tests/rules/study_time_fixture.h"

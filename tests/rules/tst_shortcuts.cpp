@@ -1,7 +1,7 @@
 #include "app/devices/device_commands.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/language_choice.h"
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/rules/device_language_dialog.h"
 #include "app/service/app_catalogue.h"
 #include "app/service/device_status.h"
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(QString, saved);
         x.reset(pc, [](QJsonObject &p) { p.insert("language", "vi"); });
-        deviceScreen(rulePieces::deviceLanguage)(*x.f->session, pc, x.f->root.get());
+        deviceScreen(deviceRuleScreens::deviceLanguage)(*x.f->session, pc, x.f->root.get());
         QWidget *dialog = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (dialog = x.f->find("deviceLanguage")) != nullptr; }, 3000));
         const int before = x.puts(pc);
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void viewOnlyGetsTheTextAndNoDialog()
     {
         editFamily(*x.f->store, [](FamilyState &s) { s.role = MemberRole::view; });
-        deviceScreen(rulePieces::deviceLanguage)(*x.f->session, pc, x.f->root.get());
+        deviceScreen(deviceRuleScreens::deviceLanguage)(*x.f->session, pc, x.f->root.get());
         QTRY_COMPARE(x.f->snackText(), featureDeniedText());
         QTest::qWait(100);
         QVERIFY(!x.f->find("deviceLanguage"));

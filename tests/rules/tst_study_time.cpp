@@ -1,4 +1,4 @@
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/rules/device_mode_cards.h"
 #include "app/rules/quick_block_banner_frame.h"
 #include "app/rules/quick_block_panel.h"
@@ -25,7 +25,7 @@ class TestStudyTime : public QObject {
 
     QuickBlockSheet *openSheet()
     {
-        deviceScreen(rulePieces::quickBlockSheet)(*x.f->session, pc, x.f->root.get());
+        deviceScreen(deviceRuleScreens::quickBlockSheet)(*x.f->session, pc, x.f->root.get());
         QuickBlockSheet *sheet = nullptr;
         (void)QTest::qWaitFor([&] { return (sheet = x.f->find<QuickBlockSheet>("quickBlockSheet")) != nullptr; }, 3000);
         return sheet;
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QFETCH(QStringList, cards);
         QFETCH(QString, studyTitle);
         x.reset(device, edit);
-        QWidget *strip = deviceCard(rulePieces::modeCards)(*x.f->session, device, x.f->root.get());
+        QWidget *strip = deviceCard(deviceRuleScreens::modeCards)(*x.f->session, device, x.f->root.get());
         auto *component = qobject_cast<Component *>(strip);
         component->ensureBuilt();
         QStringList names;
@@ -382,7 +382,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, value);
         x.reset(pc, edit);
-        QWidget *strip = deviceCard(rulePieces::modeCards)(*x.f->session, pc, x.f->root.get());
+        QWidget *strip = deviceCard(deviceRuleScreens::modeCards)(*x.f->session, pc, x.f->root.get());
         strip->show();
         qobject_cast<Component *>(strip)->ensureBuilt();
         const int before = x.puts(pc);

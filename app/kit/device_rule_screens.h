@@ -7,9 +7,9 @@
 class QWidget;
 class SignedInSession;
 
-// The rule pieces that the device and home screens show, registered by the
-// rules layer, so that those screens include none of its headers. A piece
-// that is not registered is not shown.
+// The rule screens and cards that the device and home screens show,
+// registered by the rules layer, so that those screens include none of its
+// headers. One that is not registered is not shown.
 
 // A card or strip built for one device (by id); null shows nothing.
 using DeviceCardBuilder = std::function<QWidget *(SignedInSession &session, const QString &deviceId, QWidget *parent)>;
@@ -23,9 +23,9 @@ DeviceScreenOpener deviceScreen(const QString &key);
 bool hasDeviceScreen(const QString &key);
 
 // Keys the rules layer registers.
-namespace rulePieces {
+namespace deviceRuleScreens {
 inline const QString modeCards = QStringLiteral("modeCards");              // card
 inline const QString quickBlockSheet = QStringLiteral("quickBlockSheet");  // screen
 inline const QString iosControls = QStringLiteral("iosControls");          // screen
 inline const QString deviceLanguage = QStringLiteral("deviceLanguage");    // dialog
-} // namespace rulePieces
+} // namespace deviceRuleScreens

@@ -1,4 +1,4 @@
-#include "app/kit/rule_pieces.h"
+#include "app/kit/device_rule_screens.h"
 
 #include <QHash>
 

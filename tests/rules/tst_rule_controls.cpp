@@ -176,4 +176,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestRulePieces)
-#include "tst_rule_pieces.moc"
+#include "tst_rule_controls.moc"
