@@ -10,6 +10,7 @@
 // counters also show the median of the change alone (before layout, paint
 // and deleting what it replaced).
 
+#include "bench/bench_support.h"
 #include "app/devices/device_dashboard.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
@@ -38,6 +39,9 @@
 
 namespace {
 
+using benchsupport::median;
+using benchsupport::settle;
+
 constexpr int kDevices = 50;
 constexpr int kBaselineLabels = 70;
 
@@ -47,20 +51,6 @@ struct Medians {
     double baselineMs = 0;
     int widgets = 0;
 } g_medians;
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
 
 // Times each iteration of `step` (manual time) and yields the median.
 double timeIterations(benchmark::State &state, const std::function<void()> &step)

@@ -6,6 +6,7 @@
 //    ratio to 10 (aim: at most 3: a message does not rebuild every bubble).
 // Medians are printed.
 
+#include "bench/bench_support.h"
 #include "app/family/chat_panel.h"
 #include "app/family/chat_view.h"
 #include "app/service/chat_message.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using benchsupport::median;
+
 QJsonArray history(int count)
 {
     QJsonArray list;
@@ -38,12 +41,6 @@ QJsonArray history(int count)
         list.append(m);
     }
     return list;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 ChatPanel *newPanel()

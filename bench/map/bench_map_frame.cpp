@@ -4,6 +4,7 @@
 // (the ratio, aim at most 1.5) and against a 16 ms frame (aim at most
 // 0.25); then a drag of 100 frames (pointer moves and paints), whose 99th
 // percentile should stay under 16 ms.
+#include "bench/bench_support.h"
 #include "platform/map/device_map_marker.h"
 #include "platform/map/map_view.h"
 #include "platform/map/tile_layer_binding.h"
@@ -27,6 +28,8 @@
 
 namespace {
 
+using benchsupport::settle;
+
 constexpr QSize kFrame(1400, 900);
 constexpr int kHistoryDots = 1440;
 constexpr int kDragFrames = 100;
@@ -47,12 +50,6 @@ double percentile(std::vector<double> values, double fraction)
         return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
 }
 
 // Runs the event loop until every tile of the view is in, or 10 seconds.

@@ -7,6 +7,7 @@
 //    window laid out and painted offscreen, as a ratio to a 16 ms frame
 //    (aim: at most 1).
 
+#include "bench/bench_support.h"
 #include "app/reports/web_history_view.h"
 #include "app/reports/weekly_usage.h"
 #include "app/reports/weekly_usage_tab.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::median;
 
 QJsonObject heavyDay(const QString &key)
 {
@@ -62,12 +65,6 @@ const QByteArray &heavyBytes()
 {
     static const QByteArray bytes = QJsonDocument(heavyDay(QStringLiteral("2026-03-02"))).toJson(QJsonDocument::Compact);
     return bytes;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 struct Results {

@@ -4,6 +4,7 @@
 //    with every domain (domainMatches).
 // 2. One switch on a web filter page with 200 block-list chips and 50 site
 //    rows, brought up to date in place, against building the page anew.
+#include "bench/bench_support.h"
 #include "app/rules/web_filter_screen.h"
 #include "app/service/family_store.h"
 #include "app/service/service_client.h"
@@ -23,6 +24,9 @@
 
 namespace {
 
+using benchsupport::median;
+using benchsupport::settle;
+
 struct Results {
     double walkMs = 0;
     double pairsMs = 0;
@@ -30,14 +34,6 @@ struct Results {
     double buildMs = 0;
     int blocked = 0;
 } g;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 DevicePolicy bigFilter()
 {
@@ -141,12 +137,6 @@ struct PageFixture {
         session.close();
     }
 };
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
 
 void BM_SwitchInPlace(benchmark::State &state)
 {

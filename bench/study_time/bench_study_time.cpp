@@ -7,6 +7,7 @@
 //    the store with a listener, serialising the policy) of a policy with 300
 //    custom apps and 100 schedules, over QJsonDocument::toJson of it.
 
+#include "bench/bench_support.h"
 #include "app/devices/device_dashboard.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
@@ -35,6 +36,9 @@
 
 namespace {
 
+using benchsupport::median;
+using benchsupport::settle;
+
 constexpr int kDevices = 50;
 
 struct Medians {
@@ -43,20 +47,6 @@ struct Medians {
     double toJsonMs = 0;
     double saveMs = 0;
 } g;
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
 
 double timeIterations(benchmark::State &state, const std::function<void()> &step, bool settleAfter)
 {
