@@ -24,7 +24,9 @@ bool isOpen(const webrtc::DataChannel *channel)
 
 } // namespace
 
-void RemoteControlSession::sendRemoteInput(const RemoteInputEvent &event)
+// Not inlined: GCC 12 at -O3 takes the unused alternatives of the event
+// copied into the waiting list for uninitialised (-Wmaybe-uninitialized).
+[[gnu::noinline]] void RemoteControlSession::sendRemoteInput(const RemoteInputEvent &event)
 {
     if (m_disposed)
         return;

@@ -56,6 +56,16 @@ public:
     // Relay pictures every `ms` while a relay session runs (0: none).
     void setRelayPictureIntervalMs(int ms) { m_relayIntervalMs = ms; }
     void setRelayPictureSize(QSize size) { m_relaySize = size; }
+    // Sessions of a device get no ChildPeer: their parent signals go out as
+    // childSignal() for a child outside the player (a browser) to answer
+    // through sendSignal().
+    void setExternalChild(const QString &deviceId, bool on = true)
+    {
+        if (on)
+            m_externalChildren.insert(deviceId);
+        else
+            m_externalChildren.remove(deviceId);
+    }
     // Sessions of a device answer with these "ctl" messages once "ctl" opens.
     void setCtlOnOpen(const QString &deviceId, QStringList messages) { m_ctlOnOpen.insert(deviceId, messages); }
 
@@ -95,6 +105,8 @@ public:
 Q_SIGNALS:
     void frameReceived(const QJsonObject &frame);
     void sessionStarted(const QString &sid);
+    // A parent signal (offer, candidate) of a session without a ChildPeer.
+    void childSignal(const QString &sid, const QJsonObject &data);
 
 private:
     void onFrame(const QJsonObject &frame, const std::optional<QString> &family);
@@ -115,6 +127,7 @@ private:
     QJsonValue m_errorCode = 409;
     std::optional<QJsonArray> m_ice = QJsonArray{};
     QSet<QString> m_relayDevices;
+    QSet<QString> m_externalChildren;
     int m_bootStarts = 3;
     QHash<QString, int> m_booting; // device -> 409s left (-1: forever)
     int m_relayIntervalMs = 500;
