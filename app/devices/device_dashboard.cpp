@@ -122,6 +122,27 @@ DeviceDashboard::FilterCards filterCardsOf(const DevicePolicy &policy)
     f.installBlocked = policy.install.block;
     for (const Schedule &rule : policy.schedules)
         f.enabledSchedules += rule.enabled;
+    f.shotsOn = policy.screenshots.enabled;
+    f.shotsEveryMin = policy.screenshots.intervalSec / 60;
+    return f;
+}
+
+// Computers whose child program takes screenshots; Android devices that
+// report screenshots or remote view among their features.
+bool showsScreenshotsCard(const ChildDevice &device)
+{
+    if (!ruleEditorFactory(QStringLiteral("screenshotSettings")))
+        return false;
+    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos)
+        return deviceSupportsFeature(device.status, QStringLiteral("screenshots"));
+    return device.platform == DevicePlatform::android
+        && (device.status.features.contains(QStringLiteral("shots")) || device.status.features.contains(QStringLiteral("remote")));
+}
+
+DeviceDashboard::FilterCards filterCardsOf(const ChildDevice &device)
+{
+    DeviceDashboard::FilterCards f = filterCardsOf(device.policy);
+    f.shotsCard = showsScreenshotsCard(device);
     return f;
 }
 
@@ -413,7 +434,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         const auto rules = std::make_tuple(screenTimeSummary(policy, now), policy.dailyLimitMin.has_value() || !policy.weeklyLimitsMin.isEmpty(),
                                            isDesktopDevice(device), policy.pcPassword.has_value(),
                                            device.platform == DevicePlatform::ios, powerNotifySummary(policy),
-                                           policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(policy),
+                                           policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(device),
                                            canEdit(m_state));
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
         if (device.platform == DevicePlatform::ios && hasDeviceScreen(deviceRuleScreens::iosControls)) {
@@ -511,6 +532,13 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bo
                                    s.schedulesOnCount(filters.enabledSchedules), filters.enabledSchedules > 0, parent);
     connect(schedules, &RuleCard::tapped, this, opener(QStringLiteral("schedules")));
     cards << schedules;
+    if (filters.shotsCard) {
+        auto *shots = new RuleCard(QStringLiteral("rule.screenshots"), QStringLiteral("▣"), s.screenshotsShortTitle(),
+                                   filters.shotsOn ? s.screenshotsEveryMinutes(filters.shotsEveryMin) : s.commonOff(),
+                                   filters.shotsOn, parent);
+        connect(shots, &RuleCard::tapped, this, opener(QStringLiteral("screenshotSettings")));
+        cards << shots;
+    }
     return cards;
 }
 

@@ -50,6 +50,11 @@ public:
         int limitedApps = 0;
         bool installBlocked = false;
         int enabledSchedules = 0;
+        // The screenshots card: shown when the device can take them and
+        // the settings screen is registered.
+        bool shotsCard = false;
+        bool shotsOn = false;
+        int shotsEveryMin = 0;
         bool operator==(const FilterCards &) const = default;
     };
     QString deviceId() const { return m_deviceId; }

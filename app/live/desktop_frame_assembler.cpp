@@ -24,25 +24,25 @@ bool DesktopFrameAssembler::assembleDesktopFrame(const QByteArray &message)
         }
         Pending fresh;
         fresh.chunks.resize(count);
-        fresh.have.resize(count, false);
         it = m_pending.insert(id, fresh);
     }
     if (it->chunks.size() != count)
         return false;
-    it->chunks[index] = message.mid(12);
-    if (!it->have[index]) {
-        it->have[index] = true;
+    // The whole message, shared rather than copied; its header is skipped
+    // when the picture is joined (one copy of the data in all).
+    QByteArray &slot = it->chunks[index];
+    if (slot.isEmpty()) // a stored message is never empty: it holds its header
         ++it->filled;
-    }
+    slot = message;
     if (it->filled < count)
         return false;
     qsizetype total = 0;
     for (const QByteArray &c : std::as_const(it->chunks))
-        total += c.size();
+        total += c.size() - 12;
     QByteArray picture;
     picture.reserve(total);
     for (const QByteArray &c : std::as_const(it->chunks))
-        picture.append(c);
+        picture.append(QByteArrayView(c).sliced(12));
     m_pending.erase(it);
     for (auto p = m_pending.begin(); p != m_pending.end();) {
         if (p.key() < id)

@@ -26,8 +26,7 @@ public:
 
 private:
     struct Pending {
-        QList<QByteArray> chunks;
-        QList<bool> have;
+        QList<QByteArray> chunks; // whole messages, header included
         int filled = 0;
     };
     QHash<quint32, Pending> m_pending;

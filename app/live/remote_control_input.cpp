@@ -24,7 +24,9 @@ bool isOpen(const webrtc::DataChannel *channel)
 
 } // namespace
 
-void RemoteControlSession::sendRemoteInput(const RemoteInputEvent &event)
+// Not inlined: GCC 12 at -O3 takes the unused alternatives of the event
+// copied into the waiting list for uninitialised (-Wmaybe-uninitialized).
+[[gnu::noinline]] void RemoteControlSession::sendRemoteInput(const RemoteInputEvent &event)
 {
     if (m_disposed)
         return;
@@ -180,6 +182,8 @@ void RemoteControlSession::relaunchOnMac()
 void RemoteControlSession::onCtlText(const QString &text)
 {
     if (m_disposed)
+        return;
+    if (m_transfers && m_transfers->handleFileMessage(text))
         return;
     const std::optional<CtlMessage> message = parseCtlMessage(text);
     if (!message)

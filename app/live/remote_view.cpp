@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -54,7 +55,8 @@ QString namedKeyFor(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter: return QStringLiteral("Enter");
     case Qt::Key_Backspace: return QStringLiteral("Backspace");
-    case Qt::Key_Tab: return QStringLiteral("Tab");
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QStringLiteral("Tab"); // Shift+Tab comes as Backtab
     case Qt::Key_Escape: return QStringLiteral("Escape");
     case Qt::Key_Delete: return QStringLiteral("Delete");
     case Qt::Key_Home: return QStringLiteral("Home");
@@ -87,9 +89,17 @@ ModifierSet modifiersOf(Qt::KeyboardModifiers m)
 }
 
 RemoteView::RemoteView(RemoteControlSession *session, QWidget *parent)
-    : QWidget(parent), m_session(session), m_hidden(new QLineEdit(this)), m_zoomBar(new QWidget(this))
+    : QWidget(parent), m_session(session), m_longPress(new QTimer(this)), m_hidden(new QLineEdit(this)),
+      m_zoomBar(new QWidget(this))
 {
     setObjectName(QStringLiteral("remoteView"));
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(500);
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        m_touchGesture = true; // the lift after it clicks nothing more
+        sendClick(m_touchStart, 1);
+    });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -208,6 +218,107 @@ void RemoteView::sendPointerMove(QPointF position, bool forced)
         return;
     m_lastMove.restart();
     m_session->sendRemoteInput(PointerMove{fraction->x(), fraction->y()});
+}
+
+void RemoteView::sendClick(QPointF position, int button)
+{
+    const auto fraction = m_transform.toFraction(position, size(), pictureSize());
+    if (!fraction || !m_session)
+        return;
+    sendPointerMove(position, true);
+    const ModifierSet mods = m_session->pointerModifiers({});
+    m_session->sendRemoteInput(PointerButton{button, true, fraction->x(), fraction->y(), mods});
+    m_session->sendRemoteInput(PointerButton{button, false, fraction->x(), fraction->y(), mods});
+}
+
+bool RemoteView::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Tab belongs to the child: QWidget would move the focus with it.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        onTouch(static_cast<QTouchEvent *>(event));
+        event->accept();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void RemoteView::onTouch(QTouchEvent *event)
+{
+    const QList<QEventPoint> &points = event->points();
+    QPointF focal;
+    for (const QEventPoint &p : points)
+        focal += p.position();
+    if (!points.isEmpty())
+        focal /= qreal(points.size());
+    const auto span = [&] {
+        return points.size() < 2 ? 0.0 : QLineF(points.at(0).position(), points.at(1).position()).length();
+    };
+    if (event->type() == QEvent::TouchBegin) {
+        focusHiddenUnlessTyping();
+        m_touchStart = m_lastFocal = focal;
+        m_touchGesture = false;
+        m_pinchFingers = 0;
+        if (points.size() < 2) {
+            m_longPress->start();
+            return;
+        }
+        // Two fingers at once: a pinch from the start.
+    }
+    if (event->type() == QEvent::TouchCancel) {
+        m_longPress->stop();
+        return;
+    }
+    if (event->type() == QEvent::TouchEnd) {
+        m_longPress->stop();
+        if (!m_touchGesture)
+            sendClick(m_touchStart, 0);
+        return;
+    }
+    if (points.size() >= 2) {
+        m_longPress->stop();
+        m_touchGesture = true;
+        if (m_pinchFingers < 2 || m_pinchStartSpan <= 0) {
+            m_pinchFingers = int(points.size());
+            m_pinchStartZoom = m_transform.zoom;
+            m_pinchStartPan = m_transform.pan;
+            m_pinchStartFocus = focal;
+            m_pinchStartSpan = span();
+        } else {
+            const double z = qBound(1.0, m_pinchStartZoom * span() / m_pinchStartSpan, 5.0);
+            const QPointF c = (m_pinchStartFocus - m_pinchStartPan) / m_pinchStartZoom;
+            m_transform.zoom = z;
+            m_transform.pan = m_transform.clampPan(focal - c * z, size());
+            updateZoomBar();
+            update();
+        }
+        m_lastFocal = focal;
+        return;
+    }
+    m_pinchFingers = int(points.size());
+    m_pinchStartSpan = 0;
+    // One finger: a drag beyond a small slop scrolls; dragging up scrolls down.
+    if (!m_touchGesture && QLineF(m_touchStart, focal).length() < 8)
+        return;
+    m_longPress->stop();
+    m_touchGesture = true;
+    sendPointerMove(focal, true);
+    const double dy = qBound(-5.0, -(focal.y() - m_lastFocal.y()) / 40, 5.0);
+    m_lastFocal = focal;
+    if (m_session && dy != 0)
+        m_session->sendRemoteInput(WheelInput{0, dy});
 }
 
 void RemoteView::focusHiddenUnlessTyping()

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
 
 class QPushButton;
+class QTouchEvent;
 class RemoteControlSession;
 
 // The picture box inside a view: the picture (16 x 9 when unknown) scaled
@@ -75,9 +77,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void sendPointerMove(QPointF position, bool forced = false);
+    // A press and a release of `button` at the position (touch taps).
+    void sendClick(QPointF position, int button);
+    void onTouch(QTouchEvent *event);
     void updateZoomBar();
     void focusHiddenUnlessTyping();
     bool handleKey(QKeyEvent *event);
@@ -87,6 +93,17 @@ private:
     std::optional<QPointF> m_lastPosition;
     int m_pressedButton = 0;
     QElapsedTimer m_lastMove;
+    // Touch: a tap clicks, a long press clicks the secondary button, one
+    // finger dragging scrolls, two pinch the zoom.
+    QTimer *m_longPress;
+    QPointF m_touchStart;
+    QPointF m_lastFocal;
+    bool m_touchGesture = false; // moved, or more than one finger: no click
+    int m_pinchFingers = 0;
+    double m_pinchStartZoom = 1.0;
+    QPointF m_pinchStartPan;
+    QPointF m_pinchStartFocus;
+    double m_pinchStartSpan = 0;
     QLineEdit *m_hidden;
     QString m_hiddenLast = QStringLiteral("  ");
     QWidget *m_zoomBar;

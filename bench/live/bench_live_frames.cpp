@@ -2,10 +2,15 @@
 // a relayed picture (a 200 KB JPEG-sized payload in 200 Base64 chunks)
 // against one QByteArray::fromBase64 of its text, with the memcpy ratio of
 // that decode beside it, and a desktop picture (200 binary chunks) joined
-// against a memcpy of its bytes.
+// against a memcpy of its bytes; and 200 chunk texts of a real 200 KB JPEG
+// to a decoded picture (aim: under one 60 Hz frame, 16 ms).
 #include "app/live/desktop_frame_assembler.h"
 #include "app/live/relay_frame_assembler.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -67,6 +72,37 @@ const QList<QByteArray> &desktopChunks()
     return chunks;
 }
 
+// A desktop-like 1280 x 720 JPEG of about 200 KB, in 200 chunk texts.
+const QList<QVariantMap> &jpegChunks()
+{
+    static const QList<QVariantMap> chunks = [] {
+        QImage image(1280, 720, QImage::Format_RGB32);
+        QRandomGenerator gen(11);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb((x / 5 + int(gen.bounded(40))) % 256, (y / 3 + int(gen.bounded(40))) % 256, ((x + y) / 7) % 256);
+        }
+        QByteArray jpeg;
+        for (int quality = 95; quality > 5; quality -= 5) {
+            jpeg.clear();
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPEG", quality);
+            if (jpeg.size() <= kBytes)
+                break;
+        }
+        const QString text = QString::fromLatin1(jpeg.toBase64());
+        const qsizetype step = (text.size() + kChunks - 1) / kChunks;
+        QList<QVariantMap> list;
+        for (int i = 0; i < kChunks; ++i)
+            list << QVariantMap{{"op", "f"}, {"id", 1}, {"i", i}, {"n", kChunks}, {"d", text.mid(i * step, step)}, {"w", 1280}, {"h", 720}};
+        std::printf("relay JPEG: %lld bytes\n", static_cast<long long>(jpeg.size()));
+        return list;
+    }();
+    return chunks;
+}
+
 void BM_Memcpy(benchmark::State &state)
 {
     QByteArray out(kBytes, '\0');
@@ -94,6 +130,20 @@ void BM_RelayPicture(benchmark::State &state)
     }
 }
 
+void BM_RelayJpegToImage(benchmark::State &state)
+{
+    const auto &chunks = jpegChunks();
+    for (auto _ : state) {
+        RelayFrameAssembler a([](const QVariantMap &) {});
+        for (const QVariantMap &c : chunks)
+            a.acceptRelayMessage(c);
+        const QImage image = a.lastFrame() ? QImage::fromData(*a.lastFrame()) : QImage();
+        if (image.isNull())
+            state.SkipWithError("the JPEG did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void BM_DesktopJoin(benchmark::State &state)
 {
     const auto &chunks = desktopChunks();
@@ -113,6 +163,7 @@ double fastest(const std::vector<double> &v)
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RelayPicture)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RelayJpegToImage)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DesktopJoin)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -136,6 +187,9 @@ public:
                     relay / decode, relay);
         std::printf("ratio Base64 decode / memcpy: %.0f\n", decode / copy);
         std::printf("ratio desktop join / memcpy: %.2f (aim <= 3)\n", desktop / copy);
+        const double image = m_fastest["BM_RelayJpegToImage"];
+        if (image > 0)
+            std::printf("200 chunk texts to a decoded 1280 x 720 picture: %.2f ms (aim < 16)\n", image / 1000);
     }
 
 private:
@@ -146,11 +200,13 @@ private:
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     relayChunks();
     desktopChunks();
+    jpegChunks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include "tests/support/peer/child_peer.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QTest>
@@ -94,6 +96,17 @@ QStringList TimingLog::events()
 {
     QMutexLocker lock(&gLogMutex);
     return gEvents;
+}
+
+QByteArray jpegOf(QColor colour, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
 }
 
 bool waitForPhase(const RemoteControlSession &session, RcPhase phase, int ms)

@@ -5,6 +5,8 @@
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/live/live_session_player.h"
 
+#include <QColor>
+#include <QSize>
 #include <QStringList>
 
 #include <memory>
@@ -46,6 +48,9 @@ public:
     // The events ("start", "started", ...) in order.
     static QStringList events();
 };
+
+// A JPEG of one colour (pictures the child sends).
+QByteArray jpegOf(QColor colour, QSize size);
 
 // Waits until the session reaches the phase.
 bool waitForPhase(const RemoteControlSession &session, RcPhase phase, int ms = 15000);

@@ -174,6 +174,7 @@ int main(int argc, char **argv)
     seedDemoUsage(service, usage);
     ScreenshotPlayer shots(service);
     seedDemoScreenshots(service, shots, usage, !resumed);
+    DemoScreenshotCapture capture(service, shots, usage);
     LocationDays days(service, players.locations);
     StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                     ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);

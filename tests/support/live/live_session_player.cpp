@@ -125,6 +125,7 @@ peer::ChildPeer *LiveSessionPlayer::makeChild(const QString &sid)
                                              {"sdpMLineIndex", c.sdpMLineIndex ? QJsonValue(*c.sdpMLineIndex) : QJsonValue()}}}});
     });
     connect(child, &peer::ChildPeer::channelAccepted, this, [this, sid](webrtc::DataChannel *channel) {
+        attachFiles(sid, channel);
         const Session *session = this->session(sid);
         if (!session || channel->label() != QLatin1String("ctl"))
             return;
@@ -188,7 +189,7 @@ void LiveSessionPlayer::onStart(const QJsonObject &frame, const std::optional<QS
     s.deviceId = deviceId;
     s.family = family;
     s.relay = isRelayDevice(deviceId);
-    if (!s.relay) {
+    if (!s.relay && !m_externalChildren.contains(deviceId)) {
         s.child = makeChild(s.sid);
     }
     started.insert("sid", s.sid);
@@ -238,8 +239,11 @@ void LiveSessionPlayer::onSignal(Session &session, const QJsonObject &data)
             session.acks << data.value("id").toInteger();
         return;
     }
-    if (!session.child)
+    if (!session.child) {
+        if (!session.relay)
+            Q_EMIT childSignal(session.sid, data);
         return;
+    }
     const QJsonObject sdp = data.value("sdp").toObject();
     if (sdp.value("type") == QLatin1String("offer"))
         session.child->takeOffer({QStringLiteral("offer"), sdp.value("sdp").toString()});

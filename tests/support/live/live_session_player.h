@@ -12,14 +12,17 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 namespace webrtc {
 class MediaEngine;
-}
+class DataChannel;
+} // namespace webrtc
 namespace peer {
 class ChildPeer;
-}
+class ChildFileServer;
+} // namespace peer
 
 // The child side of live sessions on the family-service double: answers
 // the parent's "start" ("started" with the ICE list, then "ready"), carries
@@ -56,6 +59,16 @@ public:
     // Relay pictures every `ms` while a relay session runs (0: none).
     void setRelayPictureIntervalMs(int ms) { m_relayIntervalMs = ms; }
     void setRelayPictureSize(QSize size) { m_relaySize = size; }
+    // Sessions of a device get no ChildPeer: their parent signals go out as
+    // childSignal() for a child outside the player (a browser) to answer
+    // through sendSignal().
+    void setExternalChild(const QString &deviceId, bool on = true)
+    {
+        if (on)
+            m_externalChildren.insert(deviceId);
+        else
+            m_externalChildren.remove(deviceId);
+    }
     // Sessions of a device answer with these "ctl" messages once "ctl" opens.
     void setCtlOnOpen(const QString &deviceId, QStringList messages) { m_ctlOnOpen.insert(deviceId, messages); }
 
@@ -92,9 +105,19 @@ public:
     void setRecordsReply(const std::optional<QJsonValue> &reply) { m_recordsReply = reply; }
     void pushLog(const QString &deviceId);
 
+    // Files: each session's "files" channel (and its "ctl" channel, for
+    // transfers) is served from `root` by a ChildFileServer, set up by
+    // `setup` before it says anything.
+    void setFilesRoot(const QString &root) { m_filesRoot = root; }
+    void setFileServerSetup(std::function<void(peer::ChildFileServer &)> setup) { m_fileSetup = std::move(setup); }
+    peer::ChildFileServer *fileServer(const QString &sid, const QString &label = QStringLiteral("files")) const;
+    peer::ChildFileServer *lastFileServer(const QString &label = QStringLiteral("files")) const;
+
 Q_SIGNALS:
     void frameReceived(const QJsonObject &frame);
     void sessionStarted(const QString &sid);
+    // A parent signal (offer, candidate) of a session without a ChildPeer.
+    void childSignal(const QString &sid, const QJsonObject &data);
 
 private:
     void onFrame(const QJsonObject &frame, const std::optional<QString> &family);
@@ -108,6 +131,7 @@ private:
     void sendRelayTick(const QString &sid);
     void updateRecord(const Session &session, const char *member, const QJsonValue &value);
     bool isRelayDevice(const QString &deviceId) const;
+    void attachFiles(const QString &sid, webrtc::DataChannel *channel);
 
     FamilyServiceDouble &m_service;
     webrtc::MediaEngine &m_engine;
@@ -115,6 +139,7 @@ private:
     QJsonValue m_errorCode = 409;
     std::optional<QJsonArray> m_ice = QJsonArray{};
     QSet<QString> m_relayDevices;
+    QSet<QString> m_externalChildren;
     int m_bootStarts = 3;
     QHash<QString, int> m_booting; // device -> 409s left (-1: forever)
     int m_relayIntervalMs = 500;
@@ -126,4 +151,7 @@ private:
     QHash<QString, QJsonArray> m_records;
     std::optional<QJsonValue> m_recordsReply;
     int m_nextSid = 1;
+    QString m_filesRoot;
+    std::function<void(peer::ChildFileServer &)> m_fileSetup;
+    QHash<QString, QPointer<peer::ChildFileServer>> m_fileServers; // "sid/label"
 };

@@ -19,9 +19,11 @@ namespace peer {
 //   to the child:   offer {sdp}, candidate {candidate, sdpMid, sdpMLineIndex},
 //                   video {send, codecs: [names] preferred in this order,
 //                          only: the child has no other codec,
-//                          reject: the child refuses video altogether},
+//                          reject: the child refuses video altogether,
+//                          screen: a drawn 1280 x 720 desktop, not the camera},
 //                   open {label}, text {label, text}, bulk {label, bytes},
-//                   report {label}, stats {}, close {}
+//                   report {label}, stats {}, close {},
+//                   reset {} (closes the connection; the next offer makes a new one)
 //   from the child: answer {sdp}, candidate {...}, connection {state},
 //                   channel {label, state}, text {label, text},
 //                   received {label, bytes, ok}, bulkDone {label, bytes},
