@@ -174,8 +174,8 @@ void DeviceStatusCard::setupContent()
 
     // Main row: ring and texts.
     auto *main = new QHBoxLayout;
-    m_ring = new UsageRing(std::nullopt, QString(), QString(), m_frame);
-    m_ring->setObjectName(QStringLiteral("statusCard.ring"));
+    m_ring = timeRing(std::nullopt, QString(), QString(), m_frame);
+    m_ring->setObjectName(QStringLiteral("statusCard.timeRing"));
     main->addWidget(m_ring);
     m_texts = new QVBoxLayout;
     m_statusLine = cardLabel(QStringLiteral("statusCard.statusLine"), QString(), TextStyle::statusLine, m_frame);

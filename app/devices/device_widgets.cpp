@@ -91,41 +91,6 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
     connect(m_button, &QPushButton::clicked, this, &HeaderActionButton::clicked);
 }
 
-UsageRing::UsageRing(std::optional<double> value, QString centre, QString caption, QWidget *parent)
-    : QWidget(parent), m_value(value), m_centre(std::move(centre)), m_caption(std::move(caption))
-{
-    setFixedSize(112, 112);
-}
-
-void UsageRing::setValue(std::optional<double> value, const QString &centre, const QString &caption)
-{
-    if (m_value == value && m_centre == centre && m_caption == caption)
-        return;
-    m_value = value;
-    m_centre = centre;
-    m_caption = caption;
-    update();
-}
-
-void UsageRing::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8);
-    const QColor onTint = currentTheme().onTint;
-    p.setPen(QPen(QColor(onTint.red(), onTint.green(), onTint.blue(), 60), 10));
-    p.drawEllipse(r);
-    if (m_value && *m_value > 0) {
-        p.setPen(QPen(onTint, 10, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(r, 90 * 16, -int(*m_value * 360 * 16));
-    }
-    p.setPen(onTint);
-    p.setFont(appFont(TextStyle::gaugeValue, font()));
-    p.drawText(QRectF(r.left(), r.top() + 18, r.width(), 36), Qt::AlignCenter, m_centre);
-    p.setFont(appFont(TextStyle::cardDetail, font()));
-    p.drawText(QRectF(r.left(), r.top() + 54, r.width(), 20), Qt::AlignCenter, m_caption);
-}
-
 QWidget *progressMark(const QString &name, QWidget *parent)
 {
     auto *bar = new QProgressBar(parent);

@@ -192,8 +192,6 @@ QLabel[kind~="pill"] { background: {mutedSurface}; color: {muted}; border-radius
 QLabel[kind~="pill"][kind~="on"] { background: {pillOn}; color: {brand}; }
 QLabel[kind~="powerChip"] { border: 1px solid {secondary}; border-radius: 10px; padding: 2px 8px; }
 QLabel[kind~="errorBox"] { background: {errorFill}; color: {error}; padding: 12px; border-radius: 12px; }
-QLabel[kind~="logo"] { background: {brand}; color: {onTint}; border-radius: 8px; font-weight: 800; font-size: 16px; }
-QLabel[kind~="logo"][kind~="large"] { border-radius: 22px; font-size: 44px; }
 QLabel[kind~="stepIcon"] { background: {brandWash}; border-radius: 11px; font-size: 20px; }
 QLabel[kind~="stepNumber"] { background: {brand}; color: {onTint}; font-weight: bold; border-radius: 13px; }
 QLabel[kind~="iconBubble"] { background: {iconFill}; color: {brand}; border-radius: 20px; font-size: 18pt; }
@@ -404,6 +402,7 @@ AppTheme buildAppTheme(Brightness brightness)
     t.liveDot = QColor(0x4CD964);
     t.idleDot = QColor(0xB0B0B0);
     t.onTint = QColor(Qt::white);
+    t.timeLow = QColor(0xE3A93C);
     t.noticeFill = QColor(0, 0, 0, 230);
     t.pillOn = QColor(0xD6F2EC);
     t.iconFill = QColor(0xE0F2EF);

@@ -183,6 +183,8 @@ void RemoteControlSession::onCtlText(const QString &text)
 {
     if (m_disposed)
         return;
+    if (m_transfers && m_transfers->handleFileMessage(text))
+        return;
     const std::optional<CtlMessage> message = parseCtlMessage(text);
     if (!message)
         return;

@@ -12,14 +12,17 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 namespace webrtc {
 class MediaEngine;
-}
+class DataChannel;
+} // namespace webrtc
 namespace peer {
 class ChildPeer;
-}
+class ChildFileServer;
+} // namespace peer
 
 // The child side of live sessions on the family-service double: answers
 // the parent's "start" ("started" with the ICE list, then "ready"), carries
@@ -102,6 +105,14 @@ public:
     void setRecordsReply(const std::optional<QJsonValue> &reply) { m_recordsReply = reply; }
     void pushLog(const QString &deviceId);
 
+    // Files: each session's "files" channel (and its "ctl" channel, for
+    // transfers) is served from `root` by a ChildFileServer, set up by
+    // `setup` before it says anything.
+    void setFilesRoot(const QString &root) { m_filesRoot = root; }
+    void setFileServerSetup(std::function<void(peer::ChildFileServer &)> setup) { m_fileSetup = std::move(setup); }
+    peer::ChildFileServer *fileServer(const QString &sid, const QString &label = QStringLiteral("files")) const;
+    peer::ChildFileServer *lastFileServer(const QString &label = QStringLiteral("files")) const;
+
 Q_SIGNALS:
     void frameReceived(const QJsonObject &frame);
     void sessionStarted(const QString &sid);
@@ -120,6 +131,7 @@ private:
     void sendRelayTick(const QString &sid);
     void updateRecord(const Session &session, const char *member, const QJsonValue &value);
     bool isRelayDevice(const QString &deviceId) const;
+    void attachFiles(const QString &sid, webrtc::DataChannel *channel);
 
     FamilyServiceDouble &m_service;
     webrtc::MediaEngine &m_engine;
@@ -139,4 +151,7 @@ private:
     QHash<QString, QJsonArray> m_records;
     std::optional<QJsonValue> m_recordsReply;
     int m_nextSid = 1;
+    QString m_filesRoot;
+    std::function<void(peer::ChildFileServer &)> m_fileSetup;
+    QHash<QString, QPointer<peer::ChildFileServer>> m_fileServers; // "sid/label"
 };
