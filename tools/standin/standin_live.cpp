@@ -1,5 +1,7 @@
 #include "tools/standin/standin_live.h"
 
+#include "tools/standin/standin_camera.h"
+
 namespace {
 
 webrtc::MediaEngineOptions standinEngineOptions()
@@ -19,4 +21,5 @@ StandinLive::StandinLive(FamilyServiceDouble &service) : m_engine(standinEngineO
     m_player.setCtlOnOpen(QStringLiteral("dev-pc-minh"),
                           {QStringLiteral(R"({"t":"screens","list":[{"id":"1","name":"Main screen"},{"id":"2","name":"Second screen"}],"current":"1"})")});
     m_player.setRelayPictureIntervalMs(1000);
+    playDemoCameras(m_player);
 }

@@ -12,13 +12,17 @@
 #include <QPointer>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 namespace webrtc {
 class MediaEngine;
 }
 namespace peer {
+class CameraChild;
 class ChildPeer;
+class TalkChild;
+struct CameraChildOptions;
 }
 
 // The child side of live sessions on the family-service double: answers
@@ -72,6 +76,7 @@ public:
     struct Session {
         QString sid;
         QString deviceId;
+        QString kind; // "camera", "talk", ... ; empty for remote control
         std::optional<QString> family; // the socket's family
         bool relay = false;
         QPointer<peer::ChildPeer> child;
@@ -80,6 +85,14 @@ public:
         bool ended = false;
         int pictureId = 0;
     };
+    // Camera and talk sessions (camera_talk_player.cpp): how the child's
+    // camera answers, and the plays of the newest session of each kind.
+    void setCameraChild(const peer::CameraChildOptions &options);
+    peer::CameraChild *lastCamera() const;
+    peer::TalkChild *lastTalk() const;
+    // The newest session of a kind, or none.
+    const Session *lastSessionOf(const QString &kind) const;
+
     QList<QJsonObject> frames() const { return m_frames; }
     // The frames of one "op".
     QList<QJsonObject> frames(const QString &op) const;
@@ -120,6 +133,10 @@ private:
     void sendRelayTick(const QString &sid);
     void updateRecord(const Session &session, const char *member, const QJsonValue &value);
     bool isRelayDevice(const QString &deviceId) const;
+    // Relay for this kind of session: camera and talk only for the devices set as relayed.
+    bool isRelayFor(const QString &kind, const QString &deviceId) const;
+    // Makes the session's child play its kind (camera, talk); others as they are.
+    void playKind(const QString &kind, peer::ChildPeer *child);
 
     FamilyServiceDouble &m_service;
     webrtc::MediaEngine &m_engine;
@@ -139,4 +156,5 @@ private:
     QHash<QString, QJsonArray> m_records;
     std::optional<QJsonValue> m_recordsReply;
     int m_nextSid = 1;
+    std::shared_ptr<peer::CameraChildOptions> m_cameraOptions;
 };
