@@ -1,7 +1,7 @@
 // Camera start → first picture over the whole path (camera session, family
 // socket, the double's live-session player, a ChildPeer playing the child's
 // camera), as a ratio to the media layer's own pair (offer → first frame,
-// same child peer) in the same run.
+// the same offer and child peer) in the same run.
 #include "app/live/camera_session.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection.h"
@@ -36,14 +36,19 @@ MediaEngine &childEngine()
     return e;
 }
 
-// Offer → first decoded picture between a parent connection and a ChildPeer.
+// Offer → first decoded picture between a parent connection and a ChildPeer,
+// with what the camera offers (receive-only video, a two-way audio line
+// that sends nothing, the "cam" channel) and the child's picture and tone.
 double plainPairMs()
 {
     auto parent = engine().createPeerConnection();
     peer::ChildPeer child(childEngine());
     child.setSendVideo(true);
+    child.setSendAudio(true);
     peer::LoopbackSignalling signalling(*parent, child);
     parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
+    parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, {}, {}, {RtpEncodingParameters{false}}});
+    parent->createDataChannel(QStringLiteral("cam"));
     VideoRenderer renderer;
     QObject::connect(parent.get(), &PeerConnection::track, &renderer, [&](const TrackEvent &e) { renderer.setTrack(e.track); });
     QElapsedTimer clock;
