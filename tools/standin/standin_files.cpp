@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,18 +19,16 @@ void write(const QString &path, const QByteArray &bytes)
         f.write(bytes);
 }
 
-// A picture of a few coloured bands (no text: the stand-in has no fonts).
-void picture(const QString &path, const QColor &colour)
+void picture(const QString &path, const QColor &colour, const QString &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(640, 420, QImage::Format_RGB32);
     image.fill(colour);
-    for (int y = 0; y < image.height(); y += 60) {
-        const QColor band = colour.lighter(100 + y / 6);
-        for (int x = 0; x < image.width(); ++x)
-            for (int dy = 0; dy < 20 && y + dy < image.height(); ++dy)
-                image.setPixelColor(x, y + dy, band);
-    }
+    // The stand-in runs without a GUI application, so no fonts: a band whose
+    // height varies by picture tells them apart.
+    QPainter p(&image);
+    p.fillRect(QRect(0, 0, image.width(), 40 + 20 * int(text.size() % 8)), colour.lighter(140));
+    p.end();
     image.save(path);
 }
 
@@ -48,10 +47,10 @@ void serveDemoFolder(LiveSessionPlayer &player)
     write(r.filePath(QStringLiteral("Documents/timetable.csv")), "Mon,Maths\nTue,Art\n");
     write(r.filePath(QStringLiteral("Documents/Report.pdf")), "%PDF-1.4\n% demo\n" + QByteArray(180000, ' '));
     QDir().mkpath(r.filePath(QStringLiteral("Documents/Empty folder")));
-    picture(r.filePath(QStringLiteral("Pictures/beach.png")), QColor(40, 120, 180));
-    picture(r.filePath(QStringLiteral("Pictures/cat.png")), QColor(170, 90, 40));
-    picture(r.filePath(QStringLiteral("Pictures/Trip/day 1.png")), QColor(60, 140, 80));
-    picture(r.filePath(QStringLiteral("Pictures/Trip/day 2.png")), QColor(120, 60, 140));
+    picture(r.filePath(QStringLiteral("Pictures/beach.png")), QColor(40, 120, 180), QStringLiteral("Beach"));
+    picture(r.filePath(QStringLiteral("Pictures/cat.png")), QColor(170, 90, 40), QStringLiteral("Cat"));
+    picture(r.filePath(QStringLiteral("Pictures/Trip/day 1.png")), QColor(60, 140, 80), QStringLiteral("Day 1"));
+    picture(r.filePath(QStringLiteral("Pictures/Trip/day 2.png")), QColor(120, 60, 140), QStringLiteral("Day 2"));
     write(r.filePath(QStringLiteral("Downloads/game-setup.exe")), QByteArray("MZ") + QByteArray(40000, '\0'));
     write(r.filePath(QStringLiteral("Downloads/song.mp3")), QByteArray(90000, 'm'));
     player.setFilesRoot(root.path());
