@@ -8,6 +8,7 @@
 #include "tests/support/peer/child_file_server.h"
 
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <unistd.h>
@@ -270,6 +271,15 @@ private Q_SLOTS:
         QCOMPARE(world.saved(), QStringList{QStringLiteral("escape.txt")});
         QCOMPARE(QDir(world.saveDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("escape.txt")});
         QVERIFY(!QFileInfo::exists(QDir(world.saveDir.path()).filePath(QStringLiteral("../../escape.txt"))));
+    }
+
+    // No folder chosen (or reset): Downloads, then Documents, below the product's name.
+    void defaultSaveFolder()
+    {
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        QCOMPARE(filesSaveFolder(std::nullopt), QDir(downloads).filePath(QStringLiteral("Tarnevolt Lumenfold")));
+        QCOMPARE(filesSaveFolder(QString()), QDir(downloads).filePath(QStringLiteral("Tarnevolt Lumenfold")));
+        QCOMPARE(filesSaveFolder(QStringLiteral("/data/kids")), QStringLiteral("/data/kids"));
     }
 
     // The view folder: private to the user, in the user's own place.
