@@ -117,6 +117,7 @@ private Q_SLOTS:
     void init()
     {
         editFamily(*f->store, [](FamilyState &s) { s.role = MemberRole::owner; });
+        f->root->resize(1200, 900);
         setCapture({true, 300, 7});
         devices->setMode(ChildDevicePlayer::Mode::answer);
         shots->setDeleteStatus(0);
@@ -154,7 +155,9 @@ private Q_SLOTS:
     void anIntervalNotOfferedIsKept()
     {
         setCapture({true, 120, 7});
+        f->root->resize(700, 1000); // a full page on a narrow window
         QVERIFY(openSettings());
+        f->shoot(QStringLiteral("screenshot-settings-narrow"));
         for (const int seconds : ScreenshotSettingsScreen::intervals())
             QVERIFY(!shownAs<QRadioButton>(QStringLiteral("screenshotSettings.interval.%1").arg(seconds))->isChecked());
         save();

@@ -1,6 +1,7 @@
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
 #include "app/home/screenshots_tab_page.h"
+#include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
 #include "app/kit/navigator.h"
 #include "app/l10n/current_catalogue.h"
@@ -147,6 +148,7 @@ private Q_SLOTS:
         tzset();
         QVERIFY(fx.isValid());
         registerScreenshotsTab();
+        applyAppTheme(Brightness::light); // the viewer's black page and white controls
         touchscreen = QTest::createTouchDevice();
     }
     void cleanup()
@@ -173,6 +175,8 @@ private Q_SLOTS:
         QVERIFY(idle(4));
         QCOMPARE(shots->imageOrder(), (QList<qint64>{idAt(5, 2), idAt(5, 3), idAt(5, 1), idAt(5, 4)}));
         QVERIFY(waitFor([&] { return viewer()->pageState(2) == ScreenshotViewer::PageState::shown; }));
+        QTest::qWait(100);
+        QVERIFY(tlmtest::saveScreenshot(navigator.get(), QStringLiteral("screenshot-viewer")));
         // The back control closes it; the tab is there again.
         QTest::mouseClick(viewer()->findChild<QPushButton *>(QStringLiteral("screenshotViewer.back")), Qt::LeftButton);
         QVERIFY(waitFor([&] { return navigator->top() == home; }));
@@ -296,8 +300,11 @@ private Q_SLOTS:
         for (const double scale : {1.5, 2.25, 3.375, 5.0625, 6.0}) {
             QTest::keyClick(viewer(), Qt::Key_Equal);
             QVERIFY(std::abs(viewer()->scale() - scale) < 1e-9);
+            if (scale == 2.25) {
+                QVERIFY(waitFor([&] { return viewer()->pageState(1) == ScreenshotViewer::PageState::shown; }));
+                QVERIFY(tlmtest::saveScreenshot(navigator.get(), QStringLiteral("screenshot-viewer-zoomed")));
+            }
         }
-        QVERIFY(tlmtest::saveScreenshot(navigator.get(), QStringLiteral("screenshot-viewer-zoomed")));
         // Escape resets the zoom first, then closes.
         QTest::keyClick(viewer(), Qt::Key_Escape);
         QCOMPARE(viewer()->scale(), 1.0);
