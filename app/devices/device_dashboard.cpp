@@ -30,6 +30,7 @@
 #include "app/kit/process_display_name.h"
 #include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
+#include "app/devices/top_app_action.h"
 #include "app/devices/tv_device_card.h"
 #include "app/devices/update_controller_manifest.h"
 #include "app/devices/weekly_limit_editor.h"
@@ -459,8 +460,16 @@ void DeviceDashboard::addSections(const ChildDevice &device)
     if (!device.status.todayTopApps.isEmpty()) {
         // Built once with today's entries, then given the new ones.
         const auto fill = [this](QWidget *card) {
-            if (const ChildDevice *d = findStateDevice(m_state, m_deviceId))
-                card->findChild<TopEntriesList *>(QStringLiteral("topApps"))->setEntries(topAppEntries(*d), blockedAppNames(*d));
+            const ChildDevice *d = findStateDevice(m_state, m_deviceId);
+            if (!d)
+                return;
+            auto *list = card->findChild<TopEntriesList *>(QStringLiteral("topApps"));
+            list->setEntries(topAppEntries(*d), blockedAppNames(*d));
+            // A member who may edit blocks or limits an app with a tap.
+            std::function<void(const QString &)> tap;
+            if (canEdit(m_state))
+                tap = [this](const QString &name) { openTopApp(name); };
+            list->setTapAction(std::move(tap));
         };
         m_sections->keep(
             QStringLiteral("topApps"),
@@ -473,6 +482,22 @@ void DeviceDashboard::addSections(const ChildDevice &device)
             fill);
     }
     Q_UNUSED(s);
+}
+
+void DeviceDashboard::openTopApp(const QString &name)
+{
+    SignedInSession *session = &m_session;
+    startTopAppAction(this, m_session, *m_runner, m_deviceId, name, [this, session] {
+        const ChildDevice *current = findStateDevice(m_state, m_deviceId);
+        const RuleEditorFactory make = ruleEditorFactory(QStringLiteral("appRules"));
+        if (!current || !make)
+            return;
+        if (!canEdit(m_state)) {
+            showSnackBar(this, featureDeniedText());
+            return;
+        }
+        openAdaptiveScreen(make(*session, *current), this);
+    });
 }
 
 QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bool ios, bool editable,

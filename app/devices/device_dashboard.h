@@ -81,6 +81,8 @@ protected:
 private:
     bool shows(const FamilyChange &what) const;
     void addSections(const ChildDevice &device);
+    // Today's top app of that shown name: block it or set its limit.
+    void openTopApp(const QString &name);
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
     QWidget *addDeviceButton(const QString &childName, QWidget *parent);
     QWidget *locationSection(const QString &deviceId, QWidget *parent);

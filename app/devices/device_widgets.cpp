@@ -1,6 +1,7 @@
 #include "app/devices/device_widgets.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
@@ -81,10 +82,9 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
         top->addWidget(progressMark(name + QStringLiteral(".progress"), this));
     top->addStretch(1);
     column->addLayout(top);
-    auto *text = new QLabel(label, this);
+    auto *text = new WrappedLabel(label, this);
     text->setObjectName(name + QStringLiteral(".label"));
     text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
     setStyleRole(text, QStringLiteral("onTint semibold"));
     column->addWidget(text);
     setMinimumWidth(78);
@@ -147,9 +147,8 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     auto *titleLabel = new QLabel(title, this);
     setStyleRole(titleLabel, QStringLiteral("bold"));
     column->addWidget(titleLabel);
-    auto *sub = new QLabel(subtitle, this);
+    auto *sub = new WrappedLabel(subtitle, this);
     sub->setObjectName(name + QStringLiteral(".subtitle"));
-    sub->setWordWrap(true);
     setStyleRole(sub, QStringLiteral("muted"));
     column->addWidget(sub);
 }
@@ -247,9 +246,8 @@ QFrame *noticeChip(const QString &name, const QString &icon, const QString &text
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(12, 8, 12, 8);
     row->addWidget(new QLabel(icon, chip));
-    auto *label = new QLabel(text, chip);
+    auto *label = new WrappedLabel(text, chip);
     label->setObjectName(name + QStringLiteral("Text"));
-    label->setWordWrap(true);
     row->addWidget(label, 1);
     return chip;
 }

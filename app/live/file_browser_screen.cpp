@@ -39,6 +39,7 @@ QLabel *label(const QString &text, const QString &name, const QString &roles, QW
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    l->setAlignment(leadingTextAlignment());
     setStyleRole(l, roles);
     return l;
 }

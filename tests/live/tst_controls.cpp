@@ -728,7 +728,9 @@ private Q_SLOTS:
     }
 
 private:
-    LiveFixture fixture;
+    // One connection serves every test here: a busy machine's pause must not
+    // count as a lost peer (the tests of losing one are elsewhere).
+    LiveFixture fixture{8000};
     std::unique_ptr<ConnectedScreen> pc;
 };
 

@@ -258,6 +258,20 @@ private Q_SLOTS:
         QCOMPARE(FilesWorld::sha256(*b->path), FilesWorld::sha256(source));
     }
 
+    // Names from the child never lead out of the save folder.
+    void namesStayInTheSaveFolder()
+    {
+        FilesWorld world(fixture);
+        const QString source = world.writeChildFile(QStringLiteral("Docs/x.txt"), 100);
+        auto session = world.open();
+        world.server()->sendFile(source, QStringLiteral("../../escape.txt"));
+        const FileTransferPtr t = FilesWorld::waitForEnd(*session, QStringLiteral("escape.txt"));
+        QVERIFY(t && t->state == TransferState::done);
+        QCOMPARE(world.saved(), QStringList{QStringLiteral("escape.txt")});
+        QCOMPARE(QDir(world.saveDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("escape.txt")});
+        QVERIFY(!QFileInfo::exists(QDir(world.saveDir.path()).filePath(QStringLiteral("../../escape.txt"))));
+    }
+
     // The view folder: private to the user, in the user's own place.
     void viewFolderIsPrivate()
     {

@@ -24,10 +24,10 @@ void picture(const QString &path, const QColor &colour, const QString &text)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(640, 420, QImage::Format_RGB32);
     image.fill(colour);
+    // The stand-in runs without a GUI application, so no fonts: a band whose
+    // height varies by picture tells them apart.
     QPainter p(&image);
-    p.setPen(Qt::white);
-    p.setFont(QFont(QStringLiteral("Sans"), 28));
-    p.drawText(image.rect(), Qt::AlignCenter, text);
+    p.fillRect(QRect(0, 0, image.width(), 40 + 20 * int(text.size() % 8)), colour.lighter(140));
     p.end();
     image.save(path);
 }
