@@ -97,9 +97,7 @@ void CameraControlButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(circle);
-    QFont glyph = font();
-    glyph.setPixelSize(28);
-    p.setFont(glyph);
+    p.setFont(appFont(TextStyle::controlGlyph, font()));
     p.setPen(theme.onTint);
     p.drawText(circle, Qt::AlignCenter, m_icon);
     QColor ink = theme.onTint;

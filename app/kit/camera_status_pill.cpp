@@ -15,10 +15,7 @@ CameraStatusPill::CameraStatusPill(const QString &icon, const QString &text, con
     row->setSpacing(6);
     setStyleRole(m_icon, QStringLiteral("onTint"));
     setStyleRole(m_text, QStringLiteral("onTint caption"));
-    m_icon->setFont(appFont(TextStyle::headline, font()));
-    QFont iconFont = m_icon->font();
-    iconFont.setPixelSize(16);
-    m_icon->setFont(iconFont);
+    m_icon->setFont(appFont(TextStyle::pillGlyph, font()));
     m_text->setFont(appFont(TextStyle::caption, font()));
     m_text->setWordWrap(true);
     m_text->setObjectName(QStringLiteral("cameraPill.text"));

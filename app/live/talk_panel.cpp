@@ -152,9 +152,7 @@ void PushToTalkButton::paintEvent(QPaintEvent *)
     p.setBrush(fill);
     p.drawEllipse(circle);
     if (connected) {
-        QFont glyph = font();
-        glyph.setPixelSize(40);
-        p.setFont(glyph);
+        p.setFont(appFont(TextStyle::talkGlyph, font()));
         p.setPen(theme.onTint);
         p.drawText(circle, Qt::AlignCenter, speaking ? QStringLiteral("🎙") : QStringLiteral("🎤"));
     } else {
