@@ -60,7 +60,12 @@ void CallChild::sendFlags(bool video, bool mic)
 {
     if (DataChannel *channel = callChannel()) {
         const QJsonObject flags{{"video", video}, {"mic", mic}};
-        channel->sendText(QString::fromUtf8(QJsonDocument(flags).toJson(QJsonDocument::Compact)));
+        try {
+            channel->sendText(QString::fromUtf8(QJsonDocument(flags).toJson(QJsonDocument::Compact)));
+        } catch (const webrtc::Error &) {
+            // The channel's "open" reached us after it had closed again:
+            // as a child whose call ended at once, send nothing.
+        }
     }
 }
 
