@@ -15,6 +15,8 @@
 #include "platform/webrtc/video_renderer.h"
 #include "platform/webrtc/video_view.h"
 #include "tests/calls/calls_fixture.h"
+#include "tests/support/browser/browser_peer.h"
+#include "tests/support/calls/browser_group_child.h"
 #include "tests/support/calls/group_call_double.h"
 #include "tests/support/calls/group_peer_child.h"
 #include "tests/support/family/family_chat_player.h"
@@ -147,6 +149,27 @@ private Q_SLOTS:
         children.clear();
         gcall.reset();
         f.reset();
+    }
+
+    // First of all: once a voice call has run in this process, Chromium
+    // turns down the audio section of the next offer, and with the first
+    // bundled section refused the connection never starts (not solved yet).
+    void mixedWithBrowser()
+    {
+        if (browser::BrowserPeer::executable().isEmpty())
+            QSKIP("no Chromium on this machine");
+        BrowserGroupChild browserChild(QStringLiteral("p-browser"), QStringLiteral("Lan"));
+        QVERIFY2(browserChild.start(), qPrintable(browserChild.failure()));
+        gcall->addPresent(child("p-minh", "Minh"));
+        gcall->addPresent(&browserChild);
+        open(true, QStringLiteral("gc-6"));
+        QTRY_COMPARE(phase(), named(GroupCallPhase::live));
+        QTRY_COMPARE(offersSentTo(), QStringList({"p-minh", "p-browser"}));
+        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(call()->peer("p-browser")->connected, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-browser"), 30000);
+        QTRY_COMPARE(browserChild.connectionState(), QStringLiteral("connected"));
+        closeAndCheckReleased();
     }
 
     void entryRefused_data()
