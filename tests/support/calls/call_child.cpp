@@ -1,6 +1,7 @@
 #include "tests/support/calls/call_child.h"
 
 #include "platform/webrtc/data_channel.h"
+#include "platform/webrtc/webrtc_error.h"
 
 #include <QJsonDocument>
 #include <QTimer>
