@@ -28,6 +28,24 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+// A list that asks for room for the rows it has at first (within bounds),
+// so that a dialog-style page opens tall enough for a long list.
+class AppListView : public QListView {
+public:
+    using QListView::QListView;
+    QSize sizeHint() const override
+    {
+        const int rows = model() ? model()->rowCount() : 0;
+        return {QListView::sizeHint().width(), std::clamp(rows * 60 + 2 * frameWidth(), 180, 560)};
+    }
+};
+
+} // namespace
+
 AppRulesScreen::AppRulesScreen(SignedInSession &session, const ChildDevice &device, RulesClock clock, QWidget *parent)
     : Screen(parent), m_session(session), m_state(device), m_clock(std::move(clock))
 {
@@ -77,7 +95,7 @@ void AppRulesScreen::setupContent()
     column->addWidget(m_noApps);
     outer->addWidget(top);
 
-    m_list = new QListView(body());
+    m_list = new AppListView(body());
     m_list->setObjectName(QStringLiteral("appRules.list"));
     m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

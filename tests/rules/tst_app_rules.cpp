@@ -151,12 +151,14 @@ private Q_SLOTS:
     // follows the search, and a keystroke filters the rows in place.
     void systemPackagesAndSearch()
     {
-        const QJsonObject restricted{{"appLimits", QJsonObject{{"roblox", 45}}},
+        const QJsonObject restricted{{"apps", QJsonObject{{"enabled", true}, {"blockedApps", QJsonArray{"my_setup"}}}},
+                                     {"appLimits", QJsonObject{{"roblox", 45}}},
                                      {"appWindows", QJsonObject{{"roblox", QJsonArray{QJsonObject{
                                                                     {"days", QJsonArray{6, 7}}, {"start", "09:00"}, {"end", "11:00"}}}}}}};
         QVERIFY(open(device("windows", pcApps(), restricted)));
         const S &s = currentCatalogue();
         QCOMPARE(shownNames(), (QStringList{"My Setup", "Roblox", "Zz Game"}));
+        QVERIFY(model()->index(0).data(AppListModel::BlockedRole).toBool());
         QVERIFY(model()->index(1).data(AppListModel::RestrictedRole).toBool());
         f->shoot("app-rules-hidden-and-restricted");
         auto *more = f->find<QAbstractButton>("appRules.showHidden");
