@@ -3,6 +3,7 @@
 #include "app/family/chat_panel.h"
 #include "app/family/family_page_parts.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/device_chat_extras.h"
 #include "app/kit/navigation_kit.h"
 #include "app/l10n/live_session_text.h"
 #include "app/service/api/service_api.h"
@@ -49,6 +50,9 @@ DeviceChatScreen::DeviceChatScreen(SignedInSession &session, QString deviceId, Q
         if (self)
             self->close();
     });
+    const DeviceChatExtras extras = makeDeviceChatExtras(m_session, m_deviceId, this);
+    m_extraControl = extras.topBarControl;
+    m_extraPanel = extras.panel;
     startDetached(ChatPanel::loadHistory<DeviceChatMessage>(m_panel, m_session.api().chats.deviceHistory(m_deviceId),
                                                             [this](const DeviceChatMessage &m) { receive(m, false); }));
 }
@@ -86,6 +90,14 @@ void DeviceChatScreen::setupContent()
     m_title = top.title;
     m_title->setObjectName(QStringLiteral("deviceChatTitle"));
     column->addWidget(top.bar);
+    if (m_extraControl) {
+        m_extraControl->setParent(top.bar);
+        top.row->addWidget(m_extraControl);
+    }
+    if (m_extraPanel) {
+        m_extraPanel->setParent(body());
+        column->addWidget(m_extraPanel);
+    }
     m_panel->setParent(body());
     m_panel->show();
     column->addWidget(m_panel, 1);

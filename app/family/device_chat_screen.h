@@ -2,7 +2,9 @@
 
 #include "app/kit/screen.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class ChatPanel;
 class QLabel;
@@ -33,6 +35,9 @@ private:
     SignedInSession &m_session;
     QString m_deviceId;
     ChatPanel *m_panel; // kept across rebuilds: it holds the conversation
+    // Controls other features add (the talk to the child's speaker), kept across rebuilds.
+    QPointer<QWidget> m_extraControl;
+    QPointer<QWidget> m_extraPanel;
     QLabel *m_title = nullptr;
     bool m_tornDown = false;
 };

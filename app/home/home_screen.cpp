@@ -20,6 +20,7 @@
 #include "app/home/home_tab_buttons.h"
 #include "app/home/how_to_use_page.h"
 #include "app/home/main_menu.h"
+#include "app/home/usage_tab_page.h"
 #include "app/kit/language_screen.h"
 #include "app/kit/language_sheet.h"
 #include "app/kit/navigation_kit.h"
@@ -228,6 +229,11 @@ void HomeScreen::applyChange(const FamilyChange &what)
 void HomeScreen::apply()
 {
     const ChildDevice *device = currentDevice(m_store);
+    if (device && device->id != m_shownDeviceId) {
+        if (!m_shownDeviceId.isEmpty())
+            showDeviceInOpenDayReports(this, device->id);
+        m_shownDeviceId = device->id;
+    }
     applyTitle(device);
     if (hasHomeDestination(QStringLiteral("groups"))) {
         const int unread = familyGroupsOf(m_session).totalUnread();

@@ -73,6 +73,7 @@ private:
     int m_selectedTab = 0;
     bool m_wide = false;
     bool m_helpScheduled = false;
+    QString m_shownDeviceId; // the device last shown, kept across rebuilds
     // Kept across rebuilds: they hold state of their own.
     PendingInvitationCard *m_invitationCard;
     ChildRequestsTab *m_requestsTab;

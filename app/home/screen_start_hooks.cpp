@@ -79,3 +79,25 @@ std::optional<ChildDevice> startLocationScreen(const FamilyStore &store, const Q
         loadTodaysPositions();
     return device;
 }
+
+void startCameraScreen(bool canEdit, const std::function<void()> &start, const std::function<void()> &markForbidden)
+{
+    if (canEdit) {
+        if (start)
+            start();
+    } else if (markForbidden) {
+        markForbidden();
+    }
+}
+
+void followCameraSession(bool cameraActive, bool &talking, const std::function<void()> &endTalk,
+                         const std::function<void()> &refresh)
+{
+    if (!cameraActive) {
+        talking = false;
+        if (endTalk)
+            endTalk();
+    }
+    if (refresh)
+        refresh();
+}

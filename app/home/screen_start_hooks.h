@@ -39,3 +39,14 @@ void startTvScreen(Screen *screen, std::function<void(bool)> onLifecycle, bool m
 std::optional<ChildDevice> startLocationScreen(const FamilyStore &store, const QString &deviceId,
                                                const std::function<void()> &followLatestLocation,
                                                const std::function<void()> &loadTodaysPositions);
+
+// The camera screen's start: a member who may change the device starts the
+// camera session; for any other the session fails at once with
+// "forbidden" (markForbidden), and nothing is sent.
+void startCameraScreen(bool canEdit, const std::function<void()> &start, const std::function<void()> &markForbidden);
+
+// On every change of the camera session: once it is neither starting nor
+// connected, talking stops and a talk session still running ends
+// (endTalk); then the screen updates (refresh).
+void followCameraSession(bool cameraActive, bool &talking, const std::function<void()> &endTalk,
+                         const std::function<void()> &refresh);

@@ -1,5 +1,6 @@
 #include "app/home/usage_tab_page.h"
 
+#include "app/reports/usage_day_screen.h"
 #include "app/reports/weekly_usage_tab.h"
 #include "app/service/child_device.h"
 
@@ -22,4 +23,12 @@ void UsageTabPage::showDevice(const QString &deviceId)
 QWidget *weeklyUsageTabContent(SignedInSession &session, const ChildDevice &device, QWidget *parent)
 {
     return new UsageTabPage(session, device, parent);
+}
+
+void showDeviceInOpenDayReports(QWidget *home, const QString &deviceId)
+{
+    for (UsageDayScreen *report : home->window()->findChildren<UsageDayScreen *>()) {
+        if (!report->isFinished())
+            report->setDevice(deviceId);
+    }
 }

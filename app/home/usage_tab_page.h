@@ -21,3 +21,7 @@ private:
 };
 
 QWidget *weeklyUsageTabContent(SignedInSession &session, const ChildDevice &device, QWidget *parent);
+
+// Hands the home screen's newly shown device to the day reports open in
+// its window (opened from the usage tab, they show the home's device).
+void showDeviceInOpenDayReports(QWidget *home, const QString &deviceId);

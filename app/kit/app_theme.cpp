@@ -1,4 +1,5 @@
 #include "app/kit/app_theme.h"
+#include "app/kit/live_palette.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -334,6 +335,9 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::offGlyph: return {48, 0, 0};
         case TextStyle::emptyGlyph: return {56, 0, 0};
         case TextStyle::heroGlyph: return {64, 0, 0};
+        case TextStyle::pillGlyph: return {16, 0, 0};
+        case TextStyle::controlGlyph: return {28, 0, 0};
+        case TextStyle::talkGlyph: return {40, 0, 0};
         case TextStyle::cardDetail: return {0, 9, 0};
         case TextStyle::statusDetail: return {0, 11, QFont::Normal};
         case TextStyle::invitationTitle: return {0, 15.5 * 0.75, QFont::Bold};
@@ -488,4 +492,11 @@ void applyAppTheme(Brightness brightness)
     QApplication::setPalette(t.palette);
     QApplication::setFont(t.body);
     qApp->setStyleSheet(t.styleSheet);
+}
+
+const LivePalette &livePalette()
+{
+    static const LivePalette palette{QColor(0xB9, 0x1C, 0x1C), QColor(0xD9, 0x36, 0x3E), QColor(0, 0, 0, 222),
+                                     QColor(0xD9, 0x65, 0x3B), QColor(0x9E, 0x9E, 0x9E)};
+    return palette;
 }

@@ -124,6 +124,9 @@ enum class TextStyle {
     offGlyph,        // 48 px: a switched-off feature's icon
     emptyGlyph,      // 56 px: an empty list's icon
     heroGlyph,       // 64 px: a page's heading icon
+    pillGlyph,       // 16 px: a camera status pill's icon
+    controlGlyph,    // 28 px: a round camera control's glyph
+    talkGlyph,       // 40 px: the push-to-talk circle's glyph
     // Device pages, in points.
     cardDetail,      // 9 pt: a gauge's caption
     statusDetail,    // 11 pt: status card details

@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <QPointer>
 
+#include <algorithm>
+
 QImage decodeScreenshot(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -38,9 +40,16 @@ QImage ScreenshotImageCache::image(qint64 id)
     return *it;
 }
 
+bool ScreenshotImageCache::waiting(qint64 id) const
+{
+    if (m_queue.contains(id) || m_inFlight == id)
+        return true;
+    return std::any_of(m_undecoded.cbegin(), m_undecoded.cend(), [id](const auto &entry) { return entry.first == id; });
+}
+
 void ScreenshotImageCache::request(qint64 id, bool first)
 {
-    if (m_images.contains(id) || m_failed.contains(id) || m_inFlight == id)
+    if (m_images.contains(id) || m_failed.contains(id) || (waiting(id) && !m_queue.contains(id)))
         return;
     if (m_queue.contains(id)) {
         if (!first)
@@ -60,24 +69,42 @@ void ScreenshotImageCache::pump()
         return;
     m_inFlight = m_queue.takeFirst();
     auto task = [](Fetch fetch, qint64 id, QPointer<ScreenshotImageCache> self) -> QCoro::Task<> {
-        QImage image;
+        QByteArray bytes;
         try {
             // The task in a statement of its own (GCC 12 and co_await temporaries).
             QCoro::Task<QByteArray> pending = fetch(id);
-            const QByteArray bytes = co_await std::move(pending);
-            image = decodeScreenshot(bytes);
+            bytes = co_await std::move(pending);
         } catch (...) {
-            // A failed image is shown as failed; nothing else to tell.
+            // A failed image is shown as failed (no bytes); nothing else to tell.
         }
         if (self)
-            self->finish(id, std::move(image));
+            self->received(id, std::move(bytes));
     };
     QCoro::connect(task(m_fetch, m_inFlight, QPointer<ScreenshotImageCache>(this)), this, [] {});
 }
 
-void ScreenshotImageCache::finish(qint64 id, QImage image)
+void ScreenshotImageCache::received(qint64 id, QByteArray bytes)
 {
     m_inFlight = -1;
+    if (m_held && !bytes.isEmpty()) {
+        m_undecoded.append({id, std::move(bytes)});
+        pump();
+        return;
+    }
+    finish(id, decodeScreenshot(bytes));
+}
+
+void ScreenshotImageCache::setHeld(bool held)
+{
+    m_held = held;
+    while (!m_held && !m_undecoded.isEmpty()) {
+        auto [id, bytes] = m_undecoded.takeFirst();
+        finish(id, decodeScreenshot(bytes));
+    }
+}
+
+void ScreenshotImageCache::finish(qint64 id, QImage image)
+{
     if (image.isNull()) {
         m_failed.insert(id);
     } else {

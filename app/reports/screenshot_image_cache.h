@@ -29,9 +29,12 @@ public:
     QImage image(qint64 id);
     bool contains(qint64 id) const { return m_images.contains(id); }
     bool failed(qint64 id) const { return m_failed.contains(id); }
-    bool waiting(qint64 id) const { return m_queue.contains(id) || m_inFlight == id; }
+    bool waiting(qint64 id) const;
     // Asks for an image; `first` puts it ahead of the waiting ones.
     void request(qint64 id, bool first = false);
+    // While held, fetched images wait to be decoded (a decode takes a frame
+    // or more: the viewer holds them while it pages); released, they are.
+    void setHeld(bool held);
 
 Q_SIGNALS:
     // The image is kept now, or failed.
@@ -41,6 +44,7 @@ Q_SIGNALS:
 
 private:
     void pump();
+    void received(qint64 id, QByteArray bytes);
     void finish(qint64 id, QImage image);
 
     Fetch m_fetch;
@@ -50,6 +54,8 @@ private:
     QSet<qint64> m_failed;
     QList<qint64> m_queue;
     qint64 m_inFlight = -1;
+    bool m_held = false;
+    QList<QPair<qint64, QByteArray>> m_undecoded;
 };
 
 // Decodes image bytes at full size; a null image when they are no image.

@@ -298,6 +298,8 @@ ScreenshotViewer::ScreenshotViewer(QList<ScreenshotEntry> newestFirst, int index
     m_paging->setDuration(kPagingMs);
     m_paging->setEasingCurve(pagingCurve());
     connect(m_paging, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setOffset(value.toDouble()); });
+    // Images decode between pagings, not in their frames.
+    connect(m_paging, &QAbstractAnimation::stateChanged, this, [this] { holdDecoding(); });
     connect(m_cache, &ScreenshotImageCache::arrived, this, [this](qint64 id) {
         if (m_pager) {
             m_pager->prepare(id);
@@ -312,6 +314,7 @@ ScreenshotViewer::ScreenshotViewer(QList<ScreenshotEntry> newestFirst, int index
 
 ScreenshotViewer::~ScreenshotViewer()
 {
+    m_paging->disconnect(this);
     m_paging->stop();
 }
 
@@ -613,9 +616,10 @@ void ScreenshotViewer::gestureUpdate(QPointF focal, double gestureScale, int poi
         const bool pinch = pointers > 1 && !m_startTrackpad;
         if (pinch || std::abs(gestureScale - 1.0) > 0.02 || zoomed())
             m_mode = ViewerGestureMode::zoom;
-        else if (QLineF(focal, m_startFocal).length() > 2)
+        else if (QLineF(focal, m_startFocal).length() > 2) {
             m_mode = ViewerGestureMode::swipe;
-        else
+            holdDecoding();
+        } else
             return;
     }
     if (m_mode == ViewerGestureMode::zoom) {
@@ -652,6 +656,12 @@ void ScreenshotViewer::gestureEnd()
     }
     m_mode = ViewerGestureMode::none;
     m_samples.clear();
+    holdDecoding();
+}
+
+void ScreenshotViewer::holdDecoding()
+{
+    m_cache->setHeld(isPaging() || m_mode == ViewerGestureMode::swipe);
 }
 
 void ScreenshotViewer::doubleTap(std::optional<QPointF> at)

@@ -80,6 +80,7 @@ private:
     void animateToPage(int page);
     void pageChanged(int page);
     void requestVisiblePages();
+    void holdDecoding();
     void viewportResized(QSizeF size);
     double maxOffset() const;
     double direction() const; // -1 in right-to-left layouts

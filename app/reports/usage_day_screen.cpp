@@ -6,10 +6,11 @@
 #include "app/kit/navigation_kit.h"
 #include "app/kit/screen_top_bar.h"
 #include "app/kit/shown_task.h"
-#include "app/kit/usage_bar_row.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/history_text.h"
 #include "app/l10n/usage_report_text.h"
+#include "app/reports/app_usage_list.h"
+#include "app/reports/app_usage_model.h"
 #include "app/reports/hourly_usage_chart.h"
 #include "app/reports/site_blocking.h"
 #include "app/reports/site_sheet.h"
@@ -26,10 +27,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
@@ -59,21 +58,6 @@ QLabel *centred(const QString &text, const QString &name, int margin)
     label->setWordWrap(true);
     label->setContentsMargins(margin, margin, margin, margin);
     return label;
-}
-
-QScrollArea *scrolling(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("usageDay.scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
-}
-
-QString minutesText(int minutes)
-{
-    return minutes == 0 ? currentCatalogue().reportUnderOneMinute() : formatShortDuration(minutes);
 }
 
 } // namespace
@@ -244,9 +228,16 @@ void UsageDayScreen::apply()
         m_stripSlot->addWidget(strip);
         m_strip = strip;
     }
-    // The result follows the device's policy (web history) and status (names).
-    if (!m_result || m_result->property("state").toInt() != int(m_state) || !m_builtPolicy || *m_builtPolicy != device->policy)
+    // The result follows the device's policy (web history, custom app names)
+    // and status (installed app names): an app list takes new names in place.
+    if (!m_result || m_result->property("state").toInt() != int(m_state)) {
         rebuildResult();
+    } else if (m_appList) {
+        updateAppRows(*device);
+        m_builtPolicy = device->policy;
+    } else if (!m_builtPolicy || *m_builtPolicy != device->policy) {
+        rebuildResult();
+    }
 }
 
 void UsageDayScreen::rebuildResult()
@@ -261,6 +252,7 @@ void UsageDayScreen::rebuildResult()
         m_result->setParent(nullptr);
         m_result->deleteLater();
     }
+    m_appList = nullptr;
     m_result = usageResultView(*device);
     m_result->setProperty("state", int(m_state));
     m_builtPolicy = device->policy;
@@ -316,11 +308,28 @@ QWidget *UsageDayScreen::appsView(const ChildDevice &device, const UsageDay &day
     setStyleRole(totalValue, QStringLiteral("bold"));
     totalRow->addWidget(totalValue);
 
-    if (!ios && m_byHour && hasHourData(day))
-        return hourlyAppsView(device, day, totalCard);
-
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
+    auto *list = new AppUsageList;
+    m_appList = list;
+    m_appListByHour = !ios && m_byHour && hasHourData(day);
+    if (m_appListByHour) {
+        column->setContentsMargins(0, 0, 0, 0);
+        totalCard->setParent(content);
+        column->addWidget(totalCard);
+        QList<int> values;
+        list->usageModel()->setRows(appsByHourRows(device, day, &values));
+        QList<int> hours;
+        for (const AppUsageRow &row : list->usageModel()->rows()) {
+            if (row.header)
+                hours.append(row.hour);
+        }
+        AppUsageModel *model = list->usageModel();
+        column->addWidget(new HourlyUsageChart(values, usageReportText(QStringLiteral("perHourApp")), hours, list,
+                                               [model](int hour) { return model->headerRow(hour); }, content),
+                          1);
+        return content;
+    }
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
     if (!ios && m_byHour)
@@ -329,60 +338,18 @@ QWidget *UsageDayScreen::appsView(const ChildDevice &device, const UsageDay &day
         column->addWidget(noteLabel(historyNoteText(), QStringLiteral("usageDay.iosNote"), content));
     totalCard->setParent(content);
     column->addWidget(totalCard);
-    QList<QPair<QString, int>> apps;
-    for (auto it = day.apps.begin(); it != day.apps.end(); ++it)
-        apps.append({it.key(), it.value()});
-    std::stable_sort(apps.begin(), apps.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-    const int top = std::max(1, apps.isEmpty() ? 1 : apps.first().second);
-    for (int i = 0; i < apps.size(); ++i) {
-        const auto &[key, minutes] = apps.at(i);
-        column->addWidget(new UsageBarRow(QStringLiteral("usageDay.app%1").arg(i), QStringLiteral("▦"),
-                                          appUsageRowName(device, key), minutesText(minutes), double(minutes) / top, content));
-    }
-    column->addStretch(1);
-    return scrolling(content);
+    list->usageModel()->setRows(appListRows(device, day));
+    list->setParent(content);
+    column->addWidget(list, 1);
+    return content;
 }
 
-QWidget *UsageDayScreen::hourlyAppsView(const ChildDevice &device, const UsageDay &day, QWidget *totalCard)
+void UsageDayScreen::updateAppRows(const ChildDevice &device)
 {
-    QList<QList<QPair<QString, int>>> perHour(24);
-    for (auto it = day.appHours.begin(); it != day.appHours.end(); ++it) {
-        for (auto h = it.value().begin(); h != it.value().end(); ++h) {
-            if (h.value() > 0)
-                perHour[h.key()].append({it.key(), h.value()});
-        }
-    }
-    QList<int> values(24, 0);
-    QList<UsageHourGroup> groups;
-    for (int hour = 23; hour >= 0; --hour) {
-        QList<QPair<QString, int>> &apps = perHour[hour];
-        int largest = 0;
-        for (const auto &app : apps)
-            largest = std::max(largest, app.second);
-        values[hour] = day.hourMin.at(hour) >= 1 ? day.hourMin.at(hour) : largest;
-        if (apps.isEmpty() && day.hourMin.at(hour) <= 0)
-            continue;
-        QStringList title;
-        if (day.hourMin.at(hour) > 0)
-            title.append(usageReportText(QStringLiteral("used"), {{QStringLiteral("m"), formatShortDuration(day.hourMin.at(hour))}}));
-        title.append(usageReportText(QStringLiteral("apps"), {{QStringLiteral("n"), QString::number(apps.size())}}));
-        std::stable_sort(apps.begin(), apps.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-        UsageHourGroup group{hour, title.join(QStringLiteral(" · ")), {}};
-        for (int i = 0; i < apps.size(); ++i) {
-            group.rows.append(new UsageBarRow(QStringLiteral("usageDay.h%1.app%2").arg(hour).arg(i), QStringLiteral("▦"),
-                                              appUsageRowName(device, apps.at(i).first), formatShortDuration(apps.at(i).second),
-                                              apps.at(i).second / 60.0));
-        }
-        groups.append(std::move(group));
-    }
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    totalCard->setParent(content);
-    column->addWidget(totalCard);
-    column->addWidget(new HourlyUsageChart(values, usageReportText(QStringLiteral("perHourApp")), std::move(groups), true, content));
-    column->addStretch(1);
-    return scrolling(content);
+    if (!m_appList || m_days.isEmpty())
+        return;
+    const UsageDay &day = m_days.first();
+    m_appList->usageModel()->setRows(m_appListByHour ? appsByHourRows(device, day, nullptr) : appListRows(device, day));
 }
 
 void UsageDayScreen::openSiteSheet(const SiteUsage &site)

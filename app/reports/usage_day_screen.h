@@ -6,11 +6,13 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
 #include <optional>
 
+class AppUsageList;
 class QButtonGroup;
 class QVBoxLayout;
 class SignedInSession;
@@ -23,7 +25,8 @@ struct SiteUsage;
 // "usageDay.apps", "usageDay.web", "usageDay.byHour", "usageDay.all",
 // "usageDay.strip", "usageDay.loading", "usageDay.error", "usageDay.total",
 // "usageDay.oldAgent", "usageDay.iosNote", "usageDay.coverage",
-// "usageDay.noData", "usageDay.app<i>", "usageDay.scroll".
+// "usageDay.noData", "usageDay.appList" (an AppUsageList, under the hourly
+// chart in by-hour mode).
 class UsageDayScreen : public Screen {
     Q_OBJECT
 public:
@@ -53,7 +56,8 @@ private:
     void rebuildResult();
     QWidget *usageResultView(const ChildDevice &device);
     QWidget *appsView(const ChildDevice &device, const UsageDay &day);
-    QWidget *hourlyAppsView(const ChildDevice &device, const UsageDay &day, QWidget *totalCard);
+    // New names for the shown app list, in place.
+    void updateAppRows(const ChildDevice &device);
     void openSiteSheet(const SiteUsage &site);
     bool isIos() const;
 
@@ -78,4 +82,6 @@ private:
     QWidget *m_strip = nullptr;
     QVBoxLayout *m_resultSlot = nullptr;
     QWidget *m_result = nullptr;
+    QPointer<AppUsageList> m_appList; // in the shown result, if it lists apps
+    bool m_appListByHour = false;
 };

@@ -6,8 +6,8 @@
 //    bottom, one step a frame: the median frame (scroll and repaint) as a
 //    ratio to a 16 ms frame (aim: at most 0.5);
 //  - paging the full-size viewer to a neighbour that is already fetched:
-//    the slowest repaint of the paging as a ratio to a 16 ms frame (aim: at
-//    most 1).
+//    the slowest frame of the paging (its events and the repaint) as a
+//    ratio to a 16 ms frame (aim: at most 1).
 
 #include "bench/bench_support.h"
 #include "app/reports/screenshot_hour_list.h"
@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -143,12 +144,17 @@ void BM_PageToFetchedNeighbour(benchmark::State &state)
         auto *pager = viewer.findChild<QWidget *>(QStringLiteral("screenshotViewer.pager"));
         double slowest = 0;
         viewer.showShotAt(4);
+        // Each frame of the paging: what the event loop does in it (the
+        // page change, the next neighbour's fetch) and the repaint.
         while (viewer.isPaging()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 16);
             QElapsedTimer t;
             t.start();
+            QApplication::processEvents(QEventLoop::AllEvents, 16);
             pager->repaint();
-            slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (viewer.isPaging())
+                slowest = std::max(slowest, ms);
+            QThread::msleep(std::max(0, 16 - int(ms)));
         }
         worst.push_back(slowest);
         state.SetIterationTime(slowest / 1000.0);

@@ -46,9 +46,12 @@ GstCaps *videoCaps(bool vp8, bool h264, bool vp9)
     return caps;
 }
 
+// Two channels, as browsers require of Opus (a=rtpmap:111 OPUS/48000/2);
+// without them a browser rejects the audio section.
 GstCaps *opusCaps()
 {
-    return gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
+    return gst_caps_from_string(
+        "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,encoding-params=(string)2");
 }
 
 } // namespace

@@ -596,6 +596,15 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(pc->count("ctl"), ctls + 2);
         QCOMPARE(pc->since("input", inputs + 1).first(), parse(R"({"t":"k","k":"v","mods":["ctrl"]})"));
+        // Under 100,000 characters but more than one message carries: the
+        // key alone, and "Paste to child" sends nothing, rather than a
+        // message the channel would drop.
+        clipboard->setText(QString(40000, QChar(0x00e9)));
+        pc->screen->session()->pressPasteKey({QStringLiteral("ctrl")});
+        QTRY_COMPARE(pc->count("input"), inputs + 3);
+        more->findChild<QAction *>(QStringLiteral("more.paste"))->trigger();
+        QTest::qWait(100);
+        QCOMPARE(pc->count("ctl"), ctls + 2);
     }
 
     // The Mac banner: missing screen recording with no reset tried shows

@@ -201,6 +201,9 @@ private Q_SLOTS:
         QCOMPARE(rows(screen).size(), 2);
         QCOMPARE(rowNamed(screen, "Docs")->findChild<QLabel *>("entry.icon")->property("fileIcon").toString(), QStringLiteral("storage"));
         QVERIFY(rowNamed(screen, "Docs")->findChild<QLabel *>("entry.arrow"));
+        // A row takes a click inside its own rectangle: wait for the layout
+        // to give it one (a busy machine lays out late).
+        QTRY_VERIFY(rowNamed(screen, "Docs")->isVisible() && !rowNamed(screen, "Docs")->size().isEmpty());
         QTest::mouseClick(rowNamed(screen, "Docs"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(names(screen->shownEntries()), (QStringList{"Zoo", "A.pdf", "b.txt"}), 15000);
         QTRY_COMPARE(rows(screen).size(), 3);

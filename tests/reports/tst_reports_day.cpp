@@ -1,17 +1,20 @@
 #include "app/kit/formatting.h"
 #include "app/kit/navigator.h"
-#include "app/kit/usage_bar_row.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/history_text.h"
 #include "app/l10n/usage_report_text.h"
+#include "app/reports/app_usage_list.h"
+#include "app/reports/app_usage_model.h"
 #include "app/reports/hourly_usage_chart.h"
 #include "app/reports/usage_day_screen.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/service/store_edits.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -60,6 +63,26 @@ class TestReportsDay : public QObject {
     {
         return waitFor([screen] { return !screen->findChild<QWidget *>(QStringLiteral("usageDay.loading")); });
     }
+    static AppUsageList *appList(UsageDayScreen *screen)
+    {
+        return screen->findChild<AppUsageList *>(QStringLiteral("usageDay.appList"));
+    }
+    // A role of the app list's row; empty without the list or the row.
+    static QString appRow(UsageDayScreen *screen, int row, int role = Qt::DisplayRole)
+    {
+        AppUsageList *list = appList(screen);
+        return list ? list->model()->index(row, 0).data(role).toString() : QString();
+    }
+    // The row of the n-th app under an hour's header, -1 when there is none.
+    static int appInHour(UsageDayScreen *screen, int hour, int n)
+    {
+        AppUsageList *list = appList(screen);
+        const int header = list ? list->usageModel()->headerRow(hour) : -1;
+        const int row = header + 1 + n;
+        if (header < 0 || row >= list->model()->rowCount() || list->usageModel()->rows().at(row).header)
+            return -1;
+        return row;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -97,17 +120,29 @@ private Q_SLOTS:
         // hourMin where set (hour 9), else the largest app minutes (hour 10: 25).
         QCOMPARE(chart->findChild<QWidget *>(QStringLiteral("hourChart.bar9"))->property("barHeight").toDouble(), 72.0);
         QCOMPARE(chart->findChild<QWidget *>(QStringLiteral("hourChart.bar10"))->property("barHeight").toDouble(), 25 * 66.0 / 30 + 6);
-        QCOMPARE(labelText(chart, QStringLiteral("hourChart.header9.title")),
+        AppUsageList *list = appList(screen);
+        QVERIFY(list);
+        QCOMPARE(chart->sectionView(), list);
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const AppUsageModel *model = list->usageModel();
+        QVERIFY(model->headerRow(10) < model->headerRow(9)); // latest first
+        QCOMPARE(model->index(model->headerRow(9)).data(AppUsageModel::TitleRole).toString(),
                  usageReportText("used", {{"m", formatShortDuration(30)}}) + QStringLiteral(" · ") + usageReportText("apps", {{"n", "1"}}));
-        QCOMPARE(labelText(chart, QStringLiteral("hourChart.header10.title")), usageReportText("apps", {{"n", "2"}}));
-        QCOMPARE(labelText(screen, QStringLiteral("usageDay.h10.app0.title")), QStringLiteral("Google Chrome"));
+        QCOMPARE(model->index(model->headerRow(10)).data(AppUsageModel::TitleRole).toString(), usageReportText("apps", {{"n", "2"}}));
+        QCOMPARE(appRow(screen, appInHour(screen, 10, 0)), QStringLiteral("Google Chrome"));
+        QCOMPARE(appRow(screen, appInHour(screen, 10, 0), AppUsageModel::DurationRole), formatShortDuration(25));
+        QCOMPARE(model->index(appInHour(screen, 10, 0)).data(AppUsageModel::FractionRole).toDouble(), 25 / 60.0);
+        QCOMPARE(appRow(screen, appInHour(screen, 10, 1)), QStringLiteral("Visual Studio Code"));
+        QCOMPARE(appInHour(screen, 10, 2), -1);
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("usageDay.apps"))->isVisible());
 
         // A mode change rebuilds without a request.
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("usageDay.all")), Qt::LeftButton);
         QVERIFY(!screen->byHourMode());
         QVERIFY(!screen->findChild<HourlyUsageChart *>());
-        QCOMPARE(labelText(screen, QStringLiteral("usageDay.app0.title")), QStringLiteral("Visual Studio Code"));
+        QCOMPARE(appRow(screen, 0), QStringLiteral("Visual Studio Code"));
+        QCOMPARE(appRow(screen, 1), QStringLiteral("Google Chrome"));
+        QCOMPARE(appList(screen)->model()->index(1, 0).data(AppUsageModel::FractionRole).toDouble(), 0.5);
         QCOMPARE(labelText(screen, QStringLiteral("usageDay.total.value")), formatShortDuration(75));
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("usageDay.web")), Qt::LeftButton);
         QVERIFY(screen->webMode());
@@ -122,9 +157,41 @@ private Q_SLOTS:
         QVERIFY(settled(screen));
         QCOMPARE(labelText(screen, QStringLiteral("usageDay.oldAgent")), usageReportText(QStringLiteral("oldAgent")));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("usageDay.total")));
-        QCOMPARE(labelText(screen, QStringLiteral("usageDay.app0.title")), QStringLiteral("Word"));
-        QCOMPARE(labelText(screen, QStringLiteral("usageDay.app1.duration")), currentCatalogue().reportUnderOneMinute());
+        QAbstractItemModelTester tester(appList(screen)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(appRow(screen, 0), QStringLiteral("Word"));
+        QCOMPARE(appRow(screen, 0, AppUsageModel::DurationRole), formatShortDuration(40));
+        QCOMPARE(appRow(screen, 1, AppUsageModel::DurationRole), currentCatalogue().reportUnderOneMinute());
+        QCOMPARE(appList(screen)->model()->index(1, 0).data(AppUsageModel::FractionRole).toDouble(), 0.0);
         QVERIFY(!screen->findChild<HourlyUsageChart *>());
+    }
+
+    // A status push naming an installed app renames its row in place: the
+    // same list, the same scroll position, no request.
+    void pushedNamesChangeTheListInPlace()
+    {
+        QJsonObject apps;
+        for (int i = 0; i < 40; ++i)
+            apps.insert(QStringLiteral("tool%1.exe").arg(i, 2, 10, QLatin1Char('0')), 100 - i);
+        fx.usage().setDay(kPc, appsDay(ReportsFixture::dayKey(0), apps));
+        UsageDayScreen *screen = open(kPc);
+        QVERIFY(settled(screen));
+        AppUsageList *list = appList(screen);
+        QVERIFY(list);
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(list->model()->rowCount(), 40);
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0); // once laid out
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+        const int scrolled = list->verticalScrollBar()->value();
+
+        QJsonObject status = fx.devices().status(kPc);
+        status.insert(QStringLiteral("installedApps"),
+                      QJsonArray{QJsonObject{{"id", "tool00.exe"}, {"name", "Drawing Board"}, {"process", "tool00.exe"}}});
+        QVERIFY(fx.push(QJsonObject{{"t", "status"}, {"deviceId", kPc}, {"status", status}}));
+        QVERIFY(waitFor([screen] { return appRow(screen, 0) == QStringLiteral("Drawing Board"); }));
+        QCOMPARE(appList(screen), list);
+        QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(appRow(screen, 0, AppUsageModel::DurationRole), formatShortDuration(100));
+        QCOMPARE(fx.usage().queries().size(), 1);
     }
 
     void iphoneShowsNotesAndNoChoices()
@@ -138,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(note);
         QCOMPARE(note->text(), historyNoteText());
         QWidget *total = screen->findChild<QWidget *>(QStringLiteral("usageDay.total"));
-        QVERIFY(note->mapTo(screen, QPoint()).y() < total->mapTo(screen, QPoint()).y());
+        QTRY_VERIFY(note->mapTo(screen, QPoint()).y() < total->mapTo(screen, QPoint()).y()); // once laid out
 
         screen->selectDay(QDate::currentDate()); // nothing reported
         QVERIFY(settled(screen));
@@ -186,7 +253,7 @@ private Q_SLOTS:
         screen->selectDay(QDate::currentDate().addDays(-1));
         QVERIFY(settled(screen));
         QVERIFY(labelText(screen, QStringLiteral("usageDay.error")).isEmpty());
-        QCOMPARE(labelText(screen, QStringLiteral("usageDay.app0.title")), QStringLiteral("Visual Studio Code"));
+        QCOMPARE(appRow(screen, 0), QStringLiteral("Visual Studio Code"));
     }
 
     void emptyDayShowsNoData()
@@ -208,9 +275,9 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] { return fx.usage().queries().size() == 1; }));
         screen->setByHourMode(false);
         screen->selectDay(QDate::currentDate());
-        QVERIFY(waitFor([screen] { return labelText(screen, QStringLiteral("usageDay.app0.title")) == QStringLiteral("Visual Studio Code"); }));
+        QVERIFY(waitFor([screen] { return appRow(screen, 0) == QStringLiteral("Visual Studio Code"); }));
         QTest::qWait(900); // the earlier day's reply arrives now
-        QCOMPARE(labelText(screen, QStringLiteral("usageDay.app0.title")), QStringLiteral("Visual Studio Code"));
+        QCOMPARE(appRow(screen, 0), QStringLiteral("Visual Studio Code"));
         QCOMPARE(screen->selectedDay(), QDate::currentDate());
     }
 

@@ -8,6 +8,8 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
 #include "app/l10n/text_tables.h"
+#include "app/reports/app_usage_list.h"
+#include "app/reports/app_usage_model.h"
 #include "app/reports/seven_day_chart.h"
 #include "app/reports/usage_day_screen.h"
 #include "app/reports/weekly_usage.h"
@@ -240,6 +242,51 @@ private Q_SLOTS:
         QVERIFY(waitFor([this] { return fx.usage().queries().size() == 3 && fx.usage().daysQueries().size() == 2; }));
         QTest::qWait(50); // the replies are in before the next test's double
         openedDayScreen()->close();
+    }
+
+    // The report opened from the tab follows the home screen to another
+    // device: the same screen loads the same day for it, modes kept.
+    void deviceSwitchReachesTheOpenDayReport_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("full page") << 600;
+        QTest::newRow("dialog") << 1200;
+    }
+    void deviceSwitchReachesTheOpenDayReport()
+    {
+        QFETCH(int, width);
+        fx.usage().setDay(kPc, usageDay(ReportsFixture::dayKey(2), 30, {{"code.exe", 30}}));
+        fx.usage().setDay(kPhone, usageDay(ReportsFixture::dayKey(2), 20, {{"com.whatsapp", 20}}));
+        Shown s = showHome(kPc, width);
+        QVERIFY(loaded(s.tab));
+        s.tab->openDayUsage(QDate::currentDate().addDays(-2));
+        QVERIFY(waitFor([] { return openedDayScreen(); }));
+        UsageDayScreen *report = openedDayScreen();
+        QVERIFY(waitFor([report] { return report->findChild<AppUsageList *>(); }));
+        QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("usageDay.all")), Qt::LeftButton);
+        QVERIFY(!report->byHourMode());
+        QCOMPARE(fx.usage().queries().size(), 2);
+
+        fx.session().store().selectDevice(kPhone);
+        QVERIFY(waitFor([this] { return fx.usage().queries().size() == 4 && fx.usage().daysQueries().size() == 2; }));
+        QCOMPARE(openedDayScreen(), report);
+        const QString day = ReportsFixture::dayKey(2);
+        QVERIFY(fx.usage().queries().contains(UsagePlayer::Query{kPhone, day, day})); // the report's
+        QCOMPARE(s.tab->deviceId(), kPhone);
+        QCOMPARE(fx.usage().daysQueries().last(), kPhone);
+        QCOMPARE(report->selectedDay(), QDate::currentDate().addDays(-2));
+        QVERIFY(!report->byHourMode());
+        QCOMPARE(labelText(report, QStringLiteral("topBarTitle")), currentCatalogue().reportUsageTimeFor(QStringLiteral("Lan")));
+        QVERIFY(waitFor([report] {
+            auto *list = report->findChild<AppUsageList *>();
+            return list && list->model()->rowCount() == 1 && list->model()->index(0, 0).data(AppUsageModel::KeyRole) == "com.whatsapp";
+        }));
+        // The same device again hands nothing over.
+        fx.session().store().selectDevice(kPhone);
+        QTest::qWait(50);
+        QCOMPARE(fx.usage().queries().size(), 4);
+        report->close();
+        QVERIFY(waitFor([] { return !openedDayScreen(); }));
     }
 
     void failedLoadOffersRetry()

@@ -187,10 +187,12 @@ void LiveSessionPlayer::onStart(const QJsonObject &frame, const std::optional<QS
     Session s;
     s.sid = QStringLiteral("rc-%1").arg(m_nextSid++);
     s.deviceId = deviceId;
+    s.kind = frame.value("kind").toString();
     s.family = family;
-    s.relay = isRelayDevice(deviceId);
+    s.relay = isRelayFor(s.kind, deviceId);
     if (!s.relay && !m_externalChildren.contains(deviceId)) {
         s.child = makeChild(s.sid);
+        playKind(s.kind, s.child);
     }
     started.insert("sid", s.sid);
     if (m_ice)
@@ -223,6 +225,7 @@ void LiveSessionPlayer::beReady(const QString &sid)
         it->child->close();
         // Kept: replies already on their way still land on it.
         it->child = makeChild(sid);
+        playKind(it->kind, it->child);
     }
     m_service.realtime().push(rc("ready", sid), it->family);
     if (it->relay && m_relayIntervalMs > 0)

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace webrtc {
@@ -20,8 +21,11 @@ class MediaEngine;
 class DataChannel;
 } // namespace webrtc
 namespace peer {
+class CameraChild;
 class ChildPeer;
 class ChildFileServer;
+class TalkChild;
+struct CameraChildOptions;
 } // namespace peer
 
 // The child side of live sessions on the family-service double: answers
@@ -75,6 +79,7 @@ public:
     struct Session {
         QString sid;
         QString deviceId;
+        QString kind; // "camera", "talk", ... ; empty for remote control
         std::optional<QString> family; // the socket's family
         bool relay = false;
         QPointer<peer::ChildPeer> child;
@@ -83,6 +88,14 @@ public:
         bool ended = false;
         int pictureId = 0;
     };
+    // Camera and talk sessions (camera_talk_player.cpp): how the child's
+    // camera answers, and the plays of the newest session of each kind.
+    void setCameraChild(const peer::CameraChildOptions &options);
+    peer::CameraChild *lastCamera() const;
+    peer::TalkChild *lastTalk() const;
+    // The newest session of a kind, or none.
+    const Session *lastSessionOf(const QString &kind) const;
+
     QList<QJsonObject> frames() const { return m_frames; }
     // The frames of one "op".
     QList<QJsonObject> frames(const QString &op) const;
@@ -132,6 +145,10 @@ private:
     void updateRecord(const Session &session, const char *member, const QJsonValue &value);
     bool isRelayDevice(const QString &deviceId) const;
     void attachFiles(const QString &sid, webrtc::DataChannel *channel);
+    // Relay for this kind of session: camera and talk only for the devices set as relayed.
+    bool isRelayFor(const QString &kind, const QString &deviceId) const;
+    // Makes the session's child play its kind (camera, talk); others as they are.
+    void playKind(const QString &kind, peer::ChildPeer *child);
 
     FamilyServiceDouble &m_service;
     webrtc::MediaEngine &m_engine;
@@ -154,4 +171,5 @@ private:
     QString m_filesRoot;
     std::function<void(peer::ChildFileServer &)> m_fileSetup;
     QHash<QString, QPointer<peer::ChildFileServer>> m_fileServers; // "sid/label"
+    std::shared_ptr<peer::CameraChildOptions> m_cameraOptions;
 };

@@ -51,6 +51,11 @@ QCoro::Task<> ChildPeer::answer(SessionDescription offer)
             auto stream = co_await m_engine.getUserMedia(audio);
             if (!self)
                 co_return;
+            if (m_closed) {
+                // Closed while the source opened: nothing may keep it running.
+                stream->dispose();
+                co_return;
+            }
             m_audio = stream;
             m_pc->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, stream->audioTracks().first(), {stream}, {}});
         }
@@ -63,6 +68,10 @@ QCoro::Task<> ChildPeer::answer(SessionDescription offer)
             auto stream = co_await m_engine.getUserMedia(video);
             if (!self)
                 co_return;
+            if (m_closed) {
+                stream->dispose();
+                co_return;
+            }
             m_video = stream;
             m_pc->addTransceiver(MediaKind::Video, {TransceiverDirection::SendRecv, stream->videoTracks().first(), {stream}, {}});
         }
@@ -113,6 +122,7 @@ DataChannel *ChildPeer::openChannel(const QString &label, const DataChannelInit 
 
 void ChildPeer::close()
 {
+    m_closed = true;
     if (m_pc)
         m_pc->close();
     if (m_video)

@@ -86,6 +86,7 @@ private:
     std::shared_ptr<webrtc::MediaStream> m_audio;
     bool m_hashing = true;
     bool m_remoteSet = false;
+    bool m_closed = false;
     QList<webrtc::IceCandidate> m_pendingCandidates;
     QHash<QString, webrtc::DataChannel *> m_channels;
     QHash<QString, qint64> m_bytes;

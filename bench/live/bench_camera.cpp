@@ -1,0 +1,125 @@
+// Camera start → first picture over the whole path (camera session, family
+// socket, the double's live-session player, a ChildPeer playing the child's
+// camera), as a ratio to the media layer's own pair (offer → first frame,
+// the same offer and child peer) in the same run.
+#include "app/live/camera_session.h"
+#include "platform/webrtc/media_engine.h"
+#include "platform/webrtc/peer_connection.h"
+#include "platform/webrtc/video_renderer.h"
+#include "tests/service/realtime_fixture.h"
+#include "tests/support/live/live_session_player.h"
+#include "tests/support/peer/child_peer.h"
+#include "tests/support/peer/loopback_signalling.h"
+#include "tests/support/run_task.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace webrtc;
+
+namespace {
+
+MediaEngine &engine()
+{
+    static MediaEngine e(peer::testEngineOptions());
+    return e;
+}
+
+MediaEngine &childEngine()
+{
+    static MediaEngine e(peer::testEngineOptions());
+    return e;
+}
+
+// Offer → first decoded picture between a parent connection and a ChildPeer,
+// with what the camera offers (receive-only video, a two-way audio line
+// that sends nothing, the "cam" channel) and the child's picture and tone.
+double plainPairMs()
+{
+    auto parent = engine().createPeerConnection();
+    peer::ChildPeer child(childEngine());
+    child.setSendVideo(true);
+    child.setSendAudio(true);
+    peer::LoopbackSignalling signalling(*parent, child);
+    parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
+    parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, {}, {}, {RtpEncodingParameters{false}}});
+    parent->createDataChannel(QStringLiteral("cam"));
+    VideoRenderer renderer;
+    QObject::connect(parent.get(), &PeerConnection::track, &renderer, [&](const TrackEvent &e) { renderer.setTrack(e.track); });
+    QElapsedTimer clock;
+    clock.start();
+    tlmtest::runTask(signalling.offer());
+    (void)QTest::qWaitFor([&] { return renderer.hasFirstFrame(); }, 10000);
+    const double ms = renderer.hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
+    parent->close();
+    child.close();
+    return ms;
+}
+
+// The camera session started → its first picture.
+double cameraStartMs(SignedInSession &session)
+{
+    const ChildDevice *device = session.store().state().device(QStringLiteral("dev-pc-minh"));
+    if (!device)
+        return -1;
+    CameraSession camera(session, engine(), *device);
+    QElapsedTimer clock;
+    clock.start();
+    camera.start();
+    (void)QTest::qWaitFor([&] { return camera.firstFrameSeen(); }, 15000);
+    const double ms = camera.firstFrameSeen() ? clock.nsecsElapsed() / 1e6 : -1;
+    tlmtest::runTask(camera.end());
+    QTest::qWait(300);
+    return ms;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+void BM_CameraStartToFirstPicture(benchmark::State &state)
+{
+    RealtimeFixture fixture;
+    auto session = fixture.makeSession(1.0);
+    if (!fixture.isValid() || !fixture.connectSession(*session)) {
+        state.SkipWithError("the family double did not come up");
+        return;
+    }
+    LiveSessionPlayer player(*fixture.service, childEngine());
+    // Warm-up: the first offer of the process makes the DTLS certificate.
+    plainPairMs();
+    for (auto _ : state) {
+        std::vector<double> plain, camera;
+        for (int i = 0; i < 5; ++i) {
+            plain.push_back(plainPairMs());
+            camera.push_back(cameraStartMs(*session));
+        }
+        const double base = median(plain);
+        const double whole = median(camera);
+        state.counters["plain_pair_offer_to_frame_ms"] = base;
+        state.counters["camera_start_to_picture_ms"] = whole;
+        state.counters["ratio_to_plain_pair"] = base > 0 && whole > 0 ? whole / base : -1;
+    }
+    session->close();
+}
+
+} // namespace
+
+BENCHMARK(BM_CameraStartToFirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
