@@ -36,14 +36,19 @@ FileTransferEngine::~FileTransferEngine()
     discardSink();
 }
 
-void FileTransferEngine::answer(const QString &op, const QString &id, const QVariantMap &extra)
+bool FileTransferEngine::answer(const QString &op, const QString &id, const QVariantMap &extra)
 {
     if (m_closed || !m_owner.sendText)
-        return;
+        return false;
     QJsonObject message{{QStringLiteral("t"), QStringLiteral("file")}, {QStringLiteral("op"), op}, {QStringLiteral("id"), id}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         message.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    m_owner.sendText(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    try {
+        m_owner.sendText(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 void FileTransferEngine::update(const FileTransferPtr &transfer)
@@ -280,7 +285,12 @@ QCoro::Task<FileTransferPtr> FileTransferEngine::sendFileOverChannel(QString nam
     m_ackedBytes = 0;
     m_senderWoken = false;
     const QString id = transfer->id;
-    answer(QStringLiteral("start"), id, {{QStringLiteral("name"), transfer->name}, {QStringLiteral("size"), size}});
+    if (!answer(QStringLiteral("start"), id, {{QStringLiteral("name"), transfer->name}, {QStringLiteral("size"), size}})) {
+        transfer->state = TransferState::failed;
+        transfer->error = QStringLiteral("io");
+        update(transfer);
+        co_return transfer;
+    }
     update(transfer);
     qint64 reported = 0;
     bool failed = false;
@@ -316,16 +326,11 @@ QCoro::Task<FileTransferPtr> FileTransferEngine::sendFileOverChannel(QString nam
     if (failed || transfer->bytes != size) {
         transfer->state = TransferState::failed;
         transfer->error = QStringLiteral("io");
-        try {
-            answer(QStringLiteral("cancel"), id);
-        } catch (...) {
-        }
+        answer(QStringLiteral("cancel"), id);
         update(transfer);
         co_return transfer;
     }
-    try {
-        answer(QStringLiteral("end"), id);
-    } catch (...) {
+    if (!answer(QStringLiteral("end"), id)) {
         transfer->state = TransferState::failed;
         transfer->error = QStringLiteral("io");
         update(transfer);

@@ -84,7 +84,9 @@ private:
     void receiveFileStart(const QString &id, const QString &name, qint64 size);
     void receiveFileEnd(const QString &id);
     void failIncoming(const QString &reason);
-    void answer(const QString &op, const QString &id, const QVariantMap &extra = {});
+    // Sends one protocol message; false when the channel refused it (a
+    // closed channel): answers to the peer are then simply lost.
+    bool answer(const QString &op, const QString &id, const QVariantMap &extra = {});
     void update(const FileTransferPtr &transfer);
     void wakeSender();
     void discardSink();

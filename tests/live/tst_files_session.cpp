@@ -111,7 +111,9 @@ private Q_SLOTS:
             fixture.player->setFilesRoot({}); // the child never says "hello"
         const bool connects = !script.startsWith(QLatin1String("error:")) && script != QLatin1String("silence") &&
                               script != QLatin1String("noHello");
-        auto session = world.open(0.05, connects);
+        // Short waits only where the row waits them out: a loaded machine may take 2 s to connect.
+        const bool timesOut = script == QLatin1String("silence") || script == QLatin1String("noHello");
+        auto session = world.open(timesOut ? 0.05 : 1.0, connects);
         if (connects)
             QCOMPARE(toString(session->phase()), QStringLiteral("FilesPhase.connected"));
         // Two listings wait when the session ends.
@@ -143,7 +145,8 @@ private Q_SLOTS:
     void lateListingIsIgnored()
     {
         FilesWorld world(fixture);
-        auto session = world.open(0.02);
+        auto session = world.open();
+        session->timings().scale = 0.02; // the listing's 30 s, once connected
         peer::ChildFileServer *server = world.server();
         webrtc::DataChannel *childChannel = fixture.player->lastChild()->channel(QStringLiteral("files"));
         childChannel->disconnect(server); // the child goes quiet
