@@ -22,6 +22,7 @@
 #include "app/kit/start_application.h"
 #include "app/reports/ios_usage_card.h"
 #include "app/reports/location_screen.h"
+#include "app/reports/screenshot_settings_screen.h"
 #include "engine/view/application_context.h"
 
 #include <QVBoxLayout>
@@ -56,6 +57,7 @@ void startApplication(ApplicationContext *context)
     registerIosUsageCard();
     registerLocationScreen();
     registerScreenshotsTab();
+    registerScreenshotScreens();
     registerFamilyHomeEntries(&confirmWithAppLock);
     registerCalls(&appMediaEngine, &context->messenger());
     registerLiveSessions(&appMediaEngine);

@@ -4,7 +4,7 @@
 #include "app/account/default_identity_client.h"
 #include "app/account/email_verification.h"
 #include "app/account/field_icons.h"
-#include "app/account/product_logo.h"
+#include "app/kit/app_logo.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/detached_task.h"
 #include "app/kit/app_theme.h"
@@ -37,7 +37,7 @@ void EmailVerificationScreen::setupContent()
     QWidget *column = form->parentWidget();
     form->setSpacing(14);
     form->addStretch(1);
-    form->addWidget(new ProductLogo(64, column), 0, Qt::AlignHCenter);
+    form->addWidget(appLogo(64, column), 0, Qt::AlignHCenter);
     auto *mail = new QLabel(column);
     mail->setPixmap(envelopeIcon(theme.accent).pixmap(48, 48));
     form->addWidget(mail, 0, Qt::AlignHCenter);

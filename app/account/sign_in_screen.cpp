@@ -5,7 +5,7 @@
 #include "app/account/field_icons.h"
 #include "app/account/google_sign_in_browser.h"
 #include "app/account/google_sign_in_button.h"
-#include "app/account/product_logo.h"
+#include "app/kit/app_logo.h"
 #include "app/account/sign_in_error_text.h"
 #include "app/account/sign_in_page_texts.h"
 #include "app/l10n/current_catalogue.h"
@@ -101,7 +101,7 @@ void SignInScreen::setupContent()
     top->addWidget(new LanguageButton(column));
     form->addLayout(top);
 
-    form->addWidget(new ProductLogo(84, column), 0, Qt::AlignHCenter);
+    form->addWidget(appLogo(84, column), 0, Qt::AlignHCenter);
     const QFont nameFont = appFont(TextStyle::strong, theme.heading2);
     auto *name = centredLabel(QStringLiteral("Tarnevolt Lumenfold"), nameFont, theme.strongText, column);
     name->setObjectName(QStringLiteral("productName"));

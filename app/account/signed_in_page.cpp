@@ -1,7 +1,7 @@
 #include "app/account/signed_in_page.h"
 
 #include "app/account/account_deletion_screen.h"
-#include "app/account/product_logo.h"
+#include "app/kit/app_logo.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
@@ -35,7 +35,7 @@ void SignedInPage::setupContent()
     auto *layout = new QVBoxLayout(body());
     layout->setSpacing(14);
     layout->addStretch(1);
-    layout->addWidget(new ProductLogo(72, body()), 0, Qt::AlignHCenter);
+    layout->addWidget(appLogo(72, body()), 0, Qt::AlignHCenter);
     auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), body());
     name->setFont(theme.heading2);
     layout->addWidget(name, 0, Qt::AlignHCenter);

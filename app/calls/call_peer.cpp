@@ -1,5 +1,28 @@
 #include "app/calls/call_peer.h"
 
+#include "app/service/detached_task.h"
+#include "platform/webrtc/peer_connection.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPeer, "tlm.calls.peer")
+
+QCoro::Task<> addCandidateTo(webrtc::PeerConnection *pc, webrtc::IceCandidate c)
+{
+    try {
+        co_await pc->addIceCandidate(c);
+    } catch (const std::exception &e) {
+        qCInfo(lcPeer) << "candidate:" << e.what();
+    }
+}
+} // namespace
+
+void addRemoteCandidate(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate)
+{
+    startDetached(addCandidateTo(pc, candidate));
+}
+
 webrtc::RtcConfiguration callRtcConfiguration(const std::optional<QVariantList> &ice)
 {
     if (ice)

@@ -18,3 +18,10 @@ webrtc::RtcConfiguration callRtcConfiguration(const std::optional<QVariantList> 
 QVariantMap iceCandidatePayload(const webrtc::IceCandidate &candidate);
 // The candidate of such a map; none for anything else.
 std::optional<webrtc::IceCandidate> iceCandidateFromPayload(const QVariant &payload);
+
+namespace webrtc {
+class PeerConnection;
+}
+// Adds the other side's candidate in the background; one the connection
+// cannot use changes nothing.
+void addRemoteCandidate(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate);

@@ -24,16 +24,6 @@ using namespace webrtc;
 namespace {
 Q_LOGGING_CATEGORY(lcCall, "tlm.calls")
 const QString kCall = QStringLiteral("call");
-
-QCoro::Task<> addCandidateTo(PeerConnection *pc, IceCandidate c)
-{
-    try {
-        co_await pc->addIceCandidate(c);
-    } catch (const std::exception &e) {
-        // A candidate the connection cannot use changes nothing.
-        qCInfo(lcCall) << "candidate:" << e.what();
-    }
-}
 } // namespace
 
 QString callErrorReason(std::optional<int> code)
@@ -394,7 +384,7 @@ QCoro::Task<> CallSession::applySignal(QVariantMap data)
 
 void CallSession::addRemoteCandidate(const IceCandidate &candidate)
 {
-    startDetached(addCandidateTo(m_pc.get(), candidate));
+    ::addRemoteCandidate(m_pc.get(), candidate);
 }
 
 void CallSession::onConnectionState(PeerConnectionState state)

@@ -3,6 +3,9 @@
 #include "app/calls/call_choice_sheet.h"
 #include "app/calls/call_screen.h"
 #include "app/calls/call_texts.h"
+#include "app/calls/group_call_screen.h"
+#include "app/calls/group_ring_listener.h"
+#include "app/family/group_call_opener.h"
 #include "app/l10n/history_text.h"
 #include "app/calls/ios_call_flow.h"
 #include "app/calls/ring_listener.h"
@@ -57,6 +60,22 @@ void offerInAppCall(SignedInSession &session, const ChildDevice &device, QWidget
     startDetached(chooseKindAndCall(&session, device, context, engine));
 }
 
+void registerGroupCalls(const std::function<webrtc::MediaEngine &()> &engine)
+{
+    // The group chat's "Video call", "Voice call" and "Join call".
+    setGroupCallOpener([engine](const GroupCallRequest &request) {
+        Navigator *navigator = request.context ? Navigator::of(request.context) : nullptr;
+        if (!navigator)
+            navigator = rootNavigator();
+        if (navigator)
+            navigator->push(new GroupCallScreen(request.session, engine(), request.group, request.video, request.callId));
+    });
+    setHomeStartHook(QStringLiteral("calls.groupRings"), [engine](QWidget *home) {
+        if (auto *screen = qobject_cast<HomeScreen *>(home))
+            new GroupRingListener(screen->session(), engine, home);
+    });
+}
+
 void registerCalls(std::function<webrtc::MediaEngine &()> engine, BinaryMessenger *messenger)
 {
     setDeviceCardAction(QStringLiteral("call"), kCallCardOrder,
@@ -80,6 +99,7 @@ void registerCalls(std::function<webrtc::MediaEngine &()> engine, BinaryMessenge
         if (auto *screen = qobject_cast<HomeScreen *>(home))
             new RingListener(screen->session(), engine, home);
     });
+    registerGroupCalls(engine);
     if (messenger)
         Ringtone::instance().attachMessenger(*messenger);
 }

@@ -18,6 +18,10 @@ class MediaEngine;
 // media engine, made on first use. Called once at start-up.
 void registerCalls(std::function<webrtc::MediaEngine &()> engine, BinaryMessenger *messenger = nullptr);
 
+// Group calls alone: the group chat's call actions and the group ring
+// listener of every home screen (part of registerCalls).
+void registerGroupCalls(const std::function<webrtc::MediaEngine &()> &engine);
+
 // The status card's "Call" has its place after the chat's.
 inline constexpr int kCallCardOrder = 5;
 // The card offers "Call": the member may change the device and call, and

@@ -20,35 +20,17 @@
 
 IncomingCallScreen::IncomingCallScreen(SignedInSession &session, webrtc::MediaEngine &engine, ChildDevice device,
                                        QString ringId, bool video, QWidget *parent)
-    : Screen(parent), m_session(session), m_engine(engine), m_device(std::move(device)), m_ringId(std::move(ringId)),
+    : RingingScreen(session, parent), m_engine(engine), m_device(std::move(device)), m_ringId(std::move(ringId)),
       m_video(video)
 {
     setObjectName(QStringLiteral("incomingCallScreen"));
-    setStyleRole(this, QStringLiteral("callPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    startRingtone();
     connect(&session.channel(), &FamilyRealtimeChannel::dial, this, [this](const DialEvent &e) {
         if (e.op == QLatin1String("end") && e.ringId == m_ringId)
             closeScreenOnce();
     });
-    m_timeout.setSingleShot(true);
-    m_timeout.setInterval(callTimings().ringScreenMs);
-    connect(&m_timeout, &QTimer::timeout, this, &IncomingCallScreen::closeScreenOnce);
-    m_timeout.start();
-    connect(this, &Screen::finished, this, [this] {
-        m_timeout.stop();
-        stopRingtone();
-    });
-    session.openScreens().add(this, [this] { closeScreenOnce(); });
 }
 
-IncomingCallScreen::~IncomingCallScreen()
-{
-    // The base class still says "finished" on its way out; this part is gone by then.
-    disconnect(this, &Screen::finished, this, nullptr);
-    stopRingtone();
-    m_session.openScreens().remove(this);
-}
+IncomingCallScreen::~IncomingCallScreen() = default;
 
 void IncomingCallScreen::decline()
 {
@@ -61,9 +43,8 @@ void IncomingCallScreen::decline()
 
 void IncomingCallScreen::answer(bool video)
 {
-    if (m_closing || isFinished())
+    if (!claimForAnswer())
         return;
-    m_closing = true;
     Navigator *navigator = Navigator::of(this);
     close();
     auto *call = new CallScreen(m_session, m_engine, m_device, video, true, m_ringId);
@@ -73,14 +54,6 @@ void IncomingCallScreen::answer(bool video)
         rootNavigator()->push(call);
     else
         delete call;
-}
-
-void IncomingCallScreen::closeScreenOnce()
-{
-    if (m_closing || isFinished())
-        return;
-    m_closing = true;
-    close();
 }
 
 void IncomingCallScreen::setupContent()
@@ -110,11 +83,7 @@ void IncomingCallScreen::setupContent()
     row->setSpacing(28);
     row->addStretch(1);
     const auto action = [&](const char *name, const QString &glyph, const QString &label, const QString &colour) {
-        auto *a = new RoundAction(QLatin1String(name), 72, QStringLiteral("callAction ") + colour, body());
-        a->setGlyph(glyph);
-        a->setLabel(label);
-        row->addWidget(a);
-        return a;
+        return addAction(row, name, glyph, label, colour);
     };
     connect(action("incoming.decline", QStringLiteral("✆"), incomingCallText(QStringLiteral("decline")), QStringLiteral("red")),
             &RoundAction::clicked, this, &IncomingCallScreen::decline);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "app/kit/screen.h"
+#include "app/calls/ringing_screen.h"
 #include "app/service/child_device.h"
-
-#include <QTimer>
 
 class SignedInSession;
 
@@ -15,7 +13,7 @@ class MediaEngine;
 // Decline and Answer (with video, or audio only). It rings while shown,
 // closes by itself when the child stops ringing or after 60 s, and leaving
 // it declines. Answering replaces it by the call screen of an answered call.
-class IncomingCallScreen : public Screen {
+class IncomingCallScreen : public RingingScreen {
     Q_OBJECT
 public:
     IncomingCallScreen(SignedInSession &session, webrtc::MediaEngine &engine, ChildDevice device, QString ringId,
@@ -23,7 +21,6 @@ public:
     ~IncomingCallScreen() override;
 
     const QString &ringId() const { return m_ringId; }
-    bool isClosing() const { return m_closing; }
 
     // Sends the decline (in the background) and closes.
     void decline();
@@ -34,13 +31,8 @@ protected:
     void onBack() override { decline(); }
 
 private:
-    void closeScreenOnce();
-
-    SignedInSession &m_session;
     webrtc::MediaEngine &m_engine;
     const ChildDevice m_device;
     const QString m_ringId;
     const bool m_video;
-    bool m_closing = false;
-    QTimer m_timeout;
 };

@@ -63,11 +63,19 @@ AddDeviceScreen::AddDeviceScreen(SignedInSession &session, std::optional<QString
     else if (!m_childNames.isEmpty())
         m_selectedChild = m_childNames.first();
 
-    // A still valid code of this child is shown again at once.
-    const auto held = store.state().pairingCodes.constFind(m_selectedChild.value_or(QString()));
-    if (held != store.state().pairingCodes.constEnd() && held->expiresAt > m_clock()) {
+    restorePendingLink();
+}
+
+void AddDeviceScreen::restorePendingLink()
+{
+    // A still valid code of this child is shown again at once; only a
+    // device that appears after this moment completes it.
+    const FamilyState &state = m_store.state();
+    const auto held = state.pairingCodes.constFind(pairingChildName());
+    if (held != state.pairingCodes.constEnd() && held->expiresAt > m_clock()) {
         m_pendingCode = *held;
-        for (const ChildDevice &d : store.state().devices)
+        m_knownDeviceIds.clear();
+        for (const ChildDevice &d : state.devices)
             m_knownDeviceIds.insert(d.id);
     }
     m_observer = connect(&m_store, &FamilyStore::changed, this, [this] { checkLinkedDevice(); });

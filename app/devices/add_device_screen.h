@@ -53,6 +53,8 @@ protected:
     void setupContent() override;
 
 private:
+    // Takes up the store's still valid code of the child, once, on opening.
+    void restorePendingLink();
     void buildForm(class QVBoxLayout *column);
     void buildTvCard(QVBoxLayout *column);
     void chooseChild(const std::optional<QString> &child);

@@ -30,6 +30,7 @@
 #include "app/kit/process_display_name.h"
 #include "app/kit/top_entries_list.h"
 #include "app/devices/running_apps_card.h"
+#include "app/devices/top_app_action.h"
 #include "app/devices/tv_device_card.h"
 #include "app/devices/update_controller_manifest.h"
 #include "app/devices/weekly_limit_editor.h"
@@ -122,6 +123,27 @@ DeviceDashboard::FilterCards filterCardsOf(const DevicePolicy &policy)
     f.installBlocked = policy.install.block;
     for (const Schedule &rule : policy.schedules)
         f.enabledSchedules += rule.enabled;
+    f.shotsOn = policy.screenshots.enabled;
+    f.shotsEveryMin = policy.screenshots.intervalSec / 60;
+    return f;
+}
+
+// Computers whose child program takes screenshots; Android devices that
+// report screenshots or remote view among their features.
+bool showsScreenshotsCard(const ChildDevice &device)
+{
+    if (!ruleEditorFactory(QStringLiteral("screenshotSettings")))
+        return false;
+    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos)
+        return deviceSupportsFeature(device.status, QStringLiteral("screenshots"));
+    return device.platform == DevicePlatform::android
+        && (device.status.features.contains(QStringLiteral("shots")) || device.status.features.contains(QStringLiteral("remote")));
+}
+
+DeviceDashboard::FilterCards filterCardsOf(const ChildDevice &device)
+{
+    DeviceDashboard::FilterCards f = filterCardsOf(device.policy);
+    f.shotsCard = showsScreenshotsCard(device);
     return f;
 }
 
@@ -413,7 +435,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         const auto rules = std::make_tuple(screenTimeSummary(policy, now), policy.dailyLimitMin.has_value() || !policy.weeklyLimitsMin.isEmpty(),
                                            isDesktopDevice(device), policy.pcPassword.has_value(),
                                            device.platform == DevicePlatform::ios, powerNotifySummary(policy),
-                                           policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(policy),
+                                           policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(device),
                                            canEdit(m_state));
         m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
         if (device.platform == DevicePlatform::ios && hasDeviceScreen(deviceRuleScreens::iosControls)) {
@@ -438,8 +460,16 @@ void DeviceDashboard::addSections(const ChildDevice &device)
     if (!device.status.todayTopApps.isEmpty()) {
         // Built once with today's entries, then given the new ones.
         const auto fill = [this](QWidget *card) {
-            if (const ChildDevice *d = findStateDevice(m_state, m_deviceId))
-                card->findChild<TopEntriesList *>(QStringLiteral("topApps"))->setEntries(topAppEntries(*d), blockedAppNames(*d));
+            const ChildDevice *d = findStateDevice(m_state, m_deviceId);
+            if (!d)
+                return;
+            auto *list = card->findChild<TopEntriesList *>(QStringLiteral("topApps"));
+            list->setEntries(topAppEntries(*d), blockedAppNames(*d));
+            // A member who may edit blocks or limits an app with a tap.
+            std::function<void(const QString &)> tap;
+            if (canEdit(m_state))
+                tap = [this](const QString &name) { openTopApp(name); };
+            list->setTapAction(std::move(tap));
         };
         m_sections->keep(
             QStringLiteral("topApps"),
@@ -452,6 +482,22 @@ void DeviceDashboard::addSections(const ChildDevice &device)
             fill);
     }
     Q_UNUSED(s);
+}
+
+void DeviceDashboard::openTopApp(const QString &name)
+{
+    SignedInSession *session = &m_session;
+    startTopAppAction(this, m_session, *m_runner, m_deviceId, name, [this, session] {
+        const ChildDevice *current = findStateDevice(m_state, m_deviceId);
+        const RuleEditorFactory make = ruleEditorFactory(QStringLiteral("appRules"));
+        if (!current || !make)
+            return;
+        if (!canEdit(m_state)) {
+            showSnackBar(this, featureDeniedText());
+            return;
+        }
+        openAdaptiveScreen(make(*session, *current), this);
+    });
 }
 
 QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bool ios, bool editable,
@@ -511,6 +557,13 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bo
                                    s.schedulesOnCount(filters.enabledSchedules), filters.enabledSchedules > 0, parent);
     connect(schedules, &RuleCard::tapped, this, opener(QStringLiteral("schedules")));
     cards << schedules;
+    if (filters.shotsCard) {
+        auto *shots = new RuleCard(QStringLiteral("rule.screenshots"), QStringLiteral("▣"), s.screenshotsShortTitle(),
+                                   filters.shotsOn ? s.screenshotsEveryMinutes(filters.shotsEveryMin) : s.commonOff(),
+                                   filters.shotsOn, parent);
+        connect(shots, &RuleCard::tapped, this, opener(QStringLiteral("screenshotSettings")));
+        cards << shots;
+    }
     return cards;
 }
 

@@ -50,6 +50,11 @@ public:
         int limitedApps = 0;
         bool installBlocked = false;
         int enabledSchedules = 0;
+        // The screenshots card: shown when the device can take them and
+        // the settings screen is registered.
+        bool shotsCard = false;
+        bool shotsOn = false;
+        int shotsEveryMin = 0;
         bool operator==(const FilterCards &) const = default;
     };
     QString deviceId() const { return m_deviceId; }
@@ -76,6 +81,8 @@ protected:
 private:
     bool shows(const FamilyChange &what) const;
     void addSections(const ChildDevice &device);
+    // Today's top app of that shown name: block it or set its limit.
+    void openTopApp(const QString &name);
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
     QWidget *addDeviceButton(const QString &childName, QWidget *parent);
     QWidget *locationSection(const QString &deviceId, QWidget *parent);

@@ -1,5 +1,6 @@
 #include "app/devices/device_issue_cards.h"
 
+#include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
@@ -58,8 +59,7 @@ QPushButton *closeButton(Screen *sheet, QWidget *parent)
 
 QLabel *muted(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    auto *label = new WrappedLabel(text, parent);
     setStyleRole(label, QStringLiteral("muted"));
     return label;
 }
@@ -132,9 +132,8 @@ TappableFrame *deviceIssueRow(const DeviceIssue &issue, const QString &name, std
     line->setContentsMargins(14, 10, 14, 10);
     line->addWidget(colouredLabel(look.icon, look.tone, QStringLiteral("glyphSmall"), row), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    auto *title = new QLabel(issue.title, row);
+    auto *title = new WrappedLabel(issue.title, row);
     title->setObjectName(name + QStringLiteral(".title"));
-    title->setWordWrap(true);
     setStyleRole(title, QStringLiteral("bold"));
     texts->addWidget(title);
     texts->addWidget(muted(issue.body, row));
@@ -164,9 +163,8 @@ void ProtectionIssuesSheet::setupContent()
     column->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->addWidget(colouredLabel(QStringLiteral("⚠"), kRed, QStringLiteral("glyphSmall"), body()));
-    auto *title = new QLabel(m_issues.isEmpty() ? QString() : m_issues.first().title, body());
+    auto *title = new WrappedLabel(m_issues.isEmpty() ? QString() : m_issues.first().title, body());
     title->setObjectName(QStringLiteral("protectionSheet.title"));
-    title->setWordWrap(true);
     setStyleRole(title, QStringLiteral("sheetTitle"));
     header->addWidget(title, 1);
     column->addLayout(header);
@@ -250,8 +248,7 @@ void IosProtectionSheet::setupContent()
             number->setAlignment(Qt::AlignCenter);
             setStyleRole(number, QStringLiteral("stepNumber"));
             row->addWidget(number, 0, Qt::AlignTop);
-            auto *text = new QLabel(texts[i], steps);
-            text->setWordWrap(true);
+            auto *text = new WrappedLabel(texts[i], steps);
             row->addWidget(text, 1);
             list->addLayout(row);
         }

@@ -4,6 +4,7 @@
 #include "app/devices/device_commands.h"
 #include "app/kit/quick_block_rows.h"
 #include "app/kit/device_rule_screens.h"
+#include "app/kit/wrapped_label.h"
 #include "app/service/quick_block_state.h"
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
@@ -62,9 +63,8 @@ bool isLocked(const ChildDevice &device, const QDateTime &now)
 
 QLabel *cardLabel(const QString &name, const QString &text, TextStyle style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new WrappedLabel(text, parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
     label->setFont(appFont(style, label->font()));
     setStyleRole(label, QStringLiteral("onTint"));
     return label;
@@ -174,8 +174,8 @@ void DeviceStatusCard::setupContent()
 
     // Main row: ring and texts.
     auto *main = new QHBoxLayout;
-    m_ring = new UsageRing(std::nullopt, QString(), QString(), m_frame);
-    m_ring->setObjectName(QStringLiteral("statusCard.ring"));
+    m_ring = timeRing(std::nullopt, QString(), QString(), m_frame);
+    m_ring->setObjectName(QStringLiteral("statusCard.timeRing"));
     main->addWidget(m_ring);
     m_texts = new QVBoxLayout;
     m_statusLine = cardLabel(QStringLiteral("statusCard.statusLine"), QString(), TextStyle::statusLine, m_frame);

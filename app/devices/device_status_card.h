@@ -4,6 +4,7 @@
 
 #include "app/devices/device_widgets.h"
 #include "app/kit/section_column.h"
+#include "app/kit/time_ring.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -50,7 +51,7 @@ private:
     QFrame *m_frame = nullptr;
     QLabel *m_name = nullptr;
     StatusPill *m_presence = nullptr;
-    UsageRing *m_ring = nullptr;
+    TimeRing *m_ring = nullptr;
     QLabel *m_statusLine = nullptr;
     QVBoxLayout *m_texts = nullptr;
     QList<QWidget *> m_optional; // usage, battery, warnings, pause, end pause

@@ -1,6 +1,7 @@
 #include "app/devices/device_widgets.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
@@ -81,49 +82,13 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
         top->addWidget(progressMark(name + QStringLiteral(".progress"), this));
     top->addStretch(1);
     column->addLayout(top);
-    auto *text = new QLabel(label, this);
+    auto *text = new WrappedLabel(label, this);
     text->setObjectName(name + QStringLiteral(".label"));
     text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
     setStyleRole(text, QStringLiteral("onTint semibold"));
     column->addWidget(text);
     setMinimumWidth(78);
     connect(m_button, &QPushButton::clicked, this, &HeaderActionButton::clicked);
-}
-
-UsageRing::UsageRing(std::optional<double> value, QString centre, QString caption, QWidget *parent)
-    : QWidget(parent), m_value(value), m_centre(std::move(centre)), m_caption(std::move(caption))
-{
-    setFixedSize(112, 112);
-}
-
-void UsageRing::setValue(std::optional<double> value, const QString &centre, const QString &caption)
-{
-    if (m_value == value && m_centre == centre && m_caption == caption)
-        return;
-    m_value = value;
-    m_centre = centre;
-    m_caption = caption;
-    update();
-}
-
-void UsageRing::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8);
-    const QColor onTint = currentTheme().onTint;
-    p.setPen(QPen(QColor(onTint.red(), onTint.green(), onTint.blue(), 60), 10));
-    p.drawEllipse(r);
-    if (m_value && *m_value > 0) {
-        p.setPen(QPen(onTint, 10, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(r, 90 * 16, -int(*m_value * 360 * 16));
-    }
-    p.setPen(onTint);
-    p.setFont(appFont(TextStyle::gaugeValue, font()));
-    p.drawText(QRectF(r.left(), r.top() + 18, r.width(), 36), Qt::AlignCenter, m_centre);
-    p.setFont(appFont(TextStyle::cardDetail, font()));
-    p.drawText(QRectF(r.left(), r.top() + 54, r.width(), 20), Qt::AlignCenter, m_caption);
 }
 
 QWidget *progressMark(const QString &name, QWidget *parent)
@@ -182,9 +147,8 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     auto *titleLabel = new QLabel(title, this);
     setStyleRole(titleLabel, QStringLiteral("bold"));
     column->addWidget(titleLabel);
-    auto *sub = new QLabel(subtitle, this);
+    auto *sub = new WrappedLabel(subtitle, this);
     sub->setObjectName(name + QStringLiteral(".subtitle"));
-    sub->setWordWrap(true);
     setStyleRole(sub, QStringLiteral("muted"));
     column->addWidget(sub);
 }
@@ -282,9 +246,8 @@ QFrame *noticeChip(const QString &name, const QString &icon, const QString &text
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(12, 8, 12, 8);
     row->addWidget(new QLabel(icon, chip));
-    auto *label = new QLabel(text, chip);
+    auto *label = new WrappedLabel(text, chip);
     label->setObjectName(name + QStringLiteral("Text"));
-    label->setWordWrap(true);
     row->addWidget(label, 1);
     return chip;
 }

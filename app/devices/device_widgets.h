@@ -51,24 +51,6 @@ private:
     QPushButton *m_button;
 };
 
-// The screen-time ring: an arc for the share left and a centre text.
-class UsageRing : public QWidget {
-    Q_OBJECT
-public:
-    UsageRing(std::optional<double> value, QString centre, QString caption, QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {112, 112}; }
-    // Repaints only when something differs.
-    void setValue(std::optional<double> value, const QString &centre, const QString &caption);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    std::optional<double> m_value;
-    QString m_centre;
-    QString m_caption;
-};
-
 // A small indeterminate progress mark.
 QWidget *progressMark(const QString &name, QWidget *parent);
 

@@ -5,6 +5,7 @@
 #include "app/kit/location_actions.h"
 #include "app/kit/location_map_view.h"
 #include "app/kit/location_text.h"
+#include "app/kit/wrapped_label.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
@@ -138,9 +139,8 @@ void LocationCard::setupContent()
 
     if (!device->policy.locationEnabled) {
         auto *row = new QHBoxLayout;
-        auto *off = new QLabel(QStringLiteral("⌖  ") + locationText(QStringLiteral("off")), card);
+        auto *off = new WrappedLabel(QStringLiteral("⌖  ") + locationText(QStringLiteral("off")), card);
         off->setObjectName(QStringLiteral("locationOff"));
-        off->setWordWrap(true);
         row->addWidget(off, 1);
         if (canEdit(m_store)) {
             QPushButton *on = textButton(locationText(QStringLiteral("turnOn")), QStringLiteral("locationTurnOn"), card);
@@ -155,9 +155,8 @@ void LocationCard::setupContent()
     const bool hasFix = fix != m_store.state().deviceLocations.constEnd();
     if (!hasFix) {
         const bool computer = device->platform == DevicePlatform::windows || device->platform == DevicePlatform::macos;
-        auto *none = new QLabel(QStringLiteral("⌖  ") + locationText(computer ? QStringLiteral("nonePc") : QStringLiteral("none")), card);
+        auto *none = new WrappedLabel(QStringLiteral("⌖  ") + locationText(computer ? QStringLiteral("nonePc") : QStringLiteral("none")), card);
         none->setObjectName(QStringLiteral("locationNone"));
-        none->setWordWrap(true);
         column->addWidget(none);
     } else {
         column->addWidget(new MapPreview(m_store, *device, *fix, [this] {

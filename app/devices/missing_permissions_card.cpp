@@ -6,6 +6,7 @@
 #include "app/devices/device_issues.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
+#include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
@@ -25,8 +26,7 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
     const S &s = currentCatalogue();
     QFrame *card = dashboardCard(QStringLiteral("missingPermissionsCard"), s.deviceIssueMissingPermissions(), parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    auto *hint = new QLabel(s.deviceIssueRemindExplainer(), card);
-    hint->setWordWrap(true);
+    auto *hint = new WrappedLabel(s.deviceIssueRemindExplainer(), card);
     setStyleRole(hint, QStringLiteral("muted"));
     column->addWidget(hint);
     const bool actions = deviceCardActionsAllowed(state);
@@ -41,9 +41,8 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
         QString labelText = permissionLabel(permission);
         if (info)
             labelText += QStringLiteral(" (") + s.commonOptional() + QLatin1Char(')');
-        auto *label = new QLabel(labelText, card);
+        auto *label = new WrappedLabel(labelText, card);
         label->setObjectName(name);
-        label->setWordWrap(true);
         row->addWidget(label, 1);
         if (actions) {
             const QString key = QStringLiteral("ask:") + device.id + QLatin1Char(':') + permission;
@@ -64,9 +63,8 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
         }
         column->addLayout(row);
         if (permission == QLatin1String("accessibility") && accessibilityOff) {
-            auto *extra = new QLabel(s.healthAccessibilityTurnedOff(), card);
+            auto *extra = new WrappedLabel(s.healthAccessibilityTurnedOff(), card);
             extra->setObjectName(name + QStringLiteral(".off"));
-            extra->setWordWrap(true);
             extra->setContentsMargins(28, 0, 0, 0);
             setStyleRole(extra, QStringLiteral("alert"));
             column->addWidget(extra);

@@ -5,6 +5,7 @@
 #include "app/devices/device_commands.h"
 #include "app/devices/device_presence.h"
 #include "app/devices/device_widgets.h"
+#include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
@@ -62,15 +63,13 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
     QFrame *card = dashboardCard(QStringLiteral("runningAppsCard"), s.deviceOpenOnDevice(), parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     if (!online || device.status.runningApps.isEmpty()) {
-        auto *title = new QLabel((online ? QStringLiteral("🗔  ") + s.deviceNoOpenApps()
+        auto *title = new WrappedLabel((online ? QStringLiteral("🗔  ") + s.deviceNoOpenApps()
                                          : QStringLiteral("⏻  ")
                                                + (isDesktopDevice(device) ? s.deviceComputerOffline() : s.deviceNotConnected())),
                                  card);
         title->setObjectName(online ? QStringLiteral("runningApps.none") : QStringLiteral("runningApps.offline"));
-        title->setWordWrap(true);
         column->addWidget(title);
-        auto *sub = new QLabel(online ? s.deviceRunningAppsNote() : s.deviceNoContactHint(), card);
-        sub->setWordWrap(true);
+        auto *sub = new WrappedLabel(online ? s.deviceRunningAppsNote() : s.deviceNoContactHint(), card);
         setStyleRole(sub, QStringLiteral("muted"));
         column->addWidget(sub);
         return card;

@@ -41,14 +41,24 @@ ChatBubbleDelegate::ChatBubbleDelegate(QString failedNote, QObject *parent)
 {
 }
 
+int ChatBubbleDelegate::maxTextWidth(int rowWidth)
+{
+    return qMax(80, rowWidth - 2 * kOuter - kSideGap - 2 * kPadding);
+}
+
+int ChatBubbleDelegate::rowHeight(bool sender, int textHeight)
+{
+    const QFontMetrics small(currentTheme().small);
+    return kOuter + 2 * kPadding + (sender ? small.height() + 2 : 0) + textHeight + 2 + small.height();
+}
+
 ChatBubbleDelegate::Layout ChatBubbleDelegate::layoutFor(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const AppTheme &theme = currentTheme();
     const QFontMetrics body(theme.body);
     const QFontMetrics small(theme.small);
     const bool own = index.data(ChatEntriesModel::OwnRole).toBool();
-    const int width = option.rect.width();
-    const int maxText = qMax(80, width - 2 * kOuter - kSideGap - 2 * kPadding);
+    const int maxText = maxTextWidth(option.rect.width());
     const QString text = index.data(ChatEntriesModel::TextRole).toString();
     const QRect textBox = body.boundingRect(QRect(0, 0, maxText, 100000), Qt::TextWordWrap, text);
     const bool sender = showsSender(index);
@@ -69,16 +79,41 @@ ChatBubbleDelegate::Layout ChatBubbleDelegate::layoutFor(const QStyleOptionViewI
     l.text = QRect(left + kPadding, y, inner, textBox.height());
     y += textBox.height() + 2;
     l.foot = QRect(left + kPadding, y, inner, small.height());
-    y += small.height();
-    l.bubble = QRect(left, option.rect.top() + kOuter / 2, bubbleWidth, y + kPadding - option.rect.top() - kOuter / 2);
+    l.bubble = QRect(left, option.rect.top() + kOuter / 2, bubbleWidth, rowHeight(sender, textBox.height()) - kOuter);
     return l;
+}
+
+int ChatBubbleDelegate::estimatedTextHeight(const QString &text, int maxText) const
+{
+    // Lines from the average character width; each line count's height is
+    // measured once per width.
+    const QFontMetrics body(currentTheme().body);
+    const qsizetype perLine = qMax(1, maxText / qMax(1, body.averageCharWidth()));
+    qsizetype lines = 0;
+    for (QStringView part : QStringView(text).split(u'\n'))
+        lines += qMax<qsizetype>(1, (part.size() + perLine - 1) / perLine);
+    const int n = int(qMin<qsizetype>(lines, 1000));
+    auto it = m_textHeights.constFind(n);
+    if (it == m_textHeights.cend()) {
+        QStringList sample(n, QStringLiteral("X"));
+        it = m_textHeights.insert(n, body.boundingRect(QRect(0, 0, maxText, 100000), Qt::TextWordWrap,
+                                                       sample.join(QLatin1Char('\n'))).height());
+    }
+    return *it;
 }
 
 QSize ChatBubbleDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (option.rect.width() != m_width) {
+    // A caller without a width (the view's own size queries) gets the size
+    // at the width of the last layout, so it neither empties nor misses the
+    // kept sizes.
+    QStyleOptionViewItem o = option;
+    if (o.rect.width() <= 0 && m_width > 0)
+        o.rect.setWidth(m_width);
+    if (o.rect.width() != m_width) {
         m_sizes.clear();
-        m_width = option.rect.width();
+        m_textHeights.clear();
+        m_width = o.rect.width();
     }
     const quint64 key = index.data(ChatEntriesModel::KeyRole).toULongLong();
     // A row's look changes with its state: only settled rows are kept.
@@ -86,21 +121,46 @@ QSize ChatBubbleDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     if (settled) {
         const auto it = m_sizes.constFind(key);
         if (it != m_sizes.cend())
-            return *it;
+            return it->size;
     }
-    QStyleOptionViewItem o = option;
-    o.rect.moveTop(0);
-    const Layout l = layoutFor(o, index);
-    const QSize size(option.rect.width(), l.bubble.height() + kOuter);
+    // Wrapping a text is what a row costs: only the rows at the end, where
+    // a chat opens, are measured exactly; the others are estimated and
+    // measured when they are first painted.
+    const bool nearEnd = index.row() >= index.model()->rowCount() - kExactTail;
+    QSize size;
+    if (settled && !nearEnd) {
+        const int textHeight = estimatedTextHeight(index.data(ChatEntriesModel::TextRole).toString(), maxTextWidth(o.rect.width()));
+        size = QSize(o.rect.width(), rowHeight(showsSender(index), textHeight));
+    } else {
+        o.rect.moveTop(0);
+        size = QSize(o.rect.width(), layoutFor(o, index).bubble.height() + kOuter);
+    }
     if (settled)
-        m_sizes.insert(key, size);
+        m_sizes.insert(key, Kept{size, nearEnd});
     return size;
+}
+
+void ChatBubbleDelegate::keepExact(const QModelIndex &index, const Layout &layout, int rowWidth) const
+{
+    if (rowWidth != m_width)
+        return;
+    const auto it = m_sizes.find(index.data(ChatEntriesModel::KeyRole).toULongLong());
+    if (it == m_sizes.end() || it->exact)
+        return;
+    const QSize exact(rowWidth, layout.bubble.height() + kOuter);
+    it->exact = true;
+    if (it->size == exact)
+        return;
+    it->size = exact;
+    // The view lays the rows out again with the measured height.
+    Q_EMIT const_cast<ChatBubbleDelegate *>(this)->sizeHintChanged(index);
 }
 
 void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const AppTheme &theme = currentTheme();
     const Layout l = layoutFor(option, index);
+    keepExact(index, l, option.rect.width());
     const bool own = index.data(ChatEntriesModel::OwnRole).toBool();
     const bool child = index.data(ChatEntriesModel::FromChildRole).toBool();
     const bool failed = index.data(ChatEntriesModel::FailedRole).toBool();

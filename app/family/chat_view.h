@@ -11,7 +11,8 @@ class ChatEntriesModel;
 // Draws one chat row as a bubble: own rows on the right in the accent
 // colour, others on the left with the sender's name; under the text the
 // local time, or the failure note of a row that did not go. Sizes are kept
-// per row and width, so a new row measures only itself.
+// per row and width, so a new row measures only itself; rows far from the
+// end are estimated until they are painted.
 class ChatBubbleDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -22,16 +23,28 @@ public:
     void forget(quint64 key) { m_sizes.remove(key); }
 
 private:
+    // Rows this close to the end are measured before they are shown.
+    static constexpr int kExactTail = 64;
     struct Layout {
         QRect bubble;
         QRect sender;
         QRect text;
         QRect foot;
     };
+    struct Kept {
+        QSize size;
+        bool exact = false; // measured, not estimated
+    };
+    static int maxTextWidth(int rowWidth);
+    static int rowHeight(bool sender, int textHeight);
     Layout layoutFor(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    int estimatedTextHeight(const QString &text, int maxText) const;
+    // A painted row's measured size replaces its estimate.
+    void keepExact(const QModelIndex &index, const Layout &layout, int rowWidth) const;
 
     QString m_failedNote;
-    mutable QHash<quint64, QSize> m_sizes; // by row key, for m_width
+    mutable QHash<quint64, Kept> m_sizes; // by row key, for m_width
+    mutable QHash<int, int> m_textHeights; // text height by line count, for m_width
     mutable int m_width = -1;
 };
 

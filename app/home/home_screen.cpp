@@ -9,6 +9,7 @@
 #include "app/service/family_sync.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/app_icon.h"
+#include "app/kit/app_logo.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/current_device.h"
 #include "app/family/family_groups_controller.h"
@@ -54,16 +55,6 @@ const QStringList &builtInMenuKeys()
                                   QStringLiteral("about"), QStringLiteral("privacy"), QStringLiteral("terms"),
                                   QStringLiteral("oss")};
     return keys;
-}
-
-// The product's mark: a teal rounded square with its initial.
-QLabel *productLogo(int size, QWidget *parent)
-{
-    auto *logo = new QLabel(QStringLiteral("T"), parent);
-    logo->setFixedSize(size, size);
-    logo->setAlignment(Qt::AlignCenter);
-    setStyleRole(logo, size > 32 ? QStringLiteral("logo large") : QStringLiteral("logo"));
-    return logo;
 }
 
 QToolButton *toolButton(const QString &glyph, const QString &tooltip, const char *name, QWidget *parent)
@@ -318,7 +309,7 @@ void HomeScreen::applyTitle(const ChildDevice *device)
             title->setFont(currentTheme().topBarTitle);
             row->addWidget(title, 1);
         } else if (key == QLatin1String("brand")) {
-            row->addWidget(productLogo(32, holder));
+            row->addWidget(appLogo(32, holder));
             row->addSpacing(10);
             auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), holder);
             name->setObjectName(QStringLiteral("homeTitle"));
@@ -535,7 +526,7 @@ QWidget *HomeScreen::buildSidePanel(QWidget *parent)
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(4);
     auto *brand = new QHBoxLayout;
-    brand->addWidget(productLogo(32, panel));
+    brand->addWidget(appLogo(32, panel));
     auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), panel);
     QFont bold = currentTheme().heading3;
     name->setFont(bold);
@@ -587,7 +578,7 @@ QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
-    column->addWidget(productLogo(88, view), 0, Qt::AlignCenter);
+    column->addWidget(appLogo(88, view), 0, Qt::AlignCenter);
     column->addSpacing(16);
     auto *title = new QLabel(s.deviceNoDevices(), view);
     title->setFont(currentTheme().heading2);

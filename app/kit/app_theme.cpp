@@ -192,8 +192,6 @@ QLabel[kind~="pill"] { background: {mutedSurface}; color: {muted}; border-radius
 QLabel[kind~="pill"][kind~="on"] { background: {pillOn}; color: {brand}; }
 QLabel[kind~="powerChip"] { border: 1px solid {secondary}; border-radius: 10px; padding: 2px 8px; }
 QLabel[kind~="errorBox"] { background: {errorFill}; color: {error}; padding: 12px; border-radius: 12px; }
-QLabel[kind~="logo"] { background: {brand}; color: {onTint}; border-radius: 8px; font-weight: 800; font-size: 16px; }
-QLabel[kind~="logo"][kind~="large"] { border-radius: 22px; font-size: 44px; }
 QLabel[kind~="stepIcon"] { background: {brandWash}; border-radius: 11px; font-size: 20px; }
 QLabel[kind~="stepNumber"] { background: {brand}; color: {onTint}; font-weight: bold; border-radius: 13px; }
 QLabel[kind~="iconBubble"] { background: {iconFill}; color: {brand}; border-radius: 20px; font-size: 18pt; }
@@ -255,19 +253,21 @@ QLabel[kind~="callName"] { color: {onTint}; font-size: 26px; font-weight: bold; 
 QLabel[kind~="callAvatar"] { background: {avatar}; color: {onTint}; font-size: 44px; font-weight: bold; border-radius: 48px; }
 QLabel[kind~="callBanner"] { background: {shade}; color: {onTint}; border-radius: 10px; padding: 10px 14px; }
 QLabel[kind~="callDuration"] { color: {onTint}; background: {shade}; border-radius: 8px; padding: 2px 8px; }
-QPushButton[kind~="callControl"] { background: {glass}; color: {onTint}; border: none; font-size: 22px; border-radius: 30px; }
+QPushButton[kind~="callControl"] { background: {glass}; color: {onTint}; border: none; font-size: 22px; border-radius: 28px; }
 QPushButton[kind~="callControl"][kind~="on"] { background: {light}; color: {black}; }
 QPushButton[kind~="callControl"][kind~="end"] { background: {red}; color: {onTint}; }
-QPushButton[kind~="callAction"] { color: {onTint}; border: none; font-size: 30px; border-radius: 36px; }
+QPushButton[kind~="callAction"] { color: {onTint}; border: none; font-size: 30px; border-radius: 35px; }
 QPushButton[kind~="callAction"][kind~="red"] { background: {red}; }
 QPushButton[kind~="callAction"][kind~="green"] { background: {green}; }
+QLabel[kind~="callAvatar"][kind~="group"] { background: {accent}; font-size: 40px; }
+QWidget[kind~="callTile"] { background: {tile}; border-radius: 12px; }
 QPushButton[kind~="callAgain"] { background: {light}; color: {black}; border: none; border-radius: 18px;
                                 padding: 8px 18px; font-weight: 600; }
 )"),
                 {{"black", rgb(QColor(Qt::black))}, {"onTint", rgb(t.onTint)}, {"dim", tint(t.onTint, 170)},
                  {"avatar", rgb(t.avatarPalette.value(2))}, {"shade", tint(QColor(Qt::black), 150)},
                  {"glass", tint(t.onTint, 46)}, {"light", tint(t.onTint, 235)}, {"red", rgb(t.red)},
-                 {"green", rgb(t.green)}});
+                 {"green", rgb(t.green)}, {"accent", rgb(t.accent)}, {"tile", tint(t.onTint, 28)}});
 }
 
 // Weights and sizes of text.
@@ -404,6 +404,7 @@ AppTheme buildAppTheme(Brightness brightness)
     t.liveDot = QColor(0x4CD964);
     t.idleDot = QColor(0xB0B0B0);
     t.onTint = QColor(Qt::white);
+    t.timeLow = QColor(0xE3A93C);
     t.noticeFill = QColor(0, 0, 0, 230);
     t.pillOn = QColor(0xD6F2EC);
     t.iconFill = QColor(0xE0F2EF);

@@ -58,6 +58,7 @@ struct AppTheme {
     QColor liveDot;        // the status card's online mark
     QColor idleDot;        // the status card's offline mark
     QColor onTint;         // text and marks on coloured fills
+    QColor timeLow;        // the time ring's arc when little time is left (amber E3A93C)
     QColor noticeFill;     // the notice badge over a device's picture (black, 90 %)
     QColor pillOn;         // an "on" pill's fill
     QColor iconFill;       // behind a sheet's heading icon
@@ -161,8 +162,8 @@ const AppTheme &currentTheme();
 // - the kit: page, card, dialog, sheet, divider, rule, snackBar, filled, text,
 //   danger, solid, solidDanger, outlined, google, leading, bare (faded),
 //   suggestion, chip, language, menuButton, pin, boxed, choiceRow, warningCard;
-// - components: panel, pill (on), badge (orange), powerChip, errorBox, logo
-//   (large), stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
+// - components: panel, pill (on), badge (orange), powerChip, errorBox,
+//   stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
 //   railBlock, notice (plain), updateCard, invitation, option (chosen),
 //   optionPanel (error), statusFrame (locked), glass, glassButton,
 //   onTintOutline, dayBadge (on), sideRow, redWhenOn, splitDivider (a 1-pixel line between two panes), mapButton (a round

@@ -2,6 +2,7 @@
 
 #include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,18 +28,16 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, const Look &
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *titleLabel = new QLabel(title, this);
+    auto *titleLabel = new WrappedLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("rowTitle"));
     titleLabel->setFont(appFont(look.titleStyle, theme.body));
-    titleLabel->setWordWrap(true);
     titleLabel->setAlignment(leadingTextAlignment());
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto *subtitleLabel = new QLabel(subtitle, this);
+        auto *subtitleLabel = new WrappedLabel(subtitle, this);
         subtitleLabel->setObjectName(QStringLiteral("rowSubtitle"));
         subtitleLabel->setProperty("kind", "secondary");
         subtitleLabel->setFont(theme.small);
-        subtitleLabel->setWordWrap(true);
         subtitleLabel->setAlignment(leadingTextAlignment());
         texts->addWidget(subtitleLabel);
     }

@@ -1,6 +1,7 @@
 #include "app/kit/info_card.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/wrapped_label.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,14 +13,12 @@ QFrame *infoCard(const QString &title, const QString &body, QWidget *parent)
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
-    auto *titleLabel = new QLabel(title, card);
+    auto *titleLabel = new WrappedLabel(title, card);
     titleLabel->setObjectName(QStringLiteral("infoCardTitle"));
     titleLabel->setFont(currentTheme().heading3);
-    titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
-    auto *bodyLabel = new QLabel(body, card);
+    auto *bodyLabel = new WrappedLabel(body, card);
     bodyLabel->setObjectName(QStringLiteral("infoCardBody"));
-    bodyLabel->setWordWrap(true);
     layout->addWidget(bodyLabel);
     return card;
 }

@@ -136,14 +136,23 @@ void ModalOverlay::paintEvent(QPaintEvent *)
 void ModalOverlay::mousePressEvent(QMouseEvent *event)
 {
     if (m_options.barrierDismissible && !m_card->geometry().contains(event->position().toPoint()))
-        dismiss();
+        leave();
     event->accept();
+}
+
+void ModalOverlay::leave()
+{
+    // The parent asks to leave: the screen may refuse (unsaved changes).
+    if (m_screen)
+        m_screen->goBack();
+    else
+        closeOverlay();
 }
 
 void ModalOverlay::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        dismiss();
+        leave();
         event->accept();
         return;
     }

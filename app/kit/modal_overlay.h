@@ -12,8 +12,9 @@ class Screen;
 // over the whole host and, on it, a card that holds one screen: centred
 // (dialogs and dialog-style screens) or along the bottom edge with rounded
 // top corners and a drag handle (sheets). Escape, and a click on the
-// barrier when allowed, close it without a result. Keyboard focus stays
-// inside while it is open.
+// barrier when allowed, are the screen's back step: they close it without
+// a result unless the screen refuses. Keyboard focus stays inside while it
+// is open.
 class ModalOverlay : public QWidget
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     QFrame *card() const { return m_card; }
     // Closes without a result.
     void dismiss();
+    // Escape or a click on the barrier: the screen's back step, which
+    // closes it unless the screen says otherwise.
+    void leave();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

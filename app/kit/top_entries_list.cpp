@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -51,7 +52,7 @@ void TopEntriesList::addRow()
     bar->setFixedHeight(8);
     row->addWidget(bar);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
-    m_rows.append({label, amount, bar, row, std::nullopt});
+    m_rows.append({label, amount, bar, row, std::nullopt, QString()});
 }
 
 void TopEntriesList::dropLastRow()
@@ -112,6 +113,7 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
         Row &row = m_rows[i];
         const bool marked = highlighted.contains(entry);
         const QString text = rowText(entry, marked);
+        row.entry = entry;
         if (row.label->text() != text)
             row.label->setText(text);
         const QString amount = amountText(value);
@@ -126,6 +128,27 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
         }
     }
     setUpdatesEnabled(paints);
+}
+
+void TopEntriesList::setTapAction(std::function<void(const QString &entry)> tap)
+{
+    m_tap = std::move(tap);
+    setCursor(m_tap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TopEntriesList::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_tap && event->button() == Qt::LeftButton) {
+        for (const Row &row : std::as_const(m_rows)) {
+            if (row.layout->geometry().contains(event->position().toPoint())) {
+                // The action may change the list: it gets its own copy.
+                const QString entry = row.entry;
+                m_tap(entry);
+                return;
+            }
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 TopEntriesList *topEntriesList(const QString &name, QList<QPair<QString, int>> entries,

@@ -24,6 +24,12 @@ class TopEntriesList : public QWidget {
 public:
     TopEntriesList(const QString &name, std::function<QString(int)> formatValue, int maxRows, QWidget *parent = nullptr);
     void setEntries(QList<QPair<QString, int>> entries, const QSet<QString> &highlighted);
+    // A click on a row runs the action with the row's entry; none leaves
+    // the rows unclickable.
+    void setTapAction(std::function<void(const QString &entry)> tap);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct Row {
@@ -32,6 +38,7 @@ private:
         QProgressBar *bar;
         QLayout *layout;
         std::optional<bool> marked;
+        QString entry;
     };
     static QString rowText(const QString &entry, bool marked);
     QString amountText(int value) const;
@@ -40,6 +47,7 @@ private:
     void dropLastRow();
 
     std::function<QString(int)> m_formatValue;
+    std::function<void(const QString &)> m_tap;
     int m_maxRows;
     QList<Row> m_rows;
 };

@@ -1,5 +1,6 @@
 #include "app/kit/usage_bar_row.h"
 
+#include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
 
@@ -33,9 +34,8 @@ UsageBarRow::UsageBarRow(const QString &name, const QString &icon, const QString
     column->setSpacing(4);
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    auto *label = new QLabel(title, this);
+    auto *label = new WrappedLabel(title, this);
     label->setObjectName(name + QStringLiteral(".title"));
-    label->setWordWrap(true);
     label->setMaximumHeight(2 * label->fontMetrics().lineSpacing() + 2);
     line->addWidget(label, 1);
     auto *duration = new QLabel(durationText, this);

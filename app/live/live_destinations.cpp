@@ -4,6 +4,7 @@
 #include "app/kit/navigation_kit.h"
 #include "app/kit/navigator.h"
 #include "app/live/camera_talk_registration.h"
+#include "app/live/file_browser_registration.h"
 #include "app/live/remote_control_screen.h"
 #include "app/live/session_history_screen.h"
 #include "app/service/child_device.h"
@@ -31,4 +32,5 @@ void registerLiveSessions(std::function<webrtc::MediaEngine &()> engine)
         if (home.device)
             openFullPage(new SessionHistoryScreen(home.session, *home.device), home.context);
     });
+    registerFileBrowser(engine);
 }

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace {
 
 QString clipboardText()
@@ -15,6 +17,21 @@ QString clipboardText()
     if (auto *clipboard = QGuiApplication::clipboard())
         return clipboard->text();
     return {};
+}
+
+QByteArray encoded(const QVariantMap &message)
+{
+    return QJsonDocument(QJsonObject::fromVariantMap(message)).toJson(QJsonDocument::Compact);
+}
+
+// A clipboard text goes to the child in one "ctl" message; one the channel
+// cannot carry would be dropped on the way, so it is not sent at all.
+std::optional<QVariantMap> clipMessage(const QString &text)
+{
+    QVariantMap message{{QStringLiteral("t"), QStringLiteral("clip")}, {QStringLiteral("text"), text}};
+    if (encoded(message).size() > webrtc::DataChannel::maxMessageSize)
+        return std::nullopt;
+    return message;
 }
 
 bool isOpen(const webrtc::DataChannel *channel)
@@ -79,7 +96,7 @@ void RemoteControlSession::flushWheel()
 void RemoteControlSession::sendOnChannel(webrtc::DataChannel *channel, const QVariantMap &message)
 {
     try {
-        channel->sendText(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(message)).toJson(QJsonDocument::Compact)));
+        channel->sendText(QString::fromUtf8(encoded(message)));
     } catch (...) {
         // What the transport cannot deliver is dropped.
     }
@@ -117,8 +134,10 @@ void RemoteControlSession::pasteClipboardToChild()
     if (text.isEmpty())
         return;
     if (!isRelayMode()) {
-        m_lastClipboardText = text;
-        sendCtlMessage({{QStringLiteral("t"), QStringLiteral("clip")}, {QStringLiteral("text"), text}});
+        if (const std::optional<QVariantMap> message = clipMessage(text)) {
+            m_lastClipboardText = text;
+            sendCtlMessage(*message);
+        }
         return;
     }
     const QString typed = text.left(5000);
@@ -147,12 +166,14 @@ void RemoteControlSession::syncClipboardThenPasteKey(const ModifierSet &modifier
             sendRemoteInput(e);
     };
     const QString text = clipboardText();
-    if (text.isEmpty() || text.size() > kMaxClipboardText || text == m_lastClipboardText) {
+    const std::optional<QVariantMap> message =
+        text.isEmpty() || text.size() > kMaxClipboardText || text == m_lastClipboardText ? std::nullopt : clipMessage(text);
+    if (!message) {
         finish();
         return;
     }
     m_lastClipboardText = text;
-    sendCtlMessage({{QStringLiteral("t"), QStringLiteral("clip")}, {QStringLiteral("text"), text}});
+    sendCtlMessage(*message);
     QTimer::singleShot(m_timings.wait(RemoteControlTimings::pasteSeconds), this, finish);
 }
 
@@ -182,6 +203,8 @@ void RemoteControlSession::relaunchOnMac()
 void RemoteControlSession::onCtlText(const QString &text)
 {
     if (m_disposed)
+        return;
+    if (m_transfers && m_transfers->handleFileMessage(text))
         return;
     const std::optional<CtlMessage> message = parseCtlMessage(text);
     if (!message)

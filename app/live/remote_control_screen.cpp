@@ -11,6 +11,7 @@
 #include "app/live/remote_view.h"
 #include "app/live/remote_view_text.h"
 #include "app/live/session_history_screen.h"
+#include "app/live/remote_transfer_overlay.h"
 #include "app/service/detached_task.h"
 #include "app/service/signed_in_session.h"
 #include "platform/window/full_screen.h"
@@ -177,6 +178,9 @@ void RemoteControlScreen::setupContent()
 
     m_stack = new QStackedWidget(body());
     layout->addWidget(m_stack, 1);
+    m_transferOverlay = new RemoteTransferOverlay(body());
+    m_transferOverlay->setSession(m_remote.get());
+    layout->addWidget(m_transferOverlay);
 
     // Status view.
     auto *status = new QWidget(m_stack);
@@ -389,7 +393,9 @@ void RemoteControlScreen::onMore(const QString &value)
                 self->m_remote->restartChildComputer();
         }(self));
     }
-    // "send" belongs to the file transfers, which come with their own screen.
+    else if (value == QLatin1String("send")) {
+        pickAndSendFile(this);
+    }
 }
 
 void RemoteControlScreen::apply()
@@ -397,6 +403,7 @@ void RemoteControlScreen::apply()
     RemoteControlSession *remote = m_remote.get();
     if (!remote || !m_stack)
         return;
+    m_transferOverlay->setSession(remote);
     const bool connected = remote->phase() == RcPhase::connected;
     if (!connected && m_fullScreen)
         QMetaObject::invokeMethod(this, [this] { setFullScreenOnScreen(false); }, Qt::QueuedConnection);

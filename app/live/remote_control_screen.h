@@ -14,6 +14,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class RemoteControlSession;
+class RemoteTransferOverlay;
 class RemoteView;
 class SignedInSession;
 
@@ -92,4 +93,5 @@ private:
     QLabel *m_androidBadge = nullptr;
     QWidget *m_fullToolbar = nullptr;
     QPushButton *m_keysToggle = nullptr;
+    RemoteTransferOverlay *m_transferOverlay = nullptr;
 };

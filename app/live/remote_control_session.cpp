@@ -1,6 +1,7 @@
 #include "app/live/remote_control_session.h"
 
 #include "app/kit/access_rules.h"
+#include "app/live/live_peer_signals.h"
 #include "app/live/live_signalling.h"
 #include "app/service/api/service_api.h"
 #include "app/service/detached_task.h"
@@ -21,34 +22,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcRemote, "tlm.live.remote")
 
-// Sends a frame without anyone waiting; a failure changes nothing.
-QCoro::Task<> sendQuietly(QPointer<SignedInSession> session, OutgoingLiveFrame frame)
-{
-    if (!session || session->isClosed())
-        co_return;
-    try {
-        co_await sendLiveFrame(session->channel(), session->store(), std::move(frame));
-    } catch (...) {
-    }
-}
-
 OutgoingLiveFrame frameFor(const QString &op, const std::optional<QString> &sid)
 {
     OutgoingLiveFrame frame;
     frame.op = op;
     frame.sid = sid;
     return frame;
-}
-
-// Closes a connection and deletes it a while later: a reply of the media
-// layer that was already on its way when it closed still completes its
-// task, which touches the connection.
-void retirePeerConnection(std::unique_ptr<webrtc::PeerConnection> pc)
-{
-    pc->close();
-    webrtc::PeerConnection *raw = pc.release();
-    QObject::disconnect(raw, nullptr, nullptr, nullptr);
-    QTimer::singleShot(std::chrono::seconds(5), raw, &QObject::deleteLater);
 }
 
 bool isFinal(RcPhase phase)
@@ -249,6 +228,7 @@ QCoro::Task<> RemoteControlSession::setupPeerConnection(int attempt)
             m_move = raw->createDataChannel(QStringLiteral("move"), liveDataChannelOptions(0));
             m_ctl = raw->createDataChannel(QStringLiteral("ctl"), liveDataChannelOptions());
             connect(m_ctl, &webrtc::DataChannel::textMessage, this, &RemoteControlSession::onCtlText);
+            makeTransferEngine();
             connect(raw, &webrtc::PeerConnection::iceCandidate, this, [this, raw](const webrtc::IceCandidate &c) {
                 if (raw == m_pc.get())
                     onLocalIceCandidate(c);
@@ -282,7 +262,7 @@ void RemoteControlSession::sendSignal(const QVariantMap &payload)
 {
     OutgoingLiveFrame frame = frameFor(QStringLiteral("signal"), m_sid);
     frame.data = payload;
-    startDetached(sendQuietly(&m_session, std::move(frame)));
+    startDetached(sendLiveFrameQuietly(&m_session, std::move(frame)));
 }
 
 void RemoteControlSession::sendOrQueueSignal(const QVariantMap &payload)
@@ -349,42 +329,24 @@ QCoro::Task<> RemoteControlSession::applyRemoteSignal(QVariantMap data, int atte
         for (const webrtc::IceCandidate &c : queued)
             addRemoteCandidate(c);
     }
-    if (data.value(QStringLiteral("ice")).typeId() == QMetaType::QVariantMap) {
-        const QVariantMap ice = data.value(QStringLiteral("ice")).toMap();
-        webrtc::IceCandidate candidate;
-        candidate.candidate = ice.value(QStringLiteral("candidate")).toString();
-        if (ice.value(QStringLiteral("sdpMid")).typeId() == QMetaType::QString)
-            candidate.sdpMid = ice.value(QStringLiteral("sdpMid")).toString();
-        if (const auto index = exactInteger(ice.value(QStringLiteral("sdpMLineIndex"))))
-            candidate.sdpMLineIndex = int(*index);
+    if (const std::optional<webrtc::IceCandidate> candidate = iceCandidateOfSignal(data)) {
         if (m_remoteDescriptionSet)
-            addRemoteCandidate(candidate);
+            addRemoteCandidate(*candidate);
         else
-            m_remoteCandidates.append(candidate);
+            m_remoteCandidates.append(*candidate);
     }
 }
 
 void RemoteControlSession::addRemoteCandidate(const webrtc::IceCandidate &candidate)
 {
-    if (!m_pc || candidate.candidate.isEmpty())
-        return;
-    startDetached([](webrtc::PeerConnection *pc, webrtc::IceCandidate c) -> QCoro::Task<> {
-        try {
-            co_await pc->addIceCandidate(c);
-        } catch (...) {
-        }
-    }(m_pc.get(), candidate));
+    addIceCandidateQuietly(m_pc.get(), candidate);
 }
 
 void RemoteControlSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)
 {
     if (candidate.candidate.isEmpty())
         return;
-    const QVariant mid = candidate.sdpMid ? QVariant(*candidate.sdpMid) : QVariant::fromValue(nullptr);
-    const QVariant index = candidate.sdpMLineIndex ? QVariant(*candidate.sdpMLineIndex) : QVariant::fromValue(nullptr);
-    sendOrQueueSignal({{QStringLiteral("ice"), QVariantMap{{QStringLiteral("candidate"), candidate.candidate},
-                                                           {QStringLiteral("sdpMid"), mid},
-                                                           {QStringLiteral("sdpMLineIndex"), index}}}});
+    sendOrQueueSignal(iceSignalPayload(candidate));
 }
 
 void RemoteControlSession::onConnectionState(webrtc::PeerConnection *pc, webrtc::PeerConnectionState state)
@@ -479,7 +441,7 @@ void RemoteControlSession::reconnect()
 void RemoteControlSession::sendEndFrame()
 {
     if (m_sid)
-        startDetached(sendQuietly(&m_session, frameFor(QStringLiteral("end"), m_sid)));
+        startDetached(sendLiveFrameQuietly(&m_session, frameFor(QStringLiteral("end"), m_sid)));
 }
 
 void RemoteControlSession::forgetConnection()
@@ -487,6 +449,7 @@ void RemoteControlSession::forgetConnection()
     ++m_attempt;
     m_input.clear();
     m_move.clear();
+    closeTransferEngine();
     m_ctl.clear();
     m_frames.clear();
     if (m_pc)

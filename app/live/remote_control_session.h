@@ -2,6 +2,7 @@
 
 #include "app/live/ctl_message.h"
 #include "app/live/desktop_frame_assembler.h"
+#include "app/live/file_transfer_engine.h"
 #include "app/live/relay_frame_assembler.h"
 #include "app/live/remote_input.h"
 #include "app/service/child_device.h"
@@ -151,6 +152,16 @@ public:
     // Sends the restart command and waits up to 360 s for the computer.
     void restartChildComputer();
 
+    // Files both ways on "ctl": every transfer of the session in order of
+    // its first report; a finished one can be hidden.
+    const QList<FileTransferPtr> &transfers() const { return m_transferList; }
+    FileTransferEngine *transferEngine() const { return m_transfers.get(); }
+    void cancelTransfer(const FileTransferPtr &transfer);
+    void hideTransfer(const FileTransferPtr &transfer);
+    // Sends the local file to the child on "ctl"; yields the transfer (none
+    // without a transfer engine or an unreadable file).
+    QCoro::Task<FileTransferPtr> sendLocalFile(QString path);
+
     // Frames of the realtime channel (public for the tests' bad-input rows).
     void handleLiveFrame(const LiveSessionEvent &frame);
 
@@ -190,6 +201,8 @@ private:
     void sendOnChannel(webrtc::DataChannel *channel, const QVariantMap &message);
     QCoro::Task<> runClipboardSync(ModifierSet modifiers);
     void connectedAtLast();
+    void makeTransferEngine();
+    void closeTransferEngine();
 
     SignedInSession &m_session;
     webrtc::MediaEngine &m_engine;
@@ -246,4 +259,6 @@ private:
     bool m_disposed = false;
     int m_attempt = 0; // a new peer attempt (reconnect, restart wait) makes the old one's work stale
     bool m_firstFrameLogged = false;
+    std::unique_ptr<FileTransferEngine> m_transfers;
+    QList<FileTransferPtr> m_transferList;
 };

@@ -4,6 +4,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/usage_report_text.h"
 
+#include <QAbstractItemView>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,22 +119,39 @@ HourRunList::HourRunList(QList<UsageHourGroup> groups, QWidget *parent) : QWidge
     }
 }
 
-HourlyUsageChart::HourlyUsageChart(const QList<int> &values, const QString &caption, QList<UsageHourGroup> groups,
-                                   bool embedded, QWidget *parent)
-    : QWidget(parent), m_values(values)
+namespace {
+
+QList<int> hoursOf(const QList<UsageHourGroup> &groups)
 {
-    setObjectName(QStringLiteral("hourChart"));
+    QList<int> hours;
+    for (const UsageHourGroup &g : groups)
+        hours.append(g.hour);
+    return hours;
+}
+
+// To `target` in 300 ms, easing out.
+void animateScroll(QScrollBar *bar, int target)
+{
+    auto *animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setDuration(300);
+    QEasingCurve easeOut(QEasingCurve::BezierSpline);
+    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    animation->setEasingCurve(easeOut);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(std::clamp(target, bar->minimum(), bar->maximum()));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+void HourlyUsageChart::buildChart(QVBoxLayout *column, QWidget *content, const QString &caption, const QList<int> &chipHours)
+{
     m_values.resize(24);
-    for (const UsageHourGroup &g : groups) {
-        if (g.hour >= 0 && !m_sectionHours.contains(g.hour))
-            m_sectionHours.append(g.hour);
+    for (int hour : chipHours) {
+        if (hour >= 0 && !m_sectionHours.contains(hour))
+            m_sectionHours.append(hour);
     }
     const int top = std::max(1, *std::max_element(m_values.begin(), m_values.end()));
-
-    auto *content = new QWidget(embedded ? static_cast<QWidget *>(this) : nullptr);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(embedded ? 0 : 12, 8, embedded ? 0 : 12, 0);
-    column->setSpacing(4);
 
     auto *bars = new QWidget(content);
     auto *barRow = new QHBoxLayout(bars);
@@ -163,33 +181,42 @@ HourlyUsageChart::HourlyUsageChart(const QList<int> &values, const QString &capt
     captionLabel->setWordWrap(true);
     column->addWidget(captionLabel);
 
-    if (m_sectionHours.size() >= 2) {
-        auto *strip = new QWidget;
-        strip->setObjectName(QStringLiteral("hourChart.chips"));
-        auto *chipRow = new QHBoxLayout(strip);
-        chipRow->setContentsMargins(0, 4, 0, 4);
-        for (const UsageHourGroup &g : groups) {
-            if (g.hour < 0 || m_chips.contains(g.hour))
-                continue;
-            auto *chip = new QPushButton(currentCatalogue().reportHourOfDay(g.hour), strip);
-            chip->setObjectName(QStringLiteral("hourChart.chip%1").arg(g.hour));
-            setStyleRole(chip, QStringLiteral("chip"));
-            chip->setCheckable(true);
-            const int hour = g.hour;
-            connect(chip, &QPushButton::clicked, this, [this, hour] { selectHour(hour); });
-            chipRow->addWidget(chip);
-            m_chips.insert(g.hour, chip);
-        }
-        chipRow->addStretch(1);
-        auto *chipScroll = new QScrollArea(content);
-        chipScroll->setObjectName(QStringLiteral("hourChart.chipScroll"));
-        chipScroll->setWidget(strip);
-        chipScroll->setWidgetResizable(true);
-        chipScroll->setFrameShape(QFrame::NoFrame);
-        chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        chipScroll->setFixedHeight(strip->sizeHint().height() + 12);
-        column->addWidget(chipScroll);
+    if (m_sectionHours.size() < 2)
+        return;
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("hourChart.chips"));
+    auto *chipRow = new QHBoxLayout(strip);
+    chipRow->setContentsMargins(0, 4, 0, 4);
+    for (int hour : m_sectionHours) {
+        auto *chip = new QPushButton(currentCatalogue().reportHourOfDay(hour), strip);
+        chip->setObjectName(QStringLiteral("hourChart.chip%1").arg(hour));
+        setStyleRole(chip, QStringLiteral("chip"));
+        chip->setCheckable(true);
+        connect(chip, &QPushButton::clicked, this, [this, hour] { selectHour(hour); });
+        chipRow->addWidget(chip);
+        m_chips.insert(hour, chip);
     }
+    chipRow->addStretch(1);
+    auto *chipScroll = new QScrollArea(content);
+    chipScroll->setObjectName(QStringLiteral("hourChart.chipScroll"));
+    chipScroll->setWidget(strip);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setFixedHeight(strip->sizeHint().height() + 12);
+    column->addWidget(chipScroll);
+}
+
+HourlyUsageChart::HourlyUsageChart(const QList<int> &values, const QString &caption, QList<UsageHourGroup> groups,
+                                   bool embedded, QWidget *parent)
+    : QWidget(parent), m_values(values)
+{
+    setObjectName(QStringLiteral("hourChart"));
+    auto *content = new QWidget(embedded ? static_cast<QWidget *>(this) : nullptr);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(embedded ? 0 : 12, 8, embedded ? 0 : 12, 0);
+    column->setSpacing(4);
+    buildChart(column, content, caption, hoursOf(groups));
 
     m_sections = new HourRunList(std::move(groups), content);
     column->addWidget(m_sections);
@@ -211,6 +238,20 @@ HourlyUsageChart::HourlyUsageChart(const QList<int> &values, const QString &capt
     applySelection();
 }
 
+HourlyUsageChart::HourlyUsageChart(const QList<int> &values, const QString &caption, const QList<int> &sectionHours,
+                                   QAbstractItemView *sections, std::function<int(int)> headerRow, QWidget *parent)
+    : QWidget(parent), m_values(values), m_sectionView(sections), m_headerRow(std::move(headerRow))
+{
+    setObjectName(QStringLiteral("hourChart"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 0);
+    column->setSpacing(4);
+    buildChart(column, this, caption, sectionHours);
+    sections->setParent(this);
+    column->addWidget(sections, 1);
+    applySelection();
+}
+
 QScrollArea *HourlyUsageChart::scrollArea() const
 {
     if (m_ownScroll)
@@ -228,20 +269,20 @@ void HourlyUsageChart::selectHour(int hour)
         return;
     m_selected = hour;
     applySelection();
+    if (m_sectionView) {
+        const int row = m_headerRow ? m_headerRow(hour) : -1;
+        const QModelIndex index = m_sectionView->model()->index(row, 0);
+        if (!index.isValid())
+            return;
+        QScrollBar *bar = m_sectionView->verticalScrollBar();
+        animateScroll(bar, bar->value() + m_sectionView->visualRect(index).top());
+        return;
+    }
     QWidget *header = m_sections->header(hour);
     QScrollArea *area = scrollArea();
     if (!header || !area || !area->widget())
         return;
-    QScrollBar *bar = area->verticalScrollBar();
-    const int target = std::clamp(header->mapTo(area->widget(), QPoint(0, 0)).y(), bar->minimum(), bar->maximum());
-    auto *animation = new QPropertyAnimation(bar, "value", bar);
-    animation->setDuration(300);
-    QEasingCurve easeOut(QEasingCurve::BezierSpline);
-    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-    animation->setEasingCurve(easeOut);
-    animation->setStartValue(bar->value());
-    animation->setEndValue(target);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    animateScroll(area->verticalScrollBar(), header->mapTo(area->widget(), QPoint(0, 0)).y());
 }
 
 void HourlyUsageChart::applySelection()

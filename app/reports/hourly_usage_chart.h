@@ -6,9 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
+class QAbstractItemView;
+class QVBoxLayout;
 class QScrollArea;
 
 // One section of the hourly chart: an hour (0..23, or -1 for entries
@@ -49,13 +52,22 @@ class HourlyUsageChart : public QWidget {
 public:
     HourlyUsageChart(const QList<int> &values, const QString &caption, QList<UsageHourGroup> groups, bool embedded,
                      QWidget *parent = nullptr);
+    // The same with the sections as rows of an item view, for long lists:
+    // the bars stay above the view, which scrolls by itself; `headerRow`
+    // gives the row of an hour's header. `sectionHours` are the sections'
+    // hours in their order.
+    HourlyUsageChart(const QList<int> &values, const QString &caption, const QList<int> &sectionHours,
+                     QAbstractItemView *sections, std::function<int(int)> headerRow, QWidget *parent = nullptr);
 
     std::optional<int> selectedHour() const { return m_selected; }
     void selectHour(int hour);
     HourRunList *sections() const { return m_sections; }
+    QAbstractItemView *sectionView() const { return m_sectionView; }
     QScrollArea *scrollArea() const;
 
 private:
+    // Bars, axis, caption and (from two hours on) the hour chips.
+    void buildChart(QVBoxLayout *column, QWidget *content, const QString &caption, const QList<int> &chipHours);
     void applySelection();
 
     QList<int> m_values;
@@ -64,5 +76,7 @@ private:
     QList<QWidget *> m_bars;
     QHash<int, QAbstractButton *> m_chips;
     HourRunList *m_sections = nullptr;
+    QAbstractItemView *m_sectionView = nullptr;
+    std::function<int(int)> m_headerRow;
     QScrollArea *m_ownScroll = nullptr;
 };

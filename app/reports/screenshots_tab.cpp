@@ -5,8 +5,12 @@
 #include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/user_text.h"
+#include "app/kit/navigator.h"
 #include "app/reports/screenshot_capture_status.h"
+#include "app/reports/screenshot_deletions.h"
 #include "app/reports/screenshot_hour_list.h"
+#include "app/reports/screenshot_image_cache.h"
+#include "app/reports/screenshot_viewer.h"
 #include "app/reports/usage_load.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_realtime_channel.h"
@@ -14,9 +18,7 @@
 #include "app/service/live_frame_sender.h"
 #include "app/service/signed_in_session.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -55,21 +57,6 @@ QWidget *holder(QWidget *parent)
 
 } // namespace
 
-QImage decodeThumbnail(const QByteArray &bytes);
-
-// Thumbnails decode to 400 wide while reading (the JPEG reader scales as
-// it decodes), never larger than the image.
-QImage decodeThumbnail(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 400)
-        reader.setScaledSize(QSize(400, std::max(1, size.height() * 400 / size.width())));
-    return reader.read();
-}
-
 ScreenshotsTab::ScreenshotsTab(SignedInSession &session, QString deviceId, QWidget *parent, QDate today)
     : Component(parent), m_session(session), m_deviceId(std::move(deviceId)), m_today(today), m_selected(today)
 {
@@ -82,6 +69,15 @@ ScreenshotsTab::ScreenshotsTab(SignedInSession &session, QString deviceId, QWidg
         if (event.deviceId == m_deviceId && m_selected == m_today)
             loadScreenshotsForSelectedDay(false);
     });
+    // Everything deleted: the chosen day and the marks of the strip again.
+    connect(&screenshotDeletionsOf(m_session), &ScreenshotDeletions::deleted, this, [this](const QString &deviceId) {
+        if (deviceId != m_deviceId)
+            return;
+        m_shotDays.reset();
+        loadScreenshotsForSelectedDay(false);
+        loadActivityDays();
+    });
+    m_openViewer = [this](QList<ScreenshotEntry> list, int index) { openScreenshotViewer(std::move(list), index); };
     loadScreenshotsForSelectedDay(true);
     loadActivityDays();
 }
@@ -271,6 +267,26 @@ void ScreenshotsTab::showDayContent()
     m_shownStatus = status;
     m_shownInterval = interval;
     replaceChild(m_dayHolder, content);
+}
+
+void ScreenshotsTab::openScreenshotViewer(QList<ScreenshotEntry> newestFirst, int index)
+{
+    const ChildDevice *device = m_session.store().state().device(m_deviceId);
+    Navigator *navigator = Navigator::of(this);
+    if (newestFirst.isEmpty() || !device || !m_headers || !navigator)
+        return;
+    auto fetch = [](ScreenshotApi api, QUrl url, ImageHeaders headers) -> QCoro::Task<QByteArray> {
+        QCoro::Task<QByteArray> pending = api.fetchImage(std::move(url), std::move(headers));
+        QByteArray bytes = co_await std::move(pending);
+        co_return bytes;
+    };
+    const ScreenshotApi api = m_session.api().screenshots;
+    const ImageHeaders headers = *m_headers;
+    const ChildDevice shown = *device;
+    const bool other = isInOtherFamily(m_session.store().state(), *device);
+    navigator->push(new ScreenshotViewer(std::move(newestFirst), index, [fetch, api, headers, shown, other](qint64 id) {
+        return fetch(api, screenshotImageUri(shown, id, other), headers);
+    }));
 }
 
 void ScreenshotsTab::requestThumbnail(qint64 id, std::function<void(QImage)> done)

@@ -29,7 +29,10 @@ public:
     void showDevice(const QString &deviceId);
     void selectDay(const QDate &day);
     QDate selectedDay() const { return m_selected; }
-    // The viewer opener; by default the full-size viewer over the tab.
+    // Pushes the full-size viewer on the tab's navigator (not for an
+    // empty list), its images asked for with this load's headers.
+    void openScreenshotViewer(QList<ScreenshotEntry> newestFirst, int index);
+    // The viewer opener; by default openScreenshotViewer.
     void setOpenViewer(std::function<void(QList<ScreenshotEntry>, int)> open) { m_openViewer = std::move(open); }
 
 protected:

@@ -6,89 +6,17 @@
 #include "app/l10n/usage_report_text.h"
 #include "app/reports/hourly_usage_chart.h"
 #include "app/reports/site_blocking.h"
+#include "app/reports/web_history_list.h"
+#include "app/reports/web_history_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMap>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-SiteRow::SiteRow(const SiteUsage &site, bool blocked, const QString &subtitle, const QString &trailing,
-                 std::function<void(const SiteUsage &)> onOpen, QWidget *parent)
-    : QWidget(parent), m_site(site), m_blocked(blocked), m_subtitle(subtitle), m_trailing(trailing),
-      m_onOpen(std::move(onOpen))
-{
-    setObjectName(QStringLiteral("site.") + site.name);
-    setProperty("blocked", blocked);
-    setProperty("subtitle", subtitle);
-    setProperty("trailing", trailing);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (!subtitle.isEmpty())
-        setToolTip(subtitle);
-}
-
-QSize SiteRow::sizeHint() const
-{
-    const QFontMetrics title(font());
-    const QFontMetrics small(appFont(TextStyle::caption, font()));
-    return QSize(240, 12 + title.height() + (m_subtitle.isEmpty() ? 0 : small.height()));
-}
-
-void SiteRow::paintEvent(QPaintEvent *)
-{
-    const AppTheme &theme = currentTheme();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont small = appFont(TextStyle::caption, font());
-    const QFontMetrics titleMetrics(font());
-    const QFontMetrics smallMetrics(small);
-    const int left = 8;
-    painter.setPen(m_blocked ? theme.red : theme.secondaryText);
-    painter.drawText(QRect(left, 0, 20, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_blocked ? QStringLiteral("⛔") : QStringLiteral("🌐"));
-    int right = width() - 8;
-    if (!m_trailing.isEmpty()) {
-        painter.setFont(small);
-        const int w = smallMetrics.horizontalAdvance(m_trailing);
-        painter.drawText(QRect(right - w, 0, w, height()), Qt::AlignVCenter | Qt::AlignRight, m_trailing);
-        right -= w + 10;
-    }
-    const int textLeft = left + 28;
-    const int textWidth = std::max(0, right - textLeft);
-    painter.setFont(font());
-    painter.setPen(theme.text);
-    painter.drawText(QRect(textLeft, 6, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(m_site.name, Qt::ElideRight, textWidth));
-    if (!m_subtitle.isEmpty()) {
-        painter.setFont(small);
-        painter.setPen(theme.secondaryText);
-        painter.drawText(QRect(textLeft, 6 + titleMetrics.height(), textWidth, smallMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
-    }
-}
-
-void SiteRow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && m_onOpen)
-        m_onOpen(m_site);
-}
-
 namespace {
-
-QString timeSpan(const QList<int> &times)
-{
-    if (times.isEmpty())
-        return QString();
-    if (times.first() == times.last())
-        return formatTimeOfDay(times.first());
-    return formatTimeOfDay(times.first()) + QStringLiteral(" – ") + formatTimeOfDay(times.last());
-}
 
 QLabel *centredText(const QString &text, const QString &name, QWidget *parent)
 {
@@ -103,71 +31,30 @@ QLabel *centredText(const QString &text, const QString &name, QWidget *parent)
 
 } // namespace
 
-QWidget *siteListView(const QList<SiteUsage> &sites, const DevicePolicy &policy, const QSet<QString> &blocked,
-                      const std::function<void(const SiteUsage &)> &onOpen, QWidget *parent)
+WebHistoryList *siteListView(const QList<SiteUsage> &sites, const DevicePolicy &policy, const QSet<QString> &blocked,
+                             const std::function<void(const SiteUsage &)> &onOpen, QWidget *parent)
 {
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(2);
-    for (const SiteUsage &site : sites) {
-        column->addWidget(new SiteRow(site, isDomainBlocked(site.name, blocked, policy), timeSpan(site.times),
-                                      currentCatalogue().reportVisitCount(site.total), onOpen, content));
-    }
-    column->addStretch(1);
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("webHistory.list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
+    auto *list = new WebHistoryList(onOpen, parent);
+    list->setContentsMargins(12, 12, 12, 12);
+    list->historyModel()->setRows(sites, siteListRows(sites, policy, blocked));
+    return list;
 }
 
 QWidget *sitesByHourView(const QList<SiteUsage> &sites, const DevicePolicy &policy, const QSet<QString> &blocked,
                          const std::function<void(const SiteUsage &)> &onOpen, QWidget *parent)
 {
-    struct InHour {
-        const SiteUsage *site;
-        QList<int> times;
-    };
-    QMap<int, QList<InHour>> hours;
-    QList<const SiteUsage *> unknown;
-    for (const SiteUsage &site : sites) {
-        if (site.times.isEmpty()) {
-            unknown.append(&site);
-            continue;
-        }
-        for (int t : site.times) {
-            QList<InHour> &list = hours[std::clamp(t / 60, 0, 23)];
-            if (list.isEmpty() || list.last().site != &site)
-                list.append(InHour{&site, {}});
-            list.last().times.append(t);
-        }
+    QList<int> values;
+    QList<WebHistoryRow> rows = sitesByHourRows(sites, policy, blocked, &values);
+    QList<int> hours;
+    for (const WebHistoryRow &row : std::as_const(rows)) {
+        if (row.header)
+            hours.append(row.hour);
     }
-    QList<int> values(24, 0);
-    QList<UsageHourGroup> groups;
-    for (auto it = hours.end(); it != hours.begin();) {
-        --it;
-        values[it.key()] = int(it.value().size());
-        QList<InHour> inHour = it.value();
-        std::stable_sort(inHour.begin(), inHour.end(), [](const InHour &a, const InHour &b) { return a.times.size() > b.times.size(); });
-        UsageHourGroup group{it.key(), usageReportText(QStringLiteral("sites"), {{QStringLiteral("n"), QString::number(inHour.size())}}), {}};
-        for (const InHour &entry : inHour) {
-            QStringList shown;
-            for (int t : entry.times)
-                shown.append(formatTimeOfDay(t));
-            group.rows.append(new SiteRow(*entry.site, isDomainBlocked(entry.site->name, blocked, policy),
-                                          shown.join(QStringLiteral(" · ")), QString(), onOpen));
-        }
-        groups.append(std::move(group));
-    }
-    if (!unknown.isEmpty()) {
-        UsageHourGroup group{-1, usageReportText(QStringLiteral("sites"), {{QStringLiteral("n"), QString::number(unknown.size())}}), {}};
-        for (const SiteUsage *site : unknown)
-            group.rows.append(new SiteRow(*site, false, QString(), currentCatalogue().reportVisitCount(site->total), onOpen));
-        groups.append(std::move(group));
-    }
-    return new HourlyUsageChart(values, usageReportText(QStringLiteral("perHourWeb")), std::move(groups), false, parent);
+    auto *list = new WebHistoryList(onOpen);
+    WebHistoryModel *model = list->historyModel();
+    model->setRows(sites, std::move(rows));
+    return new HourlyUsageChart(values, usageReportText(QStringLiteral("perHourWeb")), hours, list,
+                                [model](int hour) { return model->headerRow(hour); }, parent);
 }
 
 QWidget *webHistoryView(const WebHistoryInputs &inputs, QWidget *parent)

@@ -33,6 +33,50 @@ QString appUsageRowName(const ChildDevice &device, const QString &process)
     return processDisplayName(process, device.policy.apps.customApps);
 }
 
+namespace {
+
+// The minutes of one day per site, as groupAppUsage totals them (a host's
+// number, else its count of visit times), without gathering times and
+// hosts the week does not show. Site keys and process verdicts are kept
+// across the days: the same hosts and apps come back day after day.
+struct WeekFolds {
+    QString serviceHost = serviceHostName();
+    QHash<QString, QString> siteKeys;
+    QHash<QString, bool> leftOut;
+
+    const QString &siteKey(const QString &host)
+    {
+        auto it = siteKeys.constFind(host);
+        if (it == siteKeys.cend())
+            it = siteKeys.insert(host, isSystemDomain(host, serviceHost) ? QString() : registrableDomain(host.toLower()));
+        return *it;
+    }
+    bool isLeftOut(const QString &process)
+    {
+        auto it = leftOut.constFind(process);
+        if (it == leftOut.cend())
+            it = leftOut.insert(process, isOwnOrSystemProcess(process));
+        return *it;
+    }
+};
+
+void addSiteMinutes(const UsageDay &day, WeekFolds &folds, QHash<QString, int> &sites)
+{
+    auto add = [&](const QString &host, int minutes) {
+        const QString &site = folds.siteKey(host);
+        if (!site.isEmpty() && isCountedSite(day, site))
+            sites[site] += minutes;
+    };
+    for (auto it = day.domains.begin(); it != day.domains.end(); ++it)
+        add(it.key(), it.value());
+    for (auto it = day.visits.begin(); it != day.visits.end(); ++it) {
+        if (!day.domains.contains(it.key()))
+            add(it.key(), int(it.value().size()));
+    }
+}
+
+} // namespace
+
 WeeklyUsage summarizeWeeklyUsage(const QList<UsageDay> &days, const QDate &today, const DevicePolicy &policy)
 {
     QHash<QString, const UsageDay *> byDay;
@@ -44,8 +88,9 @@ WeeklyUsage summarizeWeeklyUsage(const QList<UsageDay> &days, const QDate &today
         week.lastWeek.append(today.addDays(-n - 7));
     }
     auto key = [](const QDate &date) { return date.toString(Qt::ISODate); };
-    const QString serviceHost = serviceHostName();
-    QHash<QString, QString> siteKeys; // the same hosts come back day after day
+    WeekFolds folds;
+    QHash<QString, int> apps;
+    QHash<QString, int> sites;
     for (const QDate &date : week.lastWeek) {
         if (const UsageDay *day = byDay.value(key(date)))
             week.previousTotal += day->totalMin;
@@ -58,14 +103,15 @@ WeeklyUsage summarizeWeeklyUsage(const QList<UsageDay> &days, const QDate &today
             continue;
         week.weekTotal += day->totalMin;
         for (auto it = day->apps.begin(); it != day->apps.end(); ++it) {
-            if (!isOwnOrSystemProcess(it.key()))
-                week.appMinutes[it.key()] += it.value();
+            if (!folds.isLeftOut(it.key()))
+                apps[it.key()] += it.value();
         }
-        for (const SiteUsage &site : groupAppUsage(day->domains, day->visits, serviceHost, siteKeys)) {
-            if (isCountedSite(*day, site.name))
-                week.siteMinutes[site.name] += site.total;
-        }
+        addSiteMinutes(*day, folds, sites);
     }
+    for (auto it = apps.begin(); it != apps.end(); ++it)
+        week.appMinutes.insert(it.key(), it.value());
+    for (auto it = sites.begin(); it != sites.end(); ++it)
+        week.siteMinutes.insert(it.key(), it.value());
     if (!week.siteMinutes.isEmpty()) {
         const QSet<QString> blocked = blockedDomainsOf(policy);
         for (auto it = week.siteMinutes.begin(); it != week.siteMinutes.end(); ++it) {

@@ -193,8 +193,9 @@ QWidget *weeklyUsageContent(const ChildDevice &device, const QList<UsageDay> &da
     if (!week.appMinutes.isEmpty()) {
         column->addWidget(new SectionHeader(s.reportMostUsedApps(), content));
         QFrame *apps = card(content);
+        // Only the shown apps are named: naming reads the device's apps.
         QList<QPair<QString, int>> rows;
-        for (const auto &[process, minutes] : entriesOf(week.appMinutes))
+        for (const auto &[process, minutes] : topEntries(entriesOf(week.appMinutes), 5))
             rows.append({appUsageRowName(device, process), minutes});
         apps->layout()->addWidget(topEntriesList(QStringLiteral("weeklyUsage.apps"), rows, formatShortDuration, 5, {}, apps));
         column->addWidget(apps);

@@ -1,6 +1,8 @@
 #include "app/rules/rule_editors.h"
 
 #include "app/kit/rule_editor_openers.h"
+#include "app/rules/app_rules_screen.h"
+#include "app/rules/ios_controls_screen.h"
 #include "app/rules/schedules_screen.h"
 #include "app/rules/slot_editor_hook.h"
 #include "app/rules/time_slot_editor_screen.h"
@@ -20,6 +22,12 @@ void registerRuleEditors()
     });
     setRuleEditorFactory(QStringLiteral("webFilter"), [](SignedInSession &session, const ChildDevice &device) -> Screen * {
         return new WebFilterScreen(session, device);
+    });
+    // iPhones and iPads have their app groups instead.
+    setRuleEditorFactory(QStringLiteral("appRules"), [](SignedInSession &session, const ChildDevice &device) -> Screen * {
+        if (device.platform == DevicePlatform::ios)
+            return new IosControlsScreen(session, device.id);
+        return new AppRulesScreen(session, device);
     });
     setRuleEditorFactory(QStringLiteral("schedules"), [](SignedInSession &session, const ChildDevice &device) -> Screen * {
         return new SchedulesScreen(session, device);

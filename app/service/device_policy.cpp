@@ -65,7 +65,7 @@ DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
     p.appWindows = parseTimeWindows(j.value(L1("appWindows")));
     const QJsonArray schedules = listOrEmpty(j, L1("schedules"));
     p.schedules.reserve(schedules.size());
-    for (const QJsonValue &item : schedules) {
+    for (const auto item : schedules) {
         if (!item.isObject())
             throwType(L1("schedules"), "a list of objects");
         p.schedules.append(ScheduleRule::fromJson(item.toObject()));

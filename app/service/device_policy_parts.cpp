@@ -24,7 +24,8 @@ std::set<int> daySet(const QJsonValue &v)
     std::set<int> out;
     if (!v.isArray())
         return out;
-    for (const QJsonValue &item : v.toArray()) {
+    const QJsonArray list = v.toArray();
+    for (const auto item : list) {
         if (!item.isDouble())
             continue;
         const int day = wholeInt(item.toDouble());
@@ -103,7 +104,7 @@ AppRules AppRules::fromJson(const QJsonObject &json)
     r.blockedApps = textSet(json.value(L1("blockedApps")));
     const QJsonArray custom = listOrEmpty(json, L1("customApps"));
     r.customApps.reserve(custom.size());
-    for (const QJsonValue &item : custom) {
+    for (const auto item : custom) {
         if (!item.isObject())
             throwType(L1("customApps"), "a list of objects");
         r.customApps.append(CustomApp::fromJson(item.toObject()));
@@ -270,7 +271,8 @@ QMap<QString, QList<ScheduleSlot>> parseTimeWindows(const QJsonValue &value)
         if (!it.value().isArray())
             continue;
         QList<ScheduleSlot> slots;
-        for (const QJsonValue &item : it.value().toArray()) {
+        const QJsonArray list = it.value().toArray();
+        for (const auto item : list) {
             if (!item.isObject())
                 continue;
             try {

@@ -288,7 +288,7 @@ DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
     s.hardware = flagMap(j.value(L1("hw")));
     if (const QJsonValue p = j.value(L1("iosProtect")); p.isObject())
         s.iosProtection = IosProtection::fromJson(p.toObject());
-    for (const QJsonValue &item : listOrEmpty(j, L1("iosGroups"))) {
+    for (const auto item : listOrEmpty(j, L1("iosGroups"))) {
         if (!item.isObject())
             continue;
         const QJsonObject g = item.toObject();
@@ -303,7 +303,7 @@ DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
     s.shotsState = optText(j, L1("shotsState"));
     if (const QJsonValue u = j.value(L1("upd")); u.isObject())
         s.updateRequest = UpdateRequestState::fromJson(u.toObject());
-    for (const QJsonValue &item : listOrEmpty(j, L1("installBlocked"))) {
+    for (const auto item : listOrEmpty(j, L1("installBlocked"))) {
         if (item.isObject())
             s.installBlocked.append(BlockedInstall::fromJson(item.toObject()));
     }

@@ -173,7 +173,7 @@ std::optional<QJsonObject> optObject(const QJsonValue &v, Key key)
     return present(v, QJsonValue::Object, key) ? std::optional<QJsonObject>(v.toObject()) : std::nullopt;
 }
 
-QJsonArray listOrEmpty(const QJsonValue &v, Key key)
+const QJsonArray listOrEmpty(const QJsonValue &v, Key key)
 {
     return present(v, QJsonValue::Array, key) ? v.toArray() : QJsonArray();
 }
@@ -204,7 +204,7 @@ QStringList textList(const QJsonValue &v)
         return out;
     const QJsonArray a = v.toArray();
     out.reserve(a.size());
-    for (const QJsonValue &item : a)
+    for (const auto item : a)
         out.append(valueToText(item));
     return out;
 }
@@ -214,7 +214,8 @@ std::set<QString> textSet(const QJsonValue &v)
     std::set<QString> out;
     if (!v.isArray())
         return out;
-    for (const QJsonValue &item : v.toArray())
+    const QJsonArray a = v.toArray();
+    for (const auto item : a)
         out.insert(valueToText(item));
     return out;
 }
@@ -223,7 +224,7 @@ QStringList textItems(const QJsonArray &a)
 {
     QStringList out;
     out.reserve(a.size());
-    for (const QJsonValue &item : a) {
+    for (const auto item : a) {
         if (item.isString())
             out.append(item.toString());
     }

@@ -66,8 +66,11 @@ inline bool isTrue(const QJsonObject &o, Key key) { return o.value(key).toBool(f
 std::optional<QJsonObject> optObject(const QJsonValue &v, Key key);
 inline std::optional<QJsonObject> optObject(const QJsonObject &o, Key key) { return optObject(o.value(key), key); }
 // Lists: an empty list when absent, the list when it is one, else a type error.
-QJsonArray listOrEmpty(const QJsonValue &v, Key key);
-inline QJsonArray listOrEmpty(const QJsonObject &o, Key key) { return listOrEmpty(o.value(key), key); }
+// The list is const so that a range-for over the call reads the list it
+// shares with the document: a non-const QJsonArray's begin() makes its own
+// copy first.
+const QJsonArray listOrEmpty(const QJsonValue &v, Key key);
+inline const QJsonArray listOrEmpty(const QJsonObject &o, Key key) { return listOrEmpty(o.value(key), key); }
 
 // Any JSON value written as text: texts as they are, numbers in their
 // shortest form, truth values as "true"/"false", null as "null", lists and

@@ -8,6 +8,7 @@
 //    (aim: at most 1).
 
 #include "bench/bench_support.h"
+#include "app/kit/app_theme.h"
 #include "app/reports/web_history_view.h"
 #include "app/reports/weekly_usage.h"
 #include "app/reports/weekly_usage_tab.h"
@@ -195,6 +196,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's style, fonts and style sheet: what the parent sees painted.
+    applyAppTheme(Brightness::light);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 // 2. One switch on a web filter page with 200 block-list chips and 50 site
 //    rows, brought up to date in place, against building the page anew.
 #include "bench/bench_support.h"
+#include "bench/rules/bench_app_list.h"
 #include "app/rules/web_filter_screen.h"
 #include "app/service/family_store.h"
 #include "app/service/service_client.h"
@@ -196,5 +197,6 @@ int main(int argc, char **argv)
         std::printf("one switch on a page of 200 chips and 50 site rows: median %.2f ms (aim 16 ms);"
                     " building the page anew %.2f ms; switch / build: %.2f\n",
                     g.switchMs, g.buildMs, g.switchMs / g.buildMs);
+    printAppListResults();
     return 0;
 }

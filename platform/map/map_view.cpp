@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr int kStandInLevels = 4;
 constexpr double kWheelZoomPerNotch = 0.5;
 // The overlay layer reaches this far beyond each side of the view.
 constexpr int kOverlayMargin = 384;
+// The side of a part of the overlay layer, in logical pixels.
+constexpr int kOverlayPart = 128;
+// How far antialiasing may reach beyond a shape's own bounds.
+constexpr double kSoftEdge = 2;
 const QColor kBackground(0xE4, 0xE4, 0xE4);
 
 // A filled disc `width` across, with a pixel of room for its soft edge.
@@ -43,7 +48,8 @@ QImage roundStamp(const QColor &color, double width, qreal ratio)
 // self-crossing path), with a disc stamped on every point for round joins
 // and ends (round pen caps cost many times more); the whole is then laid
 // on with the line's transparency, so crossings do not darken.
-void drawLine(QPainter &target, QImage &scratch, const QList<QPointF> &points, const QColor &color, double width)
+void drawLine(QPainter &target, QImage &scratch, const QList<QPointF> &points, const QColor &color, double width,
+              const std::function<void(const QRectF &)> &drawnOn)
 {
     const qreal ratio = scratch.devicePixelRatio();
     scratch.fill(Qt::transparent);
@@ -55,8 +61,10 @@ void drawLine(QPainter &target, QImage &scratch, const QList<QPointF> &points, c
     segments.reserve(points.size());
     QPointF low = points.first();
     QPointF high = low;
+    const double reach = width / 2 + kSoftEdge;
     for (qsizetype i = 1; i < points.size(); ++i) {
         segments.append({points[i - 1], points[i]});
+        drawnOn(QRectF(points[i - 1], points[i]).normalized().adjusted(-reach, -reach, reach, reach));
         low = {std::min(low.x(), points[i].x()), std::min(low.y(), points[i].y())};
         high = {std::max(high.x(), points[i].x()), std::max(high.y(), points[i].y())};
     }
@@ -346,6 +354,25 @@ const QImage &MapView::matchedImage(const QImage &image, qreal devicePixelRatio)
     return *it;
 }
 
+void MapView::OverlayLayer::clearParts(QSizeF size)
+{
+    columns = int(std::ceil(size.width() / kOverlayPart));
+    rows = int(std::ceil(size.height() / kOverlayPart));
+    drawn.fill(false, qsizetype(columns) * rows);
+}
+
+void MapView::OverlayLayer::markDrawn(const QRectF &area)
+{
+    const int left = std::max(0, int(std::floor(area.left() / kOverlayPart)));
+    const int right = std::min(columns - 1, int(std::floor(area.right() / kOverlayPart)));
+    const int top = std::max(0, int(std::floor(area.top() / kOverlayPart)));
+    const int bottom = std::min(rows - 1, int(std::floor(area.bottom() / kOverlayPart)));
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column)
+            drawn[row * columns + column] = true;
+    }
+}
+
 void MapView::drawOverlayLayer(qreal ratio)
 {
     OverlayLayer &layer = m_overlay;
@@ -361,6 +388,8 @@ void MapView::drawOverlayLayer(qreal ratio)
     }
     layer.image.fill(Qt::transparent);
     const QRectF covered(QPointF(0, 0), layer.image.deviceIndependentSize());
+    layer.clearParts(covered.size());
+    const auto drawnOn = [&layer](const QRectF &area) { layer.markDrawn(area); };
     const auto at = [&](const GeoPoint &point) { return mercator::project(point, zoom) - layer.origin; };
 
     QPainter painter(&layer.image);
@@ -376,18 +405,23 @@ void MapView::drawOverlayLayer(qreal ratio)
         points.reserve(line.points.size());
         for (const GeoPoint &point : line.points)
             points.append(at(point));
-        drawLine(painter, layer.lineScratch, points, line.color, line.width);
+        drawLine(painter, layer.lineScratch, points, line.color, line.width, drawnOn);
     }
     for (const MapCircle &circle : m_circles) {
         const double radius = circle.radiusMeters / mercator::groundResolution(circle.center.latitude, zoom);
         painter.setPen(circle.borderWidth > 0 ? QPen(circle.border, circle.borderWidth) : QPen(Qt::NoPen));
         painter.setBrush(circle.fill);
         painter.drawEllipse(at(circle.center), radius, radius);
+        const double reach = radius + circle.borderWidth / 2 + kSoftEdge;
+        drawnOn(QRectF(at(circle.center) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
     }
     for (const MapMarker &marker : m_markers) {
         const QPointF topLeft = at(marker.position) - marker.anchor;
-        if (covered.intersects(QRectF(topLeft, marker.image.deviceIndependentSize())))
+        const QRectF area(topLeft, marker.image.deviceIndependentSize());
+        if (covered.intersects(area)) {
             painter.drawImage(topLeft, matchedImage(marker.image, ratio));
+            drawnOn(area.adjusted(-kSoftEdge, -kSoftEdge, kSoftEdge, kSoftEdge));
+        }
     }
 }
 
@@ -401,8 +435,28 @@ void MapView::paintOverlays(QPainter &painter)
     if (!m_overlay.valid || m_overlay.zoom != m_camera.zoom || m_overlay.image.devicePixelRatio() != ratio
         || !covered.contains(view))
         drawOverlayLayer(ratio);
-    const QPointF offset = view.topLeft() - m_overlay.origin;
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), m_overlay.image, QRectF(offset * ratio, QSizeF(size()) * ratio));
+    // The view's place in the layer; each run of drawn parts along a row of
+    // parts is laid on in one piece.
+    const QRectF shown(view.topLeft() - m_overlay.origin, view.size());
+    const int top = std::max(0, int(std::floor(shown.top() / kOverlayPart)));
+    const int bottom = std::min(m_overlay.rows - 1, int(std::floor(shown.bottom() / kOverlayPart)));
+    const int left = std::max(0, int(std::floor(shown.left() / kOverlayPart)));
+    const int right = std::min(m_overlay.columns - 1, int(std::floor(shown.right() / kOverlayPart)));
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            if (!m_overlay.isDrawn(column, row))
+                continue;
+            const int first = column;
+            while (column + 1 <= right && m_overlay.isDrawn(column + 1, row))
+                ++column;
+            const QRectF run(first * kOverlayPart, row * kOverlayPart, (column - first + 1) * kOverlayPart, kOverlayPart);
+            const QRectF source = run & shown;
+            if (source.isEmpty())
+                continue;
+            painter.drawImage(QRectF(source.topLeft() - shown.topLeft(), source.size()), m_overlay.image,
+                              QRectF(source.topLeft() * ratio, source.size() * ratio));
+        }
+    }
 }
 
 void MapView::paintEvent(QPaintEvent *)

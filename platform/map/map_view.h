@@ -99,13 +99,21 @@ private:
     QList<MapMarker> m_markers;
 
     // Lines, circles and markers, drawn once per zoom into a layer a little
-    // larger than the view, so that panning only moves it.
+    // larger than the view, so that panning only moves it. The layer is cut
+    // into square parts; only the parts something was drawn on are laid
+    // over the tiles (the rest is transparent and would only cost).
     struct OverlayLayer {
         QImage image;
         QImage lineScratch;
         QPointF origin; // world pixel of its top-left corner
         double zoom = -1;
         bool valid = false;
+        int columns = 0;
+        int rows = 0;
+        QList<bool> drawn; // per part, row by row
+        void clearParts(QSizeF size);
+        void markDrawn(const QRectF &area);
+        bool isDrawn(int column, int row) const { return drawn[row * columns + column]; }
     };
     OverlayLayer m_overlay;
     // Marker images redrawn at the paint device's pixel ratio, by cache key.

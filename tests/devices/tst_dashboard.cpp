@@ -13,6 +13,7 @@
 #include "app/devices/ring_device.h"
 #include "app/devices/screenshot_settings_edit.h"
 #include "app/devices/text_entry_dialog.h"
+#include "app/kit/time_ring.h"
 #include "app/kit/top_entries_list.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void realtimeStatusChangesCard();
+    void timeRingShowsTheShareLeft_data();
+    void timeRingShowsTheShareLeft();
     void commandOutcomes_data();
     void commandOutcomes();
     void badRecordsRender_data();
@@ -238,6 +241,34 @@ void TestDashboard::realtimeStatusChangesCard()
     QVERIFY(fx->pushAndSettle(*session, QString::fromUtf8(QJsonDocument(QJsonObject{
         {"t", "location"}, {"deviceId", kPc}, {"location", location}}).toJson(QJsonDocument::Compact))));
     QVERIFY(labelText(dashboard, "statusCard.battery").contains(QStringLiteral("37")));
+}
+
+void TestDashboard::timeRingShowsTheShareLeft_data()
+{
+    QTest::addColumn<QJsonValue>("remaining");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<bool>("low");
+    // Minh's PC may use 120 minutes a day.
+    QTest::newRow("18 of 120: white") << QJsonValue(18) << 0.15 << false;
+    QTest::newRow("17 of 120: amber") << QJsonValue(17) << 17 / 120.0 << true;
+    QTest::newRow("no time reported: a full white arc") << QJsonValue(QJsonValue::Undefined) << 1.0 << false;
+}
+
+void TestDashboard::timeRingShowsTheShareLeft()
+{
+    QFETCH(QJsonValue, remaining);
+    QFETCH(double, shown);
+    QFETCH(bool, low);
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QVERIFY(dashboard);
+    QJsonObject status{{"lastSeen", isoAgo(40)}, {"locked", false}};
+    if (!remaining.isUndefined())
+        status.insert("remainingMin", remaining);
+    QVERIFY(pushStatus(kPc, status));
+    auto *ring = dashboard->findChild<TimeRing *>("statusCard.timeRing");
+    QVERIFY(ring && ring->isVisible());
+    QCOMPARE(ring->shownFraction(), shown);
+    QCOMPARE(ring->arcColour(), low ? QColor(0xE3A93C) : QColor(Qt::white));
 }
 
 enum class Command { lock, ask, close, block };

@@ -269,6 +269,49 @@ private Q_SLOTS:
         QVERIFY(!screen->pendingCode().has_value());
     }
 
+    // Opening takes up the child's code only while it has not expired.
+    void reopeningTakesUpAValidCode_data()
+    {
+        QTest::addColumn<int>("secondsLeft");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("expired one second ago") << -1 << false;
+        QTest::newRow("expiring this moment") << 0 << false;
+        QTest::newRow("one second left") << 1 << true;
+    }
+    void reopeningTakesUpAValidCode()
+    {
+        QFETCH(int, secondsLeft);
+        QFETCH(bool, restored);
+        fixedNow = QDateTime::currentDateTime();
+        f->store->setPairingCode("Minh", PairingCode{{"computer"}, "20000001", fixedNow->addSecs(secondsLeft)});
+        open("Minh");
+        QCOMPARE(screen->pendingCode().has_value(), restored);
+        QTRY_VERIFY(f->find<QWidget>(restored ? "pairingCode" : "createCodeButton"));
+        QCOMPARE(bool(f->find<QWidget>("pairingCode")), restored);
+    }
+
+    // A device the child linked while the screen was closed does not
+    // complete a taken-up code; the next one does.
+    void restoredCodeAwaitsOnlyLaterDevices()
+    {
+        f->store->setPairingCode("Lan", PairingCode{{"computer"}, "20000002", QDateTime::currentDateTime().addSecs(300)});
+        const qsizetype before = f->store->state().devices.size();
+        player->linkNewDevice("dev-lan-early", "Lan's tablet", "Lan");
+        QTRY_COMPARE(f->store->state().devices.size(), before + 1);
+        open("Lan");
+        QVERIFY(screen->pendingCode().has_value());
+        // Another child's device makes the screen look again: the early one
+        // is among the known devices.
+        player->linkNewDevice("dev-minh-late", "Minh's phone", "Minh");
+        QTRY_COMPARE(f->store->state().devices.size(), before + 2);
+        QVERIFY(screen && !screen->isFinished());
+
+        player->linkNewDevice("dev-lan-late", "Lan's laptop", "Lan");
+        QTRY_VERIFY(!screen || screen->isFinished());
+        QTRY_COMPARE(f->store->state().selectedDeviceId, std::optional<QString>("dev-lan-late"));
+        QVERIFY(!f->store->state().pairingCodes.contains("Lan"));
+    }
+
     void vietnameseLinkedNotice()
     {
         chooseLanguage(QStringLiteral("vi"));

@@ -276,6 +276,35 @@ private Q_SLOTS:
         QCOMPARE(panel->model().entries().last().text, QStringLiteral("try me"));
     }
 
+    // Rows far from the end are sized by an estimate until they are shown:
+    // a long message at the top of a long history gets its measured height
+    // once it scrolls into view, the same as its copy at the end.
+    void farRowsTakeTheirMeasuredHeight()
+    {
+        ChatPanel panel({QStringLiteral("empty"), QStringLiteral("hint"), QStringLiteral("Send"), QStringLiteral("failed")},
+                        [](const ChatLine &l) { return !l.fromChild; });
+        panel.resize(420, 600);
+        const QString longText = QStringLiteral("We are at grandma's until Sunday evening, bring the charger and "
+                                                "the blue jacket, and call when the bus leaves the station. ")
+                                     .repeated(3);
+        panel.receive(line(1, longText, true), false, false);
+        for (int i = 2; i < 200; ++i)
+            panel.receive(line(i, QStringLiteral("ok %1").arg(i), true), false, false);
+        panel.receive(line(200, longText, true), false, false);
+        panel.setLoading(false);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        ChatListView *view = panel.view();
+        const QModelIndex first = panel.model().index(0);
+        const QModelIndex last = panel.model().index(panel.model().rowCount() - 1);
+        view->scrollTo(last);
+        const int measured = view->visualRect(last).height();
+        QVERIFY(measured > 3 * view->visualRect(panel.model().index(100)).height() / 2);
+        view->verticalScrollBar()->setValue(0);
+        QTRY_COMPARE(view->visualRect(first).height(), measured);
+        QCOMPARE(view->visualRect(first).top(), 0);
+    }
+
     void inputLimitsAndKeys()
     {
         ChatPanel *panel = openChat("device");

@@ -12,7 +12,7 @@
 #include <QMutex>
 #include <QTest>
 
-LiveFixture::LiveFixture() : engine(peer::testEngineOptions(1500))
+LiveFixture::LiveFixture(int peerLossMs) : engine(peer::testEngineOptions(peerLossMs))
 {
     QStandardPaths::setTestModeEnabled(true);
     if (!RealtimeFixture::isValid())

@@ -12,13 +12,14 @@
 #include <memory>
 
 // The family double with its live-session player on one media engine
-// (loopback ICE, test pictures, a lost peer noticed after 1.5 s), and a
-// signed-in session whose store holds the seeded family.
+// (loopback ICE, test pictures, a lost peer noticed after `peerLossMs`,
+// 1.5 s unless given), and a signed-in session whose store holds the
+// seeded family.
 class RootApplication;
 
 class LiveFixture : public RealtimeFixture {
 public:
-    LiveFixture();
+    explicit LiveFixture(int peerLossMs = 1500);
     ~LiveFixture();
     bool isValid() const { return RealtimeFixture::isValid() && connected; }
 

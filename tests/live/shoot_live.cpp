@@ -7,12 +7,16 @@
 #include "app/live/remote_control_screen.h"
 #include "app/live/remote_control_session.h"
 #include "app/live/session_history_screen.h"
+#include "platform/webrtc/data_channel.h"
 #include "tests/live/live_fixture.h"
+#include "tests/support/browser/browser_live_child.h"
+#include "tests/support/peer/child_peer.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -111,6 +115,39 @@ int main(int argc, char **argv)
     shoot(f, QStringLiteral("history"));
     history->close();
     settle(300);
+
+    // The secure desktop: the lock note over a picture of the "frames" channel.
+    f.player->setCtlOnOpen(pc, {});
+    RemoteControlScreen *locked = open(f, f.device(pc));
+    (void)waitForPhase(*locked->session(), RcPhase::connected);
+    if (peer::ChildPeer *child = f.player->lastChild()) {
+        webrtc::DataChannel *frames = child->openChannel(QStringLiteral("frames"));
+        (void)QTest::qWaitFor([&] { return frames->state() == webrtc::DataChannelState::Open && child->channel(QStringLiteral("ctl")); }, 5000);
+        child->channel(QStringLiteral("ctl"))->sendText(QStringLiteral(R"({"t":"desk","name":"Winlogon"})"));
+        QByteArray header(12, '\0');
+        qToLittleEndian<quint32>(1, header.data());
+        qToLittleEndian<quint16>(0, header.data() + 4);
+        qToLittleEndian<quint16>(1, header.data() + 6);
+        qToLittleEndian<quint16>(640, header.data() + 8);
+        qToLittleEndian<quint16>(400, header.data() + 10);
+        frames->sendBinary(header + jpegOf(QColor(24, 60, 110), QSize(640, 400)));
+    }
+    shoot(f, QStringLiteral("secure-desktop"));
+    locked->close();
+    settle(300);
+
+    // Headless Chromium as the child's computer: its drawn desktop.
+    if (!browser::BrowserPeer::executable().isEmpty()) {
+        BrowserLiveChild browserChild(*f.player, pc);
+        if (browserChild.start()) {
+            RemoteControlScreen *fromBrowser = open(f, f.device(pc));
+            (void)waitForPhase(*fromBrowser->session(), RcPhase::connected, 30000);
+            (void)QTest::qWaitFor([&] { return fromBrowser->session()->videoSize() == QSizeF(1280, 720); }, 15000);
+            shoot(f, QStringLiteral("browser-child"));
+            fromBrowser->close();
+            settle(300);
+        }
+    }
 
     // Arabic, right to left.
     chooseLanguage(QStringLiteral("ar"));

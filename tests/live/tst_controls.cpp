@@ -9,6 +9,7 @@
 #include "app/live/remote_view.h"
 #include "app/live/remote_view_text.h"
 #include "tests/live/live_fixture.h"
+#include "platform/webrtc/peer_connection.h"
 #include "tests/support/peer/child_peer.h"
 
 #include <QApplication>
@@ -108,7 +109,17 @@ struct ConnectedScreen {
     QList<QJsonObject> since(const QString &label, qsizetype from) const { return parseAll(child->texts(label).mid(from)); }
     qsizetype count(const QString &label) const { return child->texts(label).size(); }
     // The child sends a "ctl" message to the parent.
-    void childSays(const QString &text) const { child->channel(QStringLiteral("ctl"))->sendText(text); }
+    void childSays(const QString &text) const
+    {
+        try {
+            child->channel(QStringLiteral("ctl"))->sendText(text);
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QStringLiteral("the child could not send on \"ctl\": %1 (parent's ctl %2, connection %3)")
+                                 .arg(QString::fromUtf8(e.what()))
+                                 .arg(int(screen->session()->channel(QStringLiteral("ctl"))->state()))
+                                 .arg(int(screen->session()->peerConnection()->connectionState()))));
+        }
+    }
 
     std::unique_ptr<RemoteControlScreen> screen;
     QPointer<peer::ChildPeer> child;
@@ -585,6 +596,15 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(pc->count("ctl"), ctls + 2);
         QCOMPARE(pc->since("input", inputs + 1).first(), parse(R"({"t":"k","k":"v","mods":["ctrl"]})"));
+        // Under 100,000 characters but more than one message carries: the
+        // key alone, and "Paste to child" sends nothing, rather than a
+        // message the channel would drop.
+        clipboard->setText(QString(40000, QChar(0x00e9)));
+        pc->screen->session()->pressPasteKey({QStringLiteral("ctrl")});
+        QTRY_COMPARE(pc->count("input"), inputs + 3);
+        more->findChild<QAction *>(QStringLiteral("more.paste"))->trigger();
+        QTest::qWait(100);
+        QCOMPARE(pc->count("ctl"), ctls + 2);
     }
 
     // The Mac banner: missing screen recording with no reset tried shows
@@ -673,8 +693,53 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), clip);
     }
 
+    // Malformed or foreign realtime frames during a connected session change
+    // nothing: same session, same connection, no reconnect. "$sid" is the
+    // session's id.
+    void badLiveFrames_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("not json") << "{{{";
+        QTest::newRow("a list") << "[1]";
+        QTest::newRow("no op") << R"({"t":"rc","sid":"$sid"})";
+        QTest::newRow("unknown op") << R"({"t":"rc","op":"nope","sid":"$sid"})";
+        QTest::newRow("sid a number") << R"({"t":"rc","op":"end","sid":5})";
+        QTest::newRow("end of another session") << R"({"t":"rc","op":"end","sid":"other","reason":"device"})";
+        QTest::newRow("started again") << R"({"t":"rc","op":"started","sid":"new","deviceId":"dev-pc-minh","ice":[]})";
+        QTest::newRow("error after started") << R"({"t":"rc","op":"error","deviceId":"dev-pc-minh","code":403})";
+        QTest::newRow("signal data text") << R"({"t":"rc","op":"signal","sid":"$sid","data":"x"})";
+        QTest::newRow("answer without sdp") << R"({"t":"rc","op":"signal","sid":"$sid","data":{"sdp":{"type":"answer"}}})";
+        QTest::newRow("answer sdp a number") << R"({"t":"rc","op":"signal","sid":"$sid","data":{"sdp":{"type":"answer","sdp":5}}})";
+        QTest::newRow("ice a number") << R"({"t":"rc","op":"signal","sid":"$sid","data":{"ice":5}})";
+        QTest::newRow("ice garbage") << R"({"t":"rc","op":"signal","sid":"$sid","data":{"ice":{"candidate":"candidate:x","sdpMid":7,"sdpMLineIndex":"a"}}})";
+        QTest::newRow("relay chunk to a computer") << R"({"t":"rc","op":"signal","sid":"$sid","data":{"lite":1,"op":"f","id":1,"i":0,"n":1,"d":"QQ=="}})";
+        QTest::newRow("relay err to a computer") << R"({"t":"rc","op":"signal","sid":"$sid","data":{"lite":1,"op":"err","code":"noA11y"}})";
+        QTest::newRow("ready with another sid") << R"({"t":"rc","op":"ready","sid":"other"})";
+    }
+
+    void badLiveFrames()
+    {
+        QFETCH(QString, frame);
+        RemoteControlSession *s = pc->screen->session();
+        const std::optional<QString> sid = s->sid();
+        QVERIFY(sid);
+        webrtc::PeerConnection *connection = s->peerConnection();
+        const int starts = fixture.parentFrames(QStringLiteral("start")).size();
+        QVERIFY(fixture.pushAndSettle(*fixture.session, QString(frame).replace(QLatin1String("$sid"), *sid)));
+        QTest::qWait(100);
+        QVERIFY(s->phase() == RcPhase::connected);
+        QCOMPARE(s->sid(), sid);
+        QCOMPARE(s->peerConnection(), connection);
+        QCOMPARE(s->reconnectAttempts(), 0);
+        QVERIFY(!s->lastRelayPicture());
+        QCOMPARE(fixture.parentFrames(QStringLiteral("start")).size(), starts);
+        QCOMPARE(connection->connectionState(), webrtc::PeerConnectionState::Connected);
+    }
+
 private:
-    LiveFixture fixture;
+    // One connection serves every test here: a busy machine's pause must not
+    // count as a lost peer (the tests of losing one are elsewhere).
+    LiveFixture fixture{8000};
     std::unique_ptr<ConnectedScreen> pc;
 };
 

@@ -15,6 +15,8 @@
 #include "app/reports/ios_usage_card.h"
 #include "app/reports/site_sheet.h"
 #include "app/reports/usage_day_screen.h"
+#include "app/reports/web_history_list.h"
+#include "app/reports/web_history_model.h"
 #include "app/reports/weekly_usage_tab.h"
 #include "tests/reports/reports_fixture.h"
 #include "tools/standin/demo_usage.h"
@@ -51,6 +53,21 @@ T *waitForChild(QWidget *root, const QString &name = QString())
     }, 5000);
     Q_UNUSED(root);
     return found;
+}
+
+// Clicks the first row of the site in the web history; false when it is not listed.
+bool clickSite(QWidget *root, const QString &site)
+{
+    auto *list = waitForChild<WebHistoryList>(root, QStringLiteral("webHistory.list"));
+    for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(WebHistoryModel::HeaderRole).toBool() || index.data().toString() != site)
+            continue;
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -101,17 +118,16 @@ int main(int argc, char **argv)
     shoot(&root, dir + QStringLiteral("/day-pc-list.png"));
     day->setByHourMode(true);
     day->setWebMode(true);
-    QWidget *tiktok = waitForChild<QWidget>(&root, QStringLiteral("site.tiktok.com"));
+    waitForChild<WebHistoryList>(&root, QStringLiteral("webHistory.list"));
     shoot(&root, dir + QStringLiteral("/web-pc-by-hour.png"));
-    QTest::mouseClick(tiktok, Qt::LeftButton);
+    clickSite(&root, QStringLiteral("tiktok.com"));
     waitForChild<SiteSheet>(&root);
     shoot(&root, dir + QStringLiteral("/web-pc-sheet.png"));
     if (auto *sheet = waitForChild<SiteSheet>(&root))
         sheet->close();
     QTest::qWait(300);
     // A site that is not blocked, with its block button.
-    if (QWidget *youtube = waitForChild<QWidget>(&root, QStringLiteral("site.youtube.com"))) {
-        QTest::mouseClick(youtube, Qt::LeftButton);
+    if (clickSite(&root, QStringLiteral("youtube.com"))) {
         waitForChild<SiteSheet>(&root);
         shoot(&root, dir + QStringLiteral("/web-pc-sheet-youtube.png"));
         if (auto *sheet = waitForChild<SiteSheet>(&root))

@@ -214,6 +214,10 @@ private Q_SLOTS:
             withStatus ? none + QStringLiteral("\n\nScreenshots were taken but not sent yet (no internet). They'll be sent when online.")
                        : none;
         QVERIFY(waitFor([&] { return message(s.tab) == expected; }));
+        if (back == 0) {
+            QTest::qWait(200);
+            QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("screenshots-empty-today")));
+        }
     }
 
     void shotsEventReloadsTodayOnly()

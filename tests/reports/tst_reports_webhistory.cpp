@@ -6,14 +6,18 @@
 #include "app/reports/site_blocking.h"
 #include "app/reports/site_sheet.h"
 #include "app/reports/usage_day_screen.h"
+#include "app/reports/web_history_list.h"
+#include "app/reports/web_history_model.h"
 #include "app/reports/web_history_view.h"
 #include "tests/reports/reports_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -69,9 +73,33 @@ class TestReportsWebHistory : public QObject {
         waitFor([screen] { return screen->findChild<QWidget *>(QStringLiteral("webHistory")); });
         return screen;
     }
-    QWidget *siteRow(UsageDayScreen *screen, const QString &site)
+    static WebHistoryList *historyList(UsageDayScreen *screen)
     {
-        return screen->findChild<QWidget *>(QStringLiteral("site.") + site);
+        return screen->findChild<WebHistoryList *>(QStringLiteral("webHistory.list"));
+    }
+    // The site's rows in the list, first to last.
+    static QModelIndexList siteRows(UsageDayScreen *screen, const QString &site)
+    {
+        QModelIndexList found;
+        WebHistoryList *list = historyList(screen);
+        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (!index.data(WebHistoryModel::HeaderRole).toBool() && index.data().toString() == site)
+                found.append(index);
+        }
+        return found;
+    }
+    static QModelIndex siteRow(UsageDayScreen *screen, const QString &site)
+    {
+        const QModelIndexList rows = siteRows(screen, site);
+        return rows.isEmpty() ? QModelIndex() : rows.first();
+    }
+    static void clickRow(UsageDayScreen *screen, const QModelIndex &index)
+    {
+        WebHistoryList *list = historyList(screen);
+        QVERIFY(list && index.isValid());
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
 
 private Q_SLOTS:
@@ -109,13 +137,14 @@ private Q_SLOTS:
         QVERIFY(chip);
         QCOMPARE(chip->text(), usageReportText("showAll", {{"n", "3"}}));
         QVERIFY(!chip->isChecked());
-        QVERIFY(siteRow(screen, "youtube.com"));
-        QVERIFY(!siteRow(screen, "game.io"));
-        QCOMPARE(siteRow(screen, "youtube.com")->property("subtitle").toString(), QStringLiteral("10:00 – 11:40"));
-        QCOMPARE(siteRow(screen, "youtube.com")->property("trailing").toString(), currentCatalogue().reportVisitCount(4));
+        QAbstractItemModelTester tester(historyList(screen)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(siteRow(screen, "youtube.com").isValid());
+        QVERIFY(!siteRow(screen, "game.io").isValid());
+        QCOMPARE(siteRow(screen, "youtube.com").data(WebHistoryModel::SubtitleRole).toString(), QStringLiteral("10:00 – 11:40"));
+        QCOMPARE(siteRow(screen, "youtube.com").data(WebHistoryModel::TrailingRole).toString(), currentCatalogue().reportVisitCount(4));
 
         chip->click();
-        QVERIFY(waitFor([&] { return siteRow(screen, "game.io"); }));
+        QVERIFY(waitFor([&] { return siteRow(screen, "game.io").isValid(); }));
         chip = screen->findChild<QPushButton *>(QStringLiteral("webHistory.chip"));
         QCOMPARE(chip->text(), usageReportText("onlyBrowsed", {{"n", "3"}}));
         QVERIFY(chip->isChecked());
@@ -138,13 +167,53 @@ private Q_SLOTS:
         auto *chart = screen->findChild<HourlyUsageChart *>();
         QVERIFY(chart);
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("webHistory.chip")));
-        QCOMPARE(chart->findChildren<QWidget *>(QStringLiteral("site.wikipedia.org")).size(), 2);
+        WebHistoryList *list = historyList(screen);
+        QVERIFY(list);
+        QCOMPARE(chart->sectionView(), list);
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QModelIndexList wiki = siteRows(screen, "wikipedia.org");
+        QCOMPARE(wiki.size(), 2);
+        QCOMPARE(wiki.at(0).data(WebHistoryModel::HourRole).toInt(), 10); // latest first
+        QCOMPARE(wiki.at(0).data(WebHistoryModel::SubtitleRole).toString(), QStringLiteral("10:01"));
+        QCOMPARE(wiki.at(1).data(WebHistoryModel::HourRole).toInt(), 9);
         QCOMPARE(chart->findChild<QWidget *>(QStringLiteral("hourChart.bar9"))->property("barHeight").toDouble(), 72.0);
         QCOMPARE(chart->findChild<QWidget *>(QStringLiteral("hourChart.bar10"))->property("barHeight").toDouble(), 72.0);
-        QCOMPARE(labelText(chart, QStringLiteral("hourChart.header9.title")), usageReportText("sites", {{"n", "1"}}));
-        QVERIFY(chart->findChild<QWidget *>(QStringLiteral("hourChart.header-1")));
-        QVERIFY(chart->sections()->layout()->indexOf(chart->sections()->header(10)) <
-                chart->sections()->layout()->indexOf(chart->sections()->header(9))); // latest first
+        const WebHistoryModel *model = list->historyModel();
+        const QModelIndex header9 = model->index(model->headerRow(9));
+        QCOMPARE(header9.data().toString(), hourRangeLabel(9));
+        QCOMPARE(header9.data(WebHistoryModel::TitleRole).toString(), usageReportText("sites", {{"n", "1"}}));
+        QVERIFY(model->headerRow(10) < model->headerRow(9));
+        // The site without times closes the list under "time unknown".
+        const int unknown = model->headerRow(-1);
+        QCOMPARE(unknown, model->rowCount() - 2);
+        QCOMPARE(model->index(unknown).data().toString(), usageReportText(QStringLiteral("noTime")));
+        QCOMPARE(model->index(unknown + 1).data().toString(), QStringLiteral("example.net"));
+        QCOMPARE(model->index(unknown + 1).data(WebHistoryModel::TrailingRole).toString(), currentCatalogue().reportVisitCount(5));
+    }
+
+    // A chosen hour brings its header to the top of the list.
+    void choosingAnHourScrollsToItsHeader()
+    {
+        QJsonObject domains;
+        QJsonObject visits;
+        for (int i = 0; i < 40; ++i) {
+            const QString host = QStringLiteral("site%1.example").arg(i);
+            domains.insert(host, 1);
+            visits.insert(host, QJsonArray{8 * 60 + i, 20 * 60 + i});
+        }
+        fx.usage().setDay(kPc, webDay(domains, visits, QJsonArray()));
+        UsageDayScreen *screen = openWeb();
+        WebHistoryList *list = historyList(screen);
+        QVERIFY(list);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        const QModelIndex header8 = list->model()->index(list->historyModel()->headerRow(8), 0);
+        QVERIFY(list->visualRect(header8).top() > list->viewport()->height());
+        auto *chip = screen->findChild<QPushButton *>(QStringLiteral("hourChart.chip8"));
+        QVERIFY(chip);
+        chip->click();
+        QVERIFY(chip->isChecked());
+        QTRY_COMPARE(list->visualRect(header8).top(), 0);
+        QCOMPARE(screen->findChild<HourlyUsageChart *>()->selectedHour(), std::optional<int>(8));
     }
 
     void blockIconAndButton()
@@ -159,27 +228,28 @@ private Q_SLOTS:
                                        {"www.facebook.com", 3}},
                                       {}, QJsonArray()));
         UsageDayScreen *screen = openWeb(false);
-        QVERIFY(siteRow(screen, "tiktok.com")->property("blocked").toBool());
-        QVERIFY(!siteRow(screen, "youtube.com")->property("blocked").toBool());
-        QVERIFY(!siteRow(screen, "wikipedia.org")->property("blocked").toBool());
-        QVERIFY(siteRow(screen, "games.io")->property("blocked").toBool()); // "www." is dropped when matching
-        QVERIFY(siteRow(screen, "facebook.com")->property("blocked").toBool()); // by the strict level's category
+        auto blocked = [screen](const char *site) { return siteRow(screen, site).data(WebHistoryModel::BlockedRole).toBool(); };
+        QVERIFY(blocked("tiktok.com"));
+        QVERIFY(!blocked("youtube.com"));
+        QVERIFY(!blocked("wikipedia.org"));
+        QVERIFY(blocked("games.io")); // "www." is dropped when matching
+        QVERIFY(blocked("facebook.com")); // by the strict level's category
 
         // On the list in exactly that text: no button.
-        QTest::mouseClick(siteRow(screen, "tiktok.com"), Qt::LeftButton);
+        clickRow(screen, siteRow(screen, "tiktok.com"));
         QVERIFY(waitFor([] { return openSheet(); }));
         QVERIFY(!openSheet()->findChild<QPushButton *>(QStringLiteral("siteSheet.block")));
         openSheet()->close();
         QVERIFY(waitFor([] { return !openSheet(); }));
         // Listed only in another written form: the button stays.
-        QTest::mouseClick(siteRow(screen, "games.io"), Qt::LeftButton);
+        clickRow(screen, siteRow(screen, "games.io"));
         QVERIFY(waitFor([] { return openSheet(); }));
         QVERIFY(openSheet()->findChild<QPushButton *>(QStringLiteral("siteSheet.block")));
         QCOMPARE(labelText(openSheet(), QStringLiteral("siteSheet.count")), currentCatalogue().reportVisitCount(1));
         openSheet()->close();
         QVERIFY(waitFor([] { return !openSheet(); }));
         // Blocked only by a category: the button stays.
-        QTest::mouseClick(siteRow(screen, "facebook.com"), Qt::LeftButton);
+        clickRow(screen, siteRow(screen, "facebook.com"));
         QVERIFY(waitFor([] { return openSheet(); }));
         QVERIFY(openSheet()->findChild<QPushButton *>(QStringLiteral("siteSheet.block")));
         openSheet()->close();
@@ -192,7 +262,7 @@ private Q_SLOTS:
         }));
         fx.usage().setDay(kPc, webDay({{"www.tiktok.com", 4}}, {}, QJsonArray()));
         UsageDayScreen *screen = openWeb(false);
-        QVERIFY(siteRow(screen, "tiktok.com"));
+        QVERIFY(siteRow(screen, "tiktok.com").isValid());
         // A limit pushed while the report is open.
         QJsonObject pushed = fx.service().state().device(kPc);
         QJsonObject policy = pushed.value(QLatin1String("policy")).toObject();
@@ -201,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(fx.push(QJsonObject{{"t", "device"}, {"device", pushed}}));
         QCOMPARE(fx.session().store().state().device(kPc)->policy.dailyLimitMin, 45);
 
-        QTest::mouseClick(siteRow(screen, "tiktok.com"), Qt::LeftButton);
+        clickRow(screen, siteRow(screen, "tiktok.com"));
         QVERIFY(waitFor([] { return openSheet(); }));
         openSheet()->findChild<QPushButton *>(QStringLiteral("siteSheet.block"))->click();
         QVERIFY(waitFor([] { return !openSheet(); }));
@@ -220,7 +290,7 @@ private Q_SLOTS:
         fx.devices().setRefusal(409, QStringLiteral("rejected"));
         fx.usage().setDay(kPc, webDay({{"www.tiktok.com", 4}}, {}, QJsonArray()));
         UsageDayScreen *screen = openWeb(false);
-        QTest::mouseClick(siteRow(screen, "tiktok.com"), Qt::LeftButton);
+        clickRow(screen, siteRow(screen, "tiktok.com"));
         QVERIFY(waitFor([] { return openSheet(); }));
         openSheet()->findChild<QPushButton *>(QStringLiteral("siteSheet.block"))->click();
         QVERIFY(waitFor([this] {

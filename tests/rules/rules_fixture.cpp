@@ -1,5 +1,6 @@
 #include "tests/rules/rules_fixture.h"
 
+#include "app/devices/device_dashboard.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/rule_editor_openers.h"
 #include "app/rules/rule_editors.h"
@@ -9,6 +10,7 @@
 #include "tests/support/run_task.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QScrollArea>
 #include <QTest>
@@ -35,7 +37,10 @@ bool RulesFixture::reset()
     return store->state().device(QStringLiteral("dev-pc-minh")) != nullptr;
 }
 
-RulesFixture::~RulesFixture() = default;
+RulesFixture::~RulesFixture()
+{
+    delete dashboard;
+}
 
 Screen *RulesFixture::openEditor(const QString &name, const QString &deviceId)
 {
@@ -88,4 +93,25 @@ bool RulesFixture::click(const QString &name) const
     // Near the leading edge: a check box takes clicks on its box and text only.
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(10, button->width() / 2), button->height() / 2));
     return true;
+}
+
+DeviceDashboard *RulesFixture::showDashboard(const QString &deviceId)
+{
+    delete dashboard;
+    const ChildDevice *device = store->state().device(deviceId);
+    if (!device)
+        return nullptr;
+    dashboard = new DeviceDashboard(*session, *device, [] {}, root.get());
+    dashboard->resize(root->size());
+    dashboard->show();
+    return QTest::qWaitFor([&] { return find<QWidget>(QStringLiteral("rule.web")) != nullptr; }, 3000) ? dashboard.data()
+                                                                                                      : nullptr;
+}
+
+QStringList RulesFixture::texts(const QJsonValue &array)
+{
+    QStringList out;
+    for (const QJsonValue &v : array.toArray())
+        out << v.toString();
+    return out;
 }

@@ -12,6 +12,8 @@
 // The family double with its devices played (policies stored and pushed
 // back), a signed-in store and the root window; the rules editors
 // registered as at start-up.
+class DeviceDashboard;
+
 class RulesFixture : public DevicesFixture {
 public:
     RulesFixture();
@@ -35,6 +37,12 @@ public:
     static void scrollTo(QWidget *widget);
     // Clicks a button shown now; false when none is.
     bool click(const QString &name) const;
+    // The device's dashboard over the root window (the one shown before
+    // goes), once its rule cards are shown; none otherwise.
+    DeviceDashboard *showDashboard(const QString &deviceId);
+    // The texts of a JSON array.
+    static QStringList texts(const QJsonValue &array);
 
     std::unique_ptr<ChildDevicePlayer> player;
+    QPointer<DeviceDashboard> dashboard;
 };

@@ -3,6 +3,7 @@
 // open through the registered openers.
 #include "app/devices/device_dashboard.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/rules/app_rules_screen.h"
 #include "app/rules/schedules_screen.h"
 #include "app/rules/web_filter_screen.h"
 #include "app/service/family_store.h"
@@ -23,16 +24,8 @@ class TestRuleCards : public QObject {
 
 private:
     std::unique_ptr<RulesFixture> f;
-    QPointer<DeviceDashboard> dashboard;
 
-    DeviceDashboard *show(const QString &id)
-    {
-        delete dashboard;
-        dashboard = new DeviceDashboard(*f->session, *f->store->state().device(id), [] {}, f->root.get());
-        dashboard->resize(f->root->size());
-        dashboard->show();
-        return QTest::qWaitFor([&] { return f->find<QWidget>("rule.web") != nullptr; }, 3000) ? dashboard.data() : nullptr;
-    }
+    DeviceDashboard *show(const QString &id) { return f->showDashboard(id); }
     QString subtitle(const QString &card) const
     {
         auto *l = f->find<QLabel>(card + ".subtitle");
@@ -54,11 +47,7 @@ private Q_SLOTS:
         f = std::make_unique<RulesFixture>();
         QVERIFY(f->isValid());
     }
-    void cleanupTestCase()
-    {
-        delete dashboard;
-        f.reset();
-    }
+    void cleanupTestCase() { f.reset(); }
     void init() { QVERIFY(f->reset()); }
 
     void summaries()
@@ -138,6 +127,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find<SchedulesScreen>("schedulesScreen"));
         QCOMPARE(f->find<SchedulesScreen>("schedulesScreen")->schedules().size(), 1);
         f->find<SchedulesScreen>("schedulesScreen")->close();
+        QTest::mouseClick(f->find<QWidget>("rule.apps"), Qt::LeftButton, {}, QPoint(60, 50));
+        QTRY_VERIFY(f->find<AppRulesScreen>("appRulesScreen"));
+        f->find<AppRulesScreen>("appRulesScreen")->close();
         QTest::qWait(50);
         QVERIFY(f->puts(kPc).isEmpty());
     }

@@ -19,14 +19,6 @@ namespace {
 const QString kPc = QStringLiteral("dev-pc-minh");
 const QString kPhone = QStringLiteral("dev-phone-lan");
 
-QStringList texts(const QJsonValue &array)
-{
-    QStringList out;
-    for (const QJsonValue &v : array.toArray())
-        out << v.toString();
-    return out;
-}
-
 QJsonObject iphone(const QString &id, bool siteApps)
 {
     QJsonArray features;
@@ -338,7 +330,7 @@ private Q_SLOTS:
         const QJsonObject body = lastPut();
         QVERIFY(!body.contains("quickBlock") || body.value("quickBlock").isNull());
         QCOMPARE(body.value("dailyLimitMin").toInt(), 45);
-        QCOMPARE(texts(body.value("web").toObject().value("blockList")), QStringList{"games.example"});
+        QCOMPARE(RulesFixture::texts(body.value("web").toObject().value("blockList")), QStringList{"games.example"});
         QTRY_VERIFY(!page);
         QCOMPARE(f->snackText(), currentCatalogue().commonSavedDeviceUpdates());
     }

@@ -347,6 +347,16 @@ private Q_SLOTS:
         QVERIFY(days.value && !days.value->toObject().value("shots").toArray().isEmpty());
     }
 
+    // Deleting all of the PC's screenshots leaves no day listed with any.
+    void deletingThePcsScreenshotsClearsItsDays()
+    {
+        QVERIFY(!call("DELETE", QStringLiteral("/v1/devices/%1/screenshots").arg(kPc)).failed);
+        QVERIFY(QTest::qWaitFor([&] {
+            const Outcome days = call("GET", QStringLiteral("/v1/devices/%1/days").arg(kPc));
+            return days.value && days.value->toObject().value("shots").toArray().isEmpty();
+        }, 5000));
+    }
+
     void childrenSendRequestsAndAnswersRemoveThem_data()
     {
         QTest::addColumn<AnswerRow>("row");

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +20,17 @@ void addDay(ScreenshotPlayer &shots, const QDate &day, const QDateTime &until, q
     }
 }
 
+// The hours with screenshots among the PC's days.
+void listShotDays(ScreenshotPlayer &shots, UsagePlayer &usage)
+{
+    QJsonObject activity = usage.activity(kPc);
+    QJsonArray stamps;
+    for (const QString &stamp : shots.hourStamps(kPc))
+        stamps.append(stamp);
+    activity.insert(QStringLiteral("shots"), stamps);
+    usage.setActivity(kPc, activity);
+}
+
 } // namespace
 
 void seedDemoScreenshots(FamilyServiceDouble &service, ScreenshotPlayer &shots, UsagePlayer &usage, bool freshFamily,
@@ -29,12 +41,7 @@ void seedDemoScreenshots(FamilyServiceDouble &service, ScreenshotPlayer &shots, 
     addDay(shots, now.date().addDays(-1), now, nextId);
     addDay(shots, now.date(), now, nextId);
 
-    QJsonObject activity = usage.activity(kPc);
-    QJsonArray stamps;
-    for (const QString &stamp : shots.hourStamps(kPc))
-        stamps.append(stamp);
-    activity.insert(QStringLiteral("shots"), stamps);
-    usage.setActivity(kPc, activity);
+    listShotDays(shots, usage);
 
     // Capture on in a fresh family only: a parent who switched it off
     // keeps it off across runs.
@@ -45,4 +52,38 @@ void seedDemoScreenshots(FamilyServiceDouble &service, ScreenshotPlayer &shots, 
     policy.insert(QStringLiteral("screenshots"), QJsonObject{{"enabled", true}, {"intervalSec", 300}, {"retentionDays", 7}});
     pc.insert(QStringLiteral("policy"), policy);
     service.state().setDevice(pc);
+}
+
+DemoScreenshotCapture::DemoScreenshotCapture(FamilyServiceDouble &service, ScreenshotPlayer &shots, UsagePlayer &usage,
+                                             QDateTime last)
+    : m_service(service), m_shots(shots), m_usage(usage), m_last(std::move(last))
+{
+    m_timer.setInterval(5000);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_timer.start();
+    // After the double has removed them (its route answers first).
+    connect(&service, &FamilyServiceDouble::requestReceived, this, [this](const FamilyRequest &request) {
+        if (request.method == "DELETE" && request.path == QStringLiteral("/v1/devices/%1/screenshots").arg(kPc))
+            QTimer::singleShot(0, this, [this] { listDays(); });
+    });
+}
+
+void DemoScreenshotCapture::listDays()
+{
+    listShotDays(m_shots, m_usage);
+}
+
+bool DemoScreenshotCapture::tick(const QDateTime &now)
+{
+    const QJsonObject settings =
+        m_service.state().device(kPc).value(QLatin1String("policy")).toObject().value(QLatin1String("screenshots")).toObject();
+    const int interval = settings.value(QLatin1String("intervalSec")).toInt(300);
+    if (!settings.value(QLatin1String("enabled")).toBool() || interval < 1 || m_last.secsTo(now) < interval)
+        return false;
+    m_last = now;
+    // Ids after the seeded ones: the second it was taken.
+    m_shots.addShot(kPc, now.toSecsSinceEpoch(), now);
+    listDays();
+    m_shots.pushShots(kPc);
+    return true;
 }

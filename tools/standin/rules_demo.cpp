@@ -59,6 +59,20 @@ QJsonArray computerApps()
     };
 }
 
+// Minecraft has a daily hour, on weekend mornings only.
+void restrictOneApp(QJsonObject &pc)
+{
+    QJsonObject policy = pc.value(QLatin1String("policy")).toObject();
+    QJsonObject limits = policy.value(QLatin1String("appLimits")).toObject();
+    limits.insert(QStringLiteral("minecraft"), 60);
+    policy.insert(QStringLiteral("appLimits"), limits);
+    QJsonObject windows = policy.value(QLatin1String("appWindows")).toObject();
+    windows.insert(QStringLiteral("minecraft"),
+                   QJsonArray{QJsonObject{{"days", QJsonArray{6, 7}}, {"start", "09:00"}, {"end", "11:30"}}});
+    policy.insert(QStringLiteral("appWindows"), windows);
+    pc.insert(QStringLiteral("policy"), policy);
+}
+
 } // namespace
 
 void addRulesDemo(ServiceFamilyState &state)
@@ -69,6 +83,7 @@ void addRulesDemo(ServiceFamilyState &state)
         status.insert(QStringLiteral("installedApps"), computerApps());
         status.insert(QStringLiteral("installedSig"), QStringLiteral("sig-pc-rules"));
         pc.insert(QStringLiteral("status"), status);
+        restrictOneApp(pc);
         state.setDevice(pc);
     }
     QJsonObject phone = state.device(QStringLiteral("dev-phone-lan"));

@@ -1,6 +1,7 @@
 #include "tools/standin/standin_live.h"
 
 #include "tools/standin/standin_camera.h"
+#include "tools/standin/standin_files.h"
 
 namespace {
 
@@ -22,4 +23,5 @@ StandinLive::StandinLive(FamilyServiceDouble &service) : m_engine(standinEngineO
                           {QStringLiteral(R"({"t":"screens","list":[{"id":"1","name":"Main screen"},{"id":"2","name":"Second screen"}],"current":"1"})")});
     m_player.setRelayPictureIntervalMs(1000);
     playDemoCameras(m_player);
+    serveDemoFolder(m_player);
 }

@@ -16,6 +16,7 @@
 #include "tools/standin/demo_screenshots.h"
 #include "tests/support/family/screenshot_player.h"
 #include "tools/standin/standin_calls.h"
+#include "tools/standin/standin_group_calls.h"
 #include "tests/support/family/family_tls_fixture.h"
 #include "tests/support/identity/identity_emulator.h"
 #include "tests/support/map/tile_server_double.h"
@@ -174,10 +175,12 @@ int main(int argc, char **argv)
     seedDemoUsage(service, usage);
     ScreenshotPlayer shots(service);
     seedDemoScreenshots(service, shots, usage, !resumed);
+    DemoScreenshotCapture capture(service, shots, usage);
     LocationDays days(service, players.locations);
     StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                     ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);
     StandinLive live(service);
+    StandinGroupCalls groupCalls(service);
     FamilyChats chats(service, players.chats);
 
     // Test tiles on a port of their own: the one of the last run when it is

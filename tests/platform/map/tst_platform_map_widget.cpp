@@ -219,6 +219,61 @@ private Q_SLOTS:
         QCOMPARE(moved.pixelColor(far + QPoint(20, 0)), kBackground);
     }
 
+    // A line zig-zagging over the whole view and a circle wider than half of
+    // it are painted everywhere they reach, and nothing is painted beside
+    // them, before and after a pan by an odd distance (the layer moved).
+    void overlaysPaintedWhereverTheyReach()
+    {
+        MapView view;
+        view.resize(900, 700);
+        view.setCamera({kHanoi, 15});
+        view.show();
+        QList<QLineF> zigzag;
+        for (int y = 10; y + 110 < 700; y += 110)
+            zigzag << QLineF(10, y, 890, y + 55) << QLineF(890, y + 55, 10, y + 110);
+        QList<GeoPoint> points{view.geoPosition(zigzag.first().p1())};
+        for (const QLineF &segment : zigzag)
+            points << view.geoPosition(segment.p2());
+        view.setLines({{points, QColor(0, 0, 255), 6}});
+        const QPointF middle(450, 350);
+        const double radius = 320;
+        const GeoPoint centre = view.geoPosition(middle);
+        const double meters = radius * mercator::groundResolution(centre.latitude, 15);
+        const QColor red(255, 0, 0);
+        view.setCircles({{centre, meters, red, red, 0}});
+        const auto check = [&](const char *step) {
+            const QImage image = grab(view);
+            const QPointF shift = view.screenPosition(centre) - middle;
+            for (const QLineF &segment : zigzag) {
+                for (double t = 0; t <= 1; t += 4 / segment.length()) {
+                    const QPointF at = segment.pointAt(t) + shift;
+                    if (QLineF(at, middle + shift).length() < radius + 4 || !QRectF(view.rect()).contains(at))
+                        continue;
+                    const QColor c = image.pixelColor(at.toPoint());
+                    QVERIFY2(c.blue() > 200 && c.red() < 60,
+                             qPrintable(QStringLiteral("%1: line missing at %2,%3").arg(step).arg(at.x()).arg(at.y())));
+                }
+            }
+            for (int y = 5; y < view.height(); y += 7) {
+                for (int x = 5; x < view.width(); x += 7) {
+                    const double distance = QLineF(QPointF(x, y), middle + shift).length();
+                    const QColor c = image.pixelColor(x, y);
+                    if (distance < radius - 3)
+                        QVERIFY2(c == red, qPrintable(QStringLiteral("%1: circle missing at %2,%3").arg(step).arg(x).arg(y)));
+                }
+            }
+            // Between two strokes of the zig-zag, outside the circle: the background.
+            const QPoint beside = (QPointF(30, 65) + shift).toPoint();
+            if (view.rect().contains(beside) && QLineF(beside, middle + shift).length() > radius + 4)
+                QCOMPARE(image.pixelColor(beside), kBackground);
+        };
+        check("start");
+        QTest::mousePress(&view, Qt::LeftButton, {}, {300, 200});
+        QTest::mouseMove(&view, {300 - 77, 200 - 45});
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, {300 - 77, 200 - 45});
+        check("after a pan");
+    }
+
     void groundResolutionHalvesPerZoomLevel()
     {
         QCOMPARE(mercator::groundResolution(0, 0), 2 * M_PI * 6378137 / 256);

@@ -99,6 +99,15 @@ private:
                     deleteLater();
                     return;
                 }
+                if (mServer->mUpgrades.contains(mRequest.path) && mRequest.header("upgrade").toLower() == "websocket") {
+                    mServer->record(mRequest);
+                    mHandedOver = true;
+                    mSocket->disconnect(this);
+                    mServer->mConnections.removeOne(this);
+                    mServer->mUpgrades.value(mRequest.path)(mSocket);
+                    deleteLater();
+                    return;
+                }
                 mSocket->read(end + 4);
                 mHead = true;
             }
@@ -254,6 +263,11 @@ void FamilyServiceDouble::refuseConnections()
 bool FamilyServiceDouble::acceptConnections()
 {
     return mServer->isListening() || mServer->listen(QHostAddress::LocalHost, mPort);
+}
+
+void FamilyServiceDouble::takeUpgrades(const QString &path, std::function<void(QTcpSocket *)> take)
+{
+    mUpgrades.insert(path, std::move(take));
 }
 
 void FamilyServiceDouble::route(const QByteArray &method, const QString &path, FamilyReply reply)

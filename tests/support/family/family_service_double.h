@@ -4,13 +4,17 @@
 #include "tests/support/family/family_routes.h"
 #include "tests/support/family/family_state.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <functional>
+
 class QSslServer;
 class QSslSocket;
+class QTcpSocket;
 
 // A local double of the family service on 127.0.0.1: REST over TLS with a
 // small HTTP/1.1 server of its own (so tests control every byte and fault)
@@ -40,6 +44,11 @@ public:
     ServiceFamilyState &state() { return mState; }
     FamilyRealtimeDouble &realtime() { return *mRealtime; }
 
+    // WebSocket upgrades to another path on the same port (the group-call
+    // socket): the TLS socket, its unread bytes starting with the upgrade
+    // request, goes to `take`.
+    void takeUpgrades(const QString &path, std::function<void(QTcpSocket *)> take);
+
     void route(const QByteArray &method, const QString &path, FamilyReply reply);
     void route(const QByteArray &method, const QString &path, FamilyHandler handler);
 
@@ -63,6 +72,7 @@ private:
     FamilyRoutes mRoutes;
     ServiceFamilyState mState;
     QList<FamilyRequest> mRequests;
+    QHash<QString, std::function<void(QTcpSocket *)>> mUpgrades;
     QList<QObject *> mConnections;
     quint16 mPort = 0;
 };

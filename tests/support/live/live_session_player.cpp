@@ -125,6 +125,7 @@ peer::ChildPeer *LiveSessionPlayer::makeChild(const QString &sid)
                                              {"sdpMLineIndex", c.sdpMLineIndex ? QJsonValue(*c.sdpMLineIndex) : QJsonValue()}}}});
     });
     connect(child, &peer::ChildPeer::channelAccepted, this, [this, sid](webrtc::DataChannel *channel) {
+        attachFiles(sid, channel);
         const Session *session = this->session(sid);
         if (!session || channel->label() != QLatin1String("ctl"))
             return;

@@ -13,17 +13,20 @@
 #include <QSet>
 
 #include <memory>
+#include <functional>
 #include <optional>
 
 namespace webrtc {
 class MediaEngine;
-}
+class DataChannel;
+} // namespace webrtc
 namespace peer {
 class CameraChild;
 class ChildPeer;
+class ChildFileServer;
 class TalkChild;
 struct CameraChildOptions;
-}
+} // namespace peer
 
 // The child side of live sessions on the family-service double: answers
 // the parent's "start" ("started" with the ICE list, then "ready"), carries
@@ -115,6 +118,14 @@ public:
     void setRecordsReply(const std::optional<QJsonValue> &reply) { m_recordsReply = reply; }
     void pushLog(const QString &deviceId);
 
+    // Files: each session's "files" channel (and its "ctl" channel, for
+    // transfers) is served from `root` by a ChildFileServer, set up by
+    // `setup` before it says anything.
+    void setFilesRoot(const QString &root) { m_filesRoot = root; }
+    void setFileServerSetup(std::function<void(peer::ChildFileServer &)> setup) { m_fileSetup = std::move(setup); }
+    peer::ChildFileServer *fileServer(const QString &sid, const QString &label = QStringLiteral("files")) const;
+    peer::ChildFileServer *lastFileServer(const QString &label = QStringLiteral("files")) const;
+
 Q_SIGNALS:
     void frameReceived(const QJsonObject &frame);
     void sessionStarted(const QString &sid);
@@ -137,6 +148,7 @@ private:
     bool isRelayFor(const QString &kind, const QString &deviceId) const;
     // Makes the session's child play its kind (camera, talk); others as they are.
     void playKind(const QString &kind, peer::ChildPeer *child);
+    void attachFiles(const QString &sid, webrtc::DataChannel *channel);
 
     FamilyServiceDouble &m_service;
     webrtc::MediaEngine &m_engine;
@@ -157,4 +169,7 @@ private:
     std::optional<QJsonValue> m_recordsReply;
     int m_nextSid = 1;
     std::shared_ptr<peer::CameraChildOptions> m_cameraOptions;
+    QString m_filesRoot;
+    std::function<void(peer::ChildFileServer &)> m_fileSetup;
+    QHash<QString, QPointer<peer::ChildFileServer>> m_fileServers; // "sid/label"
 };

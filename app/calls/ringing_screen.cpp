@@ -1,0 +1,60 @@
+#include "app/calls/ringing_screen.h"
+
+#include "app/calls/call_timings.h"
+#include "app/calls/call_widgets.h"
+#include "app/calls/ringtone.h"
+#include "app/kit/app_theme.h"
+#include "app/service/open_screen_registry.h"
+#include "app/service/signed_in_session.h"
+
+#include <QHBoxLayout>
+
+RingingScreen::RingingScreen(SignedInSession &session, QWidget *parent) : Screen(parent), m_session(session)
+{
+    setStyleRole(this, QStringLiteral("callPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    startRingtone();
+    m_timeout.setSingleShot(true);
+    m_timeout.setInterval(callTimings().ringScreenMs);
+    connect(&m_timeout, &QTimer::timeout, this, &RingingScreen::closeScreenOnce);
+    m_timeout.start();
+    connect(this, &Screen::finished, this, [this] {
+        m_timeout.stop();
+        stopRingtone();
+    });
+    session.openScreens().add(this, [this] { closeScreenOnce(); });
+}
+
+RingingScreen::~RingingScreen()
+{
+    // The base class still says "finished" on its way out; this part is gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
+    stopRingtone();
+    m_session.openScreens().remove(this);
+}
+
+void RingingScreen::closeScreenOnce()
+{
+    if (m_closing || isFinished())
+        return;
+    m_closing = true;
+    close();
+}
+
+bool RingingScreen::claimForAnswer()
+{
+    if (m_closing || isFinished())
+        return false;
+    m_closing = true;
+    return true;
+}
+
+RoundAction *RingingScreen::addAction(QHBoxLayout *row, const char *name, const QString &glyph, const QString &label,
+                                      const QString &colour)
+{
+    auto *action = new RoundAction(QLatin1String(name), 72, QStringLiteral("callAction ") + colour, body());
+    action->setGlyph(glyph);
+    action->setLabel(label);
+    row->addWidget(action);
+    return action;
+}

@@ -1,0 +1,669 @@
+#include "app/live/file_browser_screen.h"
+
+#include "app/home/screen_start_hooks.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/dialog_layout.h"
+#include "app/kit/formatting.h"
+#include "app/kit/model_widget_list.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/preferences_store.h"
+#include "app/kit/screen_top_bar.h"
+#include "app/kit/snack_bar.h"
+#include "app/kit/vertical_scroll_area.h"
+#include "app/live/remote_view_text.h"
+#include "app/live/transfer_panels.h"
+#include "app/service/detached_task.h"
+#include "app/service/signed_in_session.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+DirectoryPicker &directoryPicker()
+{
+    static DirectoryPicker picker;
+    return picker;
+}
+
+QLabel *label(const QString &text, const QString &name, const QString &roles, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(leadingTextAlignment());
+    setStyleRole(l, roles);
+    return l;
+}
+
+// A list row that runs `tap` when clicked anywhere outside its buttons.
+class EntryRow : public QWidget {
+public:
+    EntryRow(std::function<void()> tap, QWidget *parent) : QWidget(parent), m_tap(std::move(tap))
+    {
+        setObjectName(QStringLiteral("files.row"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tap)
+            m_tap();
+    }
+
+private:
+    std::function<void()> m_tap;
+};
+
+QString listingErrorText(const QString &error)
+{
+    if (error == QLatin1String("notFound"))
+        return remoteViewText(QStringLiteral("f.notFound"));
+    if (error == QLatin1String("permission"))
+        return remoteViewText(QStringLiteral("f.permission"));
+    if (error == QLatin1String("locked"))
+        return remoteViewText(QStringLiteral("f.storageLocked"));
+    if (error == QLatin1String("closed") || error == QLatin1String("timeout"))
+        return remoteViewText(QStringLiteral("f.failed"));
+    return remoteViewText(QStringLiteral("f.denied"));
+}
+
+QString getErrorText(const QString &reason)
+{
+    if (reason == QLatin1String("tooLarge") || reason == QLatin1String("busy"))
+        return remoteViewText(reason);
+    if (reason == QLatin1String("notFound"))
+        return remoteViewText(QStringLiteral("f.notFound"));
+    if (reason == QLatin1String("permission"))
+        return remoteViewText(QStringLiteral("f.permission"));
+    if (reason == QLatin1String("locked"))
+        return remoteViewText(QStringLiteral("f.storageLocked"));
+    return remoteViewText(QStringLiteral("f.denied"));
+}
+
+} // namespace
+
+// --- Dialogs -----------------------------------------------------------------------
+
+FileChoiceDialog::FileChoiceDialog(RemoteFileEntry entry, QWidget *parent) : Screen(parent), m_entry(std::move(entry))
+{
+    setObjectName(QStringLiteral("fileChoiceDialog"));
+}
+
+void FileChoiceDialog::setupContent()
+{
+    QPushButton *cancel = textButton(remoteViewText(QStringLiteral("cancel")), QStringLiteral("choice.cancel"), body());
+    QPushButton *get = textButton(QStringLiteral("⬇ ") + remoteViewText(QStringLiteral("f.get")), QStringLiteral("choice.get"), body());
+    QPushButton *view = filledButton(QStringLiteral("↗ ") + remoteViewText(QStringLiteral("f.view")), QStringLiteral("choice.view"), body());
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(get, &QPushButton::clicked, this, [this] { close(false); });
+    connect(view, &QPushButton::clicked, this, [this] { close(true); });
+    const QString title = fontMetrics().elidedText(m_entry.name, Qt::ElideRight, 360);
+    QVBoxLayout *column = buildDialogLayout(body(), fileTypeGlyph(fileTypeIcon(m_entry)) + QLatin1Char(' ') + title, {cancel, get, view});
+    column->addWidget(label(entryDetailsText(m_entry), QStringLiteral("choice.details"), QStringLiteral("secondary"), body()));
+}
+
+SaveFolderDialog::SaveFolderDialog(std::optional<QString> configured, QWidget *parent)
+    : Screen(parent), m_configured(std::move(configured))
+{
+    setObjectName(QStringLiteral("saveFolderDialog"));
+}
+
+void SaveFolderDialog::setupContent()
+{
+    QList<QPushButton *> actions;
+    if (m_configured) {
+        QPushButton *reset = textButton(remoteViewText(QStringLiteral("f.resetDir")), QStringLiteral("saveTo.reset"), body());
+        connect(reset, &QPushButton::clicked, this, [this] { close(QStringLiteral("reset")); });
+        actions << reset;
+    }
+    QPushButton *pick = filledButton(remoteViewText(QStringLiteral("f.pickDir")), QStringLiteral("saveTo.pick"), body());
+    connect(pick, &QPushButton::clicked, this, [this] { close(QStringLiteral("pick")); });
+    actions << pick;
+    QVBoxLayout *column = buildDialogLayout(body(), remoteViewText(QStringLiteral("f.saveTo")), actions);
+    const QString dir = m_configured ? *m_configured : remoteViewText(QStringLiteral("f.saveDefault"));
+    auto *now = label(remoteViewText(QStringLiteral("f.saveToNow"), {{QStringLiteral("dir"), dir}}), QStringLiteral("saveTo.now"),
+                      QString(), body());
+    now->setWordWrap(true);
+    column->addWidget(now);
+}
+
+void setDirectoryPickerForTesting(DirectoryPicker picker)
+{
+    directoryPicker() = std::move(picker);
+}
+
+QCoro::Task<std::optional<QString>> pickDirectory(QString title, QString start)
+{
+    if (directoryPicker()) {
+        const std::optional<QString> picked = co_await directoryPicker()(title, start);
+        co_return picked;
+    }
+    const QString dir = QFileDialog::getExistingDirectory(nullptr, title, start);
+    if (dir.isEmpty())
+        co_return std::nullopt;
+    co_return dir;
+}
+
+QCoro::Task<bool> chooseFilesSaveFolder(QPointer<QWidget> context)
+{
+    if (!context)
+        co_return false;
+    const QVariant answer = co_await showAppDialog(context, new SaveFolderDialog(filesSaveFolderSetting()));
+    if (!context || !answer.isValid())
+        co_return false;
+    std::optional<QString> next;
+    if (answer.toString() == QLatin1String("pick")) {
+        const std::optional<QString> picked =
+            co_await pickDirectory(remoteViewText(QStringLiteral("f.saveTo")), filesSaveFolderSetting().value_or(QString()));
+        if (!picked || !context)
+            co_return false;
+        next = *picked;
+    }
+    setFilesSaveFolderSetting(next);
+    if (PreferencesStore *prefs = openPreferences()) {
+        try {
+            if (next)
+                prefs->setString(QLatin1String(kFilesSaveDirKey), *next);
+            else
+                prefs->removePreference(QLatin1String(kFilesSaveDirKey));
+        } catch (...) {
+        }
+    }
+    co_return true;
+}
+
+// --- The screen ----------------------------------------------------------------------
+
+FilesScreen::FilesScreen(SignedInSession &session, webrtc::MediaEngine &engine, ChildDevice device, QWidget *parent)
+    : Screen(parent), m_session(&session), m_engine(engine), m_device(std::move(device))
+{
+    setObjectName(QStringLiteral("filesScreen"));
+    connect(this, &Screen::finished, this, [this] { closeDown(); });
+    startFilesScreen(this, [this](bool foreground) { onLifecycle(foreground); }, [this] { initFilesScreen(); });
+}
+
+FilesScreen::~FilesScreen()
+{
+    closeDown();
+}
+
+void FilesScreen::closeDown()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_files) {
+        disconnect(m_files.get(), nullptr, this, nullptr);
+        m_files->dispose();
+    }
+}
+
+void FilesScreen::initFilesScreen()
+{
+    if (!m_session || m_closed)
+        return;
+    m_files = std::make_unique<FilesSession>(*m_session, m_engine, m_device);
+    m_files->timings().scale = m_scale;
+    connect(m_files.get(), &FilesSession::changed, this, &FilesScreen::onFilesSessionChanged);
+    m_path.clear();
+    m_listing.reset();
+    m_loading = false;
+    if (m_panel)
+        m_panel->setSession(m_files.get());
+    m_files->start();
+}
+
+void FilesScreen::restartFilesSession()
+{
+    if (m_files) {
+        disconnect(m_files.get(), nullptr, this, nullptr);
+        m_files->dispose();
+        // A panel of the old session may be running its handler now.
+        m_files.release()->deleteLater();
+    }
+    initFilesScreen();
+    refresh();
+}
+
+void FilesScreen::onLifecycle(bool foreground)
+{
+    if (!foreground || m_closed || isFinished() || !m_files)
+        return;
+    if (m_files->phase() != FilesPhase::ended && m_files->phase() != FilesPhase::failed)
+        return;
+    const QString path = m_path;
+    restartFilesSession();
+    if (!path.isEmpty())
+        m_reopen = path;
+}
+
+void FilesScreen::onFilesSessionChanged()
+{
+    if (isFinished())
+        return;
+    if (m_reopen && m_files && m_files->phase() == FilesPhase::connected) {
+        const QString path = *std::exchange(m_reopen, std::nullopt);
+        browseRemoteFolder(path);
+        return;
+    }
+    refresh();
+}
+
+void FilesScreen::browseRemoteFolder(const QString &path)
+{
+    if (!m_files)
+        return;
+    m_path = path;
+    m_loading = true;
+    refresh();
+    startDetached([](QPointer<FilesScreen> self, QPointer<FilesSession> files, QString path) -> QCoro::Task<> {
+        if (!files)
+            co_return;
+        const FolderListing listing = co_await files->listRemoteFolder(path);
+        // Dropped when the parent moved elsewhere meanwhile.
+        if (!self || self->isFinished() || self->m_files.get() != files || self->m_path != path)
+            co_return;
+        self->m_listing = listing;
+        self->m_loading = false;
+        self->refresh();
+    }(this, m_files.get(), path));
+}
+
+bool FilesScreen::canGoUp() const
+{
+    return m_files && m_files->phase() == FilesPhase::connected && !m_path.isEmpty();
+}
+
+void FilesScreen::onBack()
+{
+    if (!canGoUp()) {
+        close();
+        return;
+    }
+    browseRemoteFolder(m_listing && m_listing->parent ? *m_listing->parent : QString());
+}
+
+void FilesScreen::setSort(FsSort sort)
+{
+    m_sort = sort;
+    refresh();
+}
+
+QList<RemoteFileEntry> FilesScreen::shownEntries() const
+{
+    if (!m_files)
+        return {};
+    if (m_path.isEmpty())
+        return m_files->roots();
+    if (!m_listing)
+        return {};
+    return sortEntries(m_listing->entries, m_sort);
+}
+
+void FilesScreen::askThenFetchRemoteFile(const RemoteFileEntry &entry)
+{
+    startDetached([](QPointer<FilesScreen> self, RemoteFileEntry entry) -> QCoro::Task<> {
+        const QVariant answer = co_await showAppDialog(self, new FileChoiceDialog(entry));
+        if (!self || self->isFinished() || !answer.isValid() || !self->m_files)
+            co_return;
+        self->m_files->requestRemoteFile(entry, answer.toBool());
+    }(this, entry));
+}
+
+void FilesScreen::showRemoteFolderSize(const RemoteFileEntry &entry)
+{
+    if (!m_files || m_files->phase() != FilesPhase::connected)
+        return;
+    showSnackBar(this, remoteViewText(QStringLiteral("f.sizing")), 300000);
+    startDetached([](QPointer<FilesScreen> self, QPointer<FilesSession> files, RemoteFileEntry entry) -> QCoro::Task<> {
+        const FilesSession::FolderMeasure measure = co_await files->measureRemoteFolder(entry);
+        if (!self || self->isFinished())
+            co_return;
+        QString text = remoteViewText(QStringLiteral("f.sizeOf"), {{QStringLiteral("name"), entry.name},
+                                                                   {QStringLiteral("size"), formatByteSize(measure.bytes)},
+                                                                   {QStringLiteral("n"), QString::number(measure.files)}});
+        if (measure.partial)
+            text += remoteViewText(QStringLiteral("f.sizePartial"));
+        showSnackBar(self, text, 8000);
+    }(this, m_files.get(), entry));
+}
+
+QString FilesScreen::statusText() const
+{
+    const FilesPhase phase = m_files ? m_files->phase() : FilesPhase::starting;
+    if (phase == FilesPhase::starting || phase == FilesPhase::connected) {
+        const QString name = m_device.childName.isEmpty() ? m_device.name : m_device.childName;
+        return remoteViewText(QStringLiteral("f.connecting"), {{QStringLiteral("name"), name}});
+    }
+    if (phase == FilesPhase::ended)
+        return remoteViewText(QStringLiteral("f.ended"));
+    const QString reason = m_files->endReason().value_or(QString());
+    if (reason == QLatin1String("offline"))
+        return remoteViewText(QStringLiteral("f.offline"));
+    if (reason == QLatin1String("noAnswer") || reason == QLatin1String("unsupported"))
+        return remoteViewText(QStringLiteral("f.noAnswer"));
+    return remoteViewText(QStringLiteral("f.failed"));
+}
+
+QWidget *FilesScreen::makeRow(const RemoteFileEntry &entry, QWidget *parent)
+{
+    const bool atPlaces = m_path.isEmpty();
+    auto *row = new EntryRow(
+        [this, entry] {
+            if (entry.isDir)
+                browseRemoteFolder(entry.path);
+            else
+                askThenFetchRemoteFile(entry);
+        },
+        parent);
+    row->setProperty("entryPath", entry.path);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 6, 12, 6);
+    const FileTypeIcon icon = fileTypeIcon(entry);
+    auto *glyph = label(atPlaces ? QStringLiteral("🗄") : fileTypeGlyph(icon), QStringLiteral("entry.icon"),
+                        entry.isDir ? QStringLiteral("glyph accent") : QStringLiteral("glyph"), row);
+    glyph->setProperty("fileIcon", atPlaces ? QStringLiteral("storage") : toString(icon));
+    h->addWidget(glyph);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *title = label(entry.name, QStringLiteral("entry.name"), QString(), row);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title->setToolTip(entry.name);
+    texts->addWidget(title);
+    if (!atPlaces) {
+        auto *details = label(entryDetailsText(entry), QStringLiteral("entry.details"), QStringLiteral("secondary caption"), row);
+        details->setVisible(!details->text().isEmpty());
+        texts->addWidget(details);
+    }
+    h->addLayout(texts, 1);
+    if (!entry.isDir) {
+        auto *get = new QPushButton(QStringLiteral("⬇"), row);
+        get->setObjectName(QStringLiteral("entry.get"));
+        get->setToolTip(remoteViewText(QStringLiteral("f.get")));
+        setStyleRole(get, QStringLiteral("text"));
+        connect(get, &QPushButton::clicked, this, [this, entry] {
+            if (m_files)
+                m_files->requestRemoteFile(entry, false);
+        });
+        h->addWidget(get);
+    } else if (atPlaces) {
+        h->addWidget(label(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"),
+                           QStringLiteral("entry.arrow"), QStringLiteral("secondary"), row));
+    } else {
+        auto *menu = new QToolButton(row);
+        menu->setObjectName(QStringLiteral("entry.menu"));
+        menu->setText(QStringLiteral("⋮"));
+        menu->setPopupMode(QToolButton::InstantPopup);
+        setStyleRole(menu, QStringLiteral("menuButton"));
+        auto *m = new QMenu(menu);
+        QAction *getFolder = m->addAction(remoteViewText(QStringLiteral("f.getFolder")));
+        getFolder->setObjectName(QStringLiteral("entry.getFolder"));
+        getFolder->setEnabled(!m_files || !m_files->folderDownload());
+        QAction *size = m->addAction(remoteViewText(QStringLiteral("f.size")));
+        size->setObjectName(QStringLiteral("entry.size"));
+        connect(getFolder, &QAction::triggered, this, [this, entry] {
+            if (m_files)
+                startDetached(m_files->downloadRemoteFolder(entry));
+        });
+        connect(size, &QAction::triggered, this, [this, entry] { showRemoteFolderSize(entry); });
+        menu->setMenu(m);
+        h->addWidget(menu);
+    }
+    return row;
+}
+
+void FilesScreen::setupContent()
+{
+    auto *layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QWidget(body());
+    header->setObjectName(QStringLiteral("files.header"));
+    auto *hl = new QHBoxLayout(header);
+    hl->setContentsMargins(0, 0, 8, 0);
+    auto *top = new ScreenTopBar(this, remoteViewText(QStringLiteral("f.title"), {{QStringLiteral("name"), m_device.name}}), header);
+    hl->addWidget(top, 1);
+    m_saveTo = new QPushButton(QStringLiteral("📂"), header);
+    m_saveTo->setObjectName(QStringLiteral("files.saveTo"));
+    m_saveTo->setToolTip(remoteViewText(QStringLiteral("f.saveTo")));
+    setStyleRole(m_saveTo, QStringLiteral("text"));
+    connect(m_saveTo, &QPushButton::clicked, this, [this] {
+        startDetached([](QPointer<FilesScreen> self) -> QCoro::Task<> {
+            const bool changed = co_await chooseFilesSaveFolder(self.data());
+            if (changed && self && !self->isFinished())
+                self->refresh();
+        }(this));
+    });
+    hl->addWidget(m_saveTo);
+    m_sortMenu = new QToolButton(header);
+    m_sortMenu->setObjectName(QStringLiteral("files.sort"));
+    m_sortMenu->setText(QStringLiteral("⇅"));
+    m_sortMenu->setToolTip(remoteViewText(QStringLiteral("f.sort")));
+    m_sortMenu->setPopupMode(QToolButton::InstantPopup);
+    setStyleRole(m_sortMenu, QStringLiteral("menuButton"));
+    auto *sortMenu = new QMenu(m_sortMenu);
+    for (FsSort s : {FsSort::name, FsSort::newest, FsSort::largest}) {
+        QAction *a = sortMenu->addAction(remoteViewText(sortTextKey(s)));
+        a->setObjectName(QStringLiteral("files.") + sortTextKey(s));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, s] { setSort(s); });
+    }
+    m_sortMenu->setMenu(sortMenu);
+    hl->addWidget(m_sortMenu);
+    m_end = new QPushButton(QStringLiteral("■ ") + remoteViewText(QStringLiteral("f.end")), header);
+    m_end->setObjectName(QStringLiteral("files.end"));
+    setStyleRole(m_end, QStringLiteral("text"));
+    connect(m_end, &QPushButton::clicked, this, [this] {
+        if (m_files)
+            startDetached(m_files->end());
+    });
+    hl->addWidget(m_end);
+    layout->addWidget(header);
+
+    m_main = new QStackedWidget(body());
+    layout->addWidget(m_main, 1);
+
+    // Status view.
+    auto *status = new QWidget(m_main);
+    status->setObjectName(QStringLiteral("files.status"));
+    auto *sv = new QVBoxLayout(status);
+    sv->setContentsMargins(48, 24, 48, 24);
+    sv->addStretch(1);
+    m_statusIcon = label(QString(), QStringLiteral("files.statusIcon"), QStringLiteral("hero"), status);
+    m_statusIcon->setAlignment(Qt::AlignCenter);
+    sv->addWidget(m_statusIcon);
+    m_statusText = label(QString(), QStringLiteral("files.statusText"), QStringLiteral("sheetTitle"), status);
+    m_statusText->setAlignment(Qt::AlignCenter);
+    m_statusText->setWordWrap(true);
+    m_statusText->setMaximumWidth(460);
+    sv->addWidget(m_statusText, 0, Qt::AlignHCenter);
+    auto *note = label(remoteViewText(QStringLiteral("f.note")), QStringLiteral("files.note"), QStringLiteral("secondary caption"), status);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setMaximumWidth(460);
+    sv->addWidget(note, 0, Qt::AlignHCenter);
+    m_retry = new QPushButton(QStringLiteral("⟳ ") + remoteViewText(QStringLiteral("f.retry")), status);
+    m_retry->setObjectName(QStringLiteral("files.retry"));
+    setStyleRole(m_retry, QStringLiteral("filled"));
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(this, &FilesScreen::restartFilesSession, Qt::QueuedConnection);
+    });
+    sv->addWidget(m_retry, 0, Qt::AlignHCenter);
+    sv->addStretch(2);
+    m_main->addWidget(status);
+
+    // Access notice.
+    m_accessNotice = label(QString(), QStringLiteral("files.access"), QString(), m_main);
+    m_accessNotice->setAlignment(Qt::AlignCenter);
+    m_accessNotice->setWordWrap(true);
+    m_accessNotice->setContentsMargins(48, 24, 48, 24);
+    m_main->addWidget(m_accessNotice);
+
+    // Browser view.
+    m_browser = new QWidget(m_main);
+    m_browser->setObjectName(QStringLiteral("files.browser"));
+    auto *bv = new QVBoxLayout(m_browser);
+    bv->setContentsMargins(0, 0, 0, 0);
+    bv->setSpacing(0);
+    auto *tile = new QWidget(m_browser);
+    tile->setObjectName(QStringLiteral("files.headerTile"));
+    auto *tl = new QHBoxLayout(tile);
+    tl->setContentsMargins(12, 8, 12, 8);
+    m_headerIcon = label(QStringLiteral("💻"), QStringLiteral("files.deviceIcon"), QStringLiteral("glyph"), tile);
+    tl->addWidget(m_headerIcon);
+    m_up = new QPushButton(QStringLiteral("⬑"), tile);
+    m_up->setObjectName(QStringLiteral("files.up"));
+    m_up->setToolTip(remoteViewText(QStringLiteral("f.up")));
+    setStyleRole(m_up, QStringLiteral("text"));
+    connect(m_up, &QPushButton::clicked, this, [this] {
+        browseRemoteFolder(m_listing && m_listing->parent ? *m_listing->parent : QString());
+    });
+    tl->addWidget(m_up);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    m_headerTitle = label(QString(), QStringLiteral("files.folderTitle"), QStringLiteral("bold"), tile);
+    m_headerTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(m_headerTitle);
+    m_headerSubtitle = label(QString(), QStringLiteral("files.folderPath"), QStringLiteral("secondary caption"), tile);
+    m_headerSubtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(m_headerSubtitle);
+    tl->addLayout(titles, 1);
+    bv->addWidget(tile);
+
+    m_banner = new QWidget(m_browser);
+    m_banner->setObjectName(QStringLiteral("files.banner"));
+    setStyleRole(m_banner, QStringLiteral("warningCard"));
+    auto *bl = new QHBoxLayout(m_banner);
+    m_bannerText = label(QString(), QStringLiteral("files.bannerText"), QString(), m_banner);
+    m_bannerText->setWordWrap(true);
+    bl->addWidget(m_bannerText, 1);
+    auto *ok = new QPushButton(QStringLiteral("OK"), m_banner);
+    ok->setObjectName(QStringLiteral("files.bannerOk"));
+    setStyleRole(ok, QStringLiteral("text"));
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (m_files)
+            m_files->clearLastGetError();
+    });
+    bl->addWidget(ok);
+    bv->addWidget(m_banner);
+
+    m_content = new QStackedWidget(m_browser);
+    auto *busyPage = new QWidget(m_content);
+    auto *busyLayout = new QVBoxLayout(busyPage);
+    auto *busy = new QProgressBar(busyPage);
+    busy->setObjectName(QStringLiteral("files.loading"));
+    busy->setRange(0, 0);
+    busy->setMaximumWidth(160);
+    busyLayout->addWidget(busy, 0, Qt::AlignCenter);
+    m_content->addWidget(busyPage);
+    m_contentNotice = label(QString(), QStringLiteral("files.notice"), QStringLiteral("secondary"), m_content);
+    m_contentNotice->setAlignment(Qt::AlignCenter);
+    m_contentNotice->setWordWrap(true);
+    m_content->addWidget(m_contentNotice);
+    auto *listPage = new QWidget(m_content);
+    auto *lp = new QVBoxLayout(listPage);
+    lp->setContentsMargins(0, 0, 0, 8);
+    lp->setSpacing(0);
+    m_list = new ModelWidgetList(&m_model, [this](const QModelIndex &index, QWidget *parent) {
+        return makeRow(m_model.items().at(index.row()), parent);
+    }, {}, listPage);
+    m_list->setObjectName(QStringLiteral("files.list"));
+    lp->addWidget(m_list);
+    m_more = label(remoteViewText(QStringLiteral("f.more"), {{QStringLiteral("n"), QStringLiteral("2000")}}),
+                   QStringLiteral("files.more"), QStringLiteral("secondary caption"), listPage);
+    m_more->setContentsMargins(16, 8, 16, 8);
+    m_more->setWordWrap(true);
+    lp->addWidget(m_more);
+    lp->addStretch(1);
+    m_content->addWidget(verticalScrollArea(listPage, m_content));
+    bv->addWidget(m_content, 1);
+    m_main->addWidget(m_browser);
+
+    m_panel = new FilesTransferPanel(body());
+    m_panel->setSession(m_files.get());
+    layout->addWidget(m_panel);
+}
+
+void FilesScreen::apply()
+{
+    if (!m_main)
+        return;
+    const FilesPhase phase = m_files ? m_files->phase() : FilesPhase::ended;
+    const bool connected = phase == FilesPhase::connected;
+    m_saveTo->setVisible(connected);
+    m_sortMenu->setVisible(connected);
+    m_end->setVisible(phase == FilesPhase::starting || connected);
+    for (QAction *a : m_sortMenu->menu()->actions())
+        a->setChecked(a->objectName() == QStringLiteral("files.") + sortTextKey(m_sort));
+    m_panel->setSession(m_files.get());
+
+    if (!connected) {
+        m_statusIcon->setText(phase == FilesPhase::starting ? QStringLiteral("⏳") : phase == FilesPhase::ended ? QStringLiteral("⏹")
+                                                                                                               : QStringLiteral("⚠"));
+        m_statusText->setText(statusText());
+        const bool final = phase == FilesPhase::ended || phase == FilesPhase::failed;
+        m_retry->setVisible(final && m_files && m_files->endReason() != QLatin1String("forbidden"));
+        m_main->setCurrentIndex(0);
+        return;
+    }
+    const QString access = m_files->access();
+    if (access == QLatin1String("none") || access == QLatin1String("locked")) {
+        m_accessNotice->setText(remoteViewText(access == QLatin1String("none") ? QStringLiteral("f.permission")
+                                                                                : QStringLiteral("f.storageLocked")));
+        m_main->setCurrentIndex(1);
+        return;
+    }
+    m_main->setCurrentIndex(2);
+    const bool atPlaces = m_path.isEmpty();
+    m_headerIcon->setVisible(atPlaces);
+    m_up->setVisible(!atPlaces);
+    m_headerTitle->setText(atPlaces ? remoteViewText(QStringLiteral("f.places")) : folderTitle(m_path));
+    m_headerSubtitle->setText(m_path);
+    m_headerSubtitle->setVisible(!atPlaces);
+    const auto &getError = m_files->lastGetError();
+    m_banner->setVisible(getError.has_value());
+    if (getError)
+        m_bannerText->setText(getErrorText(*getError));
+
+    // Rows are built for the places or for a folder: a switch builds them anew.
+    if (m_list->property("atPlaces").isValid() && m_list->property("atPlaces").toBool() != atPlaces)
+        m_model.setItems({});
+    m_list->setProperty("atPlaces", atPlaces);
+    const std::optional<FolderListing> listing = atPlaces ? std::optional<FolderListing>(FolderListing{}) : m_listing;
+    if (!atPlaces && m_loading) {
+        m_content->setCurrentIndex(0);
+        return;
+    }
+    if (listing && listing->error) {
+        m_contentNotice->setText(QStringLiteral("⚠\n") + listingErrorText(*listing->error));
+        m_content->setCurrentIndex(1);
+        return;
+    }
+    const QList<RemoteFileEntry> entries = shownEntries();
+    if (entries.isEmpty()) {
+        m_contentNotice->setText(QStringLiteral("📁\n") + remoteViewText(QStringLiteral("f.empty")));
+        m_content->setCurrentIndex(1);
+        return;
+    }
+    m_model.setItems(entries);
+    m_more->setVisible(!atPlaces && listing && listing->more);
+    const bool folderRunning = m_files->folderDownload().has_value();
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (QWidget *row = m_list->rowWidget(i)) {
+            for (QAction *a : row->findChildren<QAction *>(QStringLiteral("entry.getFolder")))
+                a->setEnabled(!folderRunning);
+        }
+    }
+    m_content->setCurrentIndex(2);
+}

@@ -1,0 +1,174 @@
+// Screenshots of a child's screen, 1920 x 1080 JPEG:
+//  - a thumbnail decoded 400 wide while reading (decodeThumbnail), as a
+//    ratio to a full decode followed by scaling to 400 wide in the same run
+//    (aim: at most 0.35);
+//  - scrolling the hour list of a day of 1,440 screenshots from top to
+//    bottom, one step a frame: the median frame (scroll and repaint) as a
+//    ratio to a 16 ms frame (aim: at most 0.5);
+//  - paging the full-size viewer to a neighbour that is already fetched:
+//    the slowest repaint of the paging as a ratio to a 16 ms frame (aim: at
+//    most 1).
+
+#include "bench/bench_support.h"
+#include "app/reports/screenshot_hour_list.h"
+#include "app/reports/screenshot_image_cache.h"
+#include "app/reports/screenshot_viewer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using benchsupport::median;
+
+// A screen-like picture: bands of colour, text and fine lines.
+const QByteArray &screenJpeg()
+{
+    static const QByteArray bytes = [] {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        QPainter p(&image);
+        for (int y = 0; y < 1080; y += 40)
+            p.fillRect(0, y, 1920, 40, QColor::fromHsv((y / 40 * 23) % 360, 60, 230));
+        p.setPen(Qt::black);
+        for (int y = 20; y < 1080; y += 24)
+            p.drawText(30, y, QStringLiteral("Homework — chapter %1, exercise %2, notes and links").arg(y).arg(y % 7));
+        for (int x = 0; x < 1920; x += 9)
+            p.drawLine(x, 900, x + 40, 1080);
+        p.end();
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 80);
+        return out;
+    }();
+    return bytes;
+}
+
+struct Results {
+    double fullMs = 0;
+    double scaledMs = 0;
+} g;
+
+void BM_FullDecodeThenScale(benchmark::State &state)
+{
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QImage small = decodeScreenshot(screenJpeg()).scaledToWidth(400, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(small);
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    g.fullMs = median(samples);
+}
+
+void BM_DecodeThumbnail(benchmark::State &state)
+{
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QImage small = decodeThumbnail(screenJpeg());
+        benchmark::DoNotOptimize(small);
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    g.scaledMs = median(samples);
+    state.counters["ratio_to_full_decode"] = g.scaledMs / std::max(1e-9, g.fullMs);
+}
+
+QList<ScreenshotEntry> fullDay()
+{
+    QList<ScreenshotEntry> shots;
+    const QDateTime start(QDate(2026, 3, 2), QTime(0, 0));
+    for (int i = 0; i < 1440; ++i)
+        shots.append({i + 1, start.addSecs(qint64(i) * 60)});
+    return shots;
+}
+
+void BM_ScrollFullDay(benchmark::State &state)
+{
+    const QImage thumb = decodeThumbnail(screenJpeg());
+    const QList<ScreenshotEntry> shots = fullDay();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        // Thumbnails answer at once, as from a warm cache.
+        ScreenshotHourList list(shots, 60, [thumb](qint64, std::function<void(QImage)> done) { done(thumb); },
+                                [](QList<ScreenshotEntry>, int) {});
+        list.resize(1000, 800);
+        list.show();
+        benchsupport::settle();
+        QScrollBar *bar = list.scrollArea()->verticalScrollBar();
+        QWidget *viewport = list.scrollArea()->viewport();
+        for (int value = 0; value <= bar->maximum(); value += 240) {
+            QElapsedTimer t;
+            t.start();
+            bar->setValue(value);
+            viewport->repaint();
+            frames.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        state.SetIterationTime(median(frames) / 1000.0);
+    }
+    state.counters["ratio_to_16ms"] = median(frames) / 16.0;
+}
+
+QCoro::Task<QByteArray> readyBytes()
+{
+    co_return screenJpeg();
+}
+
+void BM_PageToFetchedNeighbour(benchmark::State &state)
+{
+    QList<ScreenshotEntry> shots = fullDay().mid(0, 12);
+    std::reverse(shots.begin(), shots.end());
+    std::vector<double> worst;
+    for (auto _ : state) {
+        ScreenshotViewer viewer(shots, 3, [](qint64) { return readyBytes(); });
+        viewer.resize(1280, 800);
+        viewer.show();
+        // The shown image and its neighbours fetched and decoded.
+        for (int i = 0; i < 200 && !viewer.cache().contains(shots.at(5).id); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        benchsupport::settle();
+        auto *pager = viewer.findChild<QWidget *>(QStringLiteral("screenshotViewer.pager"));
+        double slowest = 0;
+        viewer.showShotAt(4);
+        while (viewer.isPaging()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 16);
+            QElapsedTimer t;
+            t.start();
+            pager->repaint();
+            slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
+        }
+        worst.push_back(slowest);
+        state.SetIterationTime(slowest / 1000.0);
+    }
+    state.counters["ratio_to_16ms"] = median(worst) / 16.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DecodeThumbnail)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ScrollFullDay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PageToFetchedNeighbour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
