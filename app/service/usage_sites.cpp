@@ -138,11 +138,13 @@ QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QSt
 {
     QList<SiteUsage> sites;
     QHash<QString, qsizetype> index;
-    auto add = [&](const QString &host) {
+    // A host's number or times come with it: both maps are walked in key
+    // order side by side, so no host is looked up in them.
+    auto add = [&](const QString &host, const int *number, const QList<int> *hostTimes) {
         auto key = siteKeys.constFind(host);
         if (key == siteKeys.cend())
             key = siteKeys.insert(host, siteOf(host, serviceHost));
-        const QString name = *key;
+        const QString &name = *key;
         if (name.isEmpty())
             return;
         auto found = index.constFind(name);
@@ -151,20 +153,27 @@ QList<SiteUsage> groupAppUsage(const QMap<QString, int> &numbers, const QMap<QSt
             sites.append(SiteUsage{name, 0, {}, {}});
         }
         SiteUsage &site = sites[*found];
-        const auto hostTimes = times.constFind(host);
-        if (numbers.contains(host))
-            site.total += numbers.value(host);
-        else if (hostTimes != times.cend())
+        if (number)
+            site.total += *number;
+        else if (hostTimes)
             site.total += int(hostTimes->size());
         site.members.append(host); // each host comes once: times-only hosts are not in numbers
-        if (hostTimes != times.cend())
+        if (hostTimes)
             site.times.append(*hostTimes);
     };
-    for (auto it = numbers.begin(); it != numbers.end(); ++it)
-        add(it.key());
-    for (auto it = times.begin(); it != times.end(); ++it) {
-        if (!numbers.contains(it.key()))
-            add(it.key());
+    auto withTimes = times.constBegin();
+    for (auto it = numbers.constBegin(); it != numbers.constEnd(); ++it) {
+        while (withTimes != times.constEnd() && withTimes.key() < it.key())
+            ++withTimes;
+        const bool timed = withTimes != times.constEnd() && withTimes.key() == it.key();
+        add(it.key(), &it.value(), timed ? &withTimes.value() : nullptr);
+    }
+    auto withNumber = numbers.constBegin();
+    for (auto it = times.constBegin(); it != times.constEnd(); ++it) {
+        while (withNumber != numbers.constEnd() && withNumber.key() < it.key())
+            ++withNumber;
+        if (withNumber == numbers.constEnd() || withNumber.key() != it.key())
+            add(it.key(), nullptr, &it.value());
     }
     for (SiteUsage &site : sites) {
         std::sort(site.times.begin(), site.times.end());

@@ -1,7 +1,8 @@
 // Usage reports of a heavy day: 300 apps with hours, 2,000 hosts over 400
 // sites, 20,000 visit times, 40 browsed sites.
 //  - parseUsageDay of the day's object, as a ratio to QJsonDocument::fromJson
-//    of the same bytes in the same run (aim: at most 1.5);
+//    of the same bytes in the same run (aim: at most 1.5), and groupAppUsage
+//    of its hosts and times against the same baseline;
 //  - building and first painting the web history by hour for that day, and
 //    the weekly tab's content over 14 such days, each from the call to the
 //    window laid out and painted offscreen, as a ratio to a 16 ms frame
@@ -13,6 +14,7 @@
 #include "app/reports/weekly_usage.h"
 #include "app/reports/weekly_usage_tab.h"
 #include "app/service/usage_day.h"
+#include "app/service/usage_sites.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,6 +122,22 @@ void BM_ParseUsageDay(benchmark::State &state)
     state.counters["ratio_to_fromJson"] = g.parseMs / std::max(1e-9, g.fromJsonMs);
 }
 
+// Grouping the day's 2,000 hosts and their visit times into sites.
+void BM_GroupAppUsage(benchmark::State &state)
+{
+    const UsageDay day = parseUsageDay(QStringLiteral("2026-03-02"), QJsonDocument::fromJson(heavyBytes()).object());
+    const QString serviceHost = serviceHostName();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QList<SiteUsage> sites = groupAppUsage(day.domains, day.visits, serviceHost);
+        benchmark::DoNotOptimize(sites);
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    state.counters["ratio_to_fromJson"] = median(samples) / std::max(1e-9, g.fromJsonMs);
+}
+
 void BM_WebHistoryByHour(benchmark::State &state)
 {
     WebHistoryInputs inputs;
@@ -188,6 +206,7 @@ void BM_WeeklyTab(benchmark::State &state)
 
 BENCHMARK(BM_FromJson)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ParseUsageDay)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_GroupAppUsage)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_WebHistoryByHour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_WeeklySummary)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WeeklyTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

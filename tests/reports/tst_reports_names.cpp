@@ -3,6 +3,10 @@
 
 #include <QTest>
 
+using HostNumbers = QMap<QString, int>;
+using HostTimes = QMap<QString, QList<int>>;
+Q_DECLARE_METATYPE(SiteUsage)
+
 class TestReportsNames : public QObject {
     Q_OBJECT
 
@@ -54,6 +58,26 @@ private Q_SLOTS:
         QCOMPARE(sites.at(0).members, (QStringList{"m.youtube.com", "www.youtube.com", "music.youtube.com"}));
         QCOMPARE(sites.at(1), (SiteUsage{"wikipedia.org", 2, {}, {"wikipedia.org"}}));
         QVERIFY(groupAppUsage({}, {}, {}).isEmpty());
+    }
+
+    // Hosts of one map all before or all after the other's, and hosts in both.
+    void groupsHostsFromBothMaps_data()
+    {
+        QTest::addColumn<HostNumbers>("numbers");
+        QTest::addColumn<HostTimes>("times");
+        QTest::addColumn<SiteUsage>("site");
+        QTest::newRow("times-only host first") << HostNumbers{{"z.site.com", 2}} << HostTimes{{"a.site.com", {5}}}
+                                               << SiteUsage{"site.com", 3, {5}, {"z.site.com", "a.site.com"}};
+        QTest::newRow("times-only host last")
+            << HostNumbers{{"a.site.com", 2}} << HostTimes{{"a.site.com", {9}}, {"z.site.com", {5, 5}}}
+            << SiteUsage{"site.com", 4, {5, 9}, {"a.site.com", "z.site.com"}};
+    }
+    void groupsHostsFromBothMaps()
+    {
+        QFETCH(HostNumbers, numbers);
+        QFETCH(HostTimes, times);
+        QFETCH(SiteUsage, site);
+        QCOMPARE(groupAppUsage(numbers, times, QStringLiteral("api.tarnevolt.test")), QList<SiteUsage>{site});
     }
 
     void ownAndSystemProcesses_data()
