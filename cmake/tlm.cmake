@@ -76,8 +76,10 @@ function(tlm_add_test area unit)
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${area};${ARG_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLM_TEST_ROOT=${PROJECT_SOURCE_DIR}")
-  # The areas the sanitizer build runs (its test preset filters by the same names).
-  if(area MATCHES "^(engine|service|account)$" AND TARGET tlm_sanitized_tests)
+  # The areas and parsers the sanitizer build runs (its test preset filters
+  # by the same names).
+  if((area MATCHES "^(engine|service|account)$" OR target MATCHES "^tst_live_file_names$")
+     AND TARGET tlm_sanitized_tests)
     add_dependencies(tlm_sanitized_tests ${target})
   endif()
 endfunction()

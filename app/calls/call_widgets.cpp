@@ -11,6 +11,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A round button that asks for its own size: the style sheet's general
+// button rule lowers a fixed minimum height once polished, which let the
+// layout squeeze the circle into a rectangle.
+class RoundButton : public QPushButton {
+public:
+    RoundButton(int side, QWidget *parent) : QPushButton(parent), m_side(side) { setFixedSize(side, side); }
+    QSize sizeHint() const override { return {m_side, m_side}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int m_side;
+};
+
+} // namespace
+
 RoundAction::RoundAction(const QString &name, int size, const QString &roles, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name + QStringLiteral(".action"));
@@ -18,9 +35,8 @@ RoundAction::RoundAction(const QString &name, int size, const QString &roles, QW
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 0, 4, 0);
     column->setSpacing(6);
-    m_button = new QPushButton(this);
+    m_button = new RoundButton(size, this);
     m_button->setObjectName(name);
-    m_button->setFixedSize(size, size);
     m_button->setCursor(Qt::PointingHandCursor);
     setStyleRole(m_button, roles);
     column->addWidget(m_button, 0, Qt::AlignHCenter);

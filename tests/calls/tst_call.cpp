@@ -156,6 +156,7 @@ private Q_SLOTS:
 
         // Flags on open, then after each switch.
         QTRY_COMPARE(f->child->flagsReceived().value(0), QStringLiteral("{\"mic\":true,\"video\":true}"));
+        QTRY_COMPARE(f->find<QAbstractButton>("call.mic")->size(), QSize(60, 60));
         f->find<QAbstractButton>("call.mic")->click();
         QTRY_COMPARE(f->child->flagsReceived().value(1), QStringLiteral("{\"mic\":false,\"video\":true}"));
         QCOMPARE(f->find<QLabel>("call.mic.label")->text(), QStringLiteral("Unmute"));

@@ -575,6 +575,9 @@ private Q_SLOTS:
         open(video, QStringLiteral("gc-4"));
         QTRY_COMPARE(phase(), named(GroupCallPhase::live));
         QVERIFY(f->find<QAbstractButton>("gcall.mic"));
+        // The round controls keep their full size once shown (a bar placed
+        // at its earlier height squeezed them into rectangles).
+        QTRY_COMPARE(f->find<QAbstractButton>("gcall.mic")->size(), QSize(58, 58));
         QCOMPARE(bool(f->find<QAbstractButton>("gcall.camera")), controls);
         QCOMPARE(bool(f->find<QAbstractButton>("gcall.flip")), controls);
         QCOMPARE(call()->camOn(), !noCamera);
