@@ -13,6 +13,7 @@
 #include "app/service/signed_in_session.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -89,6 +90,7 @@ void DeviceChatScreen::setupContent()
     const PageBar top = pageBar(this, QString(), body());
     m_title = top.title;
     m_title->setObjectName(QStringLiteral("deviceChatTitle"));
+    m_title->installEventFilter(this);
     column->addWidget(top.bar);
     if (m_extraControl) {
         m_extraControl->setParent(top.bar);
@@ -107,11 +109,24 @@ void DeviceChatScreen::apply()
 {
     const ChildDevice *device = m_session.store().state().device(m_deviceId);
     const QString name = !device ? QString() : !device->childName.isEmpty() ? device->childName : device->name;
-    const QString title = liveSessionText(QStringLiteral("chat.title"), {{QStringLiteral("child"), name}});
-    const QString elided = m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(80, m_title->width()));
+    m_fullTitle = liveSessionText(QStringLiteral("chat.title"), {{QStringLiteral("child"), name}});
+    m_title->setToolTip(m_fullTitle);
+    showTitle();
+}
+
+void DeviceChatScreen::showTitle()
+{
+    const QString elided = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, qMax(80, m_title->width()));
     if (m_title->text() != elided)
         m_title->setText(elided);
-    m_title->setToolTip(title);
+}
+
+bool DeviceChatScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The title's width is known only once laid out, and changes with the window.
+    if (watched == m_title && event->type() == QEvent::Resize)
+        showTitle();
+    return Screen::eventFilter(watched, event);
 }
 
 DeviceChatScreen *openDeviceChat(SignedInSession &session, const QString &deviceId, QWidget *context)

@@ -27,8 +27,10 @@ public:
 protected:
     void setupContent() override;
     void apply() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showTitle();
     void receive(const DeviceChatMessage &message, bool scroll);
     void teardown();
 
@@ -39,6 +41,7 @@ private:
     QPointer<QWidget> m_extraControl;
     QPointer<QWidget> m_extraPanel;
     QLabel *m_title = nullptr;
+    QString m_fullTitle; // elided to the title's width whenever that changes
     bool m_tornDown = false;
 };
 

@@ -385,6 +385,11 @@ private Q_SLOTS:
         QCOMPARE(f->groups().openGroupId, std::nullopt);
 
         auto *pc = openDeviceChat(*f->session, "dev-pc-minh", f->home);
+        // The title is elided to its laid-out width, not the width it had
+        // before the page was first shown.
+        auto *title = pc->findChild<QLabel *>(QStringLiteral("deviceChatTitle"));
+        QTRY_VERIFY(title->width() > title->fontMetrics().horizontalAdvance(title->toolTip()));
+        QTRY_COMPARE(title->text(), title->toolTip());
         auto *phone = openDeviceChat(*f->session, "dev-phone-lan", pc);
         pc->close();
         QCOMPARE(f->store->state().openChatDeviceId, QStringLiteral("dev-phone-lan"));
