@@ -216,7 +216,7 @@ QCoro::Task<> CameraSession::setupPeerConnection(int attempt)
     try {
         std::unique_ptr<webrtc::PeerConnection> pc = m_engine.createPeerConnection(peerConfiguration(m_ice));
         if (!isActive() || attempt != m_attempt) {
-            retirePeer(std::move(pc));
+            retirePeerConnection(std::move(pc));
         } else {
             m_pc = std::move(pc);
             webrtc::PeerConnection *raw = m_pc.get();
@@ -303,14 +303,14 @@ QCoro::Task<> CameraSession::applyRemoteSignal(QVariantMap data, int attempt)
             co_return;
         m_candidates.answered(m_pc.get());
     }
-    if (const std::optional<webrtc::IceCandidate> candidate = candidateIn(data))
+    if (const std::optional<webrtc::IceCandidate> candidate = iceCandidateOfSignal(data))
         m_candidates.take(m_pc.get(), *candidate);
 }
 
 void CameraSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)
 {
     if (!candidate.candidate.isEmpty())
-        sendOrQueueSignal(icePayload(candidate));
+        sendOrQueueSignal(iceSignalPayload(candidate));
 }
 
 // --- Connection, picture ----------------------------------------------------------
@@ -704,7 +704,7 @@ void CameraSession::teardownPeer()
     if (mic)
         mic->dispose();
     if (m_pc)
-        retirePeer(std::move(m_pc));
+        retirePeerConnection(std::move(m_pc));
     if (m_renderer)
         m_renderer->clear();
     // The remote stream's tracks belong to the closed connection; the

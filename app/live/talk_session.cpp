@@ -164,12 +164,12 @@ QCoro::Task<> TalkSession::setupPeer(int attempt)
     try {
         std::unique_ptr<webrtc::PeerConnection> pc = m_engine.createPeerConnection(peerConfiguration(m_ice));
         if (!isActive() || attempt != m_attempt) {
-            retirePeer(std::move(pc));
+            retirePeerConnection(std::move(pc));
         } else {
             // A repeated "ready" renegotiates: the connection it replaces is
             // closed, so the child never holds two that carry the voice.
             if (m_pc) {
-                retirePeer(std::move(m_pc));
+                retirePeerConnection(std::move(m_pc));
                 ++m_replaced;
             }
             m_channel.clear();
@@ -259,14 +259,14 @@ QCoro::Task<> TalkSession::applyRemoteSignal(QVariantMap data, int attempt)
             co_return;
         m_candidates.answered(m_pc.get());
     }
-    if (const std::optional<webrtc::IceCandidate> candidate = candidateIn(data))
+    if (const std::optional<webrtc::IceCandidate> candidate = iceCandidateOfSignal(data))
         m_candidates.take(m_pc.get(), *candidate);
 }
 
 void TalkSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)
 {
     if (!candidate.candidate.isEmpty())
-        sendOrQueueSignal(icePayload(candidate));
+        sendOrQueueSignal(iceSignalPayload(candidate));
 }
 
 void TalkSession::onPeerState(webrtc::PeerConnection *pc, webrtc::PeerConnectionState state)
@@ -449,7 +449,7 @@ void TalkSession::finish(TalkPhase finalPhase)
     if (mic)
         mic->dispose();
     if (pc)
-        retirePeer(std::move(pc));
+        retirePeerConnection(std::move(pc));
 }
 
 void TalkSession::dispose()
