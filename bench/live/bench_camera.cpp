@@ -4,10 +4,9 @@
 // the same offer and child peer) in the same run. Beside the ratio it
 // prints when each step of the camera's path was reached (medians, ms after
 // start): the start at the double, "ready" at the session, the offer at
-// the double, the child's answer, the connection. Both waits are
-// QTest::qWaitFor, which sleeps 10 ms between turns of the event loop: a
-// step that crosses to another turn (a socket write and its read, a reply
-// of the media layer) counts up to that much on either path.
+// the double, the child's answer, the connection. Both paths are waited
+// for with the same event loop, which handles each event as it comes.
+#include "bench/bench_support.h"
 #include "app/live/camera_session.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection.h"
@@ -62,7 +61,7 @@ double plainPairMs()
     QElapsedTimer clock;
     clock.start();
     tlmtest::runTask(signalling.offer());
-    (void)QTest::qWaitFor([&] { return renderer.hasFirstFrame(); }, 10000);
+    (void)benchsupport::waitUntil([&] { return renderer.hasFirstFrame(); }, 10000);
     const double ms = renderer.hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     parent->close();
     child.close();
@@ -104,18 +103,14 @@ double cameraStartMs(SignedInSession &session, LiveSessionPlayer &player, Steps 
     });
     clock.start();
     camera.start();
-    (void)QTest::qWaitFor([&] { return camera.firstFrameSeen(); }, 15000);
+    (void)benchsupport::waitUntil([&] { return camera.firstFrameSeen(); }, 15000);
     const double ms = camera.firstFrameSeen() ? clock.nsecsElapsed() / 1e6 : -1;
     tlmtest::runTask(camera.end());
     QTest::qWait(300);
     return ms;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
+using benchsupport::median;
 
 void BM_CameraStartToFirstPicture(benchmark::State &state)
 {
