@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 using flatjson::Data;
@@ -60,7 +61,8 @@ int utf8Length(const unsigned char *s, qsizetype left)
 
 // The text between the quotes written to `d` as UTF-16 (at most `size`
 // units: never more than bytes), escapes resolved as QJsonDocument does: an
-// unknown escape stands for its character, and each \uXXXX for one UTF-16
+// unknown escape stands for the byte after the backslash read as Latin-1
+// (also one of 0x80 or above), and each \uXXXX for one UTF-16
 // unit, so that surrogates pair up or stay alone as written. The bytes were
 // checked when read. Returns the number of units.
 qsizetype decodeInto(char16_t *d, const char *s, quint32 size, quint8 flags)
@@ -267,7 +269,16 @@ private:
         const auto [end, ec] = std::from_chars(start, p, d);
         if (ec != std::errc() || end != p || p == start)
             return fail(FlatJsonError::BadNumber);
-        m_data.nodes[push(Node::Number)].number = d == 0 ? 0.0 : d; // QJsonDocument reads "-0.0" as 0
+        Node &node = m_data.nodes[push(Node::Number)];
+        // So is any other whole value within the range of qint64 ("1.0",
+        // "1e2", "-0.0"); the rest stays a double.
+        constexpr double limit = 9223372036854775808.0; // 2^63
+        if (std::trunc(d) == d && d >= -limit && d < limit) {
+            node.flags = Node::Integer;
+            node.integer = qint64(d);
+        } else {
+            node.number = d;
+        }
         return true;
     }
 
@@ -295,10 +306,8 @@ private:
                             return fail(FlatJsonError::BadEscape);
                     }
                     m_p += 6;
-                } else if (e >= 0x80) {
-                    return fail(FlatJsonError::BadUtf8);
                 } else {
-                    m_p += 2;
+                    m_p += 2; // any other byte stands for itself, as a Latin-1 character
                 }
             } else if (c >= 0x80) {
                 const int n = utf8Length(reinterpret_cast<const unsigned char *>(m_p), m_end - m_p);

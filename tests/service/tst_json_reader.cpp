@@ -158,6 +158,8 @@ private Q_SLOTS:
             << QByteArray("[12345678901234567890, -9223372036854775808, 9223372036854775807, 9007199254740993, 1.5e300]");
         QTest::newRow("negative and fractional numbers")
             << QByteArray("[-0.5, -17, 0.1, 4.9e-324, 2.2250738585072014e-308, 1E+2, 1e-5, -0, -0.0]");
+        QTest::newRow("whole numbers written as doubles")
+            << QByteArray("[1.0, 1e2, 12345678901234567.890, 1e18, 1e19, -9.2233720368547758e18, 9.2233720368547758e18]");
         QTest::newRow("numbers QJsonDocument also takes") << QByteArray("[.5, 1., -.5, 1.e5]");
         QTest::newRow("number too large") << QByteArray("[1e400]");
         QTest::newRow("number too small") << QByteArray("[-1e-400]");
@@ -203,6 +205,7 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 continuation alone") << QByteArray("[\"\x80\"]");
         QTest::newRow("UTF-8 cut short") << QByteArray("[\"ab\xc3");
         QTest::newRow("escaped non-ASCII") << QByteArray("[\"\\\xc3\xa9\"]");
+        QTest::newRow("escaped byte of 0x80 or above") << QByteArray("[\"\\\x80\", \"\\\xed" "d\"]");
         QTest::newRow("UTF-8 outside a text") << QByteArray("[1]\xc3\xa9");
         QTest::newRow("duplicate keys") << QByteArray("{\"a\":1,\"b\":3,\"a\":2,\"c\":{\"x\":1,\"x\":[2]}}");
         QTest::newRow("escaped duplicate key") << QByteArray("{\"a\":1,\"\\u0061\":2}");
