@@ -155,6 +155,36 @@ auto accessInputs(const FamilyStore &store)
     return std::make_tuple(state.role, state.permissions, state.memberships, state.ownFamilyId);
 }
 
+// Sets the rule cards' titles, texts and on states from the rules'
+// inputs; a card the grid does not hold (apps and power on an iPhone) is
+// passed over.
+template<typename Rules>
+void showRuleValues(const Rules &rules, QWidget *grid)
+{
+    const S &s = currentCatalogue();
+    const auto &[screenTimeText, screenTimeOn, desktop, passwordSet, ios, powerText, powerOn, filters, editable] = rules;
+    Q_UNUSED(ios);
+    Q_UNUSED(editable);
+    const auto show = [grid](const QString &name, const QString &title, const QString &text, bool on) {
+        if (auto *card = grid->findChild<RuleCard *>(name))
+            card->setValues(title, text, on);
+    };
+    show(QStringLiteral("rule.screenTime"), s.rulesScreenTime(), screenTimeText, screenTimeOn);
+    show(QStringLiteral("rule.web"), s.webFilterTitle(), filters.webOn ? webFilterLevelLabel(filters.webLevel) : s.commonOff(),
+         filters.webOn);
+    QString appsText = filters.appsOn ? s.appsBlockedLimitedCount(filters.blockedApps, filters.limitedApps) : s.commonOff();
+    if (filters.installBlocked)
+        appsText += QStringLiteral(" · ") + s.installsBlockedState();
+    show(QStringLiteral("rule.apps"), s.appsGamesAndApps(), appsText, filters.appsOn || filters.installBlocked);
+    show(QStringLiteral("rule.schedules"), s.scheduleTitle(), s.schedulesOnCount(filters.enabledSchedules),
+         filters.enabledSchedules > 0);
+    show(QStringLiteral("rule.screenshots"), s.screenshotsShortTitle(),
+         filters.shotsOn ? s.screenshotsEveryMinutes(filters.shotsEveryMin) : s.commonOff(), filters.shotsOn);
+    show(QStringLiteral("rule.password"), desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
+         passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet);
+    show(QStringLiteral("rule.power"), s.powerAlertsTitle(), powerText, powerOn);
+}
+
 } // namespace
 
 DeviceDashboard::DeviceDashboard(SignedInSession &session, const ChildDevice &device, std::function<void()> openRequests,
@@ -438,7 +468,14 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                                            device.platform == DevicePlatform::ios, powerNotifySummary(policy),
                                            policy.notifyPowerOn || policy.notifyPowerOff, filterCardsOf(device),
                                            canEdit(m_state));
-        m_sections->add(QStringLiteral("rules"), rules, [this, rules](QWidget *page) { return ruleCards(rules, page); });
+        // The same cards show another device of the same kind.
+        const bool ios = device.platform == DevicePlatform::ios;
+        const bool shotsCard = std::get<7>(rules).shotsCard;
+        const bool editable = canEdit(m_state);
+        m_sections->add(
+            QStringLiteral("rules"), std::make_tuple(ios, shotsCard, editable),
+            [this, ios, shotsCard, editable](QWidget *page) { return ruleCards(ios, shotsCard, editable, page); },
+            [rules](QWidget *grid) { showRuleValues(rules, grid); });
         if (device.platform == DevicePlatform::ios && hasDeviceScreen(deviceRuleScreens::iosControls)) {
             const auto inputs = std::make_tuple(device.id, policy.ios, device.status.iosGroups, canEdit(m_state));
             m_sections->add(QStringLiteral("iosApps"), inputs, [this](QWidget *page) { return iosAppsCard(page); });
@@ -501,11 +538,10 @@ void DeviceDashboard::openTopApp(const QString &name)
     });
 }
 
-QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bool ios, bool editable,
+QList<QWidget *> DeviceDashboard::filterRuleCards(bool ios, bool shotsCard, bool editable,
                                                  const std::function<void(std::function<Screen *(const ChildDevice &)>)> &openIfAllowed,
                                                  QWidget *parent)
 {
-    const S &s = currentCatalogue();
     SignedInSession *session = &m_session;
     // A registered editor opened for the newest copy of the device.
     const auto opener = [session, openIfAllowed](const QString &name) {
@@ -524,8 +560,7 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bo
         startShown(this, putDevicePolicy(*session, current->id, std::move(next)));
     };
     QList<QWidget *> cards;
-    auto *web = new RuleCard(QStringLiteral("rule.web"), QStringLiteral("🌐"), s.webFilterTitle(),
-                             filters.webOn ? webFilterLevelLabel(filters.webLevel) : s.commonOff(), filters.webOn, parent);
+    auto *web = new RuleCard(QStringLiteral("rule.web"), QStringLiteral("🌐"), {}, {}, false, parent);
     connect(web, &RuleCard::tapped, this, opener(QStringLiteral("webFilter")));
     if (editable) {
         web->showSwitch();
@@ -535,11 +570,7 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bo
     }
     cards << web;
     if (!ios) {
-        QString appsText = filters.appsOn ? s.appsBlockedLimitedCount(filters.blockedApps, filters.limitedApps) : s.commonOff();
-        if (filters.installBlocked)
-            appsText += QStringLiteral(" · ") + s.installsBlockedState();
-        auto *apps = new RuleCard(QStringLiteral("rule.apps"), QStringLiteral("🎮"), s.appsGamesAndApps(), appsText,
-                                  filters.appsOn || filters.installBlocked, parent);
+        auto *apps = new RuleCard(QStringLiteral("rule.apps"), QStringLiteral("🎮"), {}, {}, false, parent);
         connect(apps, &RuleCard::tapped, this, opener(QStringLiteral("appRules")));
         if (editable) {
             apps->showSwitch();
@@ -554,14 +585,11 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(const FilterCards &filters, bo
         }
         cards << apps;
     }
-    auto *schedules = new RuleCard(QStringLiteral("rule.schedules"), QStringLiteral("🗓"), s.scheduleTitle(),
-                                   s.schedulesOnCount(filters.enabledSchedules), filters.enabledSchedules > 0, parent);
+    auto *schedules = new RuleCard(QStringLiteral("rule.schedules"), QStringLiteral("🗓"), {}, {}, false, parent);
     connect(schedules, &RuleCard::tapped, this, opener(QStringLiteral("schedules")));
     cards << schedules;
-    if (filters.shotsCard) {
-        auto *shots = new RuleCard(QStringLiteral("rule.screenshots"), QStringLiteral("▣"), s.screenshotsShortTitle(),
-                                   filters.shotsOn ? s.screenshotsEveryMinutes(filters.shotsEveryMin) : s.commonOff(),
-                                   filters.shotsOn, parent);
+    if (shotsCard) {
+        auto *shots = new RuleCard(QStringLiteral("rule.screenshots"), QStringLiteral("▣"), {}, {}, false, parent);
         connect(shots, &RuleCard::tapped, this, opener(QStringLiteral("screenshotSettings")));
         cards << shots;
     }
@@ -618,14 +646,10 @@ QWidget *DeviceDashboard::iosAppsCard(QWidget *parent)
     return apps;
 }
 
-template<typename Rules>
-QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
+QWidget *DeviceDashboard::ruleCards(bool ios, bool shotsCard, bool editable, QWidget *parent)
 {
-    const S &s = currentCatalogue();
-    const auto &[screenTimeText, screenTimeOn, desktop, passwordSet, ios, powerText, powerOn, filters, editable] = rules;
     QList<QWidget *> cards;
-    auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
-                                    screenTimeText, screenTimeOn, parent);
+    auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), {}, {}, false, parent);
     FamilyStore *state = &m_state;
     SignedInSession *session = &m_session;
     // Runs a card's action on the newest copy of the shown device for a
@@ -647,17 +671,14 @@ QWidget *DeviceDashboard::ruleCards(const Rules &rules, QWidget *parent)
         openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
     });
     cards << screenTime;
-    cards << filterRuleCards(filters, ios, editable, openIfAllowed, parent);
-    auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"),
-                                  desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
-                                  passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet, parent);
+    cards << filterRuleCards(ios, shotsCard, editable, openIfAllowed, parent);
+    auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"), {}, {}, false, parent);
     connect(password, &RuleCard::tapped, this, [this, session, openIfAllowed] {
         openIfAllowed([this, session](const ChildDevice &d) { return new ChildDevicePasswordScreen(*session, d, m_confirm); });
     });
     cards << password;
     if (!ios) {
-        auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), s.powerAlertsTitle(), powerText, powerOn,
-                                   parent);
+        auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), {}, {}, false, parent);
         connect(power, &RuleCard::tapped, this, [this, session, ifAllowed] {
             ifAllowed([this, session](const ChildDevice &d) {
                 SheetOptions options;

@@ -86,9 +86,10 @@ private:
     QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
     QWidget *addDeviceButton(const QString &childName, QWidget *parent);
     QWidget *locationSection(const QString &deviceId, QWidget *parent);
-    template<typename Rules>
-    QWidget *ruleCards(const Rules &rules, QWidget *parent);
-    QList<QWidget *> filterRuleCards(const FilterCards &filters, bool ios, bool editable,
+    // The rule cards for a device of that kind, their values set later
+    // (and again for every other device of the same kind).
+    QWidget *ruleCards(bool ios, bool shotsCard, bool editable, QWidget *parent);
+    QList<QWidget *> filterRuleCards(bool ios, bool shotsCard, bool editable,
                                      const std::function<void(std::function<Screen *(const ChildDevice &)>)> &openIfAllowed,
                                      QWidget *parent);
     QWidget *iosAppsCard(QWidget *parent);

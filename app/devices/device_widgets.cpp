@@ -144,18 +144,37 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     top->addWidget(pill);
     m_pill = pill;
     column->addLayout(top);
-    auto *titleLabel = new TextLabel(title, this);
-    setStyleRole(titleLabel, QStringLiteral("bold"));
-    column->addWidget(titleLabel);
-    auto *sub = new WrappedLabel(subtitle, this);
-    sub->setObjectName(name + QStringLiteral(".subtitle"));
-    setStyleRole(sub, QStringLiteral("muted"));
-    column->addWidget(sub);
+    m_title = new TextLabel(title, this);
+    setStyleRole(m_title, QStringLiteral("bold"));
+    column->addWidget(m_title);
+    m_subtitle = new WrappedLabel(subtitle, this);
+    m_subtitle->setObjectName(name + QStringLiteral(".subtitle"));
+    setStyleRole(m_subtitle, QStringLiteral("muted"));
+    column->addWidget(m_subtitle);
+}
+
+void RuleCard::setValues(const QString &title, const QString &subtitle, bool on)
+{
+    if (m_title->text() != title)
+        m_title->setText(title);
+    if (m_subtitle->text() != subtitle)
+        m_subtitle->setText(subtitle);
+    if (m_on == on)
+        return;
+    m_on = on;
+    const S &s = currentCatalogue();
+    m_pill->setText(on ? s.commonOn() : s.commonOff());
+    setStyleRole(m_pill, on ? QStringLiteral("pill on") : QStringLiteral("pill"));
+    if (m_switch) {
+        m_switch->setChecked(on);
+        m_switch->setAccessibleName(m_pill->text());
+    }
 }
 
 void RuleCard::showSwitch()
 {
     auto *toggle = new QCheckBox(this);
+    m_switch = toggle;
     toggle->setObjectName(objectName() + QStringLiteral(".switch"));
     toggle->setChecked(m_on);
     toggle->setAccessibleName(m_pill->text());

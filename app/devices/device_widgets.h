@@ -9,9 +9,8 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-
 class FamilyStore;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 struct ChildDevice;
@@ -80,12 +79,17 @@ public:
     RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
              QWidget *parent = nullptr);
     void showSwitch();
+    // Shows other values in the same widgets (another device's rule).
+    void setValues(const QString &title, const QString &subtitle, bool on);
 
 Q_SIGNALS:
     void switched(bool on);
 
 private:
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
     QLabel *m_pill = nullptr;
+    QCheckBox *m_switch = nullptr;
     bool m_on = false;
 };
 

@@ -16,7 +16,9 @@ class QBoxLayout;
 // section whose inputs are the same as in the last pass keeps its widget;
 // one whose inputs differ is built anew in its place; a kept section
 // (keep()) stays the same object and is updated in place; sections not
-// named any more go away. Inputs are any value with ==, e.g. a std::tuple.
+// named any more go away; a section added with its shape and an update is
+// kept while its shape stays and given its values on every pass. Inputs
+// are any value with ==, e.g. a std::tuple.
 class SectionColumn
 {
 public:
@@ -33,6 +35,13 @@ public:
     void add(const QString &key, const T &inputs, Make make)
     {
         addSection(key, std::make_shared<Inputs<T>>(inputs), std::move(make), {});
+    }
+    // Built anew when `shape` differs from the last pass's, else kept; given
+    // its values by `update` on every pass (the first too).
+    template<typename T>
+    void add(const QString &key, const T &shape, Make make, Update update)
+    {
+        addSection(key, std::make_shared<Inputs<T>>(shape), std::move(make), std::move(update));
     }
     // Built once, then updated by `update` on every pass (the first too).
     void keep(const QString &key, Make make, Update update)

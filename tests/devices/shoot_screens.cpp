@@ -2,7 +2,8 @@
 // the home screen, the device dashboard of a computer, a phone, a device
 // with issues and an iPhone, the rail, the install-block card, the device
 // password screen, the power-notification sheet, the lock screen and the
-// sign-in screen, from the records in dashboard_family. Run under Xvfb:
+// sign-in screen, from the records in dashboard_family; and the home
+// screen after picking the phone beside one opened on it. Run under Xvfb:
 //   devices_screenshots <dir> <light|dark> [language]
 // writes <dir>/<screen>-<brightness>-<language>.png.
 #include "app/account/local_lock_controller.h"
@@ -111,6 +112,14 @@ int main(int argc, char **argv)
     {
         auto r = root({1200, 800}, [&] { return new HomeScreen(session); });
         shoot(*r, dir + QStringLiteral("/home") + suffix);
+        // The phone picked: the dashboard shows it in the cards it kept, as
+        // a home screen opened on the phone does. (A home screen closes the
+        // session when it goes: the computer is picked again before.)
+        store.selectDevice(store.state().devices.at(1).id);
+        shoot(*r, dir + QStringLiteral("/home-switched") + suffix);
+        auto opened = root({1200, 800}, [&] { return new HomeScreen(session); });
+        shoot(*opened, dir + QStringLiteral("/home-phone") + suffix);
+        store.selectDevice(store.state().devices.at(0).id);
     }
     PublishedChildApps manifest;
     for (const auto &[name, index] :

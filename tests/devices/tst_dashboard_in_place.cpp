@@ -1,18 +1,23 @@
 // The dashboard on the home screen while the realtime channel pushes: a
 // status, a usage change and a new request change what they touch and
 // nothing else. The parent's scroll position and focus stay, and the
-// widgets whose values did not change are the same objects.
+// widgets whose values did not change are the same objects. Another device
+// of the same kind is shown in the same rule cards.
 #include "app/devices/device_dashboard.h"
+#include "app/devices/device_widgets.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/formatting.h"
 #include "app/service/family_store.h"
+#include "app/service/service_client.h"
 #include "app/service/signed_in_session.h"
+#include "tests/devices/dashboard_family.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/family/child_device_player.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -23,6 +28,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <QCoroTask>
 
 namespace {
 const QString kPc = QStringLiteral("dev-pc-minh");
@@ -42,6 +49,25 @@ QString labelText(QWidget *root, const char *name)
     auto *label = root->findChild<QLabel *>(QLatin1String(name));
     return label ? label->text() : QString();
 }
+
+// What the rule cards of a page say: each card's name with its texts and
+// its switch's state.
+QStringList ruleCardTexts(QWidget *page)
+{
+    QStringList shown;
+    for (RuleCard *card : page->findChildren<RuleCard *>()) {
+        QStringList texts;
+        for (QLabel *label : card->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(card))
+                texts << label->text();
+        }
+        if (auto *toggle = card->findChild<QCheckBox *>())
+            texts << (toggle->isChecked() ? QStringLiteral("[on]") : QStringLiteral("[off]"));
+        shown << card->objectName() + QLatin1String(": ") + texts.join(QLatin1String(" | "));
+    }
+    shown.sort();
+    return shown;
+}
 } // namespace
 
 class TestDashboardInPlace : public QObject {
@@ -51,6 +77,7 @@ private Q_SLOTS:
     void pushesKeepScrollFocusAndWidgets_data();
     void pushesKeepScrollFocusAndWidgets();
     void switchingDeviceKeepsTheHomeScreen();
+    void switchingKeepsRuleCardsOfTheSameKind();
 
 private:
     std::unique_ptr<RealtimeFixture> fx;
@@ -240,6 +267,95 @@ void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
         gone += w.isNull() ? 1 : 0;
     QCOMPARE(gone, 0);
     session->close();
+    setHomeTabContent(HomeTab::overview, {});
+}
+
+// From a computer to a phone the rule cards are the same objects showing
+// the phone's rules, as a page built for the phone shows them, and the
+// focused switch keeps the focus; an iPhone, whose rules are other cards,
+// gets its own.
+void TestDashboardInPlace::switchingKeepsRuleCardsOfTheSameKind()
+{
+    ServiceClient client([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("test"); });
+    SignedInSession session(client);
+    FamilyStore &store = session.store();
+    QJsonObject phone = dashboardfamily::phone();
+    // Other rules than the computer's: web filter and power alerts off.
+    QJsonObject policy = phone.value(QLatin1String("policy")).toObject();
+    policy.insert(QStringLiteral("web"), QJsonObject{{"enabled", false}, {"level", "strict"}});
+    policy.insert(QStringLiteral("notify"), QJsonObject{{"powerOn", false}, {"powerOff", false}});
+    phone.insert(QStringLiteral("policy"), policy);
+    dashboardfamily::fill(store, {dashboardfamily::computer(), phone, dashboardfamily::iphone()});
+    const ChildDevice pc = store.state().devices.at(0);
+    registerDeviceDashboard();
+    store.selectDevice(pc.id);
+
+    QWidget window;
+    window.resize(1100, 800);
+    auto *column = new QVBoxLayout(&window);
+    auto *home = new HomeScreen(session, &window);
+    column->addWidget(home);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *dashboard = home->findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    QPointer<QWidget> screenTime = dashboard->findChild<QWidget *>(QStringLiteral("rule.screenTime"));
+    QPointer<QWidget> power = dashboard->findChild<QWidget *>(QStringLiteral("rule.power"));
+    auto *web = dashboard->findChild<QCheckBox *>(QStringLiteral("rule.web.switch"));
+    QVERIFY(screenTime && power && web);
+    QVERIFY(web->isChecked());
+    const S &s = currentCatalogue();
+    const auto cardTexts = [&](const char *name) {
+        QStringList texts;
+        for (QLabel *label : dashboard->findChild<QWidget *>(QLatin1String(name))->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    QCOMPARE(labelText(dashboard, "rule.power.subtitle"), s.powerAlertWhenOn());
+    QVERIFY(cardTexts("rule.password").contains(s.computerPasswordTitle()));
+    web->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), web);
+    const QStringList computerTexts = ruleCardTexts(dashboard);
+
+    // The page a dashboard built for a device shows.
+    const auto builtFor = [&](const ChildDevice &device) {
+        DeviceDashboard fresh(session, device, {});
+        fresh.resize(1000, 800);
+        fresh.show();
+        return ruleCardTexts(&fresh);
+    };
+
+    store.selectDevice(store.state().devices.at(1).id);
+    QTRY_COMPARE(dashboard->deviceId(), store.state().devices.at(1).id);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("rule.screenTime")), screenTime.data());
+    QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("rule.power")), power.data());
+    QCOMPARE(dashboard->findChild<QCheckBox *>(QStringLiteral("rule.web.switch")), web);
+    QVERIFY(!web->isChecked());
+    QCOMPARE(QApplication::focusWidget(), web);
+    QCOMPARE(labelText(dashboard, "rule.web.subtitle"), s.commonOff());
+    QCOMPARE(labelText(dashboard, "rule.power.subtitle"), s.commonOff());
+    QCOMPARE(labelText(dashboard, "rule.power.state"), s.commonOff());
+    QVERIFY(cardTexts("rule.password").contains(s.computerPasswordDeviceLabel()));
+    const QStringList phoneTexts = ruleCardTexts(dashboard);
+    QCOMPARE(phoneTexts, builtFor(store.state().devices.at(1)));
+    QVERIFY(phoneTexts != computerTexts);
+
+    // An iPhone: no apps or power cards, its own cards.
+    store.selectDevice(store.state().devices.at(2).id);
+    QTRY_COMPARE(dashboard->deviceId(), store.state().devices.at(2).id);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(screenTime.isNull());
+    QVERIFY(power.isNull());
+    QVERIFY(!dashboard->findChild<QWidget *>(QStringLiteral("rule.apps")));
+    QCOMPARE(ruleCardTexts(dashboard), builtFor(store.state().devices.at(2)));
+
+    // Back to the computer: its values again.
+    store.selectDevice(pc.id);
+    QTRY_COMPARE(dashboard->deviceId(), pc.id);
+    QCOMPARE(ruleCardTexts(dashboard), computerTexts);
+    window.close();
+    session.close();
     setHomeTabContent(HomeTab::overview, {});
 }
 
