@@ -5,6 +5,10 @@
 //  - scrolling the hour list of a day of 1,440 screenshots from top to
 //    bottom, one step a frame: the median frame (scroll and repaint) as a
 //    ratio to a 16 ms frame (aim: at most 0.5);
+//    beside it, the same bytes' entropy decoding alone (every coefficient
+//    read, nothing transformed or coloured) as a ratio to the same full
+//    decode: the part of the work that no reader of these bytes can leave
+//    out at any output size, since JPEG's coefficients are read in order;
 //  - paging the full-size viewer to a neighbour that is already fetched:
 //    the slowest frame of the paging (its events and the repaint) as a
 //    ratio to a 16 ms frame (aim: at most 1).
@@ -25,6 +29,10 @@
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <csetjmp>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <vector>
@@ -59,7 +67,36 @@ const QByteArray &screenJpeg()
 struct Results {
     double fullMs = 0;
     double scaledMs = 0;
+    double entropyMs = 0;
 } g;
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+// Reads every DCT coefficient of the picture and nothing more.
+bool readCoefficientsOnly(const QByteArray &bytes)
+{
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegFailure *>(common->err)->jump, 1);
+    };
+    if (setjmp(failure.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg_read_header(&info, TRUE);
+    jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&info);
+    benchmark::DoNotOptimize(coefficients);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return coefficients != nullptr;
+}
 
 void BM_FullDecodeThenScale(benchmark::State &state)
 {
@@ -86,6 +123,20 @@ void BM_DecodeThumbnail(benchmark::State &state)
     }
     g.scaledMs = median(samples);
     state.counters["ratio_to_full_decode"] = g.scaledMs / std::max(1e-9, g.fullMs);
+}
+
+void BM_EntropyDecodeOnly(benchmark::State &state)
+{
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (!readCoefficientsOnly(screenJpeg()))
+            state.SkipWithError("the picture did not decode");
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    g.entropyMs = median(samples);
+    state.counters["ratio_to_full_decode"] = g.entropyMs / std::max(1e-9, g.fullMs);
 }
 
 QList<ScreenshotEntry> fullDay()
@@ -166,6 +217,7 @@ void BM_PageToFetchedNeighbour(benchmark::State &state)
 
 BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DecodeThumbnail)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EntropyDecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ScrollFullDay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PageToFetchedNeighbour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -176,5 +228,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g.fullMs > 0 && g.scaledMs > 0 && g.entropyMs > 0)
+        std::printf("thumbnail decode %.2f ms / full decode and scaling %.2f ms: %.2f (aim 0.35); "
+                    "entropy decoding alone of the same bytes: %.2f\n",
+                    g.scaledMs, g.fullMs, g.scaledMs / g.fullMs, g.entropyMs / g.fullMs);
     return 0;
 }

@@ -558,6 +558,32 @@ private Q_SLOTS:
         QVERIFY(!servedDevice(linked()->id).isEmpty());
     }
 
+    // Minh calls the home group now and then: the ring reaches the parent,
+    // and a parent who joins is let in with Minh in the call.
+    void minhRingsTheHomeGroup()
+    {
+        qputenv("TLM_STANDIN_RING_MS", "2000");
+        const bool started = restartStandin(kQuiet);
+        qunsetenv("TLM_STANDIN_RING_MS");
+        QVERIFY(started);
+        QVERIFY(openStore());
+        std::optional<GroupCallEvent> ring;
+        QObject::connect(&mStore->channel(), &FamilyRealtimeChannel::groupCall, &mStore->channel(),
+                         [&](const GroupCallEvent &event) {
+                             if (event.op == QLatin1String("ring") && !ring)
+                                 ring = event;
+                         });
+        QVERIFY(QTest::qWaitFor([&] { return ring.has_value(); }, 8000));
+        QCOMPARE(ring->groupId, QStringLiteral("grp-home"));
+        QCOMPARE(ring->by, QStringLiteral("Minh"));
+        QVERIFY(ring->video);
+        QVERIFY(ring->callId && ring->at);
+        const Outcome joined = call("POST", QStringLiteral("/v1/groups/grp-home/call/%1/join").arg(*ring->callId));
+        QVERIFY(!joined.failed);
+        QCOMPARE(joined.value->toObject().value("callId").toString(), *ring->callId);
+        QVERIFY(!joined.value->toObject().value("token").toString().isEmpty());
+    }
+
     void theFamilyLives()
     {
         QVERIFY(restartStandin(kQuiet + QStringList{"--usage-interval-ms", "100", "--battery-interval-ms", "100"}));

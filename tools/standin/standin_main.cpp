@@ -177,10 +177,11 @@ int main(int argc, char **argv)
     seedDemoScreenshots(service, shots, usage, !resumed);
     DemoScreenshotCapture capture(service, shots, usage);
     LocationDays days(service, players.locations);
-    StandinCalls calls(service, qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
-                                    ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000);
+    const int ringEveryMs = qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
+                                ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000;
+    StandinCalls calls(service, ringEveryMs);
     StandinLive live(service);
-    StandinGroupCalls groupCalls(service);
+    StandinGroupCalls groupCalls(service, ringEveryMs);
     FamilyChats chats(service, players.chats);
 
     // Test tiles on a port of their own: the one of the last run when it is
