@@ -1,5 +1,6 @@
 #include "app/calls/call_session.h"
 
+#include "app/calls/call_media.h"
 #include "app/calls/call_peer.h"
 #include "app/calls/looping_sound.h"
 #include "app/service/detached_task.h"
@@ -149,22 +150,9 @@ QCoro::Task<bool> CallSession::openMedia()
     MediaConstraints constraints;
     constraints.audio = true;
     constraints.video = m_video;
-    std::shared_ptr<MediaStream> stream;
-    bool noCamera = false;
-    try {
-        stream = co_await m_engine.getUserMedia(constraints);
-    } catch (const std::exception &e) {
-        qCInfo(lcCall) << "media:" << e.what();
-    }
-    if (self && !stream && m_video) {
-        constraints.video = false;
-        try {
-            stream = co_await m_engine.getUserMedia(constraints);
-            noCamera = true;
-        } catch (const std::exception &e) {
-            qCInfo(lcCall) << "audio only:" << e.what();
-        }
-    }
+    const CallMedia media = co_await openCallMedia(m_engine, constraints);
+    std::shared_ptr<MediaStream> stream = media.stream;
+    const bool noCamera = media.noCamera;
     if (!self) {
         if (stream)
             stream->dispose();

@@ -1,5 +1,6 @@
 #include "app/calls/group_call_session.h"
 
+#include "app/calls/call_media.h"
 #include "app/calls/call_peer.h"
 #include "app/service/detached_task.h"
 #include "app/service/service_failure.h"
@@ -116,22 +117,10 @@ QCoro::Task<> GroupCallSession::start()
     constraints.audioConstraints.noiseSuppression = true;
     constraints.video = m_video;
     constraints.videoConstraints = {QStringLiteral("user"), 320, 240, 15};
-    std::shared_ptr<MediaStream> stream;
-    try {
-        stream = co_await m_engine.getUserMedia(constraints);
-    } catch (const std::exception &e) {
-        qCInfo(lcGroup) << "media:" << e.what();
-    }
-    if (self && !stream && m_video) {
-        MediaConstraints audioOnly;
-        try {
-            stream = co_await m_engine.getUserMedia(audioOnly);
-        } catch (const std::exception &e) {
-            qCInfo(lcGroup) << "audio only:" << e.what();
-        }
-        if (self)
-            m_camOn = false;
-    }
+    const CallMedia media = co_await openCallMedia(m_engine, constraints);
+    std::shared_ptr<MediaStream> stream = media.stream;
+    if (self && media.noCamera)
+        m_camOn = false;
     if (!self || m_disposed || generation != m_generation) {
         // Given up while the media opened: release them at once.
         if (stream)

@@ -1,6 +1,8 @@
 // Place call → first remote frame over the whole path, as a ratio to a
 // plain pair of the media layer (offer → first frame, same child peer).
+// Both wait in a running event loop, as the application does.
 #include "app/calls/call_session.h"
+#include "bench/calls/run_loop_until.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection.h"
 #include "platform/webrtc/video_renderer.h"
@@ -46,7 +48,7 @@ double plainPairMs()
     QElapsedTimer clock;
     clock.start();
     tlmtest::runTask(signalling.offer());
-    (void)QTest::qWaitFor([&] { return renderer.hasFirstFrame(); }, 10000);
+    (void)runLoopUntil([&] { return renderer.hasFirstFrame(); }, 10000);
     const double ms = renderer.hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     parent->close();
     child.close();
@@ -65,7 +67,7 @@ double placedCallMs(RealtimeFixture &fixture, SignedInSession &session, CallSess
     QElapsedTimer clock;
     clock.start();
     call.placeCall();
-    (void)QTest::qWaitFor([&] { return call.remoteRenderer()->hasFirstFrame(); }, 15000);
+    (void)runLoopUntil([&] { return call.remoteRenderer()->hasFirstFrame(); }, 15000);
     const double ms = call.remoteRenderer()->hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     call.endCall();
     child.close();
@@ -88,6 +90,9 @@ void BM_PlaceCallToFirstFrame(benchmark::State &state)
         state.SkipWithError("the family double did not come up");
         return;
     }
+    // The double as the service plays it by default: "started" and then
+    // "ready" at once, no scripted delay; the child answers as soon as its
+    // answer is made.
     CallSessionPlayer player(*fixture.service);
     player.setIce({});
     // Warm-up: the first offer of the process makes the DTLS certificate.

@@ -1,10 +1,11 @@
 // Group calls over the whole path (entry request, the call's socket on the
 // family double, one peer connection per participant):
 // - joining three participants → all three pictures, as a ratio to joining
-//   one → its picture;
+//   one → its picture (both waiting in a running event loop);
 // - one tick of a six-tile call's screen (update and paint), as a ratio to
 //   a 16 ms frame.
 #include "bench/calls/call_bench_engines.h"
+#include "bench/calls/run_loop_until.h"
 #include "app/calls/group_call_screen.h"
 #include "app/calls/group_call_session.h"
 #include "app/calls/looping_sound.h"
@@ -82,7 +83,7 @@ struct GroupCallBench {
             const auto peers = call.peers();
             return peers.size() == n && std::all_of(peers.begin(), peers.end(), [](const GroupCallPeer *p) { return p->videoShowing; });
         };
-        (void)QTest::qWaitFor(allShowing, 20000);
+        (void)runLoopUntil(allShowing, 20000);
         const double ms = allShowing() ? clock.nsecsElapsed() / 1e6 : -1;
         call.leave();
         children.clear();

@@ -99,6 +99,15 @@ private:
         }
         return to;
     }
+    QString offerSdpTo(const QString &peerId) const
+    {
+        for (const QJsonObject &s : gcall->appFrames("signal")) {
+            const QJsonObject sdp = s.value("data").toObject().value("sdp").toObject();
+            if (sdp.value("type") == QLatin1String("offer") && s.value("to").toString() == peerId)
+                return sdp.value("sdp").toString();
+        }
+        return {};
+    }
     void closeAndCheckReleased()
     {
         while (navigator()->top() != f->home) {
@@ -149,27 +158,6 @@ private Q_SLOTS:
         children.clear();
         gcall.reset();
         f.reset();
-    }
-
-    // First of all: once a voice call has run in this process, Chromium
-    // turns down the audio section of the next offer, and with the first
-    // bundled section refused the connection never starts (not solved yet).
-    void mixedWithBrowser()
-    {
-        if (browser::BrowserPeer::executable().isEmpty())
-            QSKIP("no Chromium on this machine");
-        BrowserGroupChild browserChild(QStringLiteral("p-browser"), QStringLiteral("Lan"));
-        QVERIFY2(browserChild.start(), qPrintable(browserChild.failure()));
-        gcall->addPresent(child("p-minh", "Minh"));
-        gcall->addPresent(&browserChild);
-        open(true, QStringLiteral("gc-6"));
-        QTRY_COMPARE(phase(), named(GroupCallPhase::live));
-        QTRY_COMPARE(offersSentTo(), QStringList({"p-minh", "p-browser"}));
-        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(call()->peer("p-browser")->connected, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-browser"), 30000);
-        QTRY_COMPARE(browserChild.connectionState(), QStringLiteral("connected"));
-        closeAndCheckReleased();
     }
 
     void entryRefused_data()
@@ -589,6 +577,30 @@ private Q_SLOTS:
             QVERIFY(!minh->lastOffer().contains(QLatin1String("m=video")));
         }
         QCOMPARE(tile("self")->videoView()->isVisible(), controls);
+        closeAndCheckReleased();
+    }
+
+    // A webrtcbin child and a Chromium child in one call. It runs after the
+    // camera cases on purpose: their calls (a voice call among them) must
+    // leave nothing in the process that changes the next offer; an Opus line
+    // without its two channels made Chromium refuse the audio section, and
+    // with the first bundled section refused the connection never started.
+    void mixedWithBrowser()
+    {
+        if (browser::BrowserPeer::executable().isEmpty())
+            QSKIP("no Chromium on this machine");
+        BrowserGroupChild browserChild(QStringLiteral("p-browser"), QStringLiteral("Lan"));
+        QVERIFY2(browserChild.start(), qPrintable(browserChild.failure()));
+        gcall->addPresent(child("p-minh", "Minh"));
+        gcall->addPresent(&browserChild);
+        open(true, QStringLiteral("gc-6"));
+        QTRY_COMPARE(phase(), named(GroupCallPhase::live));
+        QTRY_COMPARE(offersSentTo(), QStringList({"p-minh", "p-browser"}));
+        QVERIFY2(offerSdpTo("p-browser").contains("a=rtpmap:111 OPUS/48000/2\r\n"), qPrintable(offerSdpTo("p-browser")));
+        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(call()->peer("p-browser")->connected, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-browser"), 30000);
+        QTRY_COMPARE(browserChild.connectionState(), QStringLiteral("connected"));
         closeAndCheckReleased();
     }
 
