@@ -8,7 +8,6 @@
 #include "app/live/file_browser_list.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -17,13 +16,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
-using benchsupport::median;
 using benchsupport::settle;
+using benchsupport::timedPaintedSteps;
 
 constexpr int kEntries = 25000;
 
@@ -57,22 +54,6 @@ QStringList names(const QList<RemoteFileEntry> &entries)
     return out;
 }
 
-double timed(benchmark::State &state, const std::function<void(int)> &step, QWidget *painted)
-{
-    std::vector<double> samples;
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        step(i++);
-        settle();
-        painted->repaint();
-        samples.push_back(double(t.nsecsElapsed()) / 1e6);
-        state.SetIterationTime(samples.back() / 1000.0);
-    }
-    return median(samples);
-}
-
 struct ListFixture {
     RemoteEntryModel model;
     RemoteEntryList list{&model};
@@ -104,13 +85,13 @@ void BM_FilesListOpen(benchmark::State &state)
 {
     ListFixture f;
     const FsSort sorts[] = {FsSort::name, FsSort::newest, FsSort::largest};
-    g.openMs = timed(state, [&](int i) { f.model.setEntries(sortEntries(f.entries, sorts[i % 3]), false, true); }, &f.list);
+    g.openMs = timedPaintedSteps(state, [&](int i) { f.model.setEntries(sortEntries(f.entries, sorts[i % 3]), false, true); }, &f.list);
 }
 
 void BM_BareListOpen(benchmark::State &state)
 {
     BareFixture f;
-    g.bareOpenMs = timed(state, [&](int i) {
+    g.bareOpenMs = timedPaintedSteps(state, [&](int i) {
         QStringList shown = f.all;
         if (i % 2)
             std::reverse(shown.begin(), shown.end());
@@ -130,7 +111,7 @@ void BM_FilesListScroll(benchmark::State &state)
     ListFixture f;
     f.model.setEntries(sortEntries(f.entries, FsSort::name), false, true);
     settle();
-    g.scrollMs = timed(state, [&](int) { scrollStep(&f.list); }, &f.list);
+    g.scrollMs = timedPaintedSteps(state, [&](int) { scrollStep(&f.list); }, &f.list);
 }
 
 void BM_BareListScroll(benchmark::State &state)
@@ -138,7 +119,7 @@ void BM_BareListScroll(benchmark::State &state)
     BareFixture f;
     f.model.setStringList(f.all);
     settle();
-    g.bareScrollMs = timed(state, [&](int) { scrollStep(&f.view); }, &f.view);
+    g.bareScrollMs = timedPaintedSteps(state, [&](int) { scrollStep(&f.view); }, &f.view);
 }
 
 } // namespace
