@@ -1,5 +1,6 @@
 #include "platform/webrtc/media_engine.h"
 
+#include "platform/webrtc/echo_probe_p.h"
 #include "platform/webrtc/live_objects_p.h"
 #include "platform/webrtc/peer_connection.h"
 #include "platform/webrtc/pending_p.h"
@@ -64,29 +65,37 @@ GstFlowReturn onCaptured(GstAppSink *sink, gpointer user)
     return GST_FLOW_OK;
 }
 
-// Noise suppression and gain control of the microphone, when asked for and
-// the voice-processing element is installed. Echo cancellation would need a
-// probe in the playback path and is left off.
-QByteArray voiceProcessing(const AudioConstraints &a)
+// Echo cancellation, noise suppression and gain control of the microphone,
+// as asked for and when the voice-processing element is installed. The
+// canceller reads what is played from the probe named `probe` (made
+// beforehand); it estimates the delay from the sound itself, since the
+// playback runs in other pipelines with times of their own. Without a probe
+// the echo is left.
+QByteArray voiceProcessing(const AudioConstraints &a, const QByteArray &probe)
 {
-    if (!a.noiseSuppression && !a.autoGainControl)
+    const bool echo = a.echoCancellation && !probe.isEmpty();
+    if (!echo && !a.noiseSuppression && !a.autoGainControl)
         return {};
     GstElementFactory *factory = gst_element_factory_find("webrtcdsp");
     if (!factory)
         return {};
     gst_object_unref(factory);
-    return QByteArray(" ! webrtcdsp echo-cancel=false noise-suppression=") + (a.noiseSuppression ? "true" : "false")
-           + " gain-control=" + (a.autoGainControl ? "true" : "false") + " ! audioconvert";
+    const auto flag = [](bool on) { return on ? QByteArray("true") : QByteArray("false"); };
+    QByteArray dsp = " ! webrtcdsp echo-cancel=" + flag(echo);
+    if (echo)
+        dsp += " probe=" + probe + " delay-agnostic=true";
+    return dsp + " noise-suppression=" + flag(a.noiseSuppression) + " gain-control=" + flag(a.autoGainControl)
+           + " ! audioconvert";
 }
 
-QByteArray captureDescription(MediaKind kind, const MediaConstraints &c, bool test)
+QByteArray captureDescription(MediaKind kind, const MediaConstraints &c, bool test, const QByteArray &echoProbe)
 {
     const QByteArray sink = " ! appsink name=sink sync=false max-buffers=2 drop=true";
     if (kind == MediaKind::Audio) {
-        const QByteArray caps = " ! audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=48000,channels=1";
+        const QByteArray caps = QByteArray(" ! audioconvert ! audioresample ! ") + kEchoFormat;
         return (test ? QByteArray("audiotestsrc is-live=true wave=sine freq=440 volume=0.2 samplesperbuffer=480")
                      : QByteArray("autoaudiosrc"))
-               + caps + voiceProcessing(c.audioConstraints) + sink;
+               + caps + voiceProcessing(c.audioConstraints, echoProbe) + sink;
     }
     const VideoConstraints &v = c.videoConstraints;
     const QByteArray caps = QByteArray(" ! video/x-raw,format=I420,width=") + QByteArray::number(v.width)
@@ -141,8 +150,13 @@ QCoro::Task<std::shared_ptr<MediaStreamTrack>> MediaEngine::openTrack(MediaKind 
         throw Error(QStringLiteral("notFound"), QStringLiteral("no microphone"));
     if (kind == MediaKind::Video && !test && QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
         throw Error(QStringLiteral("notFound"), QStringLiteral("no camera"));
+    // The probe exists before the dsp starts: it is looked up by name then.
+    std::shared_ptr<EchoFarEnd> farEnd = kind == MediaKind::Audio && constraints.audioConstraints.echoCancellation
+                                             ? EchoFarEnd::make()
+                                             : nullptr;
+    const QByteArray description = captureDescription(kind, constraints, test, farEnd ? farEnd->probeName() : QByteArray());
     GError *error = nullptr;
-    GstElement *pipeline = gst_parse_launch(captureDescription(kind, constraints, test).constData(), &error);
+    GstElement *pipeline = gst_parse_launch(description.constData(), &error);
     if (!pipeline) {
         const QString message = QString::fromUtf8(error ? error->message : "");
         g_clear_error(&error);
@@ -154,6 +168,7 @@ QCoro::Task<std::shared_ptr<MediaStreamTrack>> MediaEngine::openTrack(MediaKind 
                                : (kind == MediaKind::Audio ? QStringLiteral("microphone") : QStringLiteral("camera"));
     auto source = std::make_shared<TrackSource>(kind, QUuid::createUuid().toString(QUuid::WithoutBraces), label);
     source->adoptCapture(pipeline);
+    source->setEchoFarEnd(std::move(farEnd));
 
     auto post = std::make_shared<UiPost>(this);
     Pending<bool> started;

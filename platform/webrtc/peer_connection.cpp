@@ -1,6 +1,7 @@
 #include "platform/webrtc/peer_connection.h"
 
 #include "platform/webrtc/data_channel_p.h"
+#include "platform/webrtc/echo_probe_p.h"
 #include "platform/webrtc/ice_liveness_p.h"
 #include "platform/webrtc/ice_server_uris.h"
 #include "platform/webrtc/live_objects_p.h"
@@ -161,6 +162,7 @@ void PeerConnectionPrivate::build(const RtcConfiguration &configuration)
     ctx->d = this;
     ctx->pipeline = pipeline;
     ctx->testMedia = options.testMediaSources;
+    ctx->echo = std::make_shared<EchoProbeSlot>();
     connectWebrtcSignals(ctx, webrtc);
     startLiveness();
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
@@ -389,6 +391,8 @@ RtpTransceiver *PeerConnection::addTransceiver(MediaKind kind, const Transceiver
     const bool sends = init.direction == TransceiverDirection::SendRecv || init.direction == TransceiverDirection::SendOnly;
     if (sends) {
         branch = addSendChain(d->pipeline, d->webrtc, kind, &transceiver);
+        if (branch)
+            branch->setEchoProbeSlot(d->ctx->echo);
     } else {
         GstCaps *caps = receiveCodecCaps(kind);
         g_signal_emit_by_name(d->webrtc, "add-transceiver", gstDirection(init.direction), caps, &transceiver);

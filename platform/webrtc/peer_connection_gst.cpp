@@ -2,6 +2,7 @@
 // the UI thread), the receive branches built when the other peer's media
 // arrives, and the encoder chains of senders.
 #include "platform/webrtc/data_channel_p.h"
+#include "platform/webrtc/echo_probe_p.h"
 #include "platform/webrtc/peer_connection_p.h"
 #include "platform/webrtc/send_branch_p.h"
 #include "platform/webrtc/track_source_p.h"
@@ -197,6 +198,11 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
     }
     if (GstElement *volume = gst_bin_get_by_name(GST_BIN(bin), "vol")) {
         source->setMuteElement(volume);
+        // What is played, muted or not, reaches the echo canceller of the
+        // microphone this connection sends.
+        GstPad *played = gst_element_get_static_pad(volume, "src");
+        tapPlayback(played, ctx->echo);
+        gst_object_unref(played);
         gst_object_unref(volume);
     }
     gst_bin_add(GST_BIN(ctx->pipeline), bin);

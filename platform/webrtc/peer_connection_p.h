@@ -20,6 +20,7 @@ namespace webrtc {
 
 class TrackSource;
 class SendBranch;
+class EchoProbeSlot;
 class IceLiveness;
 struct ChannelBridge;
 
@@ -43,6 +44,8 @@ struct GstContext {
     GstElement *pipeline = nullptr;
     bool testMedia = false;
     std::shared_ptr<ReceiveCounters> counters = std::make_shared<ReceiveCounters>();
+    // Where the received audio finds the echo probe of the microphone sent.
+    std::shared_ptr<EchoProbeSlot> echo;
 };
 
 class PeerConnectionPrivate {

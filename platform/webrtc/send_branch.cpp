@@ -1,5 +1,6 @@
 #include "platform/webrtc/send_branch_p.h"
 
+#include "platform/webrtc/echo_probe_p.h"
 #include "platform/webrtc/track_source_p.h"
 
 #include <gst/app/gstappsrc.h>
@@ -37,6 +38,8 @@ void SendBranch::setTrack(std::shared_ptr<MediaStreamTrack> track)
     if (old && oldHandle)
         old->source()->removeSink(oldHandle);
     if (track) {
+        if (m_echoSlot)
+            m_echoSlot->set(track->source()->echoFarEnd());
         const int handle = track->source()->addSink([this](GstSample *s) { feed(s); });
         std::lock_guard lock(m_mutex);
         m_sinkHandle = handle;

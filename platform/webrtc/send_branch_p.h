@@ -11,6 +11,8 @@
 
 namespace webrtc {
 
+class EchoProbeSlot;
+
 // The encoder chain of one sender inside a connection's pipeline: an appsrc
 // fed by the current track's samples, then encoder and payloader into a
 // webrtcbin sink pad.
@@ -24,6 +26,9 @@ public:
     MediaKind kind() const { return m_kind; }
     std::shared_ptr<MediaStreamTrack> track() const;
     void setTrack(std::shared_ptr<MediaStreamTrack> track);
+    // Where a sent microphone leaves its echo probe for the connection's
+    // received audio.
+    void setEchoProbeSlot(std::shared_ptr<EchoProbeSlot> slot) { m_echoSlot = std::move(slot); }
     bool active() const { return m_active; }
     void setActive(bool on) { m_active = on; }
     // The connection closes: stop feeding, drop the appsrc.
@@ -38,6 +43,7 @@ private:
     std::shared_ptr<MediaStreamTrack> m_track;
     int m_sinkHandle = 0;
     std::atomic<bool> m_active{true};
+    std::shared_ptr<EchoProbeSlot> m_echoSlot;
 };
 
 } // namespace webrtc

@@ -1,5 +1,6 @@
 #include "platform/webrtc/track_source_p.h"
 
+#include "platform/webrtc/echo_probe_p.h"
 #include "platform/webrtc/live_objects_p.h"
 
 #include <gst/video/video.h>
@@ -96,10 +97,12 @@ void TrackSource::stop()
     if (m_ended.exchange(true))
         return;
     GstElement *capture = nullptr;
+    std::shared_ptr<EchoFarEnd> farEnd;
     {
         std::lock_guard lock(m_mutex);
         m_sinks.clear();
         capture = std::exchange(m_capture, nullptr);
+        farEnd = std::exchange(m_echoFarEnd, nullptr);
     }
     if (capture)
         teardownPipelineLater(capture);
@@ -111,6 +114,24 @@ void TrackSource::adoptCapture(GstElement *pipeline)
 {
     std::lock_guard lock(m_mutex);
     m_capture = pipeline;
+}
+
+GstElement *TrackSource::capture()
+{
+    std::lock_guard lock(m_mutex);
+    return m_capture;
+}
+
+void TrackSource::setEchoFarEnd(std::shared_ptr<EchoFarEnd> farEnd)
+{
+    std::lock_guard lock(m_mutex);
+    m_echoFarEnd = std::move(farEnd);
+}
+
+std::shared_ptr<EchoFarEnd> TrackSource::echoFarEnd()
+{
+    std::lock_guard lock(m_mutex);
+    return m_echoFarEnd;
 }
 
 void TrackSource::setMuteElement(GstElement *volume)

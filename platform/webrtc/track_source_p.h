@@ -8,9 +8,12 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace webrtc {
+
+class EchoFarEnd;
 
 // The media behind a track: raw samples (I420 video, S16 mono audio) from a
 // capture pipeline of its own (local tracks) or from a receive branch
@@ -45,6 +48,14 @@ public:
     // volume element that mutes them.
     void adoptCapture(GstElement *pipeline);
     void setMuteElement(GstElement *volume);
+    // The capture pipeline (null once stopped); tests look inside it.
+    GstElement *capture();
+
+    // A microphone whose echo is cancelled keeps the far end its dsp reads
+    // until it stops; the connections it is sent on copy their received
+    // audio there.
+    void setEchoFarEnd(std::shared_ptr<EchoFarEnd> farEnd);
+    std::shared_ptr<EchoFarEnd> echoFarEnd();
 
 private:
     GstSample *blankLike(GstSample *sample);
@@ -59,6 +70,7 @@ private:
     int m_nextHandle = 1;
     GstElement *m_capture = nullptr;
     GstElement *m_mute = nullptr;
+    std::shared_ptr<EchoFarEnd> m_echoFarEnd;
     GstBuffer *m_blank = nullptr;
     gsize m_blankSize = 0;
 };

@@ -1,0 +1,370 @@
+// Echo cancellation of the microphone: the dsp of the capture pipeline, the
+// probe it reads, and the received audio copied into that probe as it is
+// played, on real pipelines.
+#include "platform/webrtc/echo_probe_p.h"
+#include "platform/webrtc/media_engine.h"
+#include "platform/webrtc/peer_connection.h"
+#include "platform/webrtc/rtp_sender.h"
+#include "platform/webrtc/rtp_transceiver.h"
+#include "platform/webrtc/track_source_p.h"
+#include "tests/platform/webrtc/find_element.h"
+#include "tests/support/peer/child_peer.h"
+#include "tests/support/peer/loopback_signalling.h"
+#include "tests/support/run_task.h"
+
+#include <gst/gst.h>
+
+#include <QTest>
+#include <atomic>
+#include <mutex>
+
+using namespace webrtc;
+using peer::ChildPeer;
+using peer::LoopbackSignalling;
+using tlmtest::runTask;
+
+namespace {
+
+bool boolProperty(GstElement *element, const char *name)
+{
+    gboolean value = FALSE;
+    g_object_get(element, name, &value, nullptr);
+    return value;
+}
+
+QByteArray probeNameOf(GstElement *dsp)
+{
+    gchar *name = nullptr;
+    g_object_get(dsp, "probe", &name, nullptr);
+    const QByteArray out(name);
+    g_free(name);
+    return out;
+}
+
+// Counts the samples (mono) an echo probe takes in.
+struct ProbeInput {
+    explicit ProbeInput(GstElement *probe) : pad(gst_element_get_static_pad(probe, "sink"))
+    {
+        id = gst_pad_add_probe(
+            pad, GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad *, GstPadProbeInfo *info, gpointer user) {
+                *static_cast<std::atomic<qint64> *>(user) += gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info)) / 2;
+                return GST_PAD_PROBE_OK;
+            },
+            &samples, nullptr);
+    }
+    ~ProbeInput()
+    {
+        gst_pad_remove_probe(pad, id);
+        gst_object_unref(pad);
+    }
+    GstPad *pad;
+    gulong id = 0;
+    std::atomic<qint64> samples{0};
+};
+
+// The mean square of what the microphone delivers (after its dsp), and how
+// many samples, since the last take().
+struct MicMeter {
+    explicit MicMeter(std::shared_ptr<TrackSource> s) : source(std::move(s))
+    {
+        handle = source->addSink([this](GstSample *sample) {
+            GstMapInfo map;
+            GstBuffer *buffer = gst_sample_get_buffer(sample);
+            if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+                return;
+            const auto *pcm = reinterpret_cast<const qint16 *>(map.data);
+            double sum = 0;
+            for (gsize i = 0; i < map.size / 2; ++i)
+                sum += double(pcm[i]) * pcm[i];
+            gst_buffer_unmap(buffer, &map);
+            std::lock_guard lock(mutex);
+            squares += sum;
+            samples += map.size / 2;
+        });
+    }
+    ~MicMeter() { source->removeSink(handle); }
+    double take()
+    {
+        std::lock_guard lock(mutex);
+        const double mean = samples ? squares / double(samples) : 0;
+        squares = 0;
+        samples = 0;
+        return mean;
+    }
+    quint64 count()
+    {
+        std::lock_guard lock(mutex);
+        return samples;
+    }
+    std::shared_ptr<TrackSource> source;
+    int handle = 0;
+    std::mutex mutex;
+    double squares = 0;
+    quint64 samples = 0;
+};
+
+MediaConstraints microphone(bool echo, bool noise = true, bool gain = false)
+{
+    MediaConstraints c;
+    c.audioConstraints = {echo, noise, gain};
+    return c;
+}
+
+std::shared_ptr<TrackSource> sourceOf(const std::shared_ptr<MediaStream> &mic)
+{
+    return mic->audioTracks().first()->source();
+}
+
+quint64 audioPacketsReceived(PeerConnection &pc)
+{
+    quint64 sum = 0;
+    for (const QVariantMap &r : runTask(pc.getStats()))
+        if (r.value(QStringLiteral("type")) == QLatin1String("inbound-rtp")
+            && r.value(QStringLiteral("kind")) == QLatin1String("audio"))
+            sum += r.value(QStringLiteral("packetsReceived")).toULongLong();
+    return sum;
+}
+
+// A parent connection sending `mic` (none yet when null) and a child
+// double sending a tone back.
+struct AudioPair {
+    AudioPair(MediaEngine &engine, const std::shared_ptr<MediaStream> &mic)
+        : parent(engine.createPeerConnection()), child(engine), signalling(*parent, child)
+    {
+        child.setSendAudio(true);
+        TransceiverInit init{TransceiverDirection::SendRecv, {}, {}, {}};
+        if (mic)
+            init = {TransceiverDirection::SendRecv, mic->audioTracks().first(), {mic}, {}};
+        audio = parent->addTransceiver(MediaKind::Audio, init);
+    }
+    bool playing() { return audioPacketsReceived(*parent) > 20; }
+    std::unique_ptr<PeerConnection> parent;
+    ChildPeer child;
+    LoopbackSignalling signalling;
+    RtpTransceiver *audio = nullptr;
+};
+
+} // namespace
+
+class TestPlatformEcho : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void microphonePipelineFollowsTheConstraints_data();
+    void microphonePipelineFollowsTheConstraints();
+    void receivedAudioReachesTheCanceller_data();
+    void receivedAudioReachesTheCanceller();
+    void oneStreamFeedsTheCancellerAtATime();
+    void playedToneIsCancelled_data();
+    void playedToneIsCancelled();
+
+private:
+    std::unique_ptr<MediaEngine> m_engine;
+    int m_baseline = 0;
+};
+
+void TestPlatformEcho::initTestCase()
+{
+    m_engine = std::make_unique<MediaEngine>(peer::testEngineOptions());
+    m_baseline = MediaEngine::liveObjectCount();
+    for (const char *name : {"webrtcdsp", "webrtcechoprobe"}) {
+        GstElementFactory *factory = gst_element_factory_find(name);
+        if (!factory)
+            QSKIP("webrtcdsp and webrtcechoprobe are not installed");
+        gst_object_unref(factory);
+    }
+}
+
+void TestPlatformEcho::cleanup()
+{
+    // Capture pipelines, probes and connections are all released.
+    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, 5000);
+}
+
+void TestPlatformEcho::microphonePipelineFollowsTheConstraints_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<bool>("noise");
+    QTest::addColumn<bool>("gain");
+    QTest::addColumn<bool>("dsp");
+    QTest::newRow("calls: echo and noise") << true << true << false << true;
+    QTest::newRow("talk: echo, noise and gain") << true << true << true << true;
+    QTest::newRow("echo only") << true << false << false << true;
+    QTest::newRow("noise only") << false << true << false << true;
+    QTest::newRow("nothing asked") << false << false << false << false;
+}
+
+void TestPlatformEcho::microphonePipelineFollowsTheConstraints()
+{
+    QFETCH(bool, echo);
+    QFETCH(bool, noise);
+    QFETCH(bool, gain);
+    QFETCH(bool, dsp);
+    // getUserMedia returns once the first processed sample arrived: the dsp
+    // found its probe and negotiated.
+    auto mic = runTask(m_engine->getUserMedia(microphone(echo, noise, gain)));
+    std::shared_ptr<TrackSource> source = sourceOf(mic);
+    std::shared_ptr<EchoFarEnd> farEnd = source->echoFarEnd();
+    QCOMPARE(farEnd != nullptr, echo);
+    GstElement *processing = findByFactory(source->capture(), "webrtcdsp");
+    QCOMPARE(processing != nullptr, dsp);
+    if (processing) {
+        QCOMPARE(boolProperty(processing, "echo-cancel"), echo);
+        QCOMPARE(boolProperty(processing, "noise-suppression"), noise);
+        QCOMPARE(boolProperty(processing, "gain-control"), gain);
+        if (echo) {
+            QCOMPARE(probeNameOf(processing), farEnd->probeName());
+            QCOMPARE(QByteArray(GST_OBJECT_NAME(gst_element_get_factory(farEnd->probe()))),
+                     QByteArray("webrtcechoprobe"));
+        }
+        gst_object_unref(processing);
+    }
+    // Before any call the probe takes nothing in, and the dsp runs all the same.
+    std::unique_ptr<ProbeInput> probed(farEnd ? new ProbeInput(farEnd->probe()) : nullptr);
+    MicMeter meter(source);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.count() > 48000 / 2, 3000);
+    if (probed)
+        QCOMPARE(probed->samples.load(), qint64(0));
+    probed.reset();
+    farEnd.reset();
+    mic->dispose();
+}
+
+void TestPlatformEcho::receivedAudioReachesTheCanceller_data()
+{
+    QTest::addColumn<int>("micFirstMs");
+    QTest::newRow("call at once") << 0;
+    QTest::newRow("call long after the microphone started") << 3000;
+    QTest::newRow("microphone opened while the call plays") << -1;
+}
+
+void TestPlatformEcho::receivedAudioReachesTheCanceller()
+{
+    QFETCH(int, micFirstMs);
+    std::shared_ptr<MediaStream> mic;
+    if (micFirstMs >= 0) {
+        mic = runTask(m_engine->getUserMedia(microphone(true)));
+        QTest::qWait(micFirstMs);
+    }
+    GstElement *watched = nullptr;
+    {
+        AudioPair pair(*m_engine, mic);
+        runTask(pair.signalling.offer());
+        QTRY_VERIFY_WITH_TIMEOUT(pair.playing(), 5000);
+        if (!mic) {
+            // As a push-to-talk: the voice goes out once the parent speaks.
+            mic = runTask(m_engine->getUserMedia(microphone(true)));
+            runTask(pair.audio->sender()->replaceTrack(mic->audioTracks().first()));
+        }
+        std::shared_ptr<TrackSource> source = sourceOf(mic);
+        GstElement *probe = source->echoFarEnd()->probe();
+        watched = probe;
+        g_object_add_weak_pointer(G_OBJECT(watched), reinterpret_cast<gpointer *>(&watched));
+        GstElement *processing = findByFactory(source->capture(), "webrtcdsp");
+        QVERIFY(processing);
+        QVERIFY(boolProperty(processing, "echo-cancel"));
+        gst_object_unref(processing);
+
+        // The child's tone reaches the parent microphone's probe while the
+        // microphone goes on through its canceller.
+        ProbeInput probed(probe);
+        MicMeter meter(source);
+        QTRY_VERIFY_WITH_TIMEOUT(probed.samples > 48000 / 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(meter.count() > 48000 / 2, 3000);
+    }
+    // The connection and the microphone gone, the probe is finalised.
+    mic->dispose();
+    mic.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!watched, 5000);
+}
+
+void TestPlatformEcho::oneStreamFeedsTheCancellerAtATime()
+{
+    // A group call: one microphone sent to two peers, both heard.
+    auto mic = runTask(m_engine->getUserMedia(microphone(true)));
+    {
+        std::shared_ptr<EchoFarEnd> farEnd = sourceOf(mic)->echoFarEnd();
+        auto first = std::make_unique<AudioPair>(*m_engine, mic);
+        AudioPair second(*m_engine, mic);
+        runTask(first->signalling.offer());
+        runTask(second.signalling.offer());
+        QTRY_VERIFY_WITH_TIMEOUT(first->playing() && second.playing(), 5000);
+
+        // Over three seconds the probe takes in about one stream, not two
+        // interleaved.
+        ProbeInput probed(farEnd->probe());
+        QTest::qWait(3000);
+        const qint64 oneStream = 3 * 48000;
+        QVERIFY2(probed.samples > oneStream / 2 && probed.samples < oneStream * 3 / 2,
+                 qPrintable(QString::number(probed.samples.load())));
+
+        // The first participant leaves: the other one's audio takes over.
+        first.reset();
+        const qint64 before = probed.samples;
+        QTRY_VERIFY_WITH_TIMEOUT(probed.samples > before + 48000, 5000);
+    }
+    mic->dispose();
+}
+
+void TestPlatformEcho::playedToneIsCancelled_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<double>("farEndVolume");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("far end plays the microphone's tone") << true << 0.2 << true;
+    QTest::newRow("far end silent") << true << 0.0 << false;
+    QTest::newRow("echo cancellation off") << false << 0.2 << false;
+}
+
+void TestPlatformEcho::playedToneIsCancelled()
+{
+    QFETCH(bool, echo);
+    QFETCH(double, farEndVolume);
+    QFETCH(bool, cancelled);
+    // The test microphone is a 440 Hz tone; the same tone played is an echo
+    // the canceller can take out. Only the canceller runs (no noise
+    // suppression, no gain control), so nothing else changes the level.
+    auto mic = runTask(m_engine->getUserMedia(microphone(echo, false, false)));
+    {
+        std::shared_ptr<TrackSource> source = sourceOf(mic);
+        MicMeter meter(source);
+        QTest::qWait(1000);
+        const double alone = meter.take();
+        QVERIFY(alone > 0);
+
+        // A playback branch of its own, tapped as a connection's is.
+        const QByteArray playback = "audiotestsrc is-live=true wave=sine freq=440 samplesperbuffer=960 volume="
+                                    + QByteArray::number(farEndVolume) + " ! fakesink name=out sync=false";
+        GError *error = nullptr;
+        GstElement *pipeline = gst_parse_launch(playback.constData(), &error);
+        g_clear_error(&error);
+        QVERIFY(pipeline);
+        auto slot = std::make_shared<EchoProbeSlot>();
+        slot->set(source->echoFarEnd());
+        GstElement *out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+        GstPad *played = gst_element_get_static_pad(out, "sink");
+        tapPlayback(played, slot);
+        gst_object_unref(played);
+        gst_object_unref(out);
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        // The canceller adapts within a few seconds; the level after that counts.
+        QTest::qWait(3000);
+        meter.take();
+        QTest::qWait(2000);
+        const double ratio = meter.take() / alone;
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        if (cancelled)
+            QVERIFY2(ratio < 0.1, qPrintable(QString::number(ratio)));
+        else
+            QVERIFY2(ratio > 0.5, qPrintable(QString::number(ratio)));
+    }
+    mic->dispose();
+}
+
+QTEST_MAIN(TestPlatformEcho)
+#include "tst_platform_echo.moc"
