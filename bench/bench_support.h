@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // Small helpers the widget and record benchmarks share.
@@ -45,6 +50,24 @@ bool waitUntil(Done &&done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Times `step(i)` once per iteration of `state` together with the events it
+// left and a repaint of `painted`, as the manual time; the median in ms.
+inline double timedPaintedSteps(benchmark::State &state, const std::function<void(int)> &step, QWidget *painted)
+{
+    std::vector<double> samples;
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        step(i++);
+        settle();
+        painted->repaint();
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(samples.back() / 1000.0);
+    }
+    return median(samples);
 }
 
 } // namespace benchsupport

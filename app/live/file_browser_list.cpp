@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolTip>
 
 namespace {
@@ -73,6 +74,32 @@ QString trailingGlyph(RemoteEntryModel::Trailing trailing, Qt::LayoutDirection d
         break;
     }
     return {};
+}
+
+// A glyph drawn once into a picture and reused: colour emoji are costly to
+// draw, and a screenful repeats the same few.
+void drawGlyph(QPainter *painter, const QRect &box, const QString &glyph, const QFont &font, const QColor &colour)
+{
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("files.glyph|%1|%2|%3|%4x%5|%6")
+                            .arg(glyph, font.key(), colour.name(QColor::HexArgb))
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(dpr);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(box.size() * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(QRect(QPoint(), box.size()), Qt::AlignCenter, glyph);
+        p.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(box.topLeft(), picture);
 }
 
 QString iconGlyph(const QString &icon)
@@ -233,9 +260,8 @@ void RemoteEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     const bool isDir = index.data(RemoteEntryModel::IsDirRole).toBool();
     const QRect icon = placed(option, QRect(r.left() + kLeading, r.top() + (r.height() - kIconBox) / 2, kIconBox, kIconBox));
-    painter->setFont(appFont(TextStyle::headline, option.font));
-    painter->setPen(isDir ? theme.accent : theme.text);
-    painter->drawText(icon, Qt::AlignCenter, iconGlyph(index.data(RemoteEntryModel::IconRole).toString()));
+    drawGlyph(painter, icon, iconGlyph(index.data(RemoteEntryModel::IconRole).toString()), appFont(TextStyle::headline, option.font),
+              isDir ? theme.accent : theme.text);
 
     const RemoteEntryModel::Trailing trailing = trailingOf(index);
     const int textLeft = r.left() + kLeading + kIconBox + kGap;
@@ -262,15 +288,11 @@ void RemoteEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     // The trailing button: download in the accent (a text button), the
     // menu in the text colour, the arrow (not a button) in the secondary one.
     const QRect button = trailingRect(option);
-    QFont glyphFont = appFont(TextStyle::semibold, option.font);
-    if (trailing == RemoteEntryModel::Trailing::arrow) {
-        painter->setPen(theme.secondaryText);
-    } else {
-        painter->setPen(trailing == RemoteEntryModel::Trailing::download ? theme.accent : theme.text);
-        glyphFont = appFont(TextStyle::sectionTitle, option.font);
-    }
-    painter->setFont(glyphFont);
-    painter->drawText(button, Qt::AlignCenter, trailingGlyph(trailing, option.direction));
+    if (trailing == RemoteEntryModel::Trailing::arrow)
+        drawGlyph(painter, button, trailingGlyph(trailing, option.direction), appFont(TextStyle::semibold, option.font), theme.secondaryText);
+    else if (trailing != RemoteEntryModel::Trailing::none)
+        drawGlyph(painter, button, trailingGlyph(trailing, option.direction), appFont(TextStyle::sectionTitle, option.font),
+                  trailing == RemoteEntryModel::Trailing::download ? theme.accent : theme.text);
     painter->restore();
 }
 

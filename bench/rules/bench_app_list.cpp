@@ -12,7 +12,6 @@
 #include "app/service/signed_in_session.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
@@ -21,13 +20,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
-using benchsupport::median;
 using benchsupport::settle;
+using benchsupport::timedPaintedSteps;
 
 struct Results {
     double searchMs = 0;
@@ -120,26 +117,10 @@ struct BareFixture {
     }
 };
 
-double timed(benchmark::State &state, const std::function<void(int)> &step, QWidget *painted)
-{
-    std::vector<double> samples;
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        step(i++);
-        settle();
-        painted->repaint();
-        samples.push_back(double(t.nsecsElapsed()) / 1e6);
-        state.SetIterationTime(samples.back() / 1000.0);
-    }
-    return median(samples);
-}
-
 void BM_AppSearchKeystroke(benchmark::State &state)
 {
     PageFixture f;
-    g.searchMs = timed(state, [&](int i) { f.search->setText(kKeystrokes.at(i % kKeystrokes.size())); }, f.page);
+    g.searchMs = timedPaintedSteps(state, [&](int i) { f.search->setText(kKeystrokes.at(i % kKeystrokes.size())); }, f.page);
     g.shown = f.list->model()->rowCount();
     state.counters["rows_shown"] = g.shown;
 }
@@ -147,7 +128,7 @@ void BM_AppSearchKeystroke(benchmark::State &state)
 void BM_BareListFilter(benchmark::State &state)
 {
     BareFixture f;
-    g.bareSearchMs = timed(state, [&](int i) { f.filter(kKeystrokes.at(i % kKeystrokes.size())); }, &f.view);
+    g.bareSearchMs = timedPaintedSteps(state, [&](int i) { f.filter(kKeystrokes.at(i % kKeystrokes.size())); }, &f.view);
 }
 
 // One page down per frame, back to the top at the end.
@@ -160,13 +141,13 @@ void scrollStep(QListView *view)
 void BM_AppListScroll(benchmark::State &state)
 {
     PageFixture f;
-    g.scrollMs = timed(state, [&](int) { scrollStep(f.list); }, f.page);
+    g.scrollMs = timedPaintedSteps(state, [&](int) { scrollStep(f.list); }, f.page);
 }
 
 void BM_BareListScroll(benchmark::State &state)
 {
     BareFixture f;
-    g.bareScrollMs = timed(state, [&](int) { scrollStep(&f.view); }, &f.view);
+    g.bareScrollMs = timedPaintedSteps(state, [&](int) { scrollStep(&f.view); }, &f.view);
 }
 
 } // namespace
