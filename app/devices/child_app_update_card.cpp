@@ -1,4 +1,5 @@
 #include "app/devices/child_app_update_card.h"
+#include "app/kit/text_label.h"
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
@@ -189,7 +190,7 @@ void ChildAppUpdateCard::setupContent()
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     delete column->takeAt(0)->widget(); // no heading: the title row says it all
     auto *row = new QHBoxLayout;
-    auto *title = new QLabel(s.childUpdateVersionAvailable(device.status.appVersion.value_or(QString()),
+    auto *title = new TextLabel(s.childUpdateVersionAvailable(device.status.appVersion.value_or(QString()),
                                                            childAppManifestEntry(m_manifest, device).value_or(QString())),
                              card);
     title->setObjectName(QStringLiteral("childUpdate.title"));
@@ -212,7 +213,7 @@ void ChildAppUpdateCard::setupContent()
         : fromStore           ? s.childUpdateViaStore()
         : device.platform == DevicePlatform::android ? s.childUpdateWillNotify()
                                                      : s.childUpdateSilent();
-    auto *hintLabel = new QLabel(hint, card);
+    auto *hintLabel = new TextLabel(hint, card);
     hintLabel->setObjectName(QStringLiteral("childUpdate.hint"));
     hintLabel->setWordWrap(true);
     setStyleRole(hintLabel, QStringLiteral("muted"));
@@ -226,7 +227,7 @@ void ChildAppUpdateCard::setupContent()
     if (!line)
         return;
     const QString mark = line->inProgress ? QStringLiteral("⟳ ") : line->isError ? QStringLiteral("⚠ ") : QStringLiteral("ⓘ ");
-    auto *lineLabel = new QLabel(mark + line->text, card);
+    auto *lineLabel = new TextLabel(mark + line->text, card);
     lineLabel->setObjectName(QStringLiteral("childUpdate.line"));
     lineLabel->setProperty("isError", line->isError);
     lineLabel->setProperty("inProgress", line->inProgress);

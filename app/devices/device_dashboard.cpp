@@ -1,4 +1,5 @@
 #include "app/devices/device_dashboard.h"
+#include "app/kit/text_label.h"
 
 #include "app/devices/add_device_screen.h"
 #include "app/devices/child_app_update_card.h"
@@ -199,7 +200,7 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     row->setObjectName(QStringLiteral("lockAll"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(4, 0, 4, 0);
-    auto *text = new QLabel(s.familyChildDeviceCount(childName, int(devices.size())), row);
+    auto *text = new TextLabel(s.familyChildDeviceCount(childName, int(devices.size())), row);
     text->setObjectName(QStringLiteral("lockAll.text"));
     line->addWidget(text, 1);
     const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });

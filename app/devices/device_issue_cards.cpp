@@ -20,7 +20,7 @@ const QString kGreen = QStringLiteral("green");
 // A label in the tone's colour, with further style roles.
 QLabel *colouredLabel(const QString &text, const QString &tone, const QString &roles, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new TextLabel(text, parent);
     setStyleRole(label, tone + QLatin1Char(' ') + roles);
     return label;
 }
@@ -197,10 +197,10 @@ void IosProtectionSheet::setupContent()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(8);
-    auto *title = new QLabel(s.iosStopAppDeletionTitle(), page);
+    auto *title = new TextLabel(s.iosStopAppDeletionTitle(), page);
     setStyleRole(title, QStringLiteral("sheetTitleLarge"));
     column->addWidget(title);
-    auto *banner = new QLabel((ok ? QStringLiteral("✔  ") : QStringLiteral("⚠  "))
+    auto *banner = new TextLabel((ok ? QStringLiteral("✔  ") : QStringLiteral("⚠  "))
                                   + (ok ? s.uninstallBlockedState() : s.uninstallNotProtectedState()),
                               page);
     banner->setObjectName(QStringLiteral("iosProtectionSheet.banner"));
@@ -213,7 +213,7 @@ void IosProtectionSheet::setupContent()
                                      QStringLiteral("glyphMini"), page),
                        0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
-        auto *name = new QLabel(label, page);
+        auto *name = new TextLabel(label, page);
         setStyleRole(name, QStringLiteral("semibold"));
         texts->addWidget(name);
         QLabel *stateLine = muted(state, page);
@@ -236,14 +236,14 @@ void IosProtectionSheet::setupContent()
         steps->setObjectName(QStringLiteral("iosSteps"));
         auto *list = new QVBoxLayout(steps);
         list->setContentsMargins(0, 8, 0, 0);
-        auto *heading = new QLabel(s.iosGuideHeading(), steps);
+        auto *heading = new TextLabel(s.iosGuideHeading(), steps);
         setStyleRole(heading, QStringLiteral("bold"));
         list->addWidget(heading);
         const QString texts[] = {s.iosStepOpenScreenTime(), s.iosStepRestrictions(), s.iosStepDeletingApps(),
                                  s.iosStepLockSettings(), s.iosConfirmStepsOnDevice()};
         for (int i = 0; i < 5; ++i) {
             auto *row = new QHBoxLayout;
-            auto *number = new QLabel(QString::number(i + 1), steps);
+            auto *number = new TextLabel(QString::number(i + 1), steps);
             number->setFixedSize(26, 26);
             number->setAlignment(Qt::AlignCenter);
             setStyleRole(number, QStringLiteral("stepNumber"));
@@ -256,7 +256,7 @@ void IosProtectionSheet::setupContent()
     }
     column->addWidget(muted(s.iosGuideOnDevice(), page));
     column->addSpacing(14);
-    auto *heading = new QLabel(s.iosChildAccount(), page);
+    auto *heading = new TextLabel(s.iosChildAccount(), page);
     setStyleRole(heading, QStringLiteral("bold"));
     column->addWidget(heading);
     column->addWidget(muted(s.iosIssueNoChildAccount(), page));

@@ -1,4 +1,5 @@
 #include "app/devices/ios_limits_card.h"
+#include "app/kit/text_label.h"
 
 #include "app/devices/device_widgets.h"
 #include "app/l10n/current_catalogue.h"
@@ -19,12 +20,12 @@ IosLimitsCard::IosLimitsCard(QWidget *parent) : QFrame(parent)
     heading->setObjectName(QStringLiteral("iosLimits.heading"));
     auto *row = new QHBoxLayout(heading);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(new QLabel(QStringLiteral("ⓘ"), heading), 0, Qt::AlignTop);
+    row->addWidget(new TextLabel(QStringLiteral("ⓘ"), heading), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
-    auto *title = new QLabel(iosLimitsText(QStringLiteral("title")), heading);
+    auto *title = new TextLabel(iosLimitsText(QStringLiteral("title")), heading);
     setStyleRole(title, QStringLiteral("semibold"));
     titles->addWidget(title);
-    auto *sub = new QLabel(iosLimitsText(QStringLiteral("sub")), heading);
+    auto *sub = new TextLabel(iosLimitsText(QStringLiteral("sub")), heading);
     setStyleRole(sub, QStringLiteral("muted"));
     titles->addWidget(sub);
     row->addLayout(titles, 1);
@@ -35,17 +36,17 @@ IosLimitsCard::IosLimitsCard(QWidget *parent) : QFrame(parent)
     auto *list = new QVBoxLayout(m_body);
     list->setContentsMargins(16, 0, 16, 14);
     auto group = [&](const QString &word, int count, const QString &mark, const QString &colour) {
-        auto *label = new QLabel(iosLimitsText(word), m_body);
+        auto *label = new TextLabel(iosLimitsText(word), m_body);
         setStyleRole(label, QStringLiteral("bold spaced"));
         list->addWidget(label);
         for (int i = 1; i <= count; ++i) {
             const QString key = word + QString::number(i);
             auto *line = new QHBoxLayout;
-            auto *lead = new QLabel(mark.isEmpty() ? QString::number(i) + QLatin1Char('.') : mark, m_body);
+            auto *lead = new TextLabel(mark.isEmpty() ? QString::number(i) + QLatin1Char('.') : mark, m_body);
             lead->setFixedWidth(22);
             setStyleRole(lead, mark.isEmpty() ? QStringLiteral("bold brand") : colour);
             line->addWidget(lead, 0, Qt::AlignTop);
-            auto *text = new QLabel(iosLimitsText(key), m_body);
+            auto *text = new TextLabel(iosLimitsText(key), m_body);
             text->setObjectName(QStringLiteral("iosLimits.") + key);
             text->setWordWrap(true);
             setStyleRole(text, QStringLiteral("muted detail"));

@@ -165,12 +165,12 @@ void LocationCard::setupContent()
         }, card));
         column->addSpacing(8);
         const ScreenTextLookup texts = [](const QString &key, const PlaceholderValues &values) { return locationText(key, values); };
-        auto *updated = new QLabel(locationText(QStringLiteral("updated"), {{QStringLiteral("ago"), formatTimeAgo(fix->until, texts)}}), card);
+        auto *updated = new TextLabel(locationText(QStringLiteral("updated"), {{QStringLiteral("ago"), formatTimeAgo(fix->until, texts)}}), card);
         updated->setObjectName(QStringLiteral("locationUpdated"));
         updated->setFont(appFont(TextStyle::strong, theme.body));
         column->addWidget(updated);
         column->addSpacing(2);
-        auto *detail = new QLabel(locationDetailLine(*fix), card);
+        auto *detail = new TextLabel(locationDetailLine(*fix), card);
         detail->setObjectName(QStringLiteral("locationDetail"));
         setStyleRole(detail, QStringLiteral("secondary"));
         column->addWidget(detail);

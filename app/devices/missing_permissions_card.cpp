@@ -35,7 +35,7 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
         const QString name = QStringLiteral("perm.") + permission;
         auto *row = new QHBoxLayout;
         const bool info = permission == QLatin1String("accessibility") && !accessibilityOff;
-        auto *icon = new QLabel(info ? QStringLiteral("ℹ") : QStringLiteral("⚠"), card);
+        auto *icon = new TextLabel(info ? QStringLiteral("ℹ") : QStringLiteral("⚠"), card);
         setStyleRole(icon, info ? QStringLiteral("muted") : QStringLiteral("alert"));
         row->addWidget(icon);
         QString labelText = permissionLabel(permission);

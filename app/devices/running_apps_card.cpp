@@ -81,12 +81,12 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
         auto *row = new QHBoxLayout;
         row->addWidget(new LetterAvatar(app.name, 32, card));
         auto *texts = new QVBoxLayout;
-        auto *title = new QLabel(app.name, card);
+        auto *title = new TextLabel(app.name, card);
         title->setObjectName(name);
         setStyleRole(title, QStringLiteral("semibold"));
         texts->addWidget(title);
         if (app.id == app.process.toLower()) {
-            auto *process = new QLabel(app.process, card);
+            auto *process = new TextLabel(app.process, card);
             setStyleRole(process, QStringLiteral("muted caption"));
             texts->addWidget(process);
         }

@@ -3,7 +3,7 @@
 #include "app/kit/app_theme.h"
 
 SectionHeader::SectionHeader(const QString &title, QWidget *parent)
-    : QLabel(title, parent)
+    : TextLabel(title, parent)
 {
     setObjectName(QStringLiteral("sectionHeader"));
     setFont(appFont(TextStyle::sectionTitle, currentTheme().heading3));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
+#include "app/kit/text_label.h"
 
 // A section title: small title style, bold; 20 above, 8 below, 4 aside.
-class SectionHeader : public QLabel
+class SectionHeader : public TextLabel
 {
     Q_OBJECT
 public:

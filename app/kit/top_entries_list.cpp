@@ -1,12 +1,13 @@
 #include "app/kit/top_entries_list.h"
+#include "app/kit/text_label.h"
 
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/usage_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,18 +38,17 @@ void TopEntriesList::addRow()
     auto *row = new QVBoxLayout;
     row->setSpacing(5);
     auto *line = new QHBoxLayout;
-    auto *label = new QLabel(this);
+    auto *label = new TextLabel(this);
     label->setObjectName(rowName);
     setStyleRole(label, QStringLiteral("medium"));
     line->addWidget(label, 1);
-    auto *amount = new QLabel(this);
+    auto *amount = new TextLabel(this);
     amount->setObjectName(rowName + QStringLiteral(".value"));
     setStyleRole(amount, QStringLiteral("muted"));
     line->addWidget(amount);
     row->addLayout(line);
-    auto *bar = new QProgressBar(this);
+    auto *bar = new UsageBar(this);
     bar->setObjectName(rowName + QStringLiteral(".bar"));
-    bar->setTextVisible(false);
     bar->setFixedHeight(8);
     row->addWidget(bar);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
@@ -96,14 +96,8 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
 {
     const QList<QPair<QString, int>> kept = topEntries(std::move(entries), m_maxRows);
     const int scale = topEntriesScale(kept);
-    // Nothing to do when every row already shows its entry: turning updates
-    // back on below would repaint the whole list.
     if (sameAsShown(kept, scale, highlighted))
         return;
-    // A progress bar paints at once on every new value: paint the list
-    // once, with the next frame.
-    const bool paints = updatesEnabled();
-    setUpdatesEnabled(false);
     while (m_rows.size() > kept.size())
         dropLastRow();
     while (m_rows.size() < kept.size())
@@ -119,15 +113,11 @@ void TopEntriesList::setEntries(QList<QPair<QString, int>> entries, const QSet<Q
         const QString amount = amountText(value);
         if (row.amount->text() != amount)
             row.amount->setText(amount);
-        if (row.bar->maximum() != scale)
-            row.bar->setRange(0, scale);
-        row.bar->setValue(std::clamp(value, 0, scale));
-        if (row.marked != marked) {
-            row.marked = marked;
-            setStyleRole(row.bar, marked ? QStringLiteral("bar wide red") : QStringLiteral("bar wide"));
-        }
+        row.bar->setRange(scale);
+        row.bar->setValue(value);
+        row.marked = marked;
+        row.bar->setTone(marked ? UsageBar::Tone::blocked : UsageBar::Tone::usage);
     }
-    setUpdatesEnabled(paints);
 }
 
 void TopEntriesList::setTapAction(std::function<void(const QString &entry)> tap)

@@ -11,7 +11,7 @@
 
 class QLabel;
 class QLayout;
-class QProgressBar;
+class UsageBar;
 
 // The largest few entries of a name -> number map as labelled bars: the
 // first bar is full, the others in proportion; a highlighted (blocked)
@@ -35,7 +35,7 @@ private:
     struct Row {
         QLabel *label;
         QLabel *amount;
-        QProgressBar *bar;
+        UsageBar *bar;
         QLayout *layout;
         std::optional<bool> marked;
         QString entry;

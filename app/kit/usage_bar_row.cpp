@@ -3,11 +3,11 @@
 #include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/usage_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,13 +43,11 @@ UsageBarRow::UsageBarRow(const QString &name, const QString &icon, const QString
     duration->setAlignment(Qt::AlignRight | Qt::AlignTop);
     line->addWidget(duration, 0, Qt::AlignTop);
     column->addLayout(line);
-    auto *bar = new QProgressBar(this);
+    auto *bar = new UsageBar(this);
     bar->setObjectName(name + QStringLiteral(".bar"));
-    bar->setRange(0, 1000);
+    bar->setRange(1000);
     bar->setValue(int(usageBarFill(fraction) * 1000 + 0.5));
-    bar->setTextVisible(false);
     bar->setFixedHeight(6);
-    setStyleRole(bar, QStringLiteral("bar"));
     column->addWidget(bar);
     row->addLayout(column, 1);
 }

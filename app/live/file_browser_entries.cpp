@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 QString toString(FsSort sort)
 {
@@ -76,35 +77,57 @@ QString folderTitle(const QString &path)
     return parts.isEmpty() ? path : parts.last();
 }
 
-bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort sort)
+namespace {
+
+// What the order reads of an entry, with its name lower-cased once.
+struct SortKey {
+    bool isDir;
+    QString name;
+    qint64 modified;
+    qint64 size;
+    static SortKey of(const RemoteFileEntry &e) { return {e.isDir, e.name.toLower(), e.modified.value_or(0), e.size}; }
+};
+
+bool before(const SortKey &a, const SortKey &b, FsSort sort)
 {
     if (a.isDir != b.isDir)
         return a.isDir;
-    const QString an = a.name.toLower();
-    const QString bn = b.name.toLower();
     switch (sort) {
     case FsSort::name:
-        return an < bn;
-    case FsSort::newest: {
-        const qint64 am = a.modified.value_or(0);
-        const qint64 bm = b.modified.value_or(0);
-        if (am != bm)
-            return am > bm;
-        return an < bn;
-    }
+        break;
+    case FsSort::newest:
+        if (a.modified != b.modified)
+            return a.modified > b.modified;
+        break;
     case FsSort::largest:
         if (!a.isDir && a.size != b.size)
             return a.size > b.size;
-        return an < bn;
+        break;
     }
-    return an < bn;
+    return a.name < b.name;
+}
+
+} // namespace
+
+bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort sort)
+{
+    return before(SortKey::of(a), SortKey::of(b), sort);
 }
 
 QList<RemoteFileEntry> sortEntries(QList<RemoteFileEntry> entries, FsSort sort)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [sort](const RemoteFileEntry &a, const RemoteFileEntry &b) { return compareEntries(a, b, sort); });
-    return entries;
+    // Each name is lower-cased once, not at every comparison: a folder of
+    // tens of thousands of entries sorts in a few milliseconds.
+    std::vector<std::pair<SortKey, qsizetype>> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keyed.emplace_back(SortKey::of(entries.at(i)), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [sort](const auto &a, const auto &b) { return before(a.first, b.first, sort); });
+    QList<RemoteFileEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &k : keyed)
+        sorted.append(std::move(entries[k.second]));
+    return sorted;
 }
 
 QString entryDetailsText(const RemoteFileEntry &entry)
@@ -124,16 +147,4 @@ QString entryDetailsText(const RemoteFileEntry &entry)
         return time;
     const QString size = formatByteSize(entry.size);
     return time.isEmpty() ? size : size + QStringLiteral(" · ") + time;
-}
-
-RemoteEntryModel::RemoteEntryModel(QObject *parent)
-    : KeyedListModel<RemoteFileEntry>([](const RemoteFileEntry &e) { return e.path + QLatin1Char('|') + e.name; }, parent)
-{
-}
-
-QVariant RemoteEntryModel::data(const QModelIndex &index, int role) const
-{
-    if (role == Qt::DisplayRole && checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return items().at(index.row()).name;
-    return KeyedListModel<RemoteFileEntry>::data(index, role);
 }

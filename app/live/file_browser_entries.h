@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/kit/keyed_list_model.h"
 #include "app/live/remote_files_session.h"
 
 #include <QList>
@@ -23,10 +22,3 @@ bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort s
 QList<RemoteFileEntry> sortEntries(QList<RemoteFileEntry> entries, FsSort sort);
 // "dd/MM/yyyy HH:mm" in local time (empty without a time); a file's size first.
 QString entryDetailsText(const RemoteFileEntry &entry);
-
-// The entries a folder shows, keyed by path.
-class RemoteEntryModel : public KeyedListModel<RemoteFileEntry> {
-public:
-    explicit RemoteEntryModel(QObject *parent = nullptr);
-    QVariant data(const QModelIndex &index, int role) const override;
-};

@@ -4,12 +4,10 @@
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/formatting.h"
-#include "app/kit/model_widget_list.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/preferences_store.h"
 #include "app/kit/screen_top_bar.h"
 #include "app/kit/snack_bar.h"
-#include "app/kit/vertical_scroll_area.h"
 #include "app/live/remote_view_text.h"
 #include "app/live/transfer_panels.h"
 #include "app/service/detached_task.h"
@@ -19,10 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,26 +39,6 @@ QLabel *label(const QString &text, const QString &name, const QString &roles, QW
     setStyleRole(l, roles);
     return l;
 }
-
-// A list row that runs `tap` when clicked anywhere outside its buttons.
-class EntryRow : public QWidget {
-public:
-    EntryRow(std::function<void()> tap, QWidget *parent) : QWidget(parent), m_tap(std::move(tap))
-    {
-        setObjectName(QStringLiteral("files.row"));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_tap)
-            m_tap();
-    }
-
-private:
-    std::function<void()> m_tap;
-};
 
 QString listingErrorText(const QString &error)
 {
@@ -274,6 +250,7 @@ void FilesScreen::browseRemoteFolder(const QString &path)
         if (!self || self->isFinished() || self->m_files.get() != files || self->m_path != path)
             co_return;
         self->m_listing = listing;
+        ++self->m_listingCount;
         self->m_loading = false;
         self->refresh();
     }(this, m_files.get(), path));
@@ -355,71 +332,38 @@ QString FilesScreen::statusText() const
     return remoteViewText(QStringLiteral("f.failed"));
 }
 
-QWidget *FilesScreen::makeRow(const RemoteFileEntry &entry, QWidget *parent)
+void FilesScreen::openEntry(const RemoteFileEntry &entry)
 {
-    const bool atPlaces = m_path.isEmpty();
-    auto *row = new EntryRow(
-        [this, entry] {
-            if (entry.isDir)
-                browseRemoteFolder(entry.path);
-            else
-                askThenFetchRemoteFile(entry);
-        },
-        parent);
-    row->setProperty("entryPath", entry.path);
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(16, 6, 12, 6);
-    const FileTypeIcon icon = fileTypeIcon(entry);
-    auto *glyph = label(atPlaces ? QStringLiteral("🗄") : fileTypeGlyph(icon), QStringLiteral("entry.icon"),
-                        entry.isDir ? QStringLiteral("glyph accent") : QStringLiteral("glyph"), row);
-    glyph->setProperty("fileIcon", atPlaces ? QStringLiteral("storage") : toString(icon));
-    h->addWidget(glyph);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto *title = label(entry.name, QStringLiteral("entry.name"), QString(), row);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setToolTip(entry.name);
-    texts->addWidget(title);
-    if (!atPlaces) {
-        auto *details = label(entryDetailsText(entry), QStringLiteral("entry.details"), QStringLiteral("secondary caption"), row);
-        details->setVisible(!details->text().isEmpty());
-        texts->addWidget(details);
-    }
-    h->addLayout(texts, 1);
-    if (!entry.isDir) {
-        auto *get = new QPushButton(QStringLiteral("⬇"), row);
-        get->setObjectName(QStringLiteral("entry.get"));
-        get->setToolTip(remoteViewText(QStringLiteral("f.get")));
-        setStyleRole(get, QStringLiteral("text"));
-        connect(get, &QPushButton::clicked, this, [this, entry] {
-            if (m_files)
-                m_files->requestRemoteFile(entry, false);
-        });
-        h->addWidget(get);
-    } else if (atPlaces) {
-        h->addWidget(label(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"),
-                           QStringLiteral("entry.arrow"), QStringLiteral("secondary"), row));
-    } else {
-        auto *menu = new QToolButton(row);
-        menu->setObjectName(QStringLiteral("entry.menu"));
-        menu->setText(QStringLiteral("⋮"));
-        menu->setPopupMode(QToolButton::InstantPopup);
-        setStyleRole(menu, QStringLiteral("menuButton"));
-        auto *m = new QMenu(menu);
-        QAction *getFolder = m->addAction(remoteViewText(QStringLiteral("f.getFolder")));
-        getFolder->setObjectName(QStringLiteral("entry.getFolder"));
-        getFolder->setEnabled(!m_files || !m_files->folderDownload());
-        QAction *size = m->addAction(remoteViewText(QStringLiteral("f.size")));
-        size->setObjectName(QStringLiteral("entry.size"));
-        connect(getFolder, &QAction::triggered, this, [this, entry] {
-            if (m_files)
-                startDetached(m_files->downloadRemoteFolder(entry));
-        });
-        connect(size, &QAction::triggered, this, [this, entry] { showRemoteFolderSize(entry); });
-        menu->setMenu(m);
-        h->addWidget(menu);
-    }
-    return row;
+    if (entry.isDir)
+        browseRemoteFolder(entry.path);
+    else
+        askThenFetchRemoteFile(entry);
+}
+
+void FilesScreen::openEntryMenu(const RemoteFileEntry &entry, const QRect &anchor)
+{
+    m_menuEntry = entry;
+    m_getFolder->setEnabled(m_files && !m_files->folderDownload());
+    m_entryMenu->popup(layoutDirection() == Qt::RightToLeft ? anchor.bottomRight() : anchor.bottomLeft());
+}
+
+// The rows are replaced only when the places, the listing or the order
+// changed: transfers, banners and other session changes leave them, their
+// scroll position and the current row alone.
+void FilesScreen::showEntries(bool atPlaces)
+{
+    const ShownRows next{m_files.get(), atPlaces, atPlaces ? 0 : m_listingCount, atPlaces ? FsSort::name : m_sort,
+                         atPlaces ? m_files->roots() : QList<RemoteFileEntry>()};
+    if (m_shownRows == next)
+        return;
+    m_shownRows = next;
+    if (atPlaces)
+        m_model.setEntries(m_files->roots(), true, false);
+    else if (m_listing)
+        m_model.setEntries(sortEntries(m_listing->entries, m_sort), false, m_listing->more);
+    else
+        m_model.setEntries({}, false, false);
+    m_list->scrollToTop();
 }
 
 void FilesScreen::setupContent()
@@ -571,22 +515,28 @@ void FilesScreen::setupContent()
     m_contentNotice->setAlignment(Qt::AlignCenter);
     m_contentNotice->setWordWrap(true);
     m_content->addWidget(m_contentNotice);
-    auto *listPage = new QWidget(m_content);
-    auto *lp = new QVBoxLayout(listPage);
-    lp->setContentsMargins(0, 0, 0, 8);
-    lp->setSpacing(0);
-    m_list = new ModelWidgetList(&m_model, [this](const QModelIndex &index, QWidget *parent) {
-        return makeRow(m_model.items().at(index.row()), parent);
-    }, {}, listPage);
+    m_list = new RemoteEntryList(&m_model, m_content);
     m_list->setObjectName(QStringLiteral("files.list"));
-    lp->addWidget(m_list);
-    m_more = label(remoteViewText(QStringLiteral("f.more"), {{QStringLiteral("n"), QStringLiteral("2000")}}),
-                   QStringLiteral("files.more"), QStringLiteral("secondary caption"), listPage);
-    m_more->setContentsMargins(16, 8, 16, 8);
-    m_more->setWordWrap(true);
-    lp->addWidget(m_more);
-    lp->addStretch(1);
-    m_content->addWidget(verticalScrollArea(listPage, m_content));
+    m_list->setAccessibleName(remoteViewText(QStringLiteral("f.title"), {{QStringLiteral("name"), m_device.name}}));
+    connect(m_list, &RemoteEntryList::entryTapped, this, &FilesScreen::openEntry);
+    connect(m_list, &RemoteEntryList::downloadRequested, this, [this](const RemoteFileEntry &entry) {
+        if (m_files)
+            m_files->requestRemoteFile(entry, false);
+    });
+    connect(m_list, &RemoteEntryList::menuRequested, this, &FilesScreen::openEntryMenu);
+    m_content->addWidget(m_list);
+    // One menu for the folder rows, aimed at the row it opened from.
+    m_entryMenu = new QMenu(this);
+    m_entryMenu->setObjectName(QStringLiteral("entry.menu"));
+    m_getFolder = m_entryMenu->addAction(remoteViewText(QStringLiteral("f.getFolder")));
+    m_getFolder->setObjectName(QStringLiteral("entry.getFolder"));
+    QAction *size = m_entryMenu->addAction(remoteViewText(QStringLiteral("f.size")));
+    size->setObjectName(QStringLiteral("entry.size"));
+    connect(m_getFolder, &QAction::triggered, this, [this] {
+        if (m_files)
+            startDetached(m_files->downloadRemoteFolder(m_menuEntry));
+    });
+    connect(size, &QAction::triggered, this, [this] { showRemoteFolderSize(m_menuEntry); });
     bv->addWidget(m_content, 1);
     m_main->addWidget(m_browser);
 
@@ -636,34 +586,21 @@ void FilesScreen::apply()
     if (getError)
         m_bannerText->setText(getErrorText(*getError));
 
-    // Rows are built for the places or for a folder: a switch builds them anew.
-    if (m_list->property("atPlaces").isValid() && m_list->property("atPlaces").toBool() != atPlaces)
-        m_model.setItems({});
-    m_list->setProperty("atPlaces", atPlaces);
-    const std::optional<FolderListing> listing = atPlaces ? std::optional<FolderListing>(FolderListing{}) : m_listing;
+    m_getFolder->setEnabled(!m_files->folderDownload());
     if (!atPlaces && m_loading) {
         m_content->setCurrentIndex(0);
         return;
     }
-    if (listing && listing->error) {
-        m_contentNotice->setText(QStringLiteral("⚠\n") + listingErrorText(*listing->error));
+    if (!atPlaces && m_listing && m_listing->error) {
+        m_contentNotice->setText(QStringLiteral("⚠\n") + listingErrorText(*m_listing->error));
         m_content->setCurrentIndex(1);
         return;
     }
-    const QList<RemoteFileEntry> entries = shownEntries();
-    if (entries.isEmpty()) {
+    showEntries(atPlaces);
+    if (m_model.items().isEmpty()) {
         m_contentNotice->setText(QStringLiteral("📁\n") + remoteViewText(QStringLiteral("f.empty")));
         m_content->setCurrentIndex(1);
         return;
-    }
-    m_model.setItems(entries);
-    m_more->setVisible(!atPlaces && listing && listing->more);
-    const bool folderRunning = m_files->folderDownload().has_value();
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (QWidget *row = m_list->rowWidget(i)) {
-            for (QAction *a : row->findChildren<QAction *>(QStringLiteral("entry.getFolder")))
-                a->setEnabled(!folderRunning);
-        }
     }
     m_content->setCurrentIndex(2);
 }

@@ -2,6 +2,7 @@
 
 #include "app/kit/screen.h"
 #include "app/live/file_browser_entries.h"
+#include "app/live/file_browser_list.h"
 #include "app/live/remote_files_session.h"
 
 #include <QPointer>
@@ -11,8 +12,9 @@
 #include <optional>
 
 class FilesTransferPanel;
-class ModelWidgetList;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -73,8 +75,9 @@ public:
     bool isLoading() const { return m_loading; }
     FsSort sort() const { return m_sort; }
     bool canGoUp() const;
-    // The entries of the list (the places or the folder shown).
+    // The rows of the list (the places or the folder shown).
     RemoteEntryModel &entryModel() { return m_model; }
+    RemoteEntryList *entryList() const { return m_list; }
     // The entries shown now, in their order.
     QList<RemoteFileEntry> shownEntries() const;
     // Waits of new sessions (tests).
@@ -97,7 +100,9 @@ private:
     void initFilesScreen();
     void onFilesSessionChanged();
     void closeDown();
-    QWidget *makeRow(const RemoteFileEntry &entry, QWidget *parent);
+    void showEntries(bool atPlaces);
+    void openEntry(const RemoteFileEntry &entry);
+    void openEntryMenu(const RemoteFileEntry &entry, const QRect &anchor);
     QString statusText() const;
 
     QPointer<SignedInSession> m_session;
@@ -106,12 +111,24 @@ private:
     std::unique_ptr<FilesSession> m_files;
     QString m_path;
     std::optional<FolderListing> m_listing;
+    quint64 m_listingCount = 0; // listings stored so far, to tell a new one
     bool m_loading = false;
     FsSort m_sort = FsSort::name;
     std::optional<QString> m_reopen;
     double m_scale = 1.0;
     bool m_closed = false;
     RemoteEntryModel m_model;
+    // What the rows show now: they are replaced only when this changes.
+    struct ShownRows {
+        const FilesSession *session = nullptr;
+        bool atPlaces = true;
+        quint64 listing = 0;
+        FsSort sort = FsSort::name;
+        QList<RemoteFileEntry> roots;
+        bool operator==(const ShownRows &) const = default;
+    };
+    std::optional<ShownRows> m_shownRows;
+    RemoteFileEntry m_menuEntry;
 
     QPushButton *m_saveTo = nullptr;
     QToolButton *m_sortMenu = nullptr;
@@ -130,7 +147,8 @@ private:
     QLabel *m_bannerText = nullptr;
     QStackedWidget *m_content = nullptr;
     QLabel *m_contentNotice = nullptr;
-    ModelWidgetList *m_list = nullptr;
-    QLabel *m_more = nullptr;
+    RemoteEntryList *m_list = nullptr;
+    QMenu *m_entryMenu = nullptr;
+    QAction *m_getFolder = nullptr;
     FilesTransferPanel *m_panel = nullptr;
 };

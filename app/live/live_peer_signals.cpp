@@ -45,6 +45,22 @@ void addIceCandidateQuietly(webrtc::PeerConnection *pc, const webrtc::IceCandida
     }(pc, candidate));
 }
 
+void RemoteCandidates::answered(webrtc::PeerConnection *pc)
+{
+    m_answered = true;
+    const QList<webrtc::IceCandidate> held = std::exchange(m_held, {});
+    for (const webrtc::IceCandidate &c : held)
+        addIceCandidateQuietly(pc, c);
+}
+
+void RemoteCandidates::take(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate)
+{
+    if (m_answered)
+        addIceCandidateQuietly(pc, candidate);
+    else
+        m_held.append(candidate);
+}
+
 void retirePeerConnection(std::unique_ptr<webrtc::PeerConnection> pc)
 {
     pc->close();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/service/live_frame_sender.h"
+#include "platform/webrtc/ice_candidate.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -14,7 +16,6 @@ class SignedInSession;
 
 namespace webrtc {
 class PeerConnection;
-struct IceCandidate;
 } // namespace webrtc
 
 // What every live session does with its peer connection's signals.
@@ -31,3 +32,21 @@ void addIceCandidateQuietly(webrtc::PeerConnection *pc, const webrtc::IceCandida
 void retirePeerConnection(std::unique_ptr<webrtc::PeerConnection> pc);
 // Sends a frame with nobody waiting; a failure changes nothing.
 QCoro::Task<> sendLiveFrameQuietly(QPointer<SignedInSession> session, OutgoingLiveFrame frame);
+
+// The device's candidates: held until its answer is applied, then added in
+// the order they came.
+class RemoteCandidates {
+public:
+    void reset()
+    {
+        m_answered = false;
+        m_held.clear();
+    }
+    // The answer is set on `pc`: the held candidates go to it.
+    void answered(webrtc::PeerConnection *pc);
+    void take(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate);
+
+private:
+    bool m_answered = false;
+    QList<webrtc::IceCandidate> m_held;
+};

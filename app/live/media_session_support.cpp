@@ -42,19 +42,3 @@ std::optional<QString> answerIn(const QVariantMap &data)
         return std::nullopt;
     return sdp.value(QStringLiteral("sdp")).toString();
 }
-
-void RemoteCandidates::answered(webrtc::PeerConnection *pc)
-{
-    m_answered = true;
-    const QList<webrtc::IceCandidate> held = std::exchange(m_held, {});
-    for (const webrtc::IceCandidate &c : held)
-        addIceCandidateQuietly(pc, c);
-}
-
-void RemoteCandidates::take(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate)
-{
-    if (m_answered)
-        addIceCandidateQuietly(pc, candidate);
-    else
-        m_held.append(candidate);
-}

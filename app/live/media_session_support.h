@@ -2,11 +2,9 @@
 
 #include "app/live/live_peer_signals.h"
 #include "app/service/live_frame_sender.h"
-#include "platform/webrtc/ice_candidate.h"
 
 #include <qcoro/qcorotask.h>
 
-#include <QList>
 #include <QVariantMap>
 
 #include <memory>
@@ -30,21 +28,3 @@ void sendFrameQuietly(SignedInSession &session, const OutgoingLiveFrame &frame);
 QCoro::Task<> setSenderActive(webrtc::RtpSender *sender, bool active);
 // The child's answer SDP in a signal payload ({"sdp": {"type": "answer", "sdp"}}).
 std::optional<QString> answerIn(const QVariantMap &data);
-
-// The child's candidates: held until its answer is applied, then added in
-// the order they came.
-class RemoteCandidates {
-public:
-    void reset()
-    {
-        m_answered = false;
-        m_held.clear();
-    }
-    // The answer is set on `pc`: the held candidates go to it.
-    void answered(webrtc::PeerConnection *pc);
-    void take(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate);
-
-private:
-    bool m_answered = false;
-    QList<webrtc::IceCandidate> m_held;
-};

@@ -217,8 +217,7 @@ QCoro::Task<> RemoteControlSession::setupPeerConnection(int attempt)
             // closed, so the child never holds two.
             if (m_pc)
                 retirePeerConnection(std::move(m_pc));
-            m_remoteDescriptionSet = false;
-            m_remoteCandidates.clear();
+            m_candidates.reset();
             m_pc = std::move(pc);
             webrtc::PeerConnection *raw = m_pc.get();
             webrtc::TransceiverInit video;
@@ -324,22 +323,10 @@ QCoro::Task<> RemoteControlSession::applyRemoteSignal(QVariantMap data, int atte
         if (!self || attempt != m_attempt || pc != m_pc.get())
             co_return;
         logTiming("answer");
-        m_remoteDescriptionSet = true;
-        const QList<webrtc::IceCandidate> queued = std::exchange(m_remoteCandidates, {});
-        for (const webrtc::IceCandidate &c : queued)
-            addRemoteCandidate(c);
+        m_candidates.answered(m_pc.get());
     }
-    if (const std::optional<webrtc::IceCandidate> candidate = iceCandidateOfSignal(data)) {
-        if (m_remoteDescriptionSet)
-            addRemoteCandidate(*candidate);
-        else
-            m_remoteCandidates.append(*candidate);
-    }
-}
-
-void RemoteControlSession::addRemoteCandidate(const webrtc::IceCandidate &candidate)
-{
-    addIceCandidateQuietly(m_pc.get(), candidate);
+    if (const std::optional<webrtc::IceCandidate> candidate = iceCandidateOfSignal(data))
+        m_candidates.take(m_pc.get(), *candidate);
 }
 
 void RemoteControlSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)
@@ -465,8 +452,7 @@ void RemoteControlSession::restartSession()
     m_startTimer.stop();
     m_connectionLost = false;
     forgetConnection();
-    m_remoteDescriptionSet = false;
-    m_remoteCandidates.clear();
+    m_candidates.reset();
     m_ready = false;
     m_queuedSignals.clear();
     m_sid.reset();

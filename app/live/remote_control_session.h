@@ -3,6 +3,7 @@
 #include "app/live/ctl_message.h"
 #include "app/live/desktop_frame_assembler.h"
 #include "app/live/file_transfer_engine.h"
+#include "app/live/live_peer_signals.h"
 #include "app/live/relay_frame_assembler.h"
 #include "app/live/remote_input.h"
 #include "app/service/child_device.h"
@@ -178,7 +179,6 @@ private:
     void flushQueuedSignals();
     void onReady();
     QCoro::Task<> applyRemoteSignal(QVariantMap data, int attempt);
-    void addRemoteCandidate(const webrtc::IceCandidate &candidate);
     void onLocalIceCandidate(const webrtc::IceCandidate &candidate);
     void onConnectionState(webrtc::PeerConnection *pc, webrtc::PeerConnectionState state);
     void onRemoteTrack(webrtc::PeerConnection *pc, const webrtc::TrackEvent &event);
@@ -238,8 +238,7 @@ private:
     QMetaObject::Connection m_subscription;
     QTimer m_startTimer;
     QTimer m_restartTimer;
-    QList<webrtc::IceCandidate> m_remoteCandidates;
-    bool m_remoteDescriptionSet = false;
+    RemoteCandidates m_candidates;
     int m_reconnectAttempts = 0;
     bool m_everConnected = false;
     bool m_connectionLost = false;

@@ -302,21 +302,10 @@ QCoro::Task<> FilesSession::applyRemoteSignal(QVariantMap data)
         }
         if (!self || pc != m_pc.get())
             co_return;
-        m_remoteDescriptionSet = true;
-        for (const webrtc::IceCandidate &c : std::exchange(m_remoteCandidates, {}))
-            addRemoteCandidate(c);
+        m_candidates.answered(m_pc.get());
     }
-    if (const std::optional<webrtc::IceCandidate> candidate = iceCandidateOfSignal(data)) {
-        if (m_remoteDescriptionSet)
-            addRemoteCandidate(*candidate);
-        else
-            m_remoteCandidates.append(*candidate);
-    }
-}
-
-void FilesSession::addRemoteCandidate(const webrtc::IceCandidate &candidate)
-{
-    addIceCandidateQuietly(m_pc.get(), candidate);
+    if (const std::optional<webrtc::IceCandidate> candidate = iceCandidateOfSignal(data))
+        m_candidates.take(m_pc.get(), *candidate);
 }
 
 void FilesSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/live/file_transfer_engine.h"
+#include "app/live/live_peer_signals.h"
 #include "app/service/child_device.h"
 #include "app/service/realtime_events.h"
 #include "platform/webrtc/data_channel.h"
@@ -135,7 +136,6 @@ private:
     void sendOrQueueSignal(const QVariantMap &payload);
     void flushQueuedSignals();
     QCoro::Task<> applyRemoteSignal(QVariantMap data);
-    void addRemoteCandidate(const webrtc::IceCandidate &candidate);
     void onLocalIceCandidate(const webrtc::IceCandidate &candidate);
     void handleFilesText(const QString &text);
     void onFilesTransferUpdate(const FileTransferPtr &transfer);
@@ -184,8 +184,7 @@ private:
     QPointer<webrtc::DataChannel> m_files;
     QMetaObject::Connection m_subscription;
     QTimer m_startTimer;
-    QList<webrtc::IceCandidate> m_remoteCandidates;
-    bool m_remoteDescriptionSet = false;
+    RemoteCandidates m_candidates;
     bool m_setupRunning = false;
     bool m_flushAfterSetup = false;
     bool m_ready = false;

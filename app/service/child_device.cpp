@@ -1,11 +1,16 @@
 #include "app/service/child_device.h"
 
+#include "app/service/json_reader.h"
 #include "app/service/record_json.h"
 
 using namespace recordjson;
 using L1 = QLatin1StringView;
 
-DeviceCommand DeviceCommand::fromJson(const QJsonObject &json)
+namespace {
+
+// Each reader is one body for QJsonObject and FlatJsonObject.
+template <typename Object>
+DeviceCommand readCommand(const Object &json)
 {
     DeviceCommand c;
     c.id = textOr(json, L1("id"));
@@ -16,14 +21,8 @@ DeviceCommand DeviceCommand::fromJson(const QJsonObject &json)
     return c;
 }
 
-QJsonObject DeviceCommand::toJson() const
-{
-    QJsonObject o{{L1("id"), id}, {L1("type"), enumName(type)}, {L1("createdAt"), timeToText(createdAt)}};
-    putText(o, L1("target"), target);
-    return o;
-}
-
-ChildDevice ChildDevice::fromJson(const QString &id, const QJsonObject &j)
+template <typename Object>
+ChildDevice readDevice(const QString &id, const Object &j)
 {
     ChildDevice d;
     d.id = id;
@@ -32,18 +31,52 @@ ChildDevice ChildDevice::fromJson(const QString &id, const QJsonObject &j)
     d.platform = enumByName(j.value(L1("platform")), defaultDevicePlatform);
     d.policy = parseDevicePolicy(j.value(L1("policy")));
     d.status = parseDeviceStatus(j.value(L1("status")));
-    if (const QJsonValue command = j.value(L1("command")); command.isObject())
+    if (const auto command = j.value(L1("command")); command.isObject())
         d.command = DeviceCommand::fromJson(command.toObject());
     d.familyId = optText(j, L1("familyId"));
-    const QJsonValue access = j.value(L1("access"));
+    const auto access = j.value(L1("access"));
     d.viewOnly = access.isString() && access.toString() == L1("view");
     d.sharedBy = optText(j, L1("sharedBy"));
     return d;
 }
 
+} // namespace
+
+DeviceCommand DeviceCommand::fromJson(const QJsonObject &json)
+{
+    return readCommand(json);
+}
+
+DeviceCommand DeviceCommand::fromJson(const FlatJsonObject &json)
+{
+    return readCommand(json);
+}
+
+QJsonObject DeviceCommand::toJson() const
+{
+    QJsonObject o{{L1("id"), id}, {L1("type"), enumName(type)}, {L1("createdAt"), timeToText(createdAt)}};
+    putText(o, L1("target"), target);
+    return o;
+}
+
+ChildDevice ChildDevice::fromJson(const QString &id, const QJsonObject &json)
+{
+    return readDevice(id, json);
+}
+
+ChildDevice ChildDevice::fromJson(const QString &id, const FlatJsonObject &json)
+{
+    return readDevice(id, json);
+}
+
 ChildDevice ChildDevice::fromJson(const QJsonObject &json)
 {
-    return fromJson(requiredText(json, L1("id")), json);
+    return readDevice(requiredText(json, L1("id")), json);
+}
+
+ChildDevice ChildDevice::fromJson(const FlatJsonObject &json)
+{
+    return readDevice(requiredText(json, L1("id")), json);
 }
 
 ChildDevice parseChildDevice(const QString &id, const QJsonObject &json)

@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+class FlatJsonArray;
+class FlatJsonObject;
+class FlatJsonValue;
+
 // The last command sent to a device, as the service reports it.
 struct DeviceCommand {
     QString id;
@@ -20,6 +24,7 @@ struct DeviceCommand {
     std::optional<QString> target;
 
     static DeviceCommand fromJson(const QJsonObject &json);
+    static DeviceCommand fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const DeviceCommand &) const = default;
 };
@@ -41,8 +46,10 @@ struct ChildDevice {
     // `id` is read by the caller (the device's key or its "id" member).
     // Throws RecordTypeError / RecordFormatError when a member cannot be read.
     static ChildDevice fromJson(const QString &id, const QJsonObject &json);
+    static ChildDevice fromJson(const QString &id, const FlatJsonObject &json);
     // Takes the id from the required text member "id".
     static ChildDevice fromJson(const QJsonObject &json);
+    static ChildDevice fromJson(const FlatJsonObject &json);
     bool operator==(const ChildDevice &) const = default;
 };
 

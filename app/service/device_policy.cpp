@@ -1,5 +1,6 @@
 #include "app/service/device_policy.h"
 
+#include "app/service/json_reader.h"
 #include "app/service/record_json.h"
 #include "app/service/string_int_map.h"
 
@@ -9,8 +10,8 @@ using L1 = QLatin1StringView;
 namespace {
 
 // A part read from its object member; the default part when absent.
-template <typename T>
-T partOr(const QJsonObject &o, Key key)
+template <typename T, typename Object>
+T partOr(const Object &o, Key key)
 {
     const auto part = optObject(o, key);
     return part ? T::fromJson(*part) : T{};
@@ -19,14 +20,15 @@ T partOr(const QJsonObject &o, Key key)
 // Weekday limits: the keys are decimal weekday numbers 1 to 7; any other key
 // (one that is not a number counts as 0) and any negative number of minutes
 // is dropped. Values must be numbers.
-QMap<int, int> weekdayMinutes(const QJsonValue &v)
+template <typename Value>
+QMap<int, int> weekdayMinutes(const Value &v)
 {
     QMap<int, int> out;
     if (!v.isObject())
         return out;
-    const QJsonObject o = v.toObject();
+    const auto o = v.toObject();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-        const QJsonValue minutes = it.value();
+        const auto minutes = it.value();
         if (!minutes.isDouble())
             throwType(L1("weeklyLimitsMin"), "numbers");
         bool ok = false;
@@ -46,9 +48,8 @@ QJsonObject weekdayMinutesToJson(const QMap<int, int> &map)
     return o;
 }
 
-} // namespace
-
-DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
+template <typename Object>
+DevicePolicy readPolicy(const Object &j)
 {
     DevicePolicy p;
     p.dailyLimitMin = optCount(j, L1("dailyLimitMin"));
@@ -59,11 +60,11 @@ DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
     p.unlockUntil = optTime(j, L1("unlockUntil"));
     p.apps = partOr<AppRules>(j, L1("apps"));
     // A "web" that is no object reads as the default filter.
-    if (const QJsonValue web = j.value(L1("web")); web.isObject())
+    if (const auto web = j.value(L1("web")); web.isObject())
         p.web = WebFilterSettings::fromJson(web.toObject());
     p.appLimits = parseStringIntMap(j.value(L1("appLimits")));
     p.appWindows = parseTimeWindows(j.value(L1("appWindows")));
-    const QJsonArray schedules = listOrEmpty(j, L1("schedules"));
+    const auto schedules = listOrEmpty(j, L1("schedules"));
     p.schedules.reserve(schedules.size());
     for (const auto item : schedules) {
         if (!item.isObject())
@@ -72,26 +73,39 @@ DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
     }
     p.screenshots = partOr<ScreenshotSettings>(j, L1("screenshots"));
     p.weeklyLimitsMin = weekdayMinutes(j.value(L1("weeklyLimitsMin")));
-    if (const QJsonValue pw = j.value(L1("pcPassword")); pw.isObject())
+    if (const auto pw = j.value(L1("pcPassword")); pw.isObject())
         p.pcPassword = PcPassword::fromJson(pw.toObject());
     p.language = optText(j, L1("language"));
-    if (const QJsonValue loc = j.value(L1("location")); loc.isObject())
+    if (const auto loc = j.value(L1("location")); loc.isObject())
         p.locationEnabled = boolOr(loc.toObject(), L1("enabled"), true);
-    if (const QJsonValue notify = j.value(L1("notify")); notify.isObject()) {
-        const QJsonObject n = notify.toObject();
+    if (const auto notify = j.value(L1("notify")); notify.isObject()) {
+        const auto n = notify.toObject();
         p.notifyPowerOn = boolOr(n, L1("powerOn"), false);
         p.notifyPowerOff = boolOr(n, L1("powerOff"), false);
     }
-    p.ios = optObject(j, L1("ios"));
+    if (const auto ios = optObject(j, L1("ios")))
+        p.ios = toQJson(*ios);
     p.pauseEnd = optTime(j, L1("pauseEnd"));
     // A quick block that is not an object blocks nothing (it is only ever
     // written by the parent apps; a stray value must not hide the device).
-    if (const QJsonValue qb = j.value(L1("quickBlock")); qb.isObject())
+    if (const auto qb = j.value(L1("quickBlock")); qb.isObject())
         p.quickBlock = QuickBlock::fromJson(qb.toObject());
     p.internetOkUntil = optTime(j, L1("internetOkUntil"));
     p.gamesOkUntil = optTime(j, L1("gamesOkUntil"));
     p.install = partOr<InstallRules>(j, L1("install"));
     return p;
+}
+
+} // namespace
+
+DevicePolicy DevicePolicy::fromJson(const QJsonObject &j)
+{
+    return readPolicy(j);
+}
+
+DevicePolicy DevicePolicy::fromJson(const FlatJsonObject &j)
+{
+    return readPolicy(j);
 }
 
 QJsonObject DevicePolicy::toJson() const
@@ -126,9 +140,24 @@ QJsonObject DevicePolicy::toJson() const
     return o;
 }
 
-DevicePolicy parseDevicePolicy(const QJsonValue &json)
+namespace {
+
+template <typename Value>
+DevicePolicy parseDevicePolicyImpl(const Value &json)
 {
     return json.isObject() ? DevicePolicy::fromJson(json.toObject()) : DevicePolicy{};
+}
+
+} // namespace
+
+DevicePolicy parseDevicePolicy(const QJsonValue &json)
+{
+    return parseDevicePolicyImpl(json);
+}
+
+DevicePolicy parseDevicePolicy(const FlatJsonValue &json)
+{
+    return parseDevicePolicyImpl(json);
 }
 
 QJsonObject devicePolicyToJson(const DevicePolicy &policy)

@@ -15,6 +15,10 @@
 #include <optional>
 #include <set>
 
+class FlatJsonArray;
+class FlatJsonObject;
+class FlatJsonValue;
+
 // The parts of a device's rules, each read and written with the same keys.
 // Readers throw RecordTypeError for members of the wrong JSON type and
 // RecordFormatError for unreadable times of day.
@@ -26,6 +30,7 @@ struct ScheduleSlot {
     TimeOfDay end;
 
     static ScheduleSlot fromJson(const QJsonObject &json);
+    static ScheduleSlot fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const ScheduleSlot &) const = default;
 };
@@ -41,6 +46,7 @@ struct ScheduleRule {
     bool enabled = true;
 
     static ScheduleRule fromJson(const QJsonObject &json);
+    static ScheduleRule fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const ScheduleRule &) const = default;
 };
@@ -58,6 +64,7 @@ struct CustomApp {
     QStringList domains;
 
     static CustomApp fromJson(const QJsonObject &json);
+    static CustomApp fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const CustomApp &) const = default;
 };
@@ -69,6 +76,7 @@ struct AppRules {
     QList<CustomApp> customApps;
 
     static AppRules fromJson(const QJsonObject &json);
+    static AppRules fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const AppRules &) const = default;
 };
@@ -92,6 +100,7 @@ struct WebFilterSettings {
     bool youtubeChannelsAllowOnly = false;
 
     static WebFilterSettings fromJson(const QJsonObject &json);
+    static WebFilterSettings fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const WebFilterSettings &) const = default;
 };
@@ -102,6 +111,7 @@ struct ScreenshotSettings {
     int retentionDays = 7; // 1 to 7
 
     static ScreenshotSettings fromJson(const QJsonObject &json);
+    static ScreenshotSettings fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const ScreenshotSettings &) const = default;
 };
@@ -114,6 +124,7 @@ struct PcPassword {
     int iterations = 60000;
 
     static PcPassword fromJson(const QJsonObject &json);
+    static PcPassword fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const PcPassword &) const = default;
 };
@@ -126,6 +137,7 @@ struct QuickBlock {
 
     // None unless at least one of the two flags is true.
     static std::optional<QuickBlock> fromJson(const QJsonObject &json);
+    static std::optional<QuickBlock> fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const QuickBlock &) const = default;
 };
@@ -138,6 +150,7 @@ struct InstallRules {
     std::set<QString> allowApps;
 
     static InstallRules fromJson(const QJsonObject &json);
+    static InstallRules fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const InstallRules &) const = default;
 };
@@ -171,6 +184,7 @@ struct DevicePolicy {
     InstallRules install;
 
     static DevicePolicy fromJson(const QJsonObject &json);
+    static DevicePolicy fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const DevicePolicy &) const = default;
 };
@@ -212,10 +226,12 @@ struct DevicePolicyChanges {
 // map; in each member holding a list, every object item is read as a slot
 // and one that fails is skipped; a member without any slot is left out.
 QMap<QString, QList<ScheduleSlot>> parseTimeWindows(const QJsonValue &value);
+QMap<QString, QList<ScheduleSlot>> parseTimeWindows(const FlatJsonValue &value);
 QJsonObject timeWindowsToJson(const QMap<QString, QList<ScheduleSlot>> &windows);
 
 // A missing or non-object value gives the default policy.
 DevicePolicy parseDevicePolicy(const QJsonValue &json);
+DevicePolicy parseDevicePolicy(const FlatJsonValue &json);
 QJsonObject devicePolicyToJson(const DevicePolicy &policy);
 DevicePolicy copyDevicePolicyWith(const DevicePolicy &policy, const DevicePolicyChanges &changes);
 

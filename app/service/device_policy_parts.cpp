@@ -1,5 +1,6 @@
 #include "app/service/device_policy.h"
 
+#include "app/service/json_reader.h"
 #include "app/service/record_json.h"
 #include "app/service/string_int_map.h"
 
@@ -12,19 +13,21 @@ using L1 = QLatin1StringView;
 
 namespace {
 
-TimeOfDay timeOfDay(const QJsonObject &o, Key key)
+template <typename Object>
+TimeOfDay timeOfDay(const Object &o, Key key)
 {
     const auto text = optText(o, key);
     return text ? TimeOfDay::parse(*text) : TimeOfDay{};
 }
 
 // Weekday numbers 1 to 7 of a list's number items; other items are skipped.
-std::set<int> daySet(const QJsonValue &v)
+template <typename Value>
+std::set<int> daySet(const Value &v)
 {
     std::set<int> out;
     if (!v.isArray())
         return out;
-    const QJsonArray list = v.toArray();
+    const auto list = v.toArray();
     for (const auto item : list) {
         if (!item.isDouble())
             continue;
@@ -35,11 +38,22 @@ std::set<int> daySet(const QJsonValue &v)
     return out;
 }
 
+template <typename Object>
+ScheduleSlot readSlot(const Object &json)
+{
+    return ScheduleSlot{daySet(json.value(L1("days"))), timeOfDay(json, L1("start")), timeOfDay(json, L1("end"))};
+}
+
 } // namespace
 
 ScheduleSlot ScheduleSlot::fromJson(const QJsonObject &json)
 {
-    return ScheduleSlot{daySet(json.value(L1("days"))), timeOfDay(json, L1("start")), timeOfDay(json, L1("end"))};
+    return readSlot(json);
+}
+
+ScheduleSlot ScheduleSlot::fromJson(const FlatJsonObject &json)
+{
+    return readSlot(json);
 }
 
 QJsonObject ScheduleSlot::toJson() const
@@ -47,7 +61,10 @@ QJsonObject ScheduleSlot::toJson() const
     return QJsonObject{{L1("days"), toArray(days)}, {L1("start"), start.toString()}, {L1("end"), end.toString()}};
 }
 
-ScheduleRule ScheduleRule::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+ScheduleRule readRule(const Object &json)
 {
     ScheduleRule r;
     r.id = textOr(json, L1("id"));
@@ -58,6 +75,18 @@ ScheduleRule ScheduleRule::fromJson(const QJsonObject &json)
     r.action = enumByName(json.value(L1("action")), defaultScheduleAction);
     r.enabled = boolOr(json, L1("enabled"), true);
     return r;
+}
+
+} // namespace
+
+ScheduleRule ScheduleRule::fromJson(const QJsonObject &json)
+{
+    return readRule(json);
+}
+
+ScheduleRule ScheduleRule::fromJson(const FlatJsonObject &json)
+{
+    return readRule(json);
 }
 
 QJsonObject ScheduleRule::toJson() const
@@ -71,7 +100,10 @@ QJsonObject ScheduleRule::toJson() const
                        {L1("enabled"), enabled}};
 }
 
-CustomApp CustomApp::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+CustomApp readCustomApp(const Object &json)
 {
     CustomApp a;
     a.id = textOr(json, L1("id"));
@@ -83,6 +115,18 @@ CustomApp CustomApp::fromJson(const QJsonObject &json)
     a.macApps = textList(json.value(L1("macApps")));
     a.domains = textList(json.value(L1("domains")));
     return a;
+}
+
+} // namespace
+
+CustomApp CustomApp::fromJson(const QJsonObject &json)
+{
+    return readCustomApp(json);
+}
+
+CustomApp CustomApp::fromJson(const FlatJsonObject &json)
+{
+    return readCustomApp(json);
 }
 
 QJsonObject CustomApp::toJson() const
@@ -97,12 +141,15 @@ QJsonObject CustomApp::toJson() const
                        {L1("domains"), toArray(domains)}};
 }
 
-AppRules AppRules::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+AppRules readAppRules(const Object &json)
 {
     AppRules r;
     r.enabled = boolOr(json, L1("enabled"), false);
     r.blockedApps = textSet(json.value(L1("blockedApps")));
-    const QJsonArray custom = listOrEmpty(json, L1("customApps"));
+    const auto custom = listOrEmpty(json, L1("customApps"));
     r.customApps.reserve(custom.size());
     for (const auto item : custom) {
         if (!item.isObject())
@@ -110,6 +157,18 @@ AppRules AppRules::fromJson(const QJsonObject &json)
         r.customApps.append(CustomApp::fromJson(item.toObject()));
     }
     return r;
+}
+
+} // namespace
+
+AppRules AppRules::fromJson(const QJsonObject &json)
+{
+    return readAppRules(json);
+}
+
+AppRules AppRules::fromJson(const FlatJsonObject &json)
+{
+    return readAppRules(json);
 }
 
 QJsonObject AppRules::toJson() const
@@ -124,16 +183,18 @@ namespace {
 // The web filter is read member by member: one of the wrong type takes its
 // default, so that a filter written by an older or foreign program still
 // opens with everything else it holds.
-bool flagOr(const QJsonObject &json, L1 key, bool fallback)
+template <typename Object>
+bool flagOr(const Object &json, L1 key, bool fallback)
 {
-    const QJsonValue v = json.value(key);
+    const auto v = json.value(key);
     return v.isBool() ? v.toBool() : fallback;
 }
 
-QMap<QString, int> siteMinutes(const QJsonValue &value)
+template <typename Value>
+QMap<QString, int> siteMinutes(const Value &value)
 {
     QMap<QString, int> out;
-    const QJsonObject o = value.toObject();
+    const auto o = value.toObject();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
         if (it.value().isDouble() && wholeInt(it.value().toDouble()) >= 0)
             out.insert(it.key(), wholeInt(it.value().toDouble()));
@@ -141,9 +202,8 @@ QMap<QString, int> siteMinutes(const QJsonValue &value)
     return out;
 }
 
-} // namespace
-
-WebFilterSettings WebFilterSettings::fromJson(const QJsonObject &json)
+template <typename Object>
+WebFilterSettings readWebFilter(const Object &json)
 {
     WebFilterSettings w;
     w.enabled = flagOr(json, L1("enabled"), false);
@@ -163,6 +223,18 @@ WebFilterSettings WebFilterSettings::fromJson(const QJsonObject &json)
     w.youtubeChannels = textList(json.value(L1("youtubeChannels")));
     w.youtubeChannelsAllowOnly = flagOr(json, L1("youtubeChannelsAllowOnly"), false);
     return w;
+}
+
+} // namespace
+
+WebFilterSettings WebFilterSettings::fromJson(const QJsonObject &json)
+{
+    return readWebFilter(json);
+}
+
+WebFilterSettings WebFilterSettings::fromJson(const FlatJsonObject &json)
+{
+    return readWebFilter(json);
 }
 
 QJsonObject WebFilterSettings::toJson() const
@@ -193,10 +265,25 @@ QJsonObject WebFilterSettings::toJson() const
     return o;
 }
 
-ScreenshotSettings ScreenshotSettings::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+ScreenshotSettings readScreenshots(const Object &json)
 {
     return ScreenshotSettings{boolOr(json, L1("enabled"), false), intOr(json, L1("intervalSec"), 300),
                               std::clamp(intOr(json, L1("retentionDays"), 7), 1, 7)};
+}
+
+} // namespace
+
+ScreenshotSettings ScreenshotSettings::fromJson(const QJsonObject &json)
+{
+    return readScreenshots(json);
+}
+
+ScreenshotSettings ScreenshotSettings::fromJson(const FlatJsonObject &json)
+{
+    return readScreenshots(json);
 }
 
 QJsonObject ScreenshotSettings::toJson() const
@@ -205,10 +292,25 @@ QJsonObject ScreenshotSettings::toJson() const
         {L1("enabled"), enabled}, {L1("intervalSec"), intervalSec}, {L1("retentionDays"), retentionDays}};
 }
 
-PcPassword PcPassword::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+PcPassword readPcPassword(const Object &json)
 {
     return PcPassword{requiredText(json, L1("salt")), requiredText(json, L1("hash")),
                       intOr(json, L1("iterations"), 60000)};
+}
+
+} // namespace
+
+PcPassword PcPassword::fromJson(const QJsonObject &json)
+{
+    return readPcPassword(json);
+}
+
+PcPassword PcPassword::fromJson(const FlatJsonObject &json)
+{
+    return readPcPassword(json);
 }
 
 QJsonObject PcPassword::toJson() const
@@ -216,7 +318,10 @@ QJsonObject PcPassword::toJson() const
     return QJsonObject{{L1("salt"), salt}, {L1("hash"), hash}, {L1("iterations"), iterations}};
 }
 
-std::optional<QuickBlock> QuickBlock::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+std::optional<QuickBlock> readQuickBlock(const Object &json)
 {
     // Only a true flag blocks; any other value reads as off.
     QuickBlock q{json.value(L1("noInternet")).toBool(false), json.value(L1("noGames")).toBool(false),
@@ -226,6 +331,18 @@ std::optional<QuickBlock> QuickBlock::fromJson(const QJsonObject &json)
     return q;
 }
 
+} // namespace
+
+std::optional<QuickBlock> QuickBlock::fromJson(const QJsonObject &json)
+{
+    return readQuickBlock(json);
+}
+
+std::optional<QuickBlock> QuickBlock::fromJson(const FlatJsonObject &json)
+{
+    return readQuickBlock(json);
+}
+
 QJsonObject QuickBlock::toJson() const
 {
     QJsonObject o{{L1("noInternet"), noInternet}, {L1("noGames"), noGames}};
@@ -233,14 +350,17 @@ QJsonObject QuickBlock::toJson() const
     return o;
 }
 
-InstallRules InstallRules::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+InstallRules readInstallRules(const Object &json)
 {
     InstallRules r;
     r.block = boolOr(json, L1("block"), false);
     r.since = optTime(json, L1("since"));
     r.allowFrom = optTime(json, L1("allowFrom"));
     r.allowUntil = optTime(json, L1("allowUntil"));
-    const QJsonValue apps = json.value(L1("allowApps"));
+    const auto apps = json.value(L1("allowApps"));
     if (apps.isArray()) {
         for (const QString &app : textItems(apps.toArray())) {
             if (!app.isEmpty())
@@ -248,6 +368,18 @@ InstallRules InstallRules::fromJson(const QJsonObject &json)
         }
     }
     return r;
+}
+
+} // namespace
+
+InstallRules InstallRules::fromJson(const QJsonObject &json)
+{
+    return readInstallRules(json);
+}
+
+InstallRules InstallRules::fromJson(const FlatJsonObject &json)
+{
+    return readInstallRules(json);
 }
 
 QJsonObject InstallRules::toJson() const
@@ -261,17 +393,20 @@ QJsonObject InstallRules::toJson() const
     return o;
 }
 
-QMap<QString, QList<ScheduleSlot>> parseTimeWindows(const QJsonValue &value)
+namespace {
+
+template <typename Value>
+QMap<QString, QList<ScheduleSlot>> parseTimeWindowsImpl(const Value &value)
 {
     QMap<QString, QList<ScheduleSlot>> out;
     if (!value.isObject())
         return out;
-    const QJsonObject o = value.toObject();
+    const auto o = value.toObject();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
         if (!it.value().isArray())
             continue;
         QList<ScheduleSlot> slots;
-        const QJsonArray list = it.value().toArray();
+        const auto list = it.value().toArray();
         for (const auto item : list) {
             if (!item.isObject())
                 continue;
@@ -285,6 +420,18 @@ QMap<QString, QList<ScheduleSlot>> parseTimeWindows(const QJsonValue &value)
             out.insert(it.key(), std::move(slots));
     }
     return out;
+}
+
+} // namespace
+
+QMap<QString, QList<ScheduleSlot>> parseTimeWindows(const QJsonValue &value)
+{
+    return parseTimeWindowsImpl(value);
+}
+
+QMap<QString, QList<ScheduleSlot>> parseTimeWindows(const FlatJsonValue &value)
+{
+    return parseTimeWindowsImpl(value);
 }
 
 QJsonObject timeWindowsToJson(const QMap<QString, QList<ScheduleSlot>> &windows)

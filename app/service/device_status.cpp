@@ -1,5 +1,6 @@
 #include "app/service/device_status.h"
 
+#include "app/service/json_reader.h"
 #include "app/service/record_json.h"
 #include "app/service/string_int_map.h"
 
@@ -12,9 +13,10 @@ using L1 = QLatin1StringView;
 
 namespace {
 
-QDateTime timeOrEpoch(const QJsonObject &o, Key key)
+template <typename Object>
+QDateTime timeOrEpoch(const Object &o, Key key)
 {
-    const QJsonValue v = o.value(key);
+    const auto v = o.value(key);
     if (v.isString()) {
         QDateTime t = parseIsoTime(v.toString());
         if (t.isValid())
@@ -23,7 +25,8 @@ QDateTime timeOrEpoch(const QJsonObject &o, Key key)
     return epoch();
 }
 
-QString textOrEmpty(const QJsonValue &v)
+template <typename Value>
+QString textOrEmpty(const Value &v)
 {
     return isAbsent(v) ? QString() : valueToText(v);
 }
@@ -33,7 +36,8 @@ constexpr std::array<Key, 3> processKeys{L1("id"), L1("name"), L1("process")};
 // Throws RecordTypeError when "id", "name" or "process" is present and not
 // a text. Members are walked in key order and only a value that is neither
 // a text nor null has its key compared, which in a well-formed entry is none.
-void checkProcessEntry(const QJsonObject &entry)
+template <typename Object>
+void checkProcessEntry(const Object &entry)
 {
     for (auto it = entry.constBegin(); it != entry.constEnd(); ++it) {
         const QJsonValue::Type t = it.value().type();
@@ -47,19 +51,21 @@ void checkProcessEntry(const QJsonObject &entry)
     }
 }
 
-ProcessEntry readCheckedProcessEntry(const QJsonObject &entry)
+template <typename Object>
+ProcessEntry readCheckedProcessEntry(const Object &entry)
 {
     return ProcessEntry{entry.value(processKeys[0]).toString(), entry.value(processKeys[1]).toString(),
                         entry.value(processKeys[2]).toString()};
 }
 
 // Entries of an object whose value is a truth value; anything else is empty.
-QMap<QString, bool> flagMap(const QJsonValue &v)
+template <typename Value>
+QMap<QString, bool> flagMap(const Value &v)
 {
     QMap<QString, bool> out;
     if (!v.isObject())
         return out;
-    const QJsonObject o = v.toObject();
+    const auto o = v.toObject();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
         if (it.value().isBool())
             out.insert(it.key(), it.value().toBool());
@@ -75,7 +81,8 @@ QJsonObject flagMapToJson(const QMap<QString, bool> &map)
     return o;
 }
 
-std::optional<int> iosAllApps(const QJsonObject &o)
+template <typename Object>
+std::optional<int> iosAllApps(const Object &o)
 {
     const auto diag = optObject(o, L1("iosDiag"));
     if (!diag)
@@ -86,12 +93,23 @@ std::optional<int> iosAllApps(const QJsonObject &o)
     return optInt(*usage, L1("allApps"));
 }
 
+template <typename Object>
+ProcessEntry readProcessEntry(const Object &json)
+{
+    checkProcessEntry(json);
+    return readCheckedProcessEntry(json);
+}
+
 } // namespace
 
 ProcessEntry ProcessEntry::fromJson(const QJsonObject &json)
 {
-    checkProcessEntry(json);
-    return readCheckedProcessEntry(json);
+    return readProcessEntry(json);
+}
+
+ProcessEntry ProcessEntry::fromJson(const FlatJsonObject &json)
+{
+    return readProcessEntry(json);
 }
 
 QJsonObject ProcessEntry::toJson() const
@@ -111,7 +129,8 @@ ProcessList::ProcessList(const QList<ProcessEntry> &entries)
         append(e);
 }
 
-ProcessList ProcessList::fromJson(const QJsonArray &list)
+template <typename Array>
+ProcessList ProcessList::read(const Array &list)
 {
     bool onlyObjects = true;
     for (const auto item : list) {
@@ -121,25 +140,62 @@ ProcessList ProcessList::fromJson(const QJsonArray &list)
             onlyObjects = false;
     }
     ProcessList out;
-    if (onlyObjects) {
-        out.m_items = list;
-        return out;
-    }
-    for (const auto item : list) {
-        if (item.isObject())
-            out.m_items.append(item);
+    if constexpr (std::is_same_v<Array, QJsonArray>) {
+        if (onlyObjects) {
+            out.m_items = list;
+            return out;
+        }
+        for (const auto item : list) {
+            if (item.isObject())
+                out.m_items.append(item);
+        }
+    } else {
+        out.m_ends.reserve(list.size() * qsizetype(processKeys.size()));
+        for (const auto item : list) {
+            if (!item.isObject())
+                continue;
+            const auto entry = item.toObject();
+            for (const Key k : processKeys) {
+                entry.value(k).appendText(out.m_texts);
+                out.m_ends.append(out.m_texts.size());
+            }
+        }
     }
     return out;
 }
 
+ProcessList ProcessList::fromJson(const QJsonArray &list)
+{
+    return read(list);
+}
+
+ProcessList ProcessList::fromJson(const FlatJsonArray &list)
+{
+    return read(list);
+}
+
 ProcessEntry ProcessList::at(qsizetype i) const
 {
-    return readCheckedProcessEntry(m_items.at(i).toObject());
+    if (!m_items.isEmpty())
+        return readCheckedProcessEntry(m_items.at(i).toObject());
+    const qsizetype first = i * 3;
+    const auto text = [this](qsizetype k) {
+        const qsizetype from = k ? m_ends.at(k - 1) : 0;
+        return m_texts.mid(from, m_ends.at(k) - from);
+    };
+    return ProcessEntry{text(first), text(first + 1), text(first + 2)};
 }
 
 void ProcessList::append(const ProcessEntry &entry)
 {
-    m_items.append(entry.toJson());
+    if (!m_items.isEmpty()) {
+        m_items.append(entry.toJson());
+        return;
+    }
+    for (const QString *text : {&entry.id, &entry.name, &entry.process}) {
+        m_texts.append(*text);
+        m_ends.append(m_texts.size());
+    }
 }
 
 QList<ProcessEntry> ProcessList::toList() const
@@ -161,10 +217,12 @@ QJsonArray ProcessList::toJson() const
 
 bool ProcessList::operator==(const ProcessList &other) const
 {
-    if (m_items == other.m_items)
-        return true;
     if (size() != other.size())
         return false;
+    if (m_items.isEmpty() && other.m_items.isEmpty())
+        return m_ends == other.m_ends && m_texts == other.m_texts;
+    if (m_items == other.m_items)
+        return true;
     for (qsizetype i = 0; i < size(); ++i) {
         if (!(at(i) == other.at(i)))
             return false;
@@ -172,9 +230,24 @@ bool ProcessList::operator==(const ProcessList &other) const
     return true;
 }
 
-AgentGap AgentGap::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+AgentGap readAgentGap(const Object &json)
 {
     return AgentGap{timeOrEpoch(json, L1("from")), timeOrEpoch(json, L1("to"))};
+}
+
+} // namespace
+
+AgentGap AgentGap::fromJson(const QJsonObject &json)
+{
+    return readAgentGap(json);
+}
+
+AgentGap AgentGap::fromJson(const FlatJsonObject &json)
+{
+    return readAgentGap(json);
 }
 
 QJsonObject AgentGap::toJson() const
@@ -182,10 +255,25 @@ QJsonObject AgentGap::toJson() const
     return QJsonObject{{L1("from"), timeToText(from)}, {L1("to"), timeToText(to)}};
 }
 
-IosProtection IosProtection::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+IosProtection readIosProtection(const Object &json)
 {
     return IosProtection{isTrue(json, L1("screenTime")), optText(json, L1("auth")),
                          isTrue(json, L1("removalBlocked")), isTrue(json, L1("passcodeDone"))};
+}
+
+} // namespace
+
+IosProtection IosProtection::fromJson(const QJsonObject &json)
+{
+    return readIosProtection(json);
+}
+
+IosProtection IosProtection::fromJson(const FlatJsonObject &json)
+{
+    return readIosProtection(json);
 }
 
 QJsonObject IosProtection::toJson() const
@@ -201,7 +289,10 @@ QJsonObject IosGroup::toJson() const
     return QJsonObject{{L1("id"), id}, {L1("name"), name}};
 }
 
-IosUsageDay IosUsageDay::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+IosUsageDay readIosUsageDay(const Object &json)
 {
     IosUsageDay day;
     day.day = textOrEmpty(json.value(L1("day")));
@@ -215,6 +306,18 @@ IosUsageDay IosUsageDay::fromJson(const QJsonObject &json)
     return day;
 }
 
+} // namespace
+
+IosUsageDay IosUsageDay::fromJson(const QJsonObject &json)
+{
+    return readIosUsageDay(json);
+}
+
+IosUsageDay IosUsageDay::fromJson(const FlatJsonObject &json)
+{
+    return readIosUsageDay(json);
+}
+
 QJsonObject IosUsageDay::toJson() const
 {
     QJsonObject o{{L1("day"), day}};
@@ -224,10 +327,25 @@ QJsonObject IosUsageDay::toJson() const
     return o;
 }
 
-UpdateRequestState UpdateRequestState::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+UpdateRequestState readUpdateRequest(const Object &json)
 {
     return UpdateRequestState{textOrEmpty(json.value(L1("state"))), optText(json, L1("req")),
                               optText(json, L1("version")), optText(json, L1("err")), optTime(json, L1("at"))};
+}
+
+} // namespace
+
+UpdateRequestState UpdateRequestState::fromJson(const QJsonObject &json)
+{
+    return readUpdateRequest(json);
+}
+
+UpdateRequestState UpdateRequestState::fromJson(const FlatJsonObject &json)
+{
+    return readUpdateRequest(json);
 }
 
 QJsonObject UpdateRequestState::toJson() const
@@ -240,14 +358,29 @@ QJsonObject UpdateRequestState::toJson() const
     return o;
 }
 
-BlockedInstall BlockedInstall::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Object>
+BlockedInstall readBlockedInstall(const Object &json)
 {
     BlockedInstall b;
-    const QJsonValue name = json.value(L1("name"));
+    const auto name = json.value(L1("name"));
     b.name = textOrEmpty(isAbsent(name) ? json.value(L1("id")) : name);
     b.id = optText(json, L1("id"));
     b.at = optTime(json, L1("at"));
     return b;
+}
+
+} // namespace
+
+BlockedInstall BlockedInstall::fromJson(const QJsonObject &json)
+{
+    return readBlockedInstall(json);
+}
+
+BlockedInstall BlockedInstall::fromJson(const FlatJsonObject &json)
+{
+    return readBlockedInstall(json);
 }
 
 QJsonObject BlockedInstall::toJson() const
@@ -258,7 +391,10 @@ QJsonObject BlockedInstall::toJson() const
     return o;
 }
 
-DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
+namespace {
+
+template <typename Object>
+DeviceStatus readDeviceStatus(const Object &j)
 {
     DeviceStatus s;
     s.lastSeen = optTime(j, L1("lastSeen"));
@@ -278,7 +414,7 @@ DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
     s.installedApps = ProcessList::fromJson(listOrEmpty(j, L1("installedApps")));
     s.installedSig = optText(j, L1("installedSig"));
     s.inUse = optBool(j, L1("inUse"));
-    if (const QJsonValue gap = j.value(L1("agentGap")); gap.isObject())
+    if (const auto gap = j.value(L1("agentGap")); gap.isObject())
         s.agentGap = AgentGap::fromJson(gap.toObject());
     s.features = textItems(listOrEmpty(j, L1("features")));
     s.power = optText(j, L1("power"));
@@ -286,22 +422,22 @@ DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
     s.model = optText(j, L1("model"));
     s.lastAutoOffAt = optTime(j, L1("lastAutoOffAt"));
     s.hardware = flagMap(j.value(L1("hw")));
-    if (const QJsonValue p = j.value(L1("iosProtect")); p.isObject())
+    if (const auto p = j.value(L1("iosProtect")); p.isObject())
         s.iosProtection = IosProtection::fromJson(p.toObject());
     for (const auto item : listOrEmpty(j, L1("iosGroups"))) {
         if (!item.isObject())
             continue;
-        const QJsonObject g = item.toObject();
-        const QJsonValue id = g.value(L1("id"));
+        const auto g = item.toObject();
+        const auto id = g.value(L1("id"));
         if (id.isString())
             s.iosGroups.append(IosGroup{id.toString(), textOrEmpty(g.value(L1("name")))});
     }
-    if (const QJsonValue u = j.value(L1("iosUsage")); u.isObject())
+    if (const auto u = j.value(L1("iosUsage")); u.isObject())
         s.iosUsage = IosUsageDay::fromJson(u.toObject());
     s.iosAllAppsUsage = iosAllApps(j);
     s.connected = optBool(j, L1("connected"));
     s.shotsState = optText(j, L1("shotsState"));
-    if (const QJsonValue u = j.value(L1("upd")); u.isObject())
+    if (const auto u = j.value(L1("upd")); u.isObject())
         s.updateRequest = UpdateRequestState::fromJson(u.toObject());
     for (const auto item : listOrEmpty(j, L1("installBlocked"))) {
         if (item.isObject())
@@ -312,6 +448,18 @@ DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
     s.formFactor = optText(j, L1("formFactor"));
     s.permissions = flagMap(j.value(L1("perms")));
     return s;
+}
+
+} // namespace
+
+DeviceStatus DeviceStatus::fromJson(const QJsonObject &j)
+{
+    return readDeviceStatus(j);
+}
+
+DeviceStatus DeviceStatus::fromJson(const FlatJsonObject &j)
+{
+    return readDeviceStatus(j);
 }
 
 QJsonObject DeviceStatus::toJson() const
@@ -373,6 +521,11 @@ QJsonObject DeviceStatus::toJson() const
 }
 
 DeviceStatus parseDeviceStatus(const QJsonValue &json)
+{
+    return json.isObject() ? DeviceStatus::fromJson(json.toObject()) : DeviceStatus{};
+}
+
+DeviceStatus parseDeviceStatus(const FlatJsonValue &json)
 {
     return json.isObject() ? DeviceStatus::fromJson(json.toObject()) : DeviceStatus{};
 }

@@ -12,6 +12,10 @@
 #include <iterator>
 #include <optional>
 
+class FlatJsonArray;
+class FlatJsonObject;
+class FlatJsonValue;
+
 // An app or process on a child device.
 struct ProcessEntry {
     QString id;
@@ -19,6 +23,7 @@ struct ProcessEntry {
     QString process;
 
     static ProcessEntry fromJson(const QJsonObject &json);
+    static ProcessEntry fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const ProcessEntry &) const = default;
 };
@@ -27,8 +32,9 @@ using InstalledApp = ProcessEntry;
 // The apps or processes of a status list. A device reports dozens of them
 // and a family reply carries them for every device, while a screen shows
 // them for one device at most: the list keeps the parsed JSON items (checked
-// when read) and makes an entry only when one is asked for. It reads as a
-// list of ProcessEntry values.
+// when read), or for a list read from a FlatJson (which does not outlive
+// the reply) the entries' texts in one string, and makes an entry only when
+// one is asked for. It reads as a list of ProcessEntry values.
 class ProcessList {
 public:
     class const_iterator {
@@ -76,10 +82,11 @@ public:
     // RecordTypeError when an item's "id", "name" or "process" is present
     // and not a text, as ProcessEntry::fromJson would.
     static ProcessList fromJson(const QJsonArray &list);
+    static ProcessList fromJson(const FlatJsonArray &list);
 
-    qsizetype size() const { return m_items.size(); }
-    qsizetype count() const { return m_items.size(); }
-    bool isEmpty() const { return m_items.isEmpty(); }
+    qsizetype size() const { return m_items.isEmpty() ? m_ends.size() / 3 : m_items.size(); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
     ProcessEntry at(qsizetype i) const;
     ProcessEntry operator[](qsizetype i) const { return at(i); }
     ProcessEntry first() const { return at(0); }
@@ -100,7 +107,12 @@ public:
     bool operator==(const ProcessList &other) const;
 
 private:
-    QJsonArray m_items; // objects only, each checked
+    template <typename Array>
+    static ProcessList read(const Array &list);
+
+    QJsonArray m_items; // objects only, each checked; when empty, the texts below
+    QString m_texts;        // each entry's id, name and process, one after another
+    QList<qsizetype> m_ends; // where each of those texts ends in m_texts
 };
 
 // A period in which the device's agent did not report.
@@ -109,6 +121,7 @@ struct AgentGap {
     QDateTime to;
 
     static AgentGap fromJson(const QJsonObject &json);
+    static AgentGap fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const AgentGap &) const = default;
 };
@@ -121,6 +134,7 @@ struct IosProtection {
     bool passcodeDone = false;
 
     static IosProtection fromJson(const QJsonObject &json);
+    static IosProtection fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const IosProtection &) const = default;
 };
@@ -141,6 +155,7 @@ struct IosUsageDay {
     QMap<QString, int> groups;
 
     static IosUsageDay fromJson(const QJsonObject &json);
+    static IosUsageDay fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const IosUsageDay &) const = default;
 };
@@ -155,6 +170,7 @@ struct UpdateRequestState {
     std::optional<QDateTime> at;
 
     static UpdateRequestState fromJson(const QJsonObject &json);
+    static UpdateRequestState fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const UpdateRequestState &) const = default;
 };
@@ -166,6 +182,7 @@ struct BlockedInstall {
     std::optional<QDateTime> at;
 
     static BlockedInstall fromJson(const QJsonObject &json);
+    static BlockedInstall fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const BlockedInstall &) const = default;
 };
@@ -212,11 +229,13 @@ struct DeviceStatus {
 
     // Throws RecordTypeError for members of the wrong JSON type.
     static DeviceStatus fromJson(const QJsonObject &json);
+    static DeviceStatus fromJson(const FlatJsonObject &json);
     QJsonObject toJson() const;
     bool operator==(const DeviceStatus &) const = default;
 };
 
 // A missing or non-object value gives the empty status.
 DeviceStatus parseDeviceStatus(const QJsonValue &json);
+DeviceStatus parseDeviceStatus(const FlatJsonValue &json);
 QJsonObject deviceStatusToJson(const DeviceStatus &status);
 QJsonObject processEntryToJson(const ProcessEntry &entry);

@@ -74,8 +74,12 @@ E enumByName(QStringView text, E fallback)
 
 // A JSON member read by name; anything that is not a known name (also a
 // value that is not a text) gives `fallback`.
-template <NamedEnum E>
-E enumByName(const QJsonValue &value, E fallback)
+template <NamedEnum E, typename V>
+    requires requires(const V &v) {
+        { v.type() } -> std::same_as<QJsonValue::Type>;
+        v.toString();
+    }
+E enumByName(const V &value, E fallback)
 {
     if (!value.isString())
         return fallback;

@@ -1,14 +1,13 @@
 #include "app/service/family_event_dispatch.h"
 
+#include "app/service/json_reader.h"
 #include "app/service/realtime_log.h"
 #include "app/service/realtime_socket.h"
 #include "app/service/record_error.h"
 #include "app/service/tv_link_flags.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
 
 namespace {
@@ -25,26 +24,29 @@ private:
     const char *m_why;
 };
 
-QString requiredTextMember(const QJsonObject &frame, Key key, const char *why)
+template <typename Object>
+QString requiredTextMember(const Object &frame, Key key, const char *why)
 {
-    const QJsonValue v = frame.value(key);
+    const auto v = frame.value(key);
     if (!v.isString())
         throw BadFrame(why);
     return v.toString();
 }
 
-QJsonObject requiredObjectMember(const QJsonObject &frame, Key key, const char *why)
+template <typename Object>
+Object requiredObjectMember(const Object &frame, Key key, const char *why)
 {
-    const QJsonValue v = frame.value(key);
+    const auto v = frame.value(key);
     if (!v.isObject())
         throw BadFrame(why);
     return v.toObject();
 }
 
 // The text member, or none when it is missing or not a text ("stop").
-std::optional<QString> textMember(const QJsonObject &frame, Key key)
+template <typename Object>
+std::optional<QString> textMember(const Object &frame, Key key)
 {
-    const QJsonValue v = frame.value(key);
+    const auto v = frame.value(key);
     return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
@@ -59,25 +61,25 @@ std::optional<QDateTime> timeMember(const QJsonObject &frame, Key key)
     return at.isValid() ? std::optional<QDateTime>(at) : std::nullopt;
 }
 
-RealtimeEvent onDevice(const QJsonObject &frame, const Family &family)
+RealtimeEvent onDevice(const FlatJsonObject &frame, const Family &family)
 {
-    const QJsonObject d = requiredObjectMember(frame, Key("device"), "\"device\" is not an object");
+    const FlatJsonObject d = requiredObjectMember(frame, Key("device"), "\"device\" is not an object");
     const QString id = requiredTextMember(d, Key("id"), "device \"id\" is not a text");
     DevicePushEvent event{family, {}, std::nullopt};
-    const QJsonValue location = d.value(Key("location"));
+    const FlatJsonValue location = d.value(Key("location"));
     if (location.isObject())
         event.location = parseLocationFix(location.toObject());
-    event.device = parseChildDevice(id, d);
+    event.device = ChildDevice::fromJson(id, d);
     return event;
 }
 
-RealtimeEvent onStatus(const QJsonObject &frame, const Family &family)
+RealtimeEvent onStatus(const FlatJsonObject &frame, const Family &family)
 {
     DeviceStatusEvent event;
     event.family = family;
     event.deviceId = requiredTextMember(frame, Key("deviceId"), "status \"deviceId\" is not a text");
-    const QJsonObject s = requiredObjectMember(frame, Key("status"), "\"status\" is not an object");
-    event.status = parseDeviceStatus(s);
+    const FlatJsonObject s = requiredObjectMember(frame, Key("status"), "\"status\" is not an object");
+    event.status = DeviceStatus::fromJson(s);
     event.installedAppsSent = s.contains(Key("installedApps"));
     event.installedSig = textMember(s, Key("installedSig"));
     return event;
@@ -153,10 +155,6 @@ std::optional<RealtimeEvent> parseObject(const QJsonObject &frame, const Family 
     if (!tv.isString())
         return std::nullopt;
     const QString t = tv.toString();
-    if (t == QLatin1String("status"))
-        return onStatus(frame, family);
-    if (t == QLatin1String("device"))
-        return onDevice(frame, family);
     if (t == QLatin1String("removed")) {
         if (const auto id = textMember(frame, Key("deviceId")))
             return DeviceRemovedEvent{family, *id};
@@ -203,6 +201,18 @@ std::optional<RealtimeEvent> parseObject(const QJsonObject &frame, const Family 
     return std::nullopt;
 }
 
+// Status and device frames, which come by the thousand, are read from the
+// frame's FlatJson values; the others from a QJsonObject of the same values.
+std::optional<RealtimeEvent> parseFrame(const FlatJsonObject &frame, const Family &family)
+{
+    const FlatJsonValue t = frame.value(Key("t"));
+    if (t.textEquals(Key("status")))
+        return onStatus(frame, family);
+    if (t.textEquals(Key("device")))
+        return onDevice(frame, family);
+    return parseObject(frame.toQJsonObject(), family);
+}
+
 } // namespace
 
 std::optional<RealtimeEvent> parseFamilyEvent(const QString &frame, const std::optional<QString> &family)
@@ -214,15 +224,14 @@ std::optional<RealtimeEvent> parseFamilyEvent(const QString &frame, const std::o
                               << kRealtimeMessageLimit << ")";
         return std::nullopt;
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(frame.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    const std::optional<FlatJson> json = FlatJson::read(frame.toUtf8());
+    if (!json || !json->root().isObject()) {
         qCWarning(lcRealtime) << "dropped a realtime frame that is not a JSON object";
         return std::nullopt;
     }
-    const QJsonObject object = doc.object();
+    const FlatJsonObject object = json->root().toObject();
     try {
-        return parseObject(object, family);
+        return parseFrame(object, family);
     } catch (const std::exception &e) {
         qCWarning(lcRealtime) << "dropped a realtime" << object.value(Key("t")).toString() << "frame:" << e.what();
     }

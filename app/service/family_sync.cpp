@@ -4,6 +4,7 @@
 #include "app/service/api/family_api.h"
 #include "app/service/detached_task.h"
 #include "app/service/family_realtime_channel.h"
+#include "app/service/family_reply.h"
 #include "app/service/family_store.h"
 #include "app/service/realtime_log.h"
 #include "app/service/record_error.h"
@@ -11,8 +12,6 @@
 #include "app/service/service_client.h"
 #include "app/service/service_failure.h"
 #include "app/service/service_texts.h"
-#include "app/service/string_set.h"
-#include "app/service/tv_link_flags.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -23,11 +22,15 @@ namespace {
 
 // The reply of a load as an object; a record error otherwise, read by the
 // load's failure path.
-QJsonObject loadedObject(const std::optional<QJsonValue> &reply, const char *what)
+const QJsonValue &rootOf(const QJsonValue &reply) { return reply; }
+FlatJsonValue rootOf(const FlatJson &reply) { return reply.root(); }
+
+template <typename Json>
+auto loadedObject(const std::optional<Json> &reply, const char *what)
 {
-    if (!reply || !reply->isObject())
+    if (!reply || !rootOf(*reply).isObject())
         throw RecordTypeError(QStringLiteral("%1 is not a JSON object").arg(QLatin1String(what)));
-    return reply->toObject();
+    return rootOf(*reply).toObject();
 }
 
 // The text a failed load leaves in loadError: what the parent is told of
@@ -37,86 +40,6 @@ QString failureText(const std::exception &e)
     if (const auto *failure = dynamic_cast<const ServiceFailure *>(&e))
         return serviceTexts().failure(*failure);
     return serviceTexts().failure(ServiceFailure::badReply(QString::fromUtf8(e.what())));
-}
-
-// The devices of the family reply with their ids: a list of objects with
-// an "id" text, or an object keyed by device id.
-QList<std::pair<QString, QJsonObject>> deviceEntries(const QJsonObject &reply)
-{
-    QList<std::pair<QString, QJsonObject>> entries;
-    const QJsonValue devices = reply.value(Key("devices"));
-    if (recordjson::isAbsent(devices))
-        recordjson::throwMissing(Key("devices"));
-    if (devices.isObject()) {
-        const QJsonObject byId = devices.toObject();
-        for (auto it = byId.begin(); it != byId.end(); ++it) {
-            if (!it.value().isObject())
-                recordjson::throwType(Key("devices"), "an object of objects");
-            entries.append({it.key(), it.value().toObject()});
-        }
-        return entries;
-    }
-    for (const QJsonValue &item : recordjson::listOrEmpty(devices, Key("devices"))) {
-        if (!item.isObject())
-            recordjson::throwType(Key("devices"), "a list of objects");
-        const QJsonObject device = item.toObject();
-        entries.append({recordjson::requiredText(device, Key("id")), device});
-    }
-    return entries;
-}
-
-template <typename Record, typename Parse>
-QList<Record> parseObjectList(const QJsonObject &reply, Key key, Parse parse)
-{
-    QList<Record> out;
-    for (const QJsonValue &item : recordjson::listOrEmpty(reply, key)) {
-        if (!item.isObject())
-            recordjson::throwType(key, "a list of objects");
-        out.append(parse(item.toObject()));
-    }
-    return out;
-}
-
-// Reads the family reply into `store` field by field; a field is
-// assigned only once it has been read in full, so a failure leaves it and
-// every later field as they were.
-void readFamilyReply(FamilyState &store, const QJsonObject &reply)
-{
-    const QJsonValue role = reply.value(Key("role"));
-    store.role = role == QLatin1String("view") ? MemberRole::view
-        : role == QLatin1String("full")        ? MemberRole::full
-                                               : MemberRole::owner;
-    store.permissions = parseStringSet(reply.value(Key("perms")));
-    store.ownFamilyId = recordjson::optText(reply, Key("familyId"));
-    store.memberships = parseObjectList<FamilyMembership>(reply, Key("shared"), parseFamilyMembership);
-    store.mapTiles = recordjson::optText(reply, Key("mapTiles"));
-    const QJsonValue tv = reply.value(Key("smartThings"));
-    const auto [linked, lost] = parseTvLinkState(tv);
-    store.tvLinked = linked;
-    store.tvLost = lost;
-    store.tvAvailable = parseTvAvailable(tv);
-
-    // The old positions go before the devices are read: a reply without
-    // its device list leaves none.
-    store.deviceLocations.clear();
-    const auto entries = deviceEntries(reply);
-    QHash<QString, LocationFix> locations;
-    for (const auto &[id, device] : entries) {
-        if (store.removedDeviceIds.contains(id))
-            continue;
-        if (const auto location = recordjson::optObject(device, Key("location")))
-            locations.insert(id, parseLocationFix(*location));
-    }
-    store.deviceLocations = std::move(locations);
-    QList<ChildDevice> devices;
-    for (const auto &[id, device] : entries) {
-        if (!store.removedDeviceIds.contains(id))
-            devices.append(parseChildDevice(id, device));
-    }
-    store.devices = std::move(devices);
-    if (recordjson::isAbsent(reply.value(Key("pendingRequests"))))
-        recordjson::throwMissing(Key("pendingRequests"));
-    store.requests = parseObjectList<ChildRequest>(reply, Key("pendingRequests"), parseChildRequest);
 }
 
 } // namespace
@@ -167,10 +90,10 @@ QCoro::Task<> FamilySync::loadFamily()
         co_return;
     QPointer<FamilySync> guard(this);
     const int generation = ++m_loadGeneration;
-    std::optional<QJsonValue> reply;
+    std::optional<FlatJson> reply;
     std::optional<QString> error;
     try {
-        reply = co_await callRoute(m_client, ServiceRoute::family);
+        reply = co_await callRouteFlat(m_client, ServiceRoute::family);
     } catch (const std::exception &e) {
         error = failureText(e);
     }

@@ -1,5 +1,6 @@
 #include "app/service/location_fix.h"
 
+#include "app/service/json_reader.h"
 #include "app/service/record_json.h"
 
 #include <cmath>
@@ -10,7 +11,8 @@ using L1 = QLatin1StringView;
 namespace {
 
 // A required coordinate within +-limit degrees; anything else is no position.
-double coordinate(const QJsonObject &json, Key key, double limit)
+template <typename Object>
+double coordinate(const Object &json, Key key, double limit)
 {
     const double degrees = requiredReal(json, key);
     if (!(std::abs(degrees) <= limit))
@@ -18,9 +20,8 @@ double coordinate(const QJsonObject &json, Key key, double limit)
     return degrees;
 }
 
-} // namespace
-
-LocationFix LocationFix::fromJson(const QJsonObject &json)
+template <typename Object>
+LocationFix readFix(const Object &json)
 {
     LocationFix f;
     f.latitude = coordinate(json, L1("lat"), 90);
@@ -40,7 +41,24 @@ LocationFix LocationFix::fromJson(const QJsonObject &json)
     return f;
 }
 
+} // namespace
+
+LocationFix LocationFix::fromJson(const QJsonObject &json)
+{
+    return readFix(json);
+}
+
+LocationFix LocationFix::fromJson(const FlatJsonObject &json)
+{
+    return readFix(json);
+}
+
 LocationFix parseLocationFix(const QJsonObject &json)
+{
+    return LocationFix::fromJson(json);
+}
+
+LocationFix parseLocationFix(const FlatJsonObject &json)
 {
     return LocationFix::fromJson(json);
 }

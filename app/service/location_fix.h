@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class FlatJsonObject;
+
 // A reported position of a device.
 struct LocationFix {
     double latitude = 0;
@@ -20,7 +22,9 @@ struct LocationFix {
     // "lat" and "lon" (numbers within +-90 and +-180 degrees) are required;
     // throws RecordTypeError, or RecordFormatError when out of range.
     static LocationFix fromJson(const QJsonObject &json);
+    static LocationFix fromJson(const FlatJsonObject &json);
     bool operator==(const LocationFix &) const = default;
 };
 
 LocationFix parseLocationFix(const QJsonObject &json);
+LocationFix parseLocationFix(const FlatJsonObject &json);

@@ -112,12 +112,11 @@ void throwMissing(Key key)
     throw RecordTypeError(QStringLiteral("Missing JSON member \"%1\"").arg(key));
 }
 
-// True when `v` has `type`, false when it is absent; a type error otherwise.
-bool present(const QJsonValue &v, QJsonValue::Type type, Key key)
+bool present(QJsonValue::Type actual, QJsonValue::Type type, Key key)
 {
-    if (v.type() == type)
+    if (actual == type)
         return true;
-    if (isAbsent(v))
+    if (isAbsent(actual))
         return false;
     throwType(key, typeName(type));
 }
@@ -125,110 +124,21 @@ bool present(const QJsonValue &v, QJsonValue::Type type, Key key)
 int wholeInt(double d) { return clampWhole<int>(d); }
 qint64 wholeInt64(double d) { return clampWhole<qint64>(d); }
 
-std::optional<QString> optText(const QJsonValue &v, Key key)
+QString numberText(double d)
 {
-    return present(v, QJsonValue::String, key) ? std::optional<QString>(v.toString()) : std::nullopt;
+    if (std::trunc(d) == d && std::abs(d) < 1e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-QString requiredText(const QJsonObject &o, Key key)
+QString compactText(const QJsonArray &a)
 {
-    auto t = optText(o.value(key), key);
-    if (!t)
-        throwMissing(key);
-    return std::move(*t);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
-std::optional<int> optInt(const QJsonValue &v, Key key)
+QString compactText(const QJsonObject &o)
 {
-    return present(v, QJsonValue::Double, key) ? std::optional<int>(wholeInt(v.toDouble())) : std::nullopt;
-}
-
-std::optional<int> optCount(const QJsonObject &o, Key key)
-{
-    const auto n = optInt(o, key);
-    return n && *n >= 0 ? n : std::nullopt;
-}
-
-std::optional<double> optReal(const QJsonObject &o, Key key)
-{
-    const QJsonValue v = o.value(key);
-    return present(v, QJsonValue::Double, key) ? std::optional<double>(v.toDouble()) : std::nullopt;
-}
-
-double requiredReal(const QJsonObject &o, Key key)
-{
-    const auto d = optReal(o, key);
-    if (!d)
-        throwMissing(key);
-    return *d;
-}
-
-std::optional<bool> optBool(const QJsonValue &v, Key key)
-{
-    return present(v, QJsonValue::Bool, key) ? std::optional<bool>(v.toBool()) : std::nullopt;
-}
-
-std::optional<QJsonObject> optObject(const QJsonValue &v, Key key)
-{
-    return present(v, QJsonValue::Object, key) ? std::optional<QJsonObject>(v.toObject()) : std::nullopt;
-}
-
-const QJsonArray listOrEmpty(const QJsonValue &v, Key key)
-{
-    return present(v, QJsonValue::Array, key) ? v.toArray() : QJsonArray();
-}
-
-QString valueToText(const QJsonValue &v)
-{
-    switch (v.type()) {
-    case QJsonValue::String: return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        if (std::trunc(d) == d && std::abs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null:
-    case QJsonValue::Undefined: return QStringLiteral("null");
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    }
-    return {};
-}
-
-QStringList textList(const QJsonValue &v)
-{
-    QStringList out;
-    if (!v.isArray())
-        return out;
-    const QJsonArray a = v.toArray();
-    out.reserve(a.size());
-    for (const auto item : a)
-        out.append(valueToText(item));
-    return out;
-}
-
-std::set<QString> textSet(const QJsonValue &v)
-{
-    std::set<QString> out;
-    if (!v.isArray())
-        return out;
-    const QJsonArray a = v.toArray();
-    for (const auto item : a)
-        out.insert(valueToText(item));
-    return out;
-}
-
-QStringList textItems(const QJsonArray &a)
-{
-    QStringList out;
-    out.reserve(a.size());
-    for (const auto item : a) {
-        if (item.isString())
-            out.append(item.toString());
-    }
-    return out;
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 QDateTime parseIsoTime(QStringView text)
@@ -238,17 +148,6 @@ QDateTime parseIsoTime(QStringView text)
         return t;
     t = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
     return t.isValid() ? t.toUTC() : QDateTime();
-}
-
-std::optional<QDateTime> optTime(const QJsonValue &v, Key key)
-{
-    const auto text = optText(v, key);
-    if (!text)
-        return std::nullopt;
-    QDateTime t = parseIsoTime(*text);
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
 }
 
 QDateTime epoch()

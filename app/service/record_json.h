@@ -9,6 +9,7 @@
 #include <QLatin1StringView>
 #include <QStringList>
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <set>
@@ -21,14 +22,36 @@ namespace recordjson {
 
 using Key = QLatin1StringView;
 
+// The readers below take QJsonValue / QJsonObject / QJsonArray, or any
+// types that read like them (FlatJsonValue & co. of json_reader.h), so that
+// a record has one reader for both.
+template <typename V>
+concept JsonValueLike = requires(const V &v) {
+    { v.type() } -> std::same_as<QJsonValue::Type>;
+    v.toString();
+    v.toObject();
+    v.toArray();
+};
+template <typename O>
+concept JsonObjectLike = requires(const O &o, Key key) {
+    { o.value(key) } -> JsonValueLike;
+    o.constBegin();
+};
+
 [[noreturn]] void throwType(Key key, const char *expected);
 [[noreturn]] void throwMissing(Key key);
 
-inline bool isAbsent(const QJsonValue &v)
+inline bool isAbsent(QJsonValue::Type t)
 {
-    const QJsonValue::Type t = v.type();
     return t == QJsonValue::Undefined || t == QJsonValue::Null;
 }
+template <JsonValueLike V>
+bool isAbsent(const V &v)
+{
+    return isAbsent(v.type());
+}
+// True when the value has `type`, false when it is absent; a type error otherwise.
+bool present(QJsonValue::Type actual, QJsonValue::Type type, Key key);
 
 // A JSON number as a whole number: the fraction is dropped and values
 // beyond the range of the result type are clamped.
@@ -36,57 +59,206 @@ int wholeInt(double d);
 qint64 wholeInt64(double d);
 
 // Texts.
-std::optional<QString> optText(const QJsonValue &v, Key key);
-inline std::optional<QString> optText(const QJsonObject &o, Key key) { return optText(o.value(key), key); }
-inline QString textOr(const QJsonObject &o, Key key, const QString &fallback = {})
+template <JsonValueLike V>
+std::optional<QString> optText(const V &v, Key key)
+{
+    return present(v.type(), QJsonValue::String, key) ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+template <JsonObjectLike O>
+std::optional<QString> optText(const O &o, Key key)
+{
+    return optText(o.value(key), key);
+}
+template <JsonObjectLike O>
+QString textOr(const O &o, Key key, const QString &fallback = {})
 {
     auto t = optText(o.value(key), key);
     return t ? std::move(*t) : fallback;
 }
-QString requiredText(const QJsonObject &o, Key key);
+template <JsonObjectLike O>
+QString requiredText(const O &o, Key key)
+{
+    auto t = optText(o.value(key), key);
+    if (!t)
+        throwMissing(key);
+    return std::move(*t);
+}
 
 // Numbers.
-std::optional<int> optInt(const QJsonValue &v, Key key);
-inline std::optional<int> optInt(const QJsonObject &o, Key key) { return optInt(o.value(key), key); }
-inline int intOr(const QJsonObject &o, Key key, int fallback) { return optInt(o, key).value_or(fallback); }
+template <JsonValueLike V>
+std::optional<int> optInt(const V &v, Key key)
+{
+    return present(v.type(), QJsonValue::Double, key) ? std::optional<int>(wholeInt(v.toDouble())) : std::nullopt;
+}
+template <JsonObjectLike O>
+std::optional<int> optInt(const O &o, Key key)
+{
+    return optInt(o.value(key), key);
+}
+template <JsonObjectLike O>
+int intOr(const O &o, Key key, int fallback)
+{
+    return optInt(o, key).value_or(fallback);
+}
 // Minutes or counts: a negative number is nothing a device can mean and
 // reads as none, as a missing member does.
-std::optional<int> optCount(const QJsonObject &o, Key key);
-std::optional<double> optReal(const QJsonObject &o, Key key);
-double requiredReal(const QJsonObject &o, Key key);
+template <JsonObjectLike O>
+std::optional<int> optCount(const O &o, Key key)
+{
+    const auto n = optInt(o, key);
+    return n && *n >= 0 ? n : std::nullopt;
+}
+template <JsonObjectLike O>
+std::optional<double> optReal(const O &o, Key key)
+{
+    const auto v = o.value(key);
+    return present(v.type(), QJsonValue::Double, key) ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+template <JsonObjectLike O>
+double requiredReal(const O &o, Key key)
+{
+    const auto d = optReal(o, key);
+    if (!d)
+        throwMissing(key);
+    return *d;
+}
 
 // Truth values.
-std::optional<bool> optBool(const QJsonValue &v, Key key);
-inline std::optional<bool> optBool(const QJsonObject &o, Key key) { return optBool(o.value(key), key); }
-inline bool boolOr(const QJsonObject &o, Key key, bool fallback) { return optBool(o, key).value_or(fallback); }
+template <JsonValueLike V>
+std::optional<bool> optBool(const V &v, Key key)
+{
+    return present(v.type(), QJsonValue::Bool, key) ? std::optional<bool>(v.toBool()) : std::nullopt;
+}
+template <JsonObjectLike O>
+std::optional<bool> optBool(const O &o, Key key)
+{
+    return optBool(o.value(key), key);
+}
+template <JsonObjectLike O>
+bool boolOr(const O &o, Key key, bool fallback)
+{
+    return optBool(o, key).value_or(fallback);
+}
 // True only for the JSON value true; anything else, of any type, is false.
-inline bool isTrue(const QJsonObject &o, Key key) { return o.value(key).toBool(false); }
+template <JsonObjectLike O>
+bool isTrue(const O &o, Key key)
+{
+    return o.value(key).toBool(false);
+}
 
 // Objects: none when absent, the object when it is one, else a type error.
-std::optional<QJsonObject> optObject(const QJsonValue &v, Key key);
-inline std::optional<QJsonObject> optObject(const QJsonObject &o, Key key) { return optObject(o.value(key), key); }
+template <JsonValueLike V>
+auto optObject(const V &v, Key key) -> std::optional<decltype(v.toObject())>
+{
+    if (present(v.type(), QJsonValue::Object, key))
+        return v.toObject();
+    return std::nullopt;
+}
+template <JsonObjectLike O>
+auto optObject(const O &o, Key key)
+{
+    return optObject(o.value(key), key);
+}
 // Lists: an empty list when absent, the list when it is one, else a type error.
 // The list is const so that a range-for over the call reads the list it
 // shares with the document: a non-const QJsonArray's begin() makes its own
 // copy first.
-const QJsonArray listOrEmpty(const QJsonValue &v, Key key);
-inline const QJsonArray listOrEmpty(const QJsonObject &o, Key key) { return listOrEmpty(o.value(key), key); }
+template <JsonValueLike V>
+auto listOrEmpty(const V &v, Key key) -> const decltype(v.toArray())
+{
+    if (present(v.type(), QJsonValue::Array, key))
+        return v.toArray();
+    return {};
+}
+template <JsonObjectLike O>
+auto listOrEmpty(const O &o, Key key)
+{
+    return listOrEmpty(o.value(key), key);
+}
+
+// A member kept as JSON, as a Qt value (json_reader.h converts its own).
+inline const QJsonValue &toQJson(const QJsonValue &v) { return v; }
+inline const QJsonObject &toQJson(const QJsonObject &o) { return o; }
+inline const QJsonArray &toQJson(const QJsonArray &a) { return a; }
+
+// A number in its shortest form; a list or an object as compact JSON.
+QString numberText(double d);
+QString compactText(const QJsonArray &a);
+QString compactText(const QJsonObject &o);
 
 // Any JSON value written as text: texts as they are, numbers in their
 // shortest form, truth values as "true"/"false", null as "null", lists and
 // objects as compact JSON.
-QString valueToText(const QJsonValue &v);
+template <JsonValueLike V>
+QString valueToText(const V &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String: return v.toString();
+    case QJsonValue::Double: return numberText(v.toDouble());
+    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: return QStringLiteral("null");
+    case QJsonValue::Array: return compactText(toQJson(v.toArray()));
+    case QJsonValue::Object: return compactText(toQJson(v.toObject()));
+    }
+    return {};
+}
 // Every item turned into text when the value is a list; empty otherwise.
-QStringList textList(const QJsonValue &v);
-std::set<QString> textSet(const QJsonValue &v);
+template <JsonValueLike V>
+QStringList textList(const V &v)
+{
+    QStringList out;
+    if (!v.isArray())
+        return out;
+    const auto a = v.toArray();
+    out.reserve(a.size());
+    for (const auto item : a)
+        out.append(valueToText(item));
+    return out;
+}
+template <JsonValueLike V>
+std::set<QString> textSet(const V &v)
+{
+    std::set<QString> out;
+    if (!v.isArray())
+        return out;
+    const auto a = v.toArray();
+    for (const auto item : a)
+        out.insert(valueToText(item));
+    return out;
+}
 // Only the items that are texts.
-QStringList textItems(const QJsonArray &a);
+template <typename A>
+QStringList textItems(const A &a)
+{
+    QStringList out;
+    out.reserve(a.size());
+    for (const auto item : a) {
+        if (item.isString())
+            out.append(item.toString());
+    }
+    return out;
+}
 
 // Times: ISO-8601 texts. A text that does not parse gives an invalid
 // QDateTime; a value that is not a text (and not absent) is a type error.
 QDateTime parseIsoTime(QStringView text);
-std::optional<QDateTime> optTime(const QJsonValue &v, Key key);
-inline std::optional<QDateTime> optTime(const QJsonObject &o, Key key) { return optTime(o.value(key), key); }
+template <JsonValueLike V>
+std::optional<QDateTime> optTime(const V &v, Key key)
+{
+    const auto text = optText(v, key);
+    if (!text)
+        return std::nullopt;
+    QDateTime t = parseIsoTime(*text);
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+template <JsonObjectLike O>
+std::optional<QDateTime> optTime(const O &o, Key key)
+{
+    return optTime(o.value(key), key);
+}
 QDateTime epoch();
 QString timeToText(const QDateTime &t); // UTC, milliseconds, trailing "Z"
 inline QJsonValue timeOrNull(const std::optional<QDateTime> &t)

@@ -63,14 +63,22 @@ QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(QString method
     return serviceCall(known, std::move(path), std::move(body), std::move(query));
 }
 
-QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(HttpMethod method, QString path,
-                                                                  std::optional<QJsonValue> body,
-                                                                  std::optional<ServiceQuery> query) const
-{
-    // Copies, so the call does not depend on this client after it suspends.
-    const TokenProvider tokenProvider = mTokenProvider;
-    const std::shared_ptr<ServiceHttpClient> transport = mTransport;
+namespace {
 
+// A reply whose status and encoding were checked, and the request it
+// answers ("GET /v1/family") for failure texts.
+struct CheckedReply {
+    HttpReply reply;
+    QString request;
+    QString text; // the body decoded, when asked for
+};
+
+// Sends one request. Throws badReply for a body that is not UTF-8 (whatever
+// the status), then the status's failure for a status of 300 or above.
+QCoro::Task<CheckedReply> exchange(TokenProvider tokenProvider, std::shared_ptr<ServiceHttpClient> transport,
+                                   HttpMethod method, QString path, std::optional<QJsonValue> body,
+                                   std::optional<ServiceQuery> query, bool decode)
+{
     const QUrl url = serviceUri(path, query);
     const QMap<QString, QString> headers = co_await authHeaders(tokenProvider);
     QList<QPair<QByteArray, QByteArray>> rawHeaders;
@@ -81,19 +89,62 @@ QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(HttpMethod met
     if (body)
         payload = encodeJsonValue(*body);
     const QByteArray methodName = httpMethodName(method);
-    const HttpReply reply = co_await transport->send(methodName, url, rawHeaders, payload);
-    const QString request = QString::fromLatin1(methodName) + QLatin1Char(' ') + path;
+    CheckedReply out;
+    out.reply = co_await transport->send(methodName, url, rawHeaders, payload);
+    out.request = QString::fromLatin1(methodName) + QLatin1Char(' ') + path;
+    const HttpReply &reply = out.reply;
 
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(reply.body);
-    if (decoder.hasError())
-        throw ServiceFailure::badReply(QStringLiteral("%1: the reply is not valid UTF-8 (HTTP %2)").arg(request).arg(reply.status));
+    bool valid = true;
+    if (decode) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out.text = decoder(reply.body);
+        valid = !decoder.hasError();
+    } else {
+        valid = QByteArrayView(reply.body).isValidUtf8();
+    }
+    if (!valid)
+        throw ServiceFailure::badReply(QStringLiteral("%1: the reply is not valid UTF-8 (HTTP %2)").arg(out.request).arg(reply.status));
     if (reply.status >= 300)
-        throw ServiceFailure::fromStatus(reply.status, reply.body, request);
-    if (text.isEmpty())
+        throw ServiceFailure::fromStatus(reply.status, reply.body, out.request);
+    co_return out;
+}
+
+[[noreturn]] void throwNotJson(const CheckedReply &checked)
+{
+    throw ServiceFailure::badReply(
+        QStringLiteral("%1: the reply is not valid JSON (HTTP %2)").arg(checked.request).arg(checked.reply.status));
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(HttpMethod method, QString path,
+                                                                  std::optional<QJsonValue> body,
+                                                                  std::optional<ServiceQuery> query) const
+{
+    // Copies, so the call does not depend on this client after it suspends.
+    const CheckedReply checked =
+        co_await exchange(mTokenProvider, mTransport, method, std::move(path), std::move(body), std::move(query), true);
+    if (checked.text.isEmpty())
         co_return std::nullopt;
-    const std::optional<QJsonValue> json = parseJsonValue(text);
+    const std::optional<QJsonValue> json = parseJsonValue(checked.text);
     if (!json)
-        throw ServiceFailure::badReply(QStringLiteral("%1: the reply is not valid JSON (HTTP %2)").arg(request).arg(reply.status));
+        throwNotJson(checked);
+    co_return json;
+}
+
+QCoro::Task<std::optional<FlatJson>> ServiceClient::serviceCallFlat(HttpMethod method, QString path,
+                                                                    std::optional<QJsonValue> body,
+                                                                    std::optional<ServiceQuery> query) const
+{
+    const CheckedReply checked =
+        co_await exchange(mTokenProvider, mTransport, method, std::move(path), std::move(body), std::move(query), false);
+    // As serviceCall: a body of nothing but a byte-order mark is empty, and
+    // the text is read as the only item of a list, one level down.
+    const QByteArray &bytes = checked.reply.body;
+    if (bytes.isEmpty() || bytes == QByteArrayView("\xef\xbb\xbf"))
+        co_return std::nullopt;
+    std::optional<FlatJson> json = FlatJson::read(bytes, nullptr, 1023);
+    if (!json)
+        throwNotJson(checked);
     co_return json;
 }

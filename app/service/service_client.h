@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/service/api/http_method.h"
+#include "app/service/json_reader.h"
 #include "app/service/service_failure.h"
 #include "app/service/service_http_client.h"
 #include "app/service/service_url.h"
@@ -45,6 +46,12 @@ public:
     QCoro::Task<std::optional<QJsonValue>> serviceCall(QString method, QString path,
                                                        std::optional<QJsonValue> body = std::nullopt,
                                                        std::optional<ServiceQuery> query = std::nullopt) const;
+
+    // The same request, its reply read by FlatJson rather than QJsonDocument
+    // (same failures): for large replies that are read into records at once.
+    QCoro::Task<std::optional<FlatJson>> serviceCallFlat(HttpMethod method, QString path,
+                                                         std::optional<QJsonValue> body = std::nullopt,
+                                                         std::optional<ServiceQuery> query = std::nullopt) const;
 
 private:
     TokenProvider mTokenProvider;

@@ -1,15 +1,19 @@
 #include "app/service/string_int_map.h"
 
+#include "app/service/json_reader.h"
 #include "app/service/record_json.h"
 
-QMap<QString, int> parseStringIntMap(const QJsonValue &value)
+namespace {
+
+template <typename Value>
+QMap<QString, int> parseStringIntMapImpl(const Value &value)
 {
     QMap<QString, int> out;
     if (!value.isObject())
         return out;
-    const QJsonObject o = value.toObject();
+    const auto o = value.toObject();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-        const QJsonValue v = it.value();
+        const auto v = it.value();
         if (!v.isDouble())
             throw RecordTypeError(QStringLiteral("Unexpected JSON type for \"%1\": expected a number").arg(it.key()));
         // Minutes and counts are never negative: such an entry means nothing
@@ -19,6 +23,18 @@ QMap<QString, int> parseStringIntMap(const QJsonValue &value)
             out.insert(it.key(), n);
     }
     return out;
+}
+
+} // namespace
+
+QMap<QString, int> parseStringIntMap(const QJsonValue &value)
+{
+    return parseStringIntMapImpl(value);
+}
+
+QMap<QString, int> parseStringIntMap(const FlatJsonValue &value)
+{
+    return parseStringIntMapImpl(value);
 }
 
 QJsonObject stringIntMapToJson(const QMap<QString, int> &map)

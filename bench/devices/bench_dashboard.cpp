@@ -49,11 +49,16 @@ struct Medians {
     double switchMs = 0;
     double statusMs = 0;
     double baselineMs = 0;
+    // The switches to a device not shown before in the run (the first
+    // round through the family).
+    double firstSwitchMs = 0;
     int widgets = 0;
 } g_medians;
 
-// Times each iteration of `step` (manual time) and yields the median.
-double timeIterations(benchmark::State &state, const std::function<void()> &step)
+// Times each iteration of `step` (manual time) and yields the median; with
+// `first`, also the median of the first that many iterations.
+double timeIterations(benchmark::State &state, const std::function<void()> &step, int first = 0,
+                      double *firstMedian = nullptr)
 {
     std::vector<double> samples;
     std::vector<double> changes;
@@ -67,6 +72,10 @@ double timeIterations(benchmark::State &state, const std::function<void()> &step
         changes.push_back(changed);
         state.SetIterationTime(ms / 1000.0);
         samples.push_back(ms);
+    }
+    if (firstMedian && first > 0 && int(samples.size()) >= first) {
+        *firstMedian = median(std::vector<double>(samples.begin(), samples.begin() + first));
+        state.counters["first_round_ms"] = *firstMedian;
     }
     state.counters["median_ms"] = median(samples);
     state.counters["change_ms"] = median(changes);
@@ -113,7 +122,7 @@ void BM_SwitchSelectedDevice(benchmark::State &state)
     g_medians.switchMs = timeIterations(state, [&] {
         home.store.selectDevice(home.store.state().devices.at(next).id);
         next = (next + 1) % kDevices;
-    });
+    }, kDevices - 1, &g_medians.firstSwitchMs);
     g_medians.widgets = int(home.dashboard->findChildren<QWidget *>().size());
     state.counters["dashboard_widgets"] = g_medians.widgets;
 }
@@ -183,6 +192,8 @@ int main(int argc, char **argv)
             std::printf("switching the selected device (%d devices, dashboard of %d widgets): median %.2f ms (aim 8 ms);"
                         " / plain page: %.2f\n",
                         kDevices, g_medians.widgets, g_medians.switchMs, g_medians.switchMs / g_medians.baselineMs);
+        if (g_medians.firstSwitchMs > 0)
+            std::printf("  of which to a device not shown before: median %.2f ms\n", g_medians.firstSwitchMs);
         if (g_medians.statusMs > 0)
             std::printf("applying one pushed status to the shown dashboard: median %.3f ms (aim 1 ms); / plain page: %.3f\n",
                         g_medians.statusMs, g_medians.statusMs / g_medians.baselineMs);

@@ -1,7 +1,12 @@
 // Camera start → first picture over the whole path (camera session, family
 // socket, the double's live-session player, a ChildPeer playing the child's
 // camera), as a ratio to the media layer's own pair (offer → first frame,
-// the same offer and child peer) in the same run.
+// the same offer and child peer) in the same run. Beside the ratio it
+// prints when each step of the camera's path was reached (medians, ms after
+// start): the start at the double, "ready" at the session, the offer at
+// the double, the child's answer, the connection. Both paths are waited
+// for with the same event loop, which handles each event as it comes.
+#include "bench/bench_support.h"
 #include "app/live/camera_session.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection.h"
@@ -19,6 +24,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 using namespace webrtc;
 
@@ -54,35 +61,56 @@ double plainPairMs()
     QElapsedTimer clock;
     clock.start();
     tlmtest::runTask(signalling.offer());
-    (void)QTest::qWaitFor([&] { return renderer.hasFirstFrame(); }, 10000);
+    (void)benchsupport::waitUntil([&] { return renderer.hasFirstFrame(); }, 10000);
     const double ms = renderer.hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     parent->close();
     child.close();
     return ms;
 }
 
+// When each step of one camera run was reached, in ms after its start.
+using Steps = std::map<std::string, double>;
+
 // The camera session started → its first picture.
-double cameraStartMs(SignedInSession &session)
+double cameraStartMs(SignedInSession &session, LiveSessionPlayer &player, Steps &steps)
 {
     const ChildDevice *device = session.store().state().device(QStringLiteral("dev-pc-minh"));
     if (!device)
         return -1;
     CameraSession camera(session, engine(), *device);
     QElapsedTimer clock;
+    const auto mark = [&](const char *step) {
+        if (!steps.count(step))
+            steps[step] = clock.nsecsElapsed() / 1e6;
+    };
+    QObject guard;
+    QObject::connect(&player, &LiveSessionPlayer::frameReceived, &guard, [&](const QJsonObject &frame) {
+        const QString op = frame.value("op").toString();
+        if (op == QLatin1String("start"))
+            mark("start_at_double");
+        else if (frame.value("data").toObject().value("sdp").toObject().value("type") == QLatin1String("offer"))
+            mark("offer_at_double");
+    });
+    QObject::connect(&player, &LiveSessionPlayer::sessionStarted, &guard, [&] {
+        if (peer::ChildPeer *child = player.lastChild())
+            QObject::connect(child, &peer::ChildPeer::answerReady, &guard, [&] { mark("answer_at_double"); });
+    });
+    QObject::connect(&camera, &CameraSession::changed, &guard, [&] {
+        if (camera.stage() == QLatin1String("connecting"))
+            mark("ready");
+        if (camera.phase() == CamPhase::connected)
+            mark("connected");
+    });
     clock.start();
     camera.start();
-    (void)QTest::qWaitFor([&] { return camera.firstFrameSeen(); }, 15000);
+    (void)benchsupport::waitUntil([&] { return camera.firstFrameSeen(); }, 15000);
     const double ms = camera.firstFrameSeen() ? clock.nsecsElapsed() / 1e6 : -1;
     tlmtest::runTask(camera.end());
     QTest::qWait(300);
     return ms;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
+using benchsupport::median;
 
 void BM_CameraStartToFirstPicture(benchmark::State &state)
 {
@@ -97,10 +125,16 @@ void BM_CameraStartToFirstPicture(benchmark::State &state)
     plainPairMs();
     for (auto _ : state) {
         std::vector<double> plain, camera;
+        std::map<std::string, std::vector<double>> steps;
         for (int i = 0; i < 5; ++i) {
             plain.push_back(plainPairMs());
-            camera.push_back(cameraStartMs(*session));
+            Steps run;
+            camera.push_back(cameraStartMs(*session, player, run));
+            for (const auto &[step, ms] : run)
+                steps[step].push_back(ms);
         }
+        for (const auto &[step, ms] : steps)
+            state.counters["camera_" + step + "_ms"] = median(ms);
         const double base = median(plain);
         const double whole = median(camera);
         state.counters["plain_pair_offer_to_frame_ms"] = base;

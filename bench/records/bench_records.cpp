@@ -1,8 +1,11 @@
 // Cost of reading a family snapshot into records, as a ratio to the cost of
 // decoding its JSON alone. The snapshot holds 1,000 devices, each with a
-// status and a policy of the size a real family reply carries.
+// status and a policy of the size a real family reply carries. The records
+// are read as the app reads a family reply: its bytes by FlatJson, then the
+// devices by the family reply's reader.
 
-#include "app/service/child_device.h"
+#include "app/service/family_reply.h"
+#include "app/service/json_reader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -159,14 +162,12 @@ void decodeOnly()
 
 bool decodeAndRead()
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes());
-    const QJsonArray list = doc.object().value(QLatin1StringView("devices")).toArray();
-    QList<ChildDevice> devices;
-    devices.reserve(list.size());
-    for (const QJsonValue &item : list) {
-        const QJsonObject o = item.toObject();
-        devices.append(ChildDevice::fromJson(o.value(QLatin1StringView("id")).toString(), o));
-    }
+    const std::optional<FlatJson> json = FlatJson::read(bytes());
+    if (!json)
+        return false;
+    FamilyState state;
+    readFamilyDevices(state, json->root().toObject());
+    const QList<ChildDevice> &devices = state.devices;
     benchmark::DoNotOptimize(devices);
     return devices.size() == deviceCount && devices.back().status.installedApps.size() == 40
         && devices.back().policy.schedules.size() == 3;

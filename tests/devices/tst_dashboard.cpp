@@ -15,6 +15,7 @@
 #include "app/devices/text_entry_dialog.h"
 #include "app/kit/time_ring.h"
 #include "app/kit/top_entries_list.h"
+#include "app/kit/usage_bar.h"
 #include "app/devices/weekly_limit_editor.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_sync.h"
@@ -35,7 +36,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -637,7 +637,7 @@ void TestDashboard::topEntries()
     QCOMPARE(names, shown);
     QCOMPARE(amounts, values);
     if (!entries.isEmpty()) {
-        auto *first = list->findChild<QProgressBar *>("top.row0.bar");
+        auto *first = list->findChild<UsageBar *>("top.row0.bar");
         QCOMPARE(first->value(), first->maximum()); // the largest bar is full
     }
 

@@ -1,8 +1,9 @@
-// The logo mark and the time ring as the kit draws them.
+// The logo mark, the time ring and the usage bar as the kit draws them.
 #include "app/account/product_logo.h"
 #include "app/kit/app_logo.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/time_ring.h"
+#include "app/kit/usage_bar.h"
 
 #include <QImage>
 #include <QTest>
@@ -23,6 +24,21 @@ QImage drawnRing(std::optional<double> fraction)
 // arc starts) and at the bottom (half way round, clockwise).
 const QPoint kTop(TimeRing::kBox / 2, 8);
 const QPoint kBottom(TimeRing::kBox / 2, TimeRing::kBox - 8);
+
+// A usage bar of 200 by 8 as drawn on the page's surface.
+QImage drawnBar(int value, int maximum, UsageBar::Tone tone, Qt::LayoutDirection direction)
+{
+    UsageBar bar;
+    bar.setLayoutDirection(direction);
+    bar.resize(200, 8);
+    bar.setRange(maximum);
+    bar.setValue(value);
+    bar.setTone(tone);
+    QImage image(bar.size(), QImage::Format_ARGB32);
+    image.fill(currentTheme().surface);
+    bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 
 } // namespace
 
@@ -104,6 +120,47 @@ private Q_SLOTS:
         logo->render(&image);
         QCOMPARE(image.pixelColor(box / 2, int(side * 0.1)), currentTheme().brand);
         QCOMPARE(image.pixelColor(box / 2, int(side * 0.7)), currentTheme().onTint);
+    }
+
+    void usageBarFill_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("filledTo"); // of 200, from the leading edge
+        QTest::newRow("a quarter") << 15 << 60 << false << false << false << 50;
+        QTest::newRow("full") << 60 << 60 << false << false << false << 200;
+        QTest::newRow("above the maximum: full") << 90 << 60 << false << false << false << 200;
+        QTest::newRow("nothing") << 0 << 60 << false << false << false << 0;
+        QTest::newRow("blocked: red") << 30 << 60 << true << false << false << 100;
+        QTest::newRow("right to left: from the right") << 15 << 60 << false << true << false << 50;
+        QTest::newRow("dark") << 30 << 60 << false << false << true << 100;
+    }
+    // Teal (red when blocked) from the leading edge to the share, the muted
+    // track after it, both in the theme's colours.
+    void usageBarFill()
+    {
+        QFETCH(int, value);
+        QFETCH(int, maximum);
+        QFETCH(bool, blocked);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, dark);
+        QFETCH(int, filledTo);
+        applyAppTheme(dark ? Brightness::dark : Brightness::light);
+        const AppTheme &theme = currentTheme();
+        const QImage image = drawnBar(value, maximum, blocked ? UsageBar::Tone::blocked : UsageBar::Tone::usage,
+                                      rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto at = [&](int fromLeading) { return image.pixelColor(rightToLeft ? 199 - fromLeading : fromLeading, 4); };
+        const QColor fill = blocked ? theme.red : theme.tealGreen;
+        if (filledTo > 10)
+            QCOMPARE(at(filledTo / 2), fill);
+        if (filledTo < 190)
+            QCOMPARE(at((filledTo + 200) / 2), theme.mutedSurface);
+        // The round ends leave the corners to the surface.
+        QCOMPARE(image.pixelColor(0, 0), theme.surface);
+        applyAppTheme(Brightness::light);
     }
 
     void loadingPageShowsTheLogoAt72()

@@ -1,7 +1,10 @@
 // The word-wrapped label that keeps its heights per width: it answers as
 // QLabel does, and a change of what its height depends on is seen at once.
+// The labels that share their text measurements give QLabel's size hints
+// for every kind of text and setting.
 #include "app/kit/wrapped_label.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -25,7 +28,16 @@ int plainHeight(const WrappedLabel &label, int width)
     return plain.heightForWidth(width);
 }
 
+// How a label of a row is set up, on it and on the QLabel it is compared with.
+struct LabelSetup {
+    QString text;
+    bool wrap = false;
+    std::function<void(QLabel &)> setUp;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(LabelSetup)
 
 class TestKitWrappedLabel : public QObject {
     Q_OBJECT
@@ -42,6 +54,109 @@ private Q_SLOTS:
             }
         }
         QVERIFY(label.heightForWidth(60) > label.heightForWidth(960));
+    }
+
+    void hintsAreQLabels_data()
+    {
+        QTest::addColumn<LabelSetup>("setup");
+        const auto none = [](QLabel &) {};
+        const QString vietnamese = QStringLiteral("Trợ năng của app đã bị tắt trên máy của con (thường sau khi cài bản cập nhật"
+                                                  " từ tệp APK). Chặn app, khóa máy, chặn Shorts và video không còn hoạt động.");
+        const QString arabic = QStringLiteral("تم إيقاف إمكانية الوصول للتطبيق على جهاز الطفل، فلا يعمل حظر التطبيقات وقفل الجهاز");
+        for (bool wrap : {false, true}) {
+            const QString kind = wrap ? QStringLiteral("wrapped, ") : QStringLiteral("one line, ");
+            const auto row = [&](const char *name, const QString &text, std::function<void(QLabel &)> setUp) {
+                QTest::newRow(qPrintable(kind + QLatin1String(name))) << LabelSetup{text, wrap, std::move(setUp)};
+            };
+            row("a word", QStringLiteral("Bật"), none);
+            row("a long text", kText, none);
+            row("Vietnamese", vietnamese, none);
+            row("right to left", arabic, none);
+            row("right to left, aligned right", arabic, [](QLabel &l) { l.setAlignment(Qt::AlignRight | Qt::AlignTop); });
+            row("lines", QStringLiteral("First line\nsecond, longer line of the label\n\nafter a gap"), none);
+            row("a tab", QStringLiteral("Name\tvalue and more words after it"), none);
+            row("blanks around", QStringLiteral("   spaced   words   "), none);
+            row("a long word", QStringLiteral("Supercalifragilisticexpialidocious-and-then-some-more"), none);
+            row("marks", QStringLiteral("⚠  Micro · 🌐 Lọc web ⏳"), none);
+            row("an ampersand", QStringLiteral("Games & apps"), none);
+            row("centred", kText, [](QLabel &l) { l.setAlignment(Qt::AlignCenter); });
+            row("bottom right", kText, [](QLabel &l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); });
+            row("margin and indent", kText, [](QLabel &l) {
+                l.setMargin(7);
+                l.setIndent(11);
+            });
+            row("a frame", kText, [](QLabel &l) { l.setFrameStyle(QFrame::Box | QFrame::Plain); });
+            row("a frame, margin, aligned right", kText, [](QLabel &l) {
+                l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                l.setLineWidth(3);
+                l.setMargin(2);
+                l.setAlignment(Qt::AlignRight);
+            });
+            row("contents margins", kText, [](QLabel &l) { l.setContentsMargins(4, 20, 9, 8); });
+            row("a minimum width", kText, [](QLabel &l) { l.setMinimumWidth(150); });
+            row("a minimum height", QStringLiteral("Bật"), [](QLabel &l) { l.setMinimumHeight(40); });
+            row("a maximum width", kText, [](QLabel &l) { l.setMaximumWidth(260); });
+            row("a font", kText, [](QLabel &l) {
+                QFont f = l.font();
+                f.setPixelSize(19);
+                f.setBold(true);
+                f.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
+                l.setFont(f);
+            });
+            row("a style sheet font", kText, [](QLabel &l) { l.setStyleSheet(QStringLiteral("QLabel { font-size: 22px; }")); });
+            // Left to QLabel.
+            row("rich text", QStringLiteral("<b>Bold</b> and <i>more</i> words of a label"), none);
+            row("rich text, said so", kText, [](QLabel &l) { l.setTextFormat(Qt::RichText); });
+            row("markdown", QStringLiteral("**Bold** and *more* words of a label"), [](QLabel &l) { l.setTextFormat(Qt::MarkdownText); });
+            row("selectable", kText, [](QLabel &l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); });
+            row("a mnemonic for a buddy", QStringLiteral("&Name of the child"), [](QLabel &l) {
+                l.setBuddy(new QLineEdit(&l));
+            });
+        }
+    }
+    // The size, the smallest size and the heights at several widths are
+    // QLabel's, asked first and asked again.
+    void hintsAreQLabels()
+    {
+        QFETCH(LabelSetup, setup);
+        TextLabel label(setup.text);
+        QLabel plain(setup.text);
+        for (QLabel *l : {static_cast<QLabel *>(&label), &plain}) {
+            l->setWordWrap(setup.wrap);
+            setup.setUp(*l);
+        }
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(label.sizeHint(), plain.sizeHint());
+            QCOMPARE(label.minimumSizeHint(), plain.minimumSizeHint());
+            for (int width : {0, 1, 40, 120, 301, 1000, 40})
+                QCOMPARE(label.heightForWidth(width), plain.heightForWidth(width));
+        }
+        // Another label of the same text (its measurements known) answers alike.
+        TextLabel again(setup.text);
+        again.setWordWrap(setup.wrap);
+        setup.setUp(again);
+        QCOMPARE(again.sizeHint(), plain.sizeHint());
+        QCOMPARE(again.minimumSizeHint(), plain.minimumSizeHint());
+        QCOMPARE(again.heightForWidth(120), plain.heightForWidth(120));
+    }
+
+    // A one-line label given another text, font or margin answers for it.
+    void oneLineChangesAreSeen()
+    {
+        TextLabel label(QStringLiteral("Bật"));
+        const QSize before = label.sizeHint();
+        label.setText(QStringLiteral("Bật khi vào giờ học"));
+        QVERIFY(label.sizeHint().width() > before.width());
+        QFont f = label.font();
+        f.setPixelSize(30);
+        label.setFont(f);
+        QLabel plain(label.text());
+        plain.setFont(f);
+        QCOMPARE(label.sizeHint(), plain.sizeHint());
+        label.setMargin(5);
+        plain.setMargin(5);
+        QCOMPARE(label.sizeHint(), plain.sizeHint());
+        QCOMPARE(label.minimumSizeHint(), plain.minimumSizeHint());
     }
 
     void changesAreSeen_data()

@@ -13,10 +13,14 @@
 #include "tests/support/peer/child_file_server.h"
 #include "tests/support/screenshot.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -24,6 +28,36 @@ void shoot(LiveFixture &f, const QString &name, int ms = 800)
 {
     QTest::qWait(ms);
     tlmtest::saveScreenshot(f.root->window(), name);
+}
+
+// The whole screen, so that an open menu (a window of its own) shows too.
+void shootScreen(const QString &name, int ms = 800)
+{
+    QTest::qWait(ms);
+    const QString dir = tlmtest::screenshotFolder();
+    if (!dir.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A folder of many files, at its start and at its end, then the sort menu
+// open over it.
+void shootLargeFolder(LiveFixture &f, FilesWorld &world, const QString &suffix)
+{
+    auto *files = new FilesScreen(*f.session, f.engine, f.device(QStringLiteral("dev-pc-minh")));
+    openFullPage(files, f.root.get());
+    (void)QTest::qWaitFor([&] { return files->session()->phase() == FilesPhase::connected; }, 15000);
+    files->browseRemoteFolder(world.childRoot.filePath(QStringLiteral("Docs/Big/d0")));
+    (void)QTest::qWaitFor([&] { return !files->isLoading(); }, 10000);
+    shoot(f, QStringLiteral("files-large-folder") + suffix);
+    if (auto *list = files->findChild<QAbstractItemView *>(QStringLiteral("files.list")))
+        list->scrollToBottom();
+    shoot(f, QStringLiteral("files-large-folder-end") + suffix);
+    auto *sort = files->findChild<QToolButton *>(QStringLiteral("files.sort"));
+    sort->menu()->popup(sort->mapToGlobal(QPoint(0, sort->height())));
+    shootScreen(QStringLiteral("files-sort-menu") + suffix);
+    sort->menu()->close();
+    files->close();
+    QTest::qWait(300);
 }
 
 } // namespace
@@ -47,6 +81,15 @@ int main(int argc, char **argv)
     world.writeChildFile(QStringLiteral("Docs/Trip/day 2.png"), 3000000);
     world.writeChildFile(QStringLiteral("Docs/Trip/day 3.png"), 3000000);
     world.writeChildFile(QStringLiteral("Docs/game-setup.exe"), 900000);
+
+    // A folder of 25,000 files: the child sends as many as one listing
+    // message carries, and says there are more.
+    f.player->setFileServerSetup([](peer::ChildFileServer &s) { s.setSyntheticFolder(QStringLiteral("Docs/Big"), 1, 25000); });
+    shootLargeFolder(f, world, QString());
+    chooseLanguage(QStringLiteral("ar"));
+    shootLargeFolder(f, world, QStringLiteral("-arabic"));
+    chooseLanguage(QStringLiteral("en"));
+    f.player->setFileServerSetup({});
 
     // At the places, then inside a folder.
     auto *files = new FilesScreen(*f.session, f.engine, f.device(pc));

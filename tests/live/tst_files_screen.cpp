@@ -4,21 +4,27 @@
 #include "app/devices/device_action_runner.h"
 #include "app/devices/device_status_card.h"
 #include "app/home/screen_start_hooks.h"
+#include "app/kit/formatting.h"
+#include "app/kit/language_choice.h"
 #include "app/kit/preferences_store.h"
 #include "app/kit/root_application.h"
 #include "app/live/file_browser_entries.h"
+#include "app/live/file_browser_list.h"
 #include "app/live/file_browser_screen.h"
 #include "app/live/live_destinations.h"
+#include "app/live/remote_view_text.h"
 #include "app/live/transfer_panels.h"
 #include "platform/webrtc/media_engine.h"
 #include "tests/live/files_fixture.h"
 #include "tests/support/peer/child_file_server.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,22 +51,63 @@ QString text(QWidget *root, const QString &name)
     return l ? l->text() : QStringLiteral("<none>");
 }
 
-QList<QWidget *> rows(QWidget *screen)
+RemoteEntryList *listOf(QWidget *screen)
 {
-    QList<QWidget *> out;
-    for (QWidget *w : screen->findChildren<QWidget *>(QStringLiteral("files.row")))
-        if (w->isVisibleTo(screen))
-            out << w;
-    std::sort(out.begin(), out.end(), [](QWidget *a, QWidget *b) { return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y(); });
+    return screen->findChild<RemoteEntryList *>(QStringLiteral("files.list"));
+}
+
+// The rows the parent sees: the list's rows while the list is shown.
+QStringList rows(QWidget *screen)
+{
+    QStringList out;
+    RemoteEntryList *list = listOf(screen);
+    if (!list || !list->isVisibleTo(screen))
+        return out;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out << list->model()->index(i, 0).data().toString();
     return out;
 }
 
-QWidget *rowNamed(QWidget *screen, const QString &name)
+QModelIndex rowNamed(QWidget *screen, const QString &name)
 {
-    for (QWidget *r : rows(screen))
-        if (r->findChild<QLabel *>(QStringLiteral("entry.name"))->text() == name)
-            return r;
-    return nullptr;
+    RemoteEntryList *list = listOf(screen);
+    const int row = list ? list->entryModel()->rowOfName(name) : -1;
+    return row < 0 ? QModelIndex() : list->model()->index(row, 0);
+}
+
+QVariant roleOf(QWidget *screen, const QString &name, int role)
+{
+    return rowNamed(screen, name).data(role);
+}
+
+// Clicks a row where the parent would: on its name, or on its trailing button.
+bool clickRow(QWidget *screen, const QString &name, bool trailing = false)
+{
+    RemoteEntryList *list = listOf(screen);
+    const QModelIndex index = rowNamed(screen, name);
+    if (!index.isValid())
+        return false;
+    list->scrollTo(index);
+    const QRect rect = list->visualRect(index);
+    if (!list->viewport()->rect().intersects(rect))
+        return false;
+    const QPoint at = trailing ? list->entryDelegate()->trailingRect(list, index).center() : QPoint(rect.left() + 80, rect.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// The folder menu opened from a row, once it shows.
+QMenu *openRowMenu(QWidget *screen, const QString &name)
+{
+    auto *menu = screen->findChild<QMenu *>(QStringLiteral("entry.menu"));
+    if (!menu || !clickRow(screen, name, true) || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+        return nullptr;
+    return menu;
+}
+
+QAction *menuAction(QMenu *menu, const QString &name)
+{
+    return menu ? menu->findChild<QAction *>(name) : nullptr;
 }
 
 FileTransferPtr transfer(TransferState state, qint64 size = 100, qint64 bytes = 50, TransferDir dir = TransferDir::incoming,
@@ -77,6 +124,40 @@ FileTransferPtr transfer(TransferState state, qint64 size = 100, qint64 bytes = 
     t->path = path;
     return t;
 }
+
+// Opens the file browser as the app does it: the device's status card's
+// action, through the registered destination.
+struct FromCard {
+    explicit FromCard(LiveFixture &f) : fixture(f) {}
+    ~FromCard() { close(); }
+    FilesScreen *open()
+    {
+        runner = std::make_unique<DeviceActionRunner>(fixture.root.get());
+        card = std::make_unique<DeviceStatusCard>(*fixture.session, fixture.device(kPc), *runner, fixture.root.get());
+        card->show();
+        if (!QTest::qWaitFor([this] { return card->findChild<QWidget *>(QStringLiteral("statusCard.files")) != nullptr; }, 5000))
+            return nullptr;
+        QTest::mouseClick(card->findChild<QWidget *>(QStringLiteral("statusCard.files")), Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return fixture.root->findChild<FilesScreen *>() != nullptr; }, 5000))
+            return nullptr;
+        screen = fixture.root->findChild<FilesScreen *>();
+        if (!QTest::qWaitFor([this] { return screen && screen->session()->phase() == FilesPhase::connected; }, 15000))
+            return nullptr;
+        return screen;
+    }
+    void close()
+    {
+        if (screen)
+            screen->close();
+        (void)QTest::qWaitFor([this] { return !fixture.root->findChild<FilesScreen *>(); }, 5000);
+        card.reset();
+        runner.reset();
+    }
+    LiveFixture &fixture;
+    std::unique_ptr<DeviceActionRunner> runner;
+    std::unique_ptr<DeviceStatusCard> card;
+    QPointer<FilesScreen> screen;
+};
 
 } // namespace
 
@@ -95,9 +176,278 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        chooseLanguage(QStringLiteral("en"));
         for (int i = 0; i < fixture.player->sessionCount(); ++i)
             fixture.player->endFromDevice(QStringLiteral("rc-%1").arg(i + 1));
         QTest::qWait(100);
+    }
+
+    // A listing cut short ends in one more row that says so; clicking it
+    // does nothing.
+    void moreRow()
+    {
+        FilesWorld world(fixture);
+        for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+            world.writeChildFile(QStringLiteral("Docs/") + QLatin1String(name), 10);
+        fixture.player->setFileServerSetup([](peer::ChildFileServer &s) { s.setListingLimit(3); });
+        FromCard opened(fixture);
+        FilesScreen *screen = opened.open();
+        QVERIFY(screen);
+        QAbstractItemModelTester tester(&screen->entryModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        screen->browseRemoteFolder(world.docs);
+        const QString more = QStringLiteral("This folder has too many items; showing the first 2000.");
+        QTRY_COMPARE(rows(screen), (QStringList{"a.txt", "b.txt", "c.txt", more}));
+        RemoteEntryList *list = listOf(screen);
+        const QModelIndex last = list->model()->index(3, 0);
+        QVERIFY(last.data(RemoteEntryModel::MoreRole).toBool());
+        QVERIFY(!(last.flags() & Qt::ItemIsSelectable));
+        QTRY_VERIFY(!list->visualRect(last).isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+        QTest::qWait(300);
+        QVERIFY(!fixture.root->findChild<FileChoiceDialog *>());
+        QCOMPARE(screen->currentPath(), world.docs);
+        // The keyboard stops on the last entry, not on the note.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("c.txt"));
+        opened.close();
+    }
+
+    // The sort menu marks the chosen order; choosing another moves the mark
+    // and reorders the rows.
+    void sortMenuMarksTheChosenSort()
+    {
+        FilesWorld world(fixture);
+        world.writeChildFile(QStringLiteral("Docs/a-small.txt"), 10);
+        world.writeChildFile(QStringLiteral("Docs/z-big.txt"), 5000);
+        FromCard opened(fixture);
+        FilesScreen *screen = opened.open();
+        QVERIFY(screen);
+        screen->browseRemoteFolder(world.docs);
+        QTRY_COMPARE(rows(screen), (QStringList{"a-small.txt", "z-big.txt"}));
+        auto *button = screen->findChild<QToolButton *>("files.sort");
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->toolTip(), QStringLiteral("Sort"));
+        QMenu *menu = button->menu();
+        const auto texts = [menu](bool checkedOnly) {
+            QStringList out;
+            for (QAction *a : menu->actions())
+                if (!checkedOnly || a->isChecked())
+                    out << a->text();
+            return out;
+        };
+        QCOMPARE(texts(false), (QStringList{"By name", "Newest", "Largest"}));
+        QCOMPARE(texts(true), QStringList{"By name"});
+        const auto choose = [&](const QString &name) {
+            menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+                return false;
+            QAction *action = menu->findChild<QAction *>(name);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000);
+        };
+        QVERIFY(choose(QStringLiteral("files.s.largest")));
+        QTRY_COMPARE(texts(true), QStringList{"Largest"});
+        QCOMPARE(toString(screen->sort()), QStringLiteral("FsSort.largest"));
+        QTRY_COMPARE(rows(screen), (QStringList{"z-big.txt", "a-small.txt"}));
+        // The chosen one again keeps its mark.
+        QVERIFY(choose(QStringLiteral("files.s.largest")));
+        QTRY_COMPARE(texts(true), QStringList{"Largest"});
+        QVERIFY(choose(QStringLiteral("files.s.name")));
+        QTRY_COMPARE(texts(true), QStringList{"By name"});
+        QTRY_COMPARE(rows(screen), (QStringList{"a-small.txt", "z-big.txt"}));
+        opened.close();
+    }
+
+    // "Show size" from a folder row's menu: the snack bar's wording.
+    void folderSizeSnackBar_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole folder") << -1 << QStringLiteral("Sub: %1 · 2 files").arg(formatByteSize(3048));
+        QTest::newRow("a listing cut short: readable part only")
+            << 1 << QStringLiteral("Sub: %1 · 1 files (readable part only)").arg(formatByteSize(1000));
+    }
+    void folderSizeSnackBar()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, expected);
+        FilesWorld world(fixture);
+        world.writeChildFile(QStringLiteral("Docs/Sub/a.bin"), 1000);
+        world.writeChildFile(QStringLiteral("Docs/Sub/deeper/b.bin"), 2048);
+        fixture.player->setFileServerSetup([limit](peer::ChildFileServer &s) { s.setListingLimit(limit); });
+        FromCard opened(fixture);
+        FilesScreen *screen = opened.open();
+        QVERIFY(screen);
+        screen->browseRemoteFolder(world.docs);
+        QTRY_COMPARE(rows(screen), QStringList{"Sub"});
+        QMenu *menu = openRowMenu(screen, "Sub");
+        QVERIFY(menu);
+        const auto snackText = [screen] {
+            QWidget *bar = screen->window()->findChild<QWidget *>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
+            auto *label = bar ? bar->findChild<QLabel *>(QStringLiteral("snackBarText")) : nullptr;
+            return label ? label->text() : QString();
+        };
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction(menu, "entry.size")).center());
+        QTRY_VERIFY(snackText() == QStringLiteral("Calculating size…") || snackText() == expected);
+        QTRY_COMPARE(snackText(), expected);
+        opened.close();
+    }
+
+    // A folder far larger than one listing message: the child's reply is cut
+    // to what one message carries, the list shows it with the note at the end
+    // and scrolls to it.
+    void largeFolderThroughTheSession()
+    {
+        FilesWorld world(fixture);
+        fixture.player->setFileServerSetup([](peer::ChildFileServer &s) { s.setSyntheticFolder(QStringLiteral("Docs/Huge"), 1, 25000); });
+        FromCard opened(fixture);
+        FilesScreen *screen = opened.open();
+        QVERIFY(screen);
+        QAbstractItemModelTester tester(&screen->entryModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QElapsedTimer clock;
+        clock.start();
+        screen->browseRemoteFolder(world.childRoot.filePath(QStringLiteral("Docs/Huge/d0")));
+        QTRY_VERIFY_WITH_TIMEOUT(rows(screen).size() > 100, 15000);
+        const QStringList shown = rows(screen);
+        qInfo("a cut listing of %d entries listed and shown in %lld ms", int(shown.size()) - 1, clock.elapsed());
+        QCOMPARE(shown.last(), QStringLiteral("This folder has too many items; showing the first 2000."));
+        RemoteEntryList *list = listOf(screen);
+        list->scrollToBottom();
+        QTRY_COMPARE(list->indexAt(list->viewport()->rect().bottomLeft() - QPoint(-1, 1)).row(), int(shown.size()) - 1);
+        opened.close();
+    }
+
+    // 25,000 entries: one reset under the model tester; the list paints only
+    // what is in view, scrolls to the end, and its keys reach the last entry
+    // and open it.
+    void largeListingInTheList()
+    {
+        QList<RemoteFileEntry> entries;
+        for (int i = 0; i < 25000; ++i)
+            entries << entry(QStringLiteral("file %1.txt").arg(i), i % 10 == 0, i, qint64(i) * 1000);
+        RemoteEntryModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        RemoteEntryList list(&model);
+        list.resize(600, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QElapsedTimer clock;
+        clock.start();
+        model.setEntries(sortEntries(entries, FsSort::newest), false, true);
+        QCoreApplication::processEvents();
+        list.repaint();
+        const qint64 openMs = clock.elapsed();
+        QCOMPARE(model.rowCount(), 25001);
+        QCOMPARE(model.index(0).data().toString(), QStringLiteral("file 24990.txt"));
+        clock.restart();
+        QScrollBar *bar = list.verticalScrollBar();
+        int pages = 0;
+        while (bar->value() < bar->maximum() && pages < 100) {
+            bar->setValue(bar->value() + bar->pageStep());
+            list.repaint();
+            ++pages;
+        }
+        qInfo("25,000 entries sorted and shown in %lld ms; %d pages scrolled and painted in %lld ms", openMs, pages,
+              clock.elapsed());
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_End);
+        QCOMPARE(list.currentIndex().row(), 24999);
+        QTRY_VERIFY(list.viewport()->rect().intersects(list.visualRect(list.currentIndex())));
+        QList<RemoteFileEntry> opened;
+        connect(&list, &RemoteEntryList::entryTapped, this, [&opened](const RemoteFileEntry &e) { opened << e; });
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().name, list.currentIndex().data().toString());
+        QTest::keyClick(&list, Qt::Key_Home);
+        QCOMPARE(list.currentIndex().row(), 0);
+    }
+
+    // The keyboard: arrows move the current row, Return opens it as a
+    // click does, the menu key opens a folder row's menu.
+    void keyboard()
+    {
+        FilesWorld world(fixture);
+        world.writeChildFile(QStringLiteral("Docs/Sub/a.bin"), 10);
+        world.writeChildFile(QStringLiteral("Docs/note.txt"), 10);
+        FromCard opened(fixture);
+        FilesScreen *screen = opened.open();
+        QVERIFY(screen);
+        QTRY_COMPARE(rows(screen), (QStringList{"Docs", "Pictures"}));
+        RemoteEntryList *list = listOf(screen);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("Docs"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_COMPARE(rows(screen), (QStringList{"Sub", "note.txt"}));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        auto *menu = screen->findChild<QMenu *>(QStringLiteral("entry.menu"));
+        QTest::keyClick(list, Qt::Key_Menu);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("note.txt"));
+        QTest::keyClick(list, Qt::Key_Menu);
+        QTest::qWait(200);
+        QVERIFY(!menu->isVisible());
+        // A file opens the choice between viewing and downloading.
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(fixture.root->findChild<FileChoiceDialog *>());
+        fixture.root->findChild<QPushButton *>(QStringLiteral("choice.cancel"))->click();
+        QTRY_VERIFY(!fixture.root->findChild<FileChoiceDialog *>());
+        opened.close();
+    }
+
+    // In Arabic the screen reads Arabic and the rows are mirrored: the
+    // trailing button stands at the left.
+    void arabic()
+    {
+        FilesWorld world(fixture);
+        world.writeChildFile(QStringLiteral("Docs/note.txt"), 10);
+        chooseLanguage(QStringLiteral("ar"));
+        FromCard opened(fixture);
+        FilesScreen *screen = opened.open();
+        QVERIFY(screen);
+        screen->browseRemoteFolder(world.docs);
+        QTRY_COMPARE(rows(screen), QStringList{"note.txt"});
+        QStringList sorts;
+        for (QAction *a : screen->findChild<QToolButton *>("files.sort")->menu()->actions())
+            sorts << a->text();
+        QCOMPARE(sorts, (QStringList{"حسب الاسم", "الأحدث", "الأكبر"}));
+        QCOMPARE(screen->findChild<QPushButton *>("files.end")->text(), QStringLiteral("■ إنهاء"));
+        RemoteEntryList *list = listOf(screen);
+        QCOMPARE(list->layoutDirection(), Qt::RightToLeft);
+        const QModelIndex note = rowNamed(screen, "note.txt");
+        QTRY_VERIFY(!list->visualRect(note).isEmpty());
+        QVERIFY(list->entryDelegate()->trailingRect(list, note).center().x() < list->visualRect(note).center().x());
+        opened.close();
+        chooseLanguage(QStringLiteral("en"));
+    }
+
+    // Every text a language's table holds is its own, not an English copy;
+    // the languages other than Vietnamese do without the few keys that read
+    // English there.
+    void remoteViewTextsTranslated()
+    {
+        const TextTable &table = textTables::remoteView();
+        const QSet<QString> englishOnly{"k.right", "full", "fullExit", "keys", "k.drag", "k.modsOn", "f.getFolder", "f.size",
+                                        "f.sizeOf", "f.sizePartial", "f.sizing", "f.folderGetting", "f.folderListing", "f.stop",
+                                        "f.saveTo", "f.saveToNow", "f.saveDefault", "f.pickDir", "f.resetDir"};
+        // The same word in that language.
+        const QSet<QString> alike{"id keyboard", "es q.auto", "es failed", "fr q.auto", "fr a.notifications", "de q.auto", "pt q.auto"};
+        QStringList copies;
+        for (const QString &language : table.languages()) {
+            if (language == u"en")
+                continue;
+            for (const QString &key : table.keys()) {
+                if (language != u"vi" && (englishOnly.contains(key) || key.startsWith(QLatin1String("mac."))))
+                    continue;
+                if (table.textIn(language, key) == table.textIn(QStringLiteral("en"), key) && !alike.contains(language + ' ' + key))
+                    copies << language + ' ' + key;
+            }
+        }
+        QVERIFY2(copies.isEmpty(), qPrintable(copies.join(", ")));
     }
 
     void sorting_data()
@@ -198,22 +548,25 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&screen->entryModel());
         QTRY_COMPARE(toString(screen->session()->phase()), QStringLiteral("FilesPhase.connected"));
         QTRY_COMPARE(text(screen, "files.folderTitle"), QStringLiteral("Places on the device"));
-        QCOMPARE(rows(screen).size(), 2);
-        QCOMPARE(rowNamed(screen, "Docs")->findChild<QLabel *>("entry.icon")->property("fileIcon").toString(), QStringLiteral("storage"));
-        QVERIFY(rowNamed(screen, "Docs")->findChild<QLabel *>("entry.arrow"));
+        QCOMPARE(rows(screen), (QStringList{"Docs", "Pictures"}));
+        QCOMPARE(roleOf(screen, "Docs", RemoteEntryModel::IconRole).toString(), QStringLiteral("storage"));
+        QCOMPARE(roleOf(screen, "Docs", RemoteEntryModel::TrailingRole).toInt(), int(RemoteEntryModel::Trailing::arrow));
+        QCOMPARE(roleOf(screen, "Docs", RemoteEntryModel::DetailsRole).toString(), QString());
         // A row takes a click inside its own rectangle: wait for the layout
         // to give it one (a busy machine lays out late).
-        QTRY_VERIFY(rowNamed(screen, "Docs")->isVisible() && !rowNamed(screen, "Docs")->size().isEmpty());
-        QTest::mouseClick(rowNamed(screen, "Docs"), Qt::LeftButton);
+        QTRY_VERIFY(listOf(screen)->isVisible() && !listOf(screen)->visualRect(rowNamed(screen, "Docs")).isEmpty());
+        QVERIFY(clickRow(screen, "Docs"));
         QTRY_COMPARE_WITH_TIMEOUT(names(screen->shownEntries()), (QStringList{"Zoo", "A.pdf", "b.txt"}), 15000);
-        QTRY_COMPARE(rows(screen).size(), 3);
+        QTRY_COMPARE(rows(screen), (QStringList{"Zoo", "A.pdf", "b.txt"}));
         QCOMPARE(text(screen, "files.folderTitle"), QStringLiteral("Docs"));
         QCOMPARE(text(screen, "files.folderPath"), world.docs);
-        QCOMPARE(rowNamed(screen, "A.pdf")->findChild<QLabel *>("entry.icon")->property("fileIcon").toString(), QStringLiteral("pdf"));
-        QVERIFY(rowNamed(screen, "A.pdf")->findChild<QLabel *>("entry.details")->text().startsWith(QStringLiteral("2 KB · ")));
-        QVERIFY(rowNamed(screen, "Zoo")->findChild<QToolButton *>("entry.menu"));
+        QCOMPARE(roleOf(screen, "A.pdf", RemoteEntryModel::IconRole).toString(), QStringLiteral("pdf"));
+        QCOMPARE(roleOf(screen, "Zoo", RemoteEntryModel::IconRole).toString(), QStringLiteral("folder"));
+        QVERIFY(roleOf(screen, "A.pdf", RemoteEntryModel::DetailsRole).toString().startsWith(QStringLiteral("2 KB · ")));
+        QCOMPARE(roleOf(screen, "Zoo", RemoteEntryModel::TrailingRole).toInt(), int(RemoteEntryModel::Trailing::menu));
         // The download button fetches the file into the save folder.
-        rowNamed(screen, "A.pdf")->findChild<QPushButton *>("entry.get")->click();
+        QTRY_VERIFY(!listOf(screen)->visualRect(rowNamed(screen, "A.pdf")).isEmpty());
+        QVERIFY(clickRow(screen, "A.pdf", true));
         QTRY_COMPARE(world.saved(), QStringList{QStringLiteral("A.pdf")});
         QTRY_COMPARE(text(screen, "transfer.text"), QStringLiteral("Saved A.pdf"));
         QVERIFY(screen->findChild<QPushButton *>("transfer.openFolder")->isVisibleTo(screen));
@@ -281,6 +634,7 @@ private Q_SLOTS:
         QTRY_VERIFY(::text(&screen, "files.access").startsWith(key));
         QVERIFY(screen.findChild<QLabel *>("files.access")->isVisible());
         QVERIFY(rows(&screen).isEmpty());
+        QVERIFY(!listOf(&screen)->isVisible());
         QVERIFY(screen.findChild<QPushButton *>("files.end")->isVisible());
     }
 
@@ -322,22 +676,30 @@ private Q_SLOTS:
         screen.show();
         QTRY_COMPARE(toString(screen.session()->phase()), QStringLiteral("FilesPhase.connected"));
         screen.browseRemoteFolder(world.docs);
-        QTRY_COMPARE(rows(&screen).size(), 2);
-        QAction *getOne = rowNamed(&screen, "One")->findChild<QAction *>("entry.getFolder");
-        QVERIFY(getOne->isEnabled());
-        getOne->trigger();
+        QTRY_COMPARE(rows(&screen), (QStringList{"One", "Two"}));
+        QMenu *menu = openRowMenu(&screen, "One");
+        QVERIFY(menu);
+        QVERIFY(menuAction(menu, "entry.getFolder")->isEnabled());
+        menuAction(menu, "entry.getFolder")->trigger();
+        menu->close();
         QTRY_VERIFY(world.server() && world.server()->isPaused());
         QTRY_COMPARE(text(&screen, "files.folderText"), QStringLiteral("Downloading folder: 0/1 files"));
         QVERIFY(screen.findChild<QPushButton *>("files.stop")->isVisible());
         QCOMPARE(text(&screen, "transfer.text"), QStringLiteral("Receiving a.bin"));
         QVERIFY(screen.findChild<QProgressBar *>("transfer.progress")->isVisible());
-        for (QWidget *r : rows(&screen)) {
-            QVERIFY(!r->findChild<QAction *>("entry.getFolder")->isEnabled());
-            QVERIFY(r->findChild<QAction *>("entry.size")->isEnabled());
+        for (const QString &row : rows(&screen)) {
+            menu = openRowMenu(&screen, row);
+            QVERIFY2(menu, qPrintable(row));
+            QVERIFY(!menuAction(menu, "entry.getFolder")->isEnabled());
+            QVERIFY(menuAction(menu, "entry.size")->isEnabled());
+            menu->close();
         }
         world.server()->resume();
         QTRY_VERIFY(!screen.session()->folderDownload());
-        QTRY_VERIFY(rowNamed(&screen, "Two")->findChild<QAction *>("entry.getFolder")->isEnabled());
+        menu = openRowMenu(&screen, "Two");
+        QVERIFY(menu);
+        QVERIFY(menuAction(menu, "entry.getFolder")->isEnabled());
+        menu->close();
         QVERIFY(!screen.findChild<QWidget *>("files.folderRow")->isVisible());
         QCOMPARE(world.saved(), QStringList{QStringLiteral("One/a.bin")});
     }

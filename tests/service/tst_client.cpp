@@ -61,6 +61,15 @@ Outcome await(QCoro::Task<std::optional<QJsonValue>> task)
     return QCoro::waitFor(capture(std::move(task)));
 }
 
+// The reply as serviceCallFlat reads it, as a QJsonValue.
+QCoro::Task<std::optional<QJsonValue>> flatValue(ServiceClient client, HttpMethod method, QString path)
+{
+    const std::optional<FlatJson> json = co_await client.serviceCallFlat(method, path);
+    if (!json)
+        co_return std::nullopt;
+    co_return json->root().toQJsonValue();
+}
+
 TokenProvider fixedToken(const QString &token)
 {
     return [token]() -> QCoro::Task<std::optional<QString>> { co_return token; };
@@ -198,6 +207,14 @@ private Q_SLOTS:
         // The service's own words when it gave some, else the text for the status.
         QCOMPARE(error->hasServiceMessage() ? error->message : serviceTexts().failure(*error), row.message);
         QCOMPARE(mService->requests().size(), 1);
+
+        // The reply read by FlatJson fails the same way.
+        const auto flat = await(flatValue(client, HttpMethod::get, QStringLiteral("/v1/thing"))).failure();
+        QVERIFY(flat);
+        QCOMPARE(flat->status, error->status);
+        QCOMPARE(flat->kind, error->kind);
+        QCOMPARE(flat->message, error->message);
+        QCOMPARE(flat->detail(), error->detail());
     }
 
     void successfulReply_data()
@@ -213,6 +230,8 @@ private Q_SLOTS:
         QTest::newRow("bare number") << 200 << QByteArray("42") << true << QJsonValue(42);
         QTest::newRow("bare text") << 200 << QByteArray("\"Tiếng Việt\"") << true << QJsonValue(QStringLiteral("Tiếng Việt"));
         QTest::newRow("null") << 200 << QByteArray("null") << true << QJsonValue(QJsonValue::Null);
+        QTest::newRow("byte-order mark alone") << 200 << QByteArray("\xef\xbb\xbf") << false << QJsonValue();
+        QTest::newRow("byte-order mark first") << 200 << QByteArray("\xef\xbb\xbf[1]") << true << parse("[1]");
     }
 
     void successfulReply()
@@ -229,6 +248,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.value.has_value(), hasValue);
         if (hasValue)
             QCOMPARE(*outcome.value, value);
+        const Outcome flat = await(flatValue(client, HttpMethod::del, QStringLiteral("/v1/thing")));
+        QVERIFY(!flat.error);
+        QCOMPARE(flat.value, outcome.value);
     }
 
     void unreadableBodyIsBadReply_data()
@@ -240,6 +262,8 @@ private Q_SLOTS:
         QTest::newRow("two JSON values") << 200 << QByteArray("1, 2");
         QTest::newRow("not UTF-8 on 200") << 200 << QByteArray("{\"name\":\"\xC3\x28\"}");
         QTest::newRow("not UTF-8 on 500") << 500 << QByteArray("<html>\xFF\xFE</html>");
+        QTest::newRow("UTF-8 cut short") << 200 << QByteArray("[\"\xC3");
+        QTest::newRow("nested 1,024 deep") << 200 << QByteArray(1024, '[') + QByteArray(1024, ']');
     }
 
     void unreadableBodyIsBadReply()
@@ -252,6 +276,10 @@ private Q_SLOTS:
         const Outcome outcome = await(client.serviceCall("GET", "/v1/thing"));
         QVERIFY(outcome.failure());
         QCOMPARE(outcome.failure()->kind, ServiceFailure::Kind::badReply);
+        const auto flat = await(flatValue(client, HttpMethod::get, QStringLiteral("/v1/thing"))).failure();
+        QVERIFY(flat);
+        QCOMPARE(flat->kind, ServiceFailure::Kind::badReply);
+        QCOMPARE(flat->detail(), outcome.failure()->detail());
     }
 
     void headersAndBodyOnTheWire()

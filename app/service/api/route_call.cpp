@@ -8,6 +8,12 @@ QCoro::Task<std::optional<QJsonValue>> callRoute(ServiceClient client, ServiceRo
     co_return reply;
 }
 
+QCoro::Task<std::optional<FlatJson>> callRouteFlat(ServiceClient client, ServiceRoute route, QString id)
+{
+    std::optional<FlatJson> reply = co_await client.serviceCallFlat(routeMethod(route), routePath(route, id));
+    co_return reply;
+}
+
 QJsonObject replyObject(const std::optional<QJsonValue> &reply, ServiceRoute route)
 {
     if (!reply || !reply->isObject())

@@ -19,6 +19,9 @@ QCoro::Task<std::optional<QJsonValue>> callRoute(ServiceClient client, ServiceRo
                                                  std::optional<QJsonValue> body = std::nullopt,
                                                  std::optional<ServiceQuery> query = std::nullopt);
 
+// The same, the reply read by FlatJson: for large replies read into records at once.
+QCoro::Task<std::optional<FlatJson>> callRouteFlat(ServiceClient client, ServiceRoute route, QString id = QString());
+
 // The reply as a JSON object; ServiceFailure badReply when it is none or
 // another JSON value.
 QJsonObject replyObject(const std::optional<QJsonValue> &reply, ServiceRoute route);

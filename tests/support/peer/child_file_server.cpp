@@ -161,8 +161,7 @@ void ChildFileServer::answerListing(const QJsonObject &request)
             for (int i = 0; i < m_synthFiles; ++i)
                 entries.append(QJsonObject{{"n", QStringLiteral("f%1").arg(i)}, {"p", QStringLiteral("%1/f%2").arg(path).arg(i)}, {"s", 1}});
         }
-        reply.insert("entries", entries);
-        sendText(reply);
+        sendListing(reply, entries);
         return;
     }
     const QFileInfo info(path);
@@ -182,7 +181,26 @@ void ChildFileServer::answerListing(const QJsonObject &request)
             entry.insert("s", double(m_announced.value(e.fileName(), e.size())));
         entries.append(entry);
     }
-    reply.insert("entries", entries);
+    sendListing(reply, entries);
+}
+
+void ChildFileServer::sendListing(QJsonObject reply, const QJsonArray &entries)
+{
+    // Room for the reply's other members in one message.
+    constexpr qsizetype kHeadRoom = 1024;
+    QJsonArray sent;
+    qsizetype bytes = 0;
+    for (const QJsonValue &entry : entries) {
+        const qsizetype size = QJsonDocument(entry.toObject()).toJson(QJsonDocument::Compact).size() + 1;
+        if ((m_listingLimit >= 0 && sent.size() >= m_listingLimit) ||
+            bytes + size > webrtc::DataChannel::maxMessageSize - kHeadRoom)
+            break;
+        sent.append(entry);
+        bytes += size;
+    }
+    reply.insert("entries", sent);
+    if (sent.size() < entries.size())
+        reply.insert("more", true);
     sendText(reply);
 }
 

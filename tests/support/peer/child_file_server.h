@@ -41,6 +41,10 @@ public:
         m_synthFolders = folders;
         m_synthFiles = filesEach;
     }
+    // Listings carry at most this many entries, with "more" when there were
+    // more (like the child program's own cap). Any listing is also cut, with
+    // "more", to what one data-channel message carries.
+    void setListingLimit(int entries) { m_listingLimit = entries; }
     // "get" of this file name answers "getError" with the reason.
     void setGetError(const QString &name, const QString &reason) { m_getErrors.insert(name, reason); }
     void setHoldGot(bool on) { m_holdGot = on; }
@@ -75,6 +79,8 @@ private:
     void onText(const QString &text);
     void onBinary(const QByteArray &bytes);
     void answerListing(const QJsonObject &request);
+    // Sends the listing reply with as many of `entries` as the limits allow.
+    void sendListing(QJsonObject reply, const QJsonArray &entries);
     void answerGet(const QString &path);
     void pump();
     QString relative(const QString &path) const;
@@ -88,6 +94,7 @@ private:
     QString m_synthPath;
     int m_synthFolders = 0;
     int m_synthFiles = 0;
+    int m_listingLimit = -1;
     QHash<QString, QString> m_getErrors;
     bool m_holdGot = false;
     bool m_holdOk = false;
