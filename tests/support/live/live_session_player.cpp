@@ -280,8 +280,10 @@ void LiveSessionPlayer::endFromDevice(const QString &sid, const QString &reason)
     end.insert("reason", reason);
     m_service.realtime().push(end, it->family);
     it->ended = true;
+    // The device closes its side once the service has told it, a moment
+    // after the parent's app has the "end" (which gives the reason).
     if (it->child)
-        it->child->close();
+        QTimer::singleShot(250, it->child, [child = it->child] { child->close(); });
     updateRecord(*it, "endedAt", isoNow());
     updateRecord(*it, "endReason", reason);
 }
