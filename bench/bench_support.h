@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -34,40 +34,35 @@ inline void settle()
     QApplication::processEvents();
 }
 
-// Runs the event loop until `done` holds or `timeoutMs` pass, handling each
-// event as it comes, as the app's own loop does. (QTest::qWaitFor sleeps
-// 10 ms between turns, which a path of many socket and media turns pays
-// many times over.) A 1 ms tick wakes the loop for what other threads set.
+// Runs the event loop, as the application does, until `done` holds or
+// `timeoutMs` pass; `done` is checked each time the loop has handled what
+// was ready and is about to wait. Unlike QTest::qWaitFor, which sleeps
+// 10 ms between passes, it adds no delay to a step that crosses the loop
+// (a socket frame, a posted media result), so a path of many such steps is
+// not charged for the waiting itself. A 1 ms tick wakes the loop for what
+// another thread sets without posting an event.
 template <class Done>
 bool waitUntil(Done &&done, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    timeout.start(timeoutMs);
     tick.start(1);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// Times `step(i)` once per iteration of `state` together with the events it
-// left and a repaint of `painted`, as the manual time; the median in ms.
-inline double timedPaintedSteps(benchmark::State &state, const std::function<void(int)> &step, QWidget *painted)
-{
-    std::vector<double> samples;
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        step(i++);
-        settle();
-        painted->repaint();
-        samples.push_back(double(t.nsecsElapsed()) / 1e6);
-        state.SetIterationTime(samples.back() / 1000.0);
-    }
-    return median(samples);
+    loop.exec();
+    return done();
 }
 
 } // namespace benchsupport

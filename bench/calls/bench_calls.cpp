@@ -2,7 +2,7 @@
 // plain pair of the media layer (offer → first frame, same child peer).
 // Both wait in a running event loop, as the application does.
 #include "app/calls/call_session.h"
-#include "bench/calls/run_loop_until.h"
+#include "bench/bench_support.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection.h"
 #include "platform/webrtc/video_renderer.h"
@@ -48,7 +48,7 @@ double plainPairMs()
     QElapsedTimer clock;
     clock.start();
     tlmtest::runTask(signalling.offer());
-    (void)runLoopUntil([&] { return renderer.hasFirstFrame(); }, 10000);
+    (void)benchsupport::waitUntil([&] { return renderer.hasFirstFrame(); }, 10000);
     const double ms = renderer.hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     parent->close();
     child.close();
@@ -67,7 +67,7 @@ double placedCallMs(RealtimeFixture &fixture, SignedInSession &session, CallSess
     QElapsedTimer clock;
     clock.start();
     call.placeCall();
-    (void)runLoopUntil([&] { return call.remoteRenderer()->hasFirstFrame(); }, 15000);
+    (void)benchsupport::waitUntil([&] { return call.remoteRenderer()->hasFirstFrame(); }, 15000);
     const double ms = call.remoteRenderer()->hasFirstFrame() ? clock.nsecsElapsed() / 1e6 : -1;
     call.endCall();
     child.close();

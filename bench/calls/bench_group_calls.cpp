@@ -5,7 +5,6 @@
 // - one tick of a six-tile call's screen (update and paint), as a ratio to
 //   a 16 ms frame.
 #include "bench/calls/call_bench_engines.h"
-#include "bench/calls/run_loop_until.h"
 #include "app/calls/group_call_screen.h"
 #include "app/calls/group_call_session.h"
 #include "app/calls/looping_sound.h"
@@ -83,7 +82,7 @@ struct GroupCallBench {
             const auto peers = call.peers();
             return peers.size() == n && std::all_of(peers.begin(), peers.end(), [](const GroupCallPeer *p) { return p->videoShowing; });
         };
-        (void)runLoopUntil(allShowing, 20000);
+        (void)benchsupport::waitUntil(allShowing, 20000);
         const double ms = allShowing() ? clock.nsecsElapsed() / 1e6 : -1;
         call.leave();
         children.clear();

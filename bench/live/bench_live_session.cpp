@@ -8,6 +8,7 @@
 //   first frame;
 // - input round trip (ChildPeer echoing on "input") against a raw 100-byte
 //   channel round trip.
+#include "bench/bench_support.h"
 #include "app/live/remote_control_session.h"
 #include "bench/live/ball_position.h"
 #include "bench/live/bare_video_pair.h"
@@ -55,25 +56,7 @@ MediaEngine &childEngine()
     return e;
 }
 
-// Waits in a real event loop: it wakes at once for sockets and posted
-// events (QTest::qWait sleeps 10 ms between rounds, which would add to
-// every hop measured here). `done` is checked every millisecond.
-template<typename Pred>
-bool waitUntil(Pred done, int ms)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
+using benchsupport::waitUntil;
 
 void runFor(int ms)
 {
