@@ -1,4 +1,5 @@
 #include "app/live/file_browser_list.h"
+#include "app/kit/row_delegate_geometry.h"
 
 #include "app/kit/app_theme.h"
 #include "app/live/file_browser_entries.h"
@@ -31,21 +32,6 @@ RemoteEntryModel::Trailing trailingOf(const QModelIndex &index)
     return RemoteEntryModel::Trailing(index.data(RemoteEntryModel::TrailingRole).toInt());
 }
 
-QStyleOptionViewItem optionFor(const QAbstractItemView *view, const QModelIndex &index)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(view->viewport());
-    option.rect = view->visualRect(index);
-    option.font = view->font();
-    option.direction = view->layoutDirection();
-    return option;
-}
-
-// A rectangle laid out from the left, mirrored in a right-to-left layout.
-QRect placed(const QStyleOptionViewItem &option, const QRect &fromLeft)
-{
-    return QStyle::visualRect(option.direction, option.rect, fromLeft);
-}
 
 // The leading edge of the layout, whatever the text's own script.
 Qt::Alignment leading(const QStyleOptionViewItem &option)
@@ -229,12 +215,12 @@ QSize RemoteEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
 QRect RemoteEntryDelegate::trailingRect(const QStyleOptionViewItem &option) const
 {
     const QRect r = option.rect;
-    return placed(option, QRect(r.right() - kTrailingMargin - kButton + 1, r.top() + (r.height() - kButton) / 2, kButton, kButton));
+    return placedInRow(option, QRect(r.right() - kTrailingMargin - kButton + 1, r.top() + (r.height() - kButton) / 2, kButton, kButton));
 }
 
 QRect RemoteEntryDelegate::trailingRect(const QAbstractItemView *view, const QModelIndex &index) const
 {
-    return trailingRect(optionFor(view, index));
+    return trailingRect(rowOptionFor(view, index));
 }
 
 void RemoteEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -259,14 +245,14 @@ void RemoteEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->fillRect(r, theme.mutedSurface);
 
     const bool isDir = index.data(RemoteEntryModel::IsDirRole).toBool();
-    const QRect icon = placed(option, QRect(r.left() + kLeading, r.top() + (r.height() - kIconBox) / 2, kIconBox, kIconBox));
+    const QRect icon = placedInRow(option, QRect(r.left() + kLeading, r.top() + (r.height() - kIconBox) / 2, kIconBox, kIconBox));
     drawGlyph(painter, icon, iconGlyph(index.data(RemoteEntryModel::IconRole).toString()), appFont(TextStyle::headline, option.font),
               isDir ? theme.accent : theme.text);
 
     const RemoteEntryModel::Trailing trailing = trailingOf(index);
     const int textLeft = r.left() + kLeading + kIconBox + kGap;
     const int textRight = r.right() - kTrailingMargin - kButton - kGap / 2;
-    const QRect textArea = placed(option, QRect(textLeft, r.top(), std::max(0, textRight - textLeft), r.height()));
+    const QRect textArea = placedInRow(option, QRect(textLeft, r.top(), std::max(0, textRight - textLeft), r.height()));
     const QString details = index.data(RemoteEntryModel::DetailsRole).toString();
     const QFontMetrics nameMetrics(option.font);
     const QFontMetrics captionMetrics(caption);

@@ -1,4 +1,5 @@
 #include "app/rules/app_row_delegate.h"
+#include "app/kit/row_delegate_geometry.h"
 
 #include "app/kit/app_theme.h"
 #include "app/l10n/current_catalogue.h"
@@ -26,21 +27,6 @@ QString chipText(bool blocked)
     return blocked ? currentCatalogue().appsBlockedState() : currentCatalogue().appsAllowedState();
 }
 
-QStyleOptionViewItem optionFor(const QAbstractItemView *view, const QModelIndex &index)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(view->viewport());
-    option.rect = view->visualRect(index);
-    option.font = view->font();
-    option.direction = view->layoutDirection();
-    return option;
-}
-
-// A rectangle laid out from the left, mirrored in a right-to-left layout.
-QRect placed(const QStyleOptionViewItem &option, const QRect &fromLeft)
-{
-    return QStyle::visualRect(option.direction, option.rect, fromLeft);
-}
 
 } // namespace
 
@@ -65,7 +51,7 @@ QRect AppRowDelegate::chipRect(const QStyleOptionViewItem &option) const
 {
     const QRect r = option.rect;
     const int w = chipWidth(option.font);
-    return placed(option, QRect(r.right() - kMargin - w + 1, r.top() + (r.height() - kChipHeight) / 2, w, kChipHeight));
+    return placedInRow(option, QRect(r.right() - kMargin - w + 1, r.top() + (r.height() - kChipHeight) / 2, w, kChipHeight));
 }
 
 // Laid out from the left, before mirroring.
@@ -78,17 +64,17 @@ QRect AppRowDelegate::timeButtonFromLeft(const QStyleOptionViewItem &option) con
 
 QRect AppRowDelegate::timeButtonRect(const QStyleOptionViewItem &option) const
 {
-    return placed(option, timeButtonFromLeft(option));
+    return placedInRow(option, timeButtonFromLeft(option));
 }
 
 QRect AppRowDelegate::chipRect(const QAbstractItemView *view, const QModelIndex &index) const
 {
-    return chipRect(optionFor(view, index));
+    return chipRect(rowOptionFor(view, index));
 }
 
 QRect AppRowDelegate::timeButtonRect(const QAbstractItemView *view, const QModelIndex &index) const
 {
-    return timeButtonRect(optionFor(view, index));
+    return timeButtonRect(rowOptionFor(view, index));
 }
 
 void AppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -106,7 +92,7 @@ void AppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->drawLine(r.left() + kMargin, r.bottom(), r.right() - kMargin, r.bottom());
 
     // Games and other apps have icons of their own.
-    const QRect icon = placed(option, QRect(r.left() + kMargin, r.top() + (r.height() - kIcon) / 2, kIcon, kIcon));
+    const QRect icon = placedInRow(option, QRect(r.left() + kMargin, r.top() + (r.height() - kIcon) / 2, kIcon, kIcon));
     painter->setFont(appFont(TextStyle::headline, option.font));
     painter->setPen(theme.secondaryText);
     painter->drawText(icon, Qt::AlignCenter,
@@ -116,7 +102,7 @@ void AppRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QRect chip = chipRect(option);
     const int textLeft = r.left() + kMargin + kIcon + 12;
     const int textRight = timeButtonFromLeft(option).left() - 8;
-    const QRect textArea = placed(option, QRect(textLeft, r.top(), std::max(0, textRight - textLeft), r.height()));
+    const QRect textArea = placedInRow(option, QRect(textLeft, r.top(), std::max(0, textRight - textLeft), r.height()));
     const QFont nameFont = appFont(TextStyle::semibold, option.font);
     const QFont smallFont = appFont(TextStyle::note, option.font);
     const QFontMetrics nameMetrics(nameFont);
