@@ -398,11 +398,11 @@ AppTheme buildAppTheme(Brightness brightness)
     t.amber = QColor(0xB07A10);
     t.alert = QColor(0xC62828);
     t.grey = QColor(0x6B6F80);
-    t.mutedText = QColor(0x5F6B73);
+    t.mutedText = light ? QColor(0x5F6B73) : QColor(0x98A8A3);
     t.inkText = QColor(0x3D4A52);
-    t.mutedSurface = QColor(0xECEFF1);
+    t.mutedSurface = light ? QColor(0xECEFF1) : QColor(0x25352F);
     t.mutedOutline = QColor(0xC5CCD1);
-    t.cardOutline = QColor(0xD9DEE3);
+    t.cardOutline = light ? QColor(0xD9DEE3) : QColor(0x2E413C);
     t.fieldOutline = QColor(0x9AA5AB);
     t.dataDay = QColor(0x1DB66E);
     t.liveDot = QColor(0x4CD964);
@@ -412,8 +412,8 @@ AppTheme buildAppTheme(Brightness brightness)
     t.noticeFill = QColor(0, 0, 0, 230);
     t.pillOn = QColor(0xD6F2EC);
     t.iconFill = QColor(0xE0F2EF);
-    t.updateFill = QColor(0xFFF4E5);
-    t.updateBorder = QColor(0xF3D19C);
+    t.updateFill = light ? QColor(0xFFF4E5) : QColor(0x2E2619);
+    t.updateBorder = light ? QColor(0xF3D19C) : QColor(0x6B5530);
     t.statusFrom = QColor(0x0E6B5C);
     t.statusTo = QColor(0x1FA38C);
     t.lockedFrom = QColor(0x6D3B1F);
