@@ -243,14 +243,6 @@ void CallSession::sendSignal(const QVariantMap &payload)
     sendFrame({.op = QStringLiteral("signal"), .sid = m_state.sid, .data = payload});
 }
 
-void CallSession::sendOrQueueSignal(const QVariantMap &payload)
-{
-    if (m_ready)
-        sendSignal(payload);
-    else
-        m_queuedSignals.append(payload);
-}
-
 void CallSession::onFrame(const LiveSessionEvent &event)
 {
     if (event.log || m_closing)
@@ -269,12 +261,10 @@ void CallSession::onFrame(const LiveSessionEvent &event)
     if (event.sid != m_state.sid)
         return;
     if (event.op == QLatin1String("ready")) {
-        m_ready = true;
         m_state.peerReady = true;
         m_ringback.reset();
         notify();
-        for (const QVariantMap &payload : std::exchange(m_queuedSignals, {}))
-            sendSignal(payload);
+        m_signals.release();
     } else if (event.op == QLatin1String("signal")) {
         applySignal(event.data);
     } else if (event.op == QLatin1String("end")) {
@@ -317,7 +307,7 @@ QCoro::Task<> CallSession::setUpPeer(std::optional<QVariantList> ice)
     connect(pc, &PeerConnection::iceCandidate, this, [this](const IceCandidate &c) {
         if (c.candidate.isEmpty())
             return;
-        sendOrQueueSignal({{QStringLiteral("ice"), iceCandidatePayload(c)}});
+        m_signals.send({{QStringLiteral("ice"), iceCandidatePayload(c)}});
     });
     connect(pc, &PeerConnection::connectionStateChanged, this, &CallSession::onConnectionState);
     try {
@@ -327,7 +317,7 @@ QCoro::Task<> CallSession::setUpPeer(std::optional<QVariantList> ice)
         co_await pc->setLocalDescription(offer);
         if (!self || m_pc.get() != pc)
             co_return;
-        sendOrQueueSignal({{QStringLiteral("sdp"), QVariantMap{{QStringLiteral("type"), offer.type},
+        m_signals.send({{QStringLiteral("sdp"), QVariantMap{{QStringLiteral("type"), offer.type},
                                                                 {QStringLiteral("sdp"), offer.sdp}}}});
     } catch (const std::exception &e) {
         qCInfo(lcCall) << "offer:" << e.what();
@@ -527,7 +517,7 @@ void CallSession::teardown(CallPhase target)
     disconnect(m_frames);
     m_frames = {};
     m_outbox.clear();
-    m_queuedSignals.clear();
+    m_signals.reset();
     if (m_pc) {
         m_pc->disconnect(this);
         m_pc->close();

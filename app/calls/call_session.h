@@ -119,7 +119,6 @@ private:
     void sendStart();
     void sendFrame(OutgoingLiveFrame frame, std::function<void()> onFailure = {});
     QCoro::Task<> pumpFrames();
-    void sendOrQueueSignal(const QVariantMap &payload);
     void sendSignal(const QVariantMap &payload);
     void sendMediaFlags();
     void onFrame(const LiveSessionEvent &event);
@@ -143,11 +142,10 @@ private:
 
     CallState m_state;
     Media m_media = Media::none;
-    bool m_ready = false;
     bool m_remoteAnswerSet = false;
     bool m_closing = false;
     bool m_disposed = false;
-    QList<QVariantMap> m_queuedSignals;
+    HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     QList<webrtc::IceCandidate> m_queuedRemoteCandidates;
 
     std::unique_ptr<LoopingSound> m_ringback;

@@ -140,8 +140,7 @@ void CameraSession::resetAttempt()
     m_outcome.reset();
     m_peerDown = false;
     m_stage = QStringLiteral("calling");
-    m_ready = false;
-    m_queuedSignals.clear();
+    m_signals.reset();
     m_micNote.reset();
     m_listening = false;
     m_speaking = false;
@@ -184,13 +183,13 @@ void CameraSession::handleLiveFrame(const LiveSessionEvent &frame)
     if (frame.op == QLatin1String("ready")) {
         m_stage = QStringLiteral("connecting");
         if (isRelay()) {
-            m_ready = true;
+            m_signals.release();
             if (!m_relay)
                 m_relay = std::make_unique<RelayFrameAssembler>([this](const QVariantMap &ack) { sendSignal(ack); });
-        } else if (m_setupRunning && !m_ready) {
+        } else if (m_setupRunning && !m_signals.ready()) {
             m_flushAfterSetup = true;
         } else {
-            flushQueuedSignals();
+            m_signals.release();
         }
         notify();
     } else if (frame.op == QLatin1String("signal")) {
@@ -246,7 +245,7 @@ QCoro::Task<> CameraSession::setupPeerConnection(int attempt)
                     offer.sdp = preferVp8InSdp(offer.sdp);
                     co_await raw->setLocalDescription(offer);
                     if (self && attempt == m_attempt && raw == m_pc.get())
-                        sendOrQueueSignal({{QStringLiteral("sdp"), QVariantMap{{QStringLiteral("type"), offer.type},
+                        m_signals.send({{QStringLiteral("sdp"), QVariantMap{{QStringLiteral("type"), offer.type},
                                                                                {QStringLiteral("sdp"), offer.sdp}}}});
                 }
             }
@@ -258,7 +257,7 @@ QCoro::Task<> CameraSession::setupPeerConnection(int attempt)
         co_return;
     m_setupRunning = false;
     if (std::exchange(m_flushAfterSetup, false))
-        flushQueuedSignals();
+        m_signals.release();
 }
 
 void CameraSession::sendSignal(const QVariantMap &payload)
@@ -266,22 +265,6 @@ void CameraSession::sendSignal(const QVariantMap &payload)
     OutgoingLiveFrame frame = liveFrame(QStringLiteral("signal"), m_sid);
     frame.data = payload;
     sendFrameQuietly(m_session, frame);
-}
-
-void CameraSession::sendOrQueueSignal(const QVariantMap &payload)
-{
-    if (m_ready)
-        sendSignal(payload);
-    else
-        m_queuedSignals.append(payload);
-}
-
-void CameraSession::flushQueuedSignals()
-{
-    m_ready = true;
-    const QList<QVariantMap> queued = std::exchange(m_queuedSignals, {});
-    for (const QVariantMap &payload : queued)
-        sendSignal(payload);
 }
 
 QCoro::Task<> CameraSession::applyRemoteSignal(QVariantMap data, int attempt)
@@ -310,7 +293,7 @@ QCoro::Task<> CameraSession::applyRemoteSignal(QVariantMap data, int attempt)
 void CameraSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)
 {
     if (!candidate.candidate.isEmpty())
-        sendOrQueueSignal(iceSignalPayload(candidate));
+        m_signals.send(iceSignalPayload(candidate));
 }
 
 // --- Connection, picture ----------------------------------------------------------

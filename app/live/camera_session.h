@@ -5,6 +5,7 @@
 #include "app/live/relay_frame_assembler.h"
 #include "app/service/cam_phase.h"
 #include "app/service/child_device.h"
+#include "app/service/live_frame_sender.h"
 #include "app/service/realtime_events.h"
 
 #include <qcoro/qcorotask.h>
@@ -135,8 +136,6 @@ private:
     void reconnect();
     void handleRelaySignal(const QVariantMap &data);
     void startLimitTimer();
-    void sendOrQueueSignal(const QVariantMap &payload);
-    void flushQueuedSignals();
     void sendSignal(const QVariantMap &payload);
     void sendEndFrame();
     void sendControl(const QVariantMap &message);
@@ -177,10 +176,9 @@ private:
     QTimer m_stageTimer;
     QTimer m_limitTimer;
     QElapsedTimer m_startedAt;
-    bool m_ready = false;
     bool m_setupRunning = false;
     bool m_flushAfterSetup = false;
-    QList<QVariantMap> m_queuedSignals;
+    HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     RemoteCandidates m_candidates;
     std::optional<qint64> m_timeToFirstFrameMs;
     bool m_decodedSeen = false;

@@ -60,7 +60,7 @@ void RemoteControlSession::routeInput(const RemoteInputEvent &original)
     if (const auto *key = std::get_if<KeyInput>(&event); key && m_device.platform == DevicePlatform::macos)
         event = remapShortcutForMac(*key);
     if (m_relay) {
-        sendOrQueueSignal({{QStringLiteral("lite"), 1}, {QStringLiteral("op"), QStringLiteral("in")},
+        m_signals.send({{QStringLiteral("lite"), 1}, {QStringLiteral("op"), QStringLiteral("in")},
                            {QStringLiteral("e"), inputMessage(event)}});
         return;
     }
@@ -114,7 +114,7 @@ void RemoteControlSession::setRemoteQuality(const QString &level)
         return;
     m_quality = level;
     if (m_relay)
-        sendOrQueueSignal({{QStringLiteral("lite"), 1}, {QStringLiteral("op"), QStringLiteral("q")}, {QStringLiteral("level"), level}});
+        m_signals.send({{QStringLiteral("lite"), 1}, {QStringLiteral("op"), QStringLiteral("q")}, {QStringLiteral("level"), level}});
     sendCtlMessage({{QStringLiteral("t"), QStringLiteral("quality")}, {QStringLiteral("level"), level}});
     notify();
 }

@@ -243,7 +243,7 @@ QCoro::Task<> RemoteControlSession::setupPeerConnection(int attempt)
                 offer.sdp = preferVp8InSdp(offer.sdp);
                 co_await raw->setLocalDescription(offer);
                 if (self && attempt == m_attempt && raw == m_pc.get())
-                    sendOrQueueSignal({{QStringLiteral("sdp"),
+                    m_signals.send({{QStringLiteral("sdp"),
                                         QVariantMap{{QStringLiteral("type"), offer.type}, {QStringLiteral("sdp"), offer.sdp}}}});
             }
         }
@@ -254,7 +254,7 @@ QCoro::Task<> RemoteControlSession::setupPeerConnection(int attempt)
         co_return;
     m_setupRunning = false;
     if (std::exchange(m_flushAfterSetup, false))
-        flushQueuedSignals();
+        m_signals.release();
 }
 
 void RemoteControlSession::sendSignal(const QVariantMap &payload)
@@ -264,41 +264,25 @@ void RemoteControlSession::sendSignal(const QVariantMap &payload)
     startDetached(sendLiveFrameQuietly(&m_session, std::move(frame)));
 }
 
-void RemoteControlSession::sendOrQueueSignal(const QVariantMap &payload)
-{
-    if (m_ready)
-        sendSignal(payload);
-    else
-        m_queuedSignals.append(payload);
-}
-
-void RemoteControlSession::flushQueuedSignals()
-{
-    m_ready = true;
-    const QList<QVariantMap> queued = std::exchange(m_queuedSignals, {});
-    for (const QVariantMap &payload : queued)
-        sendSignal(payload);
-}
-
 void RemoteControlSession::onReady()
 {
     logTiming("ready");
     if (isRelayMode()) {
-        m_ready = true;
+        m_signals.release();
         if (!m_relay) {
-            m_relay = std::make_unique<RelayFrameAssembler>([this](const QVariantMap &ack) { sendOrQueueSignal(ack); });
+            m_relay = std::make_unique<RelayFrameAssembler>([this](const QVariantMap &ack) { m_signals.send(ack); });
             if (m_quality != QLatin1String("auto"))
-                sendOrQueueSignal({{QStringLiteral("lite"), 1}, {QStringLiteral("op"), QStringLiteral("q")},
+                m_signals.send({{QStringLiteral("lite"), 1}, {QStringLiteral("op"), QStringLiteral("q")},
                                    {QStringLiteral("level"), m_quality}});
         }
         return;
     }
-    if (m_setupRunning && !m_ready) {
+    if (m_setupRunning && !m_signals.ready()) {
         m_flushAfterSetup = true;
         return;
     }
-    const bool again = m_ready;
-    flushQueuedSignals();
+    const bool again = m_signals.ready();
+    m_signals.release();
     if (again)
         startDetached(setupPeerConnection(m_attempt));
 }
@@ -333,7 +317,7 @@ void RemoteControlSession::onLocalIceCandidate(const webrtc::IceCandidate &candi
 {
     if (candidate.candidate.isEmpty())
         return;
-    sendOrQueueSignal(iceSignalPayload(candidate));
+    m_signals.send(iceSignalPayload(candidate));
 }
 
 void RemoteControlSession::onConnectionState(webrtc::PeerConnection *pc, webrtc::PeerConnectionState state)
@@ -453,8 +437,7 @@ void RemoteControlSession::restartSession()
     m_connectionLost = false;
     forgetConnection();
     m_candidates.reset();
-    m_ready = false;
-    m_queuedSignals.clear();
+    m_signals.reset();
     m_sid.reset();
     m_relay.reset();
     m_lastRelayPicture.reset();

@@ -7,6 +7,7 @@
 #include "app/live/relay_frame_assembler.h"
 #include "app/live/remote_input.h"
 #include "app/service/child_device.h"
+#include "app/service/live_frame_sender.h"
 #include "app/service/rc_phase.h"
 #include "app/service/realtime_events.h"
 #include "platform/webrtc/data_channel.h"
@@ -175,8 +176,6 @@ private:
     void sendStart();
     void onStartTimeout();
     QCoro::Task<> setupPeerConnection(int attempt);
-    void sendOrQueueSignal(const QVariantMap &payload);
-    void flushQueuedSignals();
     void onReady();
     QCoro::Task<> applyRemoteSignal(QVariantMap data, int attempt);
     void onLocalIceCandidate(const webrtc::IceCandidate &candidate);
@@ -244,8 +243,7 @@ private:
     bool m_connectionLost = false;
     bool m_setupRunning = false;
     bool m_flushAfterSetup = false;
-    bool m_ready = false;
-    QList<QVariantMap> m_queuedSignals;
+    HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     QElapsedTimer m_stopwatch;
     QElapsedTimer m_restartClock;
     bool m_restartDeadlineSet = false;

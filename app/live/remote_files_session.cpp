@@ -196,7 +196,7 @@ void FilesSession::handleLiveFrame(const LiveSessionEvent &frame)
         if (m_setupRunning)
             m_flushAfterSetup = true;
         else
-            flushQueuedSignals();
+            m_signals.release();
     } else if (frame.op == QLatin1String("signal")) {
         startDetached(applyRemoteSignal(frame.data));
     } else if (frame.op == QLatin1String("end")) {
@@ -252,7 +252,7 @@ QCoro::Task<> FilesSession::setupPeerConnection()
         if (self && raw == m_pc.get()) {
             co_await raw->setLocalDescription(offer);
             if (self && raw == m_pc.get())
-                sendOrQueueSignal({{QStringLiteral("sdp"),
+                m_signals.send({{QStringLiteral("sdp"),
                                     QVariantMap{{QStringLiteral("type"), offer.type}, {QStringLiteral("sdp"), offer.sdp}}}});
         }
     } catch (...) {
@@ -262,28 +262,16 @@ QCoro::Task<> FilesSession::setupPeerConnection()
         co_return;
     m_setupRunning = false;
     if (std::exchange(m_flushAfterSetup, false))
-        flushQueuedSignals();
+        m_signals.release();
 }
 
-void FilesSession::sendOrQueueSignal(const QVariantMap &payload)
+void FilesSession::sendSignal(const QVariantMap &payload)
 {
-    if (!m_ready) {
-        m_queuedSignals.append(payload);
-        return;
-    }
     OutgoingLiveFrame frame;
     frame.op = QStringLiteral("signal");
     frame.sid = m_sid;
     frame.data = payload;
     startDetached(sendLiveFrameQuietly(&m_session, std::move(frame)));
-}
-
-void FilesSession::flushQueuedSignals()
-{
-    m_ready = true;
-    const QList<QVariantMap> queued = std::exchange(m_queuedSignals, {});
-    for (const QVariantMap &payload : queued)
-        sendOrQueueSignal(payload);
 }
 
 QCoro::Task<> FilesSession::applyRemoteSignal(QVariantMap data)
@@ -312,7 +300,7 @@ void FilesSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)
 {
     if (candidate.candidate.isEmpty())
         return;
-    sendOrQueueSignal(iceSignalPayload(candidate));
+    m_signals.send(iceSignalPayload(candidate));
 }
 
 // --- The "files" channel ----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/live/file_transfer_engine.h"
 #include "app/live/live_peer_signals.h"
 #include "app/service/child_device.h"
+#include "app/service/live_frame_sender.h"
 #include "app/service/realtime_events.h"
 #include "platform/webrtc/data_channel.h"
 
@@ -133,8 +134,7 @@ private:
     void sendStart();
     void onStartTimeout();
     QCoro::Task<> setupPeerConnection();
-    void sendOrQueueSignal(const QVariantMap &payload);
-    void flushQueuedSignals();
+    void sendSignal(const QVariantMap &payload);
     QCoro::Task<> applyRemoteSignal(QVariantMap data);
     void onLocalIceCandidate(const webrtc::IceCandidate &candidate);
     void handleFilesText(const QString &text);
@@ -187,8 +187,7 @@ private:
     RemoteCandidates m_candidates;
     bool m_setupRunning = false;
     bool m_flushAfterSetup = false;
-    bool m_ready = false;
-    QList<QVariantMap> m_queuedSignals;
+    HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     bool m_disposed = false;
     std::function<void(TransferSink &)> m_sinkHook;
 };

@@ -61,8 +61,7 @@ QCoro::Task<> TalkSession::start(bool withMic)
     m_candidates.reset();
     m_setupRunning = false;
     m_flushAfterSetup = false;
-    m_ready = false;
-    m_queuedSignals.clear();
+    m_signals.reset();
     m_micRequested = withMic;
     m_phase = TalkPhase::starting;
     const int attempt = ++m_attempt;
@@ -146,13 +145,13 @@ void TalkSession::handleLiveFrame(const LiveSessionEvent &frame)
 
 QCoro::Task<> TalkSession::onReady(int attempt)
 {
-    if (!m_ready && m_setupRunning) {
+    if (!m_signals.ready() && m_setupRunning) {
         // The first "ready": the queued offer goes once the set-up made it.
         m_flushAfterSetup = true;
         co_return;
     }
-    const bool again = m_ready;
-    flushSignals();
+    const bool again = m_signals.ready();
+    m_signals.release();
     if (again && attempt == m_attempt)
         co_await setupPeer(attempt);
 }
@@ -205,7 +204,7 @@ QCoro::Task<> TalkSession::setupPeer(int attempt)
                 if (self && attempt == m_attempt && gen == m_peerGen) {
                     co_await raw->setLocalDescription(offer);
                     if (self && attempt == m_attempt && gen == m_peerGen)
-                        sendOrQueueSignal({{QStringLiteral("sdp"), QVariantMap{{QStringLiteral("type"), offer.type},
+                        m_signals.send({{QStringLiteral("sdp"), QVariantMap{{QStringLiteral("type"), offer.type},
                                                                                {QStringLiteral("sdp"), offer.sdp}}}});
                 }
             }
@@ -217,26 +216,14 @@ QCoro::Task<> TalkSession::setupPeer(int attempt)
         co_return;
     m_setupRunning = false;
     if (std::exchange(m_flushAfterSetup, false))
-        flushSignals();
+        m_signals.release();
 }
 
-void TalkSession::sendOrQueueSignal(const QVariantMap &payload)
+void TalkSession::sendSignal(const QVariantMap &payload)
 {
-    if (!m_ready) {
-        m_queuedSignals.append(payload);
-        return;
-    }
     OutgoingLiveFrame frame = liveFrame(QStringLiteral("signal"), m_sid);
     frame.data = payload;
     sendFrameQuietly(m_session, frame);
-}
-
-void TalkSession::flushSignals()
-{
-    m_ready = true;
-    const QList<QVariantMap> queued = std::exchange(m_queuedSignals, {});
-    for (const QVariantMap &payload : queued)
-        sendOrQueueSignal(payload);
 }
 
 QCoro::Task<> TalkSession::applyRemoteSignal(QVariantMap data, int attempt)
@@ -266,7 +253,7 @@ QCoro::Task<> TalkSession::applyRemoteSignal(QVariantMap data, int attempt)
 void TalkSession::onLocalIceCandidate(const webrtc::IceCandidate &candidate)
 {
     if (!candidate.candidate.isEmpty())
-        sendOrQueueSignal(iceSignalPayload(candidate));
+        m_signals.send(iceSignalPayload(candidate));
 }
 
 void TalkSession::onPeerState(webrtc::PeerConnection *pc, webrtc::PeerConnectionState state)

@@ -3,6 +3,7 @@
 #include "app/live/media_session_support.h"
 #include "app/live/media_step_chain.h"
 #include "app/service/child_device.h"
+#include "app/service/live_frame_sender.h"
 #include "app/service/realtime_events.h"
 #include "app/service/talk_phase.h"
 
@@ -93,8 +94,7 @@ private:
     QCoro::Task<> applyRemoteSignal(QVariantMap data, int attempt);
     void onLocalIceCandidate(const webrtc::IceCandidate &candidate);
     void onPeerState(webrtc::PeerConnection *pc, webrtc::PeerConnectionState state);
-    void sendOrQueueSignal(const QVariantMap &payload);
-    void flushSignals();
+    void sendSignal(const QVariantMap &payload);
     void sendSpeakingState();
     void onIdleTimeout();
     void fail(const QString &outcome);
@@ -116,8 +116,7 @@ private:
     bool m_speaking = false;
     bool m_childMicOn = false;
     bool m_micRequested = false;
-    bool m_ready = false;
-    QList<QVariantMap> m_queuedSignals;
+    HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     RemoteCandidates m_candidates;
     bool m_setupRunning = false;
     bool m_flushAfterSetup = false;

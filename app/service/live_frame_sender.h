@@ -5,7 +5,11 @@
 
 #include <QCoroTask>
 
+#include <QList>
+
+#include <functional>
 #include <optional>
+#include <utility>
 
 class FamilyRealtimeChannel;
 class FamilyStore;
@@ -41,3 +45,38 @@ QCoro::Task<> sendLiveFrame(FamilyRealtimeChannel &channel, const FamilyStore &s
 // True when the device and the state's own family both carry a family id
 // and the two differ.
 bool isInOtherFamily(const FamilyState &store, const ChildDevice &device);
+
+// A connection's own signals (offer, candidates): held until the device says
+// "ready", then sent in the order they were made; later ones go at once.
+class HeldSignals {
+public:
+    using Send = std::function<void(const QVariantMap &)>;
+    explicit HeldSignals(Send send) : m_send(std::move(send)) {}
+
+    // A new connection: nothing held, not ready.
+    void reset()
+    {
+        m_ready = false;
+        m_held.clear();
+    }
+    bool ready() const { return m_ready; }
+    void send(const QVariantMap &payload)
+    {
+        if (m_ready)
+            m_send(payload);
+        else
+            m_held.append(payload);
+    }
+    // "ready": what was held goes out, in order.
+    void release()
+    {
+        m_ready = true;
+        for (const QVariantMap &payload : std::exchange(m_held, {}))
+            m_send(payload);
+    }
+
+private:
+    Send m_send;
+    bool m_ready = false;
+    QList<QVariantMap> m_held;
+};
