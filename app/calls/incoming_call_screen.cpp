@@ -14,7 +14,6 @@
 #include "app/service/realtime_events.h"
 #include "app/service/signed_in_session.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -79,21 +78,9 @@ void IncomingCallScreen::setupContent()
     column->addWidget(kind);
     column->addStretch(2);
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(28);
-    row->addStretch(1);
-    const auto action = [&](const char *name, const QString &glyph, const QString &label, const QString &colour) {
-        return addAction(row, name, glyph, label, colour);
-    };
-    connect(action("incoming.decline", QStringLiteral("✆"), incomingCallText(QStringLiteral("decline")), QStringLiteral("red")),
-            &RoundAction::clicked, this, &IncomingCallScreen::decline);
-    if (m_video)
-        connect(action("incoming.answerVideo", QStringLiteral("🎥"), incomingCallText(QStringLiteral("answerVideo")),
-                       QStringLiteral("green")),
-                &RoundAction::clicked, this, [this] { answer(true); });
-    connect(action("incoming.answer", QStringLiteral("📞"),
-                   incomingCallText(m_video ? QStringLiteral("answerAudio") : QStringLiteral("answer")), QStringLiteral("green")),
-            &RoundAction::clicked, this, [this] { answer(false); });
-    row->addStretch(1);
-    column->addLayout(row);
+    const AnswerLabels labels{incomingCallText(QStringLiteral("decline")),
+                              incomingCallText(QStringLiteral("answerVideo")),
+                              incomingCallText(m_video ? QStringLiteral("answerAudio") : QStringLiteral("answer"))};
+    addAnswerRow(column, QStringLiteral("incoming"), m_video, labels, [this] { decline(); },
+                 [this](bool video) { answer(video); });
 }

@@ -14,7 +14,6 @@
 #include "app/service/realtime_events.h"
 #include "app/service/signed_in_session.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -77,20 +76,9 @@ void IncomingGroupCallScreen::setupContent()
     column->addWidget(kind);
     column->addStretch(2);
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(28);
-    row->addStretch(1);
-    const auto action = [&](const char *name, const QString &glyph, const QString &label, const QString &colour) {
-        return addAction(row, name, glyph, label, colour);
-    };
-    connect(action("incomingGroup.decline", QStringLiteral("✆"), groupText(QStringLiteral("gcall.decline")), QStringLiteral("red")),
-            &RoundAction::clicked, this, &IncomingGroupCallScreen::decline);
-    if (m_video)
-        connect(action("incomingGroup.answerVideo", QStringLiteral("🎥"), groupText(QStringLiteral("gcall.join")), QStringLiteral("green")),
-                &RoundAction::clicked, this, [this] { answer(true); });
-    connect(action("incomingGroup.answer", QStringLiteral("📞"),
-                   groupText(m_video ? QStringLiteral("gcall.joinAudio") : QStringLiteral("gcall.join")), QStringLiteral("green")),
-            &RoundAction::clicked, this, [this] { answer(false); });
-    row->addStretch(1);
-    column->addLayout(row);
+    const AnswerLabels labels{groupText(QStringLiteral("gcall.decline")),
+                              groupText(QStringLiteral("gcall.join")),
+                              groupText(m_video ? QStringLiteral("gcall.joinAudio") : QStringLiteral("gcall.join"))};
+    addAnswerRow(column, QStringLiteral("incomingGroup"), m_video, labels, [this] { decline(); },
+                 [this](bool video) { answer(video); });
 }

@@ -49,12 +49,26 @@ bool RingingScreen::claimForAnswer()
     return true;
 }
 
-RoundAction *RingingScreen::addAction(QHBoxLayout *row, const char *name, const QString &glyph, const QString &label,
-                                      const QString &colour)
+void RingingScreen::addAnswerRow(QVBoxLayout *column, const QString &prefix, bool video, const AnswerLabels &labels,
+                                 std::function<void()> decline, std::function<void(bool video)> answer)
 {
-    auto *action = new RoundAction(QLatin1String(name), 72, QStringLiteral("callAction ") + colour, body());
-    action->setGlyph(glyph);
-    action->setLabel(label);
-    row->addWidget(action);
-    return action;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(28);
+    row->addStretch(1);
+    const auto add = [&](const QString &name, const QString &glyph, const QString &label, const QString &colour) {
+        auto *action = new RoundAction(prefix + name, 72, QStringLiteral("callAction ") + colour, body());
+        action->setGlyph(glyph);
+        action->setLabel(label);
+        row->addWidget(action);
+        return action;
+    };
+    connect(add(QStringLiteral(".decline"), QStringLiteral("✆"), labels.decline, QStringLiteral("red")),
+            &RoundAction::clicked, this, std::move(decline));
+    if (video)
+        connect(add(QStringLiteral(".answerVideo"), QStringLiteral("🎥"), labels.answerVideo, QStringLiteral("green")),
+                &RoundAction::clicked, this, [answer] { answer(true); });
+    connect(add(QStringLiteral(".answer"), QStringLiteral("📞"), labels.answer, QStringLiteral("green")),
+            &RoundAction::clicked, this, [answer] { answer(false); });
+    row->addStretch(1);
+    column->addLayout(row);
 }

@@ -4,8 +4,9 @@
 
 #include <QTimer>
 
-class QHBoxLayout;
-class RoundAction;
+#include <functional>
+
+class QVBoxLayout;
 class SignedInSession;
 
 // The black page of an incoming call: it rings the application's ringtone
@@ -23,9 +24,18 @@ protected:
     void closeScreenOnce();
     // Claims the closing for an answer: false once closing has begun.
     bool claimForAnswer();
-    // One of the round coloured actions in the row at the bottom.
-    RoundAction *addAction(QHBoxLayout *row, const char *name, const QString &glyph, const QString &label,
-                           const QString &colour);
+    // The labels of the round actions at the bottom: Decline, then, for a
+    // video call, answering with video, then answering (audio only in a
+    // video call).
+    struct AnswerLabels {
+        QString decline;
+        QString answerVideo;
+        QString answer;
+    };
+    // Adds that row to `column`; the actions are named <prefix>.decline,
+    // <prefix>.answerVideo and <prefix>.answer.
+    void addAnswerRow(QVBoxLayout *column, const QString &prefix, bool video, const AnswerLabels &labels,
+                      std::function<void()> decline, std::function<void(bool video)> answer);
 
     SignedInSession &m_session;
 
