@@ -1,6 +1,7 @@
 // Place call → first remote frame over the whole path, as a ratio to a
 // plain pair of the media layer (offer → first frame, same child peer).
 // Both wait in a running event loop, as the application does.
+#include "bench/bench_media_engines.h"
 #include "app/calls/call_session.h"
 #include "bench/bench_support.h"
 #include "platform/webrtc/media_engine.h"
@@ -25,14 +26,7 @@ namespace {
 
 MediaEngine &engine()
 {
-    static MediaEngine e(peer::testEngineOptions());
-    return e;
-}
-
-MediaEngine &childEngine()
-{
-    static MediaEngine e(peer::testEngineOptions());
-    return e;
+    return parentEngine();
 }
 
 // Offer → first decoded picture between a parent connection and a ChildPeer.

@@ -4,7 +4,7 @@
 //   one → its picture (both waiting in a running event loop);
 // - one tick of a six-tile call's screen (update and paint), as a ratio to
 //   a 16 ms frame.
-#include "bench/calls/call_bench_engines.h"
+#include "bench/bench_media_engines.h"
 #include "app/calls/group_call_screen.h"
 #include "app/calls/group_call_session.h"
 #include "app/calls/looping_sound.h"

@@ -6,6 +6,7 @@
 // start): the start at the double, "ready" at the session, the offer at
 // the double, the child's answer, the connection. Both paths are waited
 // for with the same event loop, which handles each event as it comes.
+#include "bench/bench_media_engines.h"
 #include "bench/bench_support.h"
 #include "app/live/camera_session.h"
 #include "platform/webrtc/media_engine.h"
@@ -33,14 +34,7 @@ namespace {
 
 MediaEngine &engine()
 {
-    static MediaEngine e(peer::testEngineOptions());
-    return e;
-}
-
-MediaEngine &childEngine()
-{
-    static MediaEngine e(peer::testEngineOptions());
-    return e;
+    return parentEngine();
 }
 
 // Offer → first decoded picture between a parent connection and a ChildPeer,

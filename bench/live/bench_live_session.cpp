@@ -8,6 +8,7 @@
 //   first frame;
 // - input round trip (ChildPeer echoing on "input") against a raw 100-byte
 //   channel round trip.
+#include "bench/bench_media_engines.h"
 #include "bench/bench_support.h"
 #include "app/live/remote_control_session.h"
 #include "bench/live/ball_position.h"
@@ -46,14 +47,7 @@ const QString kPc = QStringLiteral("dev-pc-minh");
 
 MediaEngine &engine()
 {
-    static MediaEngine e(peer::testEngineOptions());
-    return e;
-}
-
-MediaEngine &childEngine()
-{
-    static MediaEngine e(peer::testEngineOptions());
-    return e;
+    return parentEngine();
 }
 
 using benchsupport::waitUntil;
