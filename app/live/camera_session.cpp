@@ -186,10 +186,8 @@ void CameraSession::handleLiveFrame(const LiveSessionEvent &frame)
             m_signals.release();
             if (!m_relay)
                 m_relay = std::make_unique<RelayFrameAssembler>([this](const QVariantMap &ack) { sendSignal(ack); });
-        } else if (m_setupRunning && !m_signals.ready()) {
-            m_flushAfterSetup = true;
         } else {
-            m_signals.release();
+            m_signals.readyCame();
         }
         notify();
     } else if (frame.op == QLatin1String("signal")) {
@@ -211,7 +209,7 @@ void CameraSession::handleLiveFrame(const LiveSessionEvent &frame)
 QCoro::Task<> CameraSession::setupPeerConnection(int attempt)
 {
     QPointer<CameraSession> self(this);
-    m_setupRunning = true;
+    m_signals.offerStarted();
     try {
         std::unique_ptr<webrtc::PeerConnection> pc = m_engine.createPeerConnection(peerConfiguration(m_ice));
         if (!isActive() || attempt != m_attempt) {
@@ -255,9 +253,7 @@ QCoro::Task<> CameraSession::setupPeerConnection(int attempt)
     }
     if (!self || attempt != m_attempt)
         co_return;
-    m_setupRunning = false;
-    if (std::exchange(m_flushAfterSetup, false))
-        m_signals.release();
+    m_signals.offerDone();
 }
 
 void CameraSession::sendSignal(const QVariantMap &payload)
@@ -682,8 +678,7 @@ void CameraSession::teardownPeer()
     m_firstFrameSeen = false;
     m_listening = false;
     m_speaking = false;
-    m_setupRunning = false;
-    m_flushAfterSetup = false;
+    m_signals.stopWaiting();
     if (mic)
         mic->dispose();
     if (m_pc)

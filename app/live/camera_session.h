@@ -176,8 +176,6 @@ private:
     QTimer m_stageTimer;
     QTimer m_limitTimer;
     QElapsedTimer m_startedAt;
-    bool m_setupRunning = false;
-    bool m_flushAfterSetup = false;
     HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     RemoteCandidates m_candidates;
     std::optional<qint64> m_timeToFirstFrameMs;

@@ -207,7 +207,7 @@ void RemoteControlSession::handleLiveFrame(const LiveSessionEvent &frame)
 QCoro::Task<> RemoteControlSession::setupPeerConnection(int attempt)
 {
     QPointer<RemoteControlSession> self(this);
-    m_setupRunning = true;
+    m_signals.offerStarted();
     try {
         std::unique_ptr<webrtc::PeerConnection> pc = m_engine.createPeerConnection(peerConfiguration(m_ice));
         if (isFinal(m_phase) || attempt != m_attempt) {
@@ -252,9 +252,7 @@ QCoro::Task<> RemoteControlSession::setupPeerConnection(int attempt)
     }
     if (!self || attempt != m_attempt)
         co_return;
-    m_setupRunning = false;
-    if (std::exchange(m_flushAfterSetup, false))
-        m_signals.release();
+    m_signals.offerDone();
 }
 
 void RemoteControlSession::sendSignal(const QVariantMap &payload)
@@ -277,13 +275,9 @@ void RemoteControlSession::onReady()
         }
         return;
     }
-    if (m_setupRunning && !m_signals.ready()) {
-        m_flushAfterSetup = true;
-        return;
-    }
+    // A second "ready" asks for a new connection.
     const bool again = m_signals.ready();
-    m_signals.release();
-    if (again)
+    if (m_signals.readyCame() && again)
         startDetached(setupPeerConnection(m_attempt));
 }
 
@@ -425,8 +419,7 @@ void RemoteControlSession::forgetConnection()
     m_frames.clear();
     if (m_pc)
         retirePeerConnection(std::move(m_pc));
-    m_setupRunning = false;
-    m_flushAfterSetup = false;
+    m_signals.stopWaiting();
     m_wheelTimer.stop();
     m_wheelX = m_wheelY = 0;
 }

@@ -241,8 +241,6 @@ private:
     int m_reconnectAttempts = 0;
     bool m_everConnected = false;
     bool m_connectionLost = false;
-    bool m_setupRunning = false;
-    bool m_flushAfterSetup = false;
     HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     QElapsedTimer m_stopwatch;
     QElapsedTimer m_restartClock;

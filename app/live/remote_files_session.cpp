@@ -193,10 +193,7 @@ void FilesSession::handleLiveFrame(const LiveSessionEvent &frame)
         return;
     if (frame.op == QLatin1String("ready")) {
         m_readySeen = true;
-        if (m_setupRunning)
-            m_flushAfterSetup = true;
-        else
-            m_signals.release();
+        m_signals.readyCame();
     } else if (frame.op == QLatin1String("signal")) {
         startDetached(applyRemoteSignal(frame.data));
     } else if (frame.op == QLatin1String("end")) {
@@ -208,7 +205,7 @@ void FilesSession::handleLiveFrame(const LiveSessionEvent &frame)
 QCoro::Task<> FilesSession::setupPeerConnection()
 {
     QPointer<FilesSession> self(this);
-    m_setupRunning = true;
+    m_signals.offerStarted();
     try {
         m_pc = m_media.createPeerConnection(peerConfiguration(m_ice));
         webrtc::PeerConnection *raw = m_pc.get();
@@ -260,9 +257,7 @@ QCoro::Task<> FilesSession::setupPeerConnection()
     }
     if (!self)
         co_return;
-    m_setupRunning = false;
-    if (std::exchange(m_flushAfterSetup, false))
-        m_signals.release();
+    m_signals.offerDone();
 }
 
 void FilesSession::sendSignal(const QVariantMap &payload)

@@ -185,8 +185,6 @@ private:
     QMetaObject::Connection m_subscription;
     QTimer m_startTimer;
     RemoteCandidates m_candidates;
-    bool m_setupRunning = false;
-    bool m_flushAfterSetup = false;
     HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     bool m_disposed = false;
     std::function<void(TransferSink &)> m_sinkHook;

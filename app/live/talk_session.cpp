@@ -59,8 +59,7 @@ QCoro::Task<> TalkSession::start(bool withMic)
     m_sid.reset();
     m_ice.reset();
     m_candidates.reset();
-    m_setupRunning = false;
-    m_flushAfterSetup = false;
+    m_signals.stopWaiting();
     m_signals.reset();
     m_micRequested = withMic;
     m_phase = TalkPhase::starting;
@@ -145,21 +144,17 @@ void TalkSession::handleLiveFrame(const LiveSessionEvent &frame)
 
 QCoro::Task<> TalkSession::onReady(int attempt)
 {
-    if (!m_signals.ready() && m_setupRunning) {
-        // The first "ready": the queued offer goes once the set-up made it.
-        m_flushAfterSetup = true;
-        co_return;
-    }
+    // A second "ready" asks for a new connection; a first one during the
+    // set-up sends the held offer once the set-up made it.
     const bool again = m_signals.ready();
-    m_signals.release();
-    if (again && attempt == m_attempt)
+    if (m_signals.readyCame() && again && attempt == m_attempt)
         co_await setupPeer(attempt);
 }
 
 QCoro::Task<> TalkSession::setupPeer(int attempt)
 {
     QPointer<TalkSession> self(this);
-    m_setupRunning = true;
+    m_signals.offerStarted();
     try {
         std::unique_ptr<webrtc::PeerConnection> pc = m_engine.createPeerConnection(peerConfiguration(m_ice));
         if (!isActive() || attempt != m_attempt) {
@@ -214,9 +209,7 @@ QCoro::Task<> TalkSession::setupPeer(int attempt)
     }
     if (!self || attempt != m_attempt)
         co_return;
-    m_setupRunning = false;
-    if (std::exchange(m_flushAfterSetup, false))
-        m_signals.release();
+    m_signals.offerDone();
 }
 
 void TalkSession::sendSignal(const QVariantMap &payload)
@@ -429,8 +422,7 @@ void TalkSession::finish(TalkPhase finalPhase)
     m_speaking = false;
     m_childMicOn = false;
     m_micRequested = false;
-    m_setupRunning = false;
-    m_flushAfterSetup = false;
+    m_signals.stopWaiting();
     m_phase = finalPhase;
     notify();
     if (mic)

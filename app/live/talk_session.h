@@ -118,8 +118,6 @@ private:
     bool m_micRequested = false;
     HeldSignals m_signals{[this](const QVariantMap &payload) { sendSignal(payload); }};
     RemoteCandidates m_candidates;
-    bool m_setupRunning = false;
-    bool m_flushAfterSetup = false;
     MediaStepChain *m_micChain;
     QTimer m_startTimer;
     QTimer m_idleTimer;

@@ -47,7 +47,9 @@ QCoro::Task<> sendLiveFrame(FamilyRealtimeChannel &channel, const FamilyStore &s
 bool isInOtherFamily(const FamilyState &store, const ChildDevice &device);
 
 // A connection's own signals (offer, candidates): held until the device says
-// "ready", then sent in the order they were made; later ones go at once.
+// "ready", then sent in the order they were made; later ones go at once. A
+// first "ready" that comes while the offer is being made waits for it, so
+// the offer leaves before its candidates' followers.
 class HeldSignals {
 public:
     using Send = std::function<void(const QVariantMap &)>;
@@ -74,9 +76,36 @@ public:
         for (const QVariantMap &payload : std::exchange(m_held, {}))
             m_send(payload);
     }
+    // The device said "ready": releases now, or, while a first offer is
+    // being made, once it is (false then).
+    bool readyCame()
+    {
+        if (m_makingOffer && !m_ready) {
+            m_releaseWhenMade = true;
+            return false;
+        }
+        release();
+        return true;
+    }
+    void offerStarted() { m_makingOffer = true; }
+    // The offer is made, or its making failed.
+    void offerDone()
+    {
+        m_makingOffer = false;
+        if (std::exchange(m_releaseWhenMade, false))
+            release();
+    }
+    // The connection is gone: no offer is being made any more.
+    void stopWaiting()
+    {
+        m_makingOffer = false;
+        m_releaseWhenMade = false;
+    }
 
 private:
     Send m_send;
     bool m_ready = false;
+    bool m_makingOffer = false;
+    bool m_releaseWhenMade = false;
     QList<QVariantMap> m_held;
 };
