@@ -1,4 +1,5 @@
 #include "bench/live/bare_video_pair.h"
+#include "bench/bare_webrtcbin_steps.h"
 
 #include "bench/live/ball_position.h"
 #include "platform/webrtc/loopback_ice_p.h"
@@ -99,24 +100,8 @@ void onCandidate(GstElement *self, guint mline, gchar *candidate, gpointer data)
     g_signal_emit_by_name(self == ends->a ? ends->b : ends->a, "add-ice-candidate", mline, candidate);
 }
 
-GstWebRTCSessionDescription *describe(GstElement *webrtc, const char *action, const char *field)
-{
-    GstPromise *promise = gst_promise_new();
-    g_signal_emit_by_name(webrtc, action, nullptr, promise);
-    gst_promise_wait(promise);
-    GstWebRTCSessionDescription *desc = nullptr;
-    gst_structure_get(gst_promise_get_reply(promise), field, GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr);
-    gst_promise_unref(promise);
-    return desc;
-}
-
-void apply(GstElement *webrtc, const char *action, GstWebRTCSessionDescription *desc)
-{
-    GstPromise *promise = gst_promise_new();
-    g_signal_emit_by_name(webrtc, action, desc, promise);
-    gst_promise_wait(promise);
-    gst_promise_unref(promise);
-}
+using barewebrtc::apply;
+using barewebrtc::describe;
 
 } // namespace
 
