@@ -238,15 +238,14 @@ void HomeScreen::apply()
     if (hasHomeDestination(QStringLiteral("groups"))) {
         const int unread = familyGroupsOf(m_session).totalUnread();
         if (unread > 0 && !m_groupsBadge) {
-            auto *button = findChild<QToolButton *>(QStringLiteral("groupsButton"));
+            auto *button = body()->findChild<QToolButton *>(QStringLiteral("groupsButton"));
             m_groupsBadge = new QLabel(button);
             m_groupsBadge->setObjectName(QStringLiteral("groupsBadge"));
             setStyleRole(m_groupsBadge, QStringLiteral("badge orange"));
             m_groupsBadge->move(22, 0);
             m_groupsBadge->show();
         } else if (unread <= 0 && m_groupsBadge) {
-            delete m_groupsBadge;
-            m_groupsBadge = nullptr;
+            delete m_groupsBadge.data();
         }
         if (m_groupsBadge)
             m_groupsBadge->setText(QString::number(unread));
@@ -255,7 +254,7 @@ void HomeScreen::apply()
         // Add-device under the devices, for a member who may add.
         const bool canAdd = m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"));
         if (canAdd && !m_sideAdd) {
-            auto *rows = findChild<ModelWidgetList *>(QStringLiteral("sideDevices"));
+            auto *rows = body()->findChild<ModelWidgetList *>(QStringLiteral("sideDevices"));
             auto *column = static_cast<QVBoxLayout *>(rows->parentWidget()->layout());
             m_sideAdd = new QPushButton(QStringLiteral("+ ") + currentCatalogue().deviceAdd(), rows->parentWidget());
             m_sideAdd->setObjectName(QStringLiteral("sideAddDevice"));
@@ -269,7 +268,7 @@ void HomeScreen::apply()
             m_sideAdd->hide();
             m_sideAdd->setParent(nullptr);
             m_sideAdd->deleteLater();
-            m_sideAdd = nullptr;
+            m_sideAdd.clear();
         }
     }
     applyTabs(device);

@@ -6,6 +6,7 @@
 #include "app/service/family_change.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <optional>
 
@@ -82,7 +83,8 @@ private:
     QBoxLayout *m_titleSlot = nullptr;
     QString m_titleKey;
     QWidget *m_title = nullptr;
-    QLabel *m_groupsBadge = nullptr;
+    // Made in the current body; the guards drop them with an old one.
+    QPointer<QLabel> m_groupsBadge;
     QVBoxLayout *m_column = nullptr;
     QString m_bodyKey;
     QWidget *m_body = nullptr;
@@ -90,7 +92,7 @@ private:
     HomeTabButtons *m_sideTabs = nullptr;
     HomeTabButtons *m_navigationTabs = nullptr;
     QWidget *m_navigationBar = nullptr;
-    QPushButton *m_sideAdd = nullptr;
+    QPointer<QPushButton> m_sideAdd;
 };
 
 // Runs the main-menu action of the key; nothing for an unknown key or when

@@ -1,6 +1,8 @@
 #include "app/kit/component.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,7 +24,22 @@ void Component::rebuild()
 {
     m_built = true;
     m_rebuildScheduled = false;
+    // The old content leaves the component before the new one is built, so
+    // a lookup among the component's children during setupContent() and
+    // apply() finds only the new widgets; it is deleted later, which keeps
+    // a handler running inside it safe.
     QWidget *old = m_body;
+    bool hadFocus = false;
+    // A widget kept across builds (a text field the new content takes over)
+    // gets its focus back.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (old) {
+        hadFocus = old->isAncestorOf(focused);
+        layout()->removeWidget(old);
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("componentBody"));
     setupContent();
@@ -31,20 +48,14 @@ void Component::rebuild()
     // exists as soon as this one does.
     for (Component *inner : m_body->findChildren<Component *>())
         inner->ensureBuilt();
-    if (old) {
-        // Keep the focus inside the component when it was there.
-        const bool hadFocus = old->isAncestorOf(QWidget::focusWidget());
-        delete layout()->replaceWidget(old, m_body);
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-        if (hadFocus)
-            m_body->setFocus();
-    } else {
-        layout()->addWidget(m_body);
-    }
+    layout()->addWidget(m_body);
     if (isVisible())
         m_body->show();
+    // Keep the focus inside the component when it was there.
+    if (hadFocus && focused && m_body->isAncestorOf(focused) && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
+    else if (hadFocus)
+        m_body->setFocus();
 }
 
 void Component::refresh()

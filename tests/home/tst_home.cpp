@@ -1,4 +1,5 @@
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/language_sync.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
@@ -311,6 +312,68 @@ private Q_SLOTS:
         QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("groupsButton")), Qt::LeftButton);
         QCOMPARE(opened, 1);
         setHomeDestination(QStringLiteral("groups"), nullptr);
+    }
+
+    void rebuildsKeepTheBadgeAndTheSideAdd_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("language") << "language";
+        QTest::newRow("palette") << "palette";
+        QTest::newRow("narrow and wide again") << "width";
+    }
+    void rebuildsKeepTheBadgeAndTheSideAdd()
+    {
+        // The badge and the side add-device button belong to the body being
+        // built: a rebuild that made them inside the old one left them
+        // dangling, and the next pushed status wrote into freed labels.
+        QFETCH(QString, change);
+        markHelpSeen();
+        setHomeDestination(QStringLiteral("groups"), [](const HomeContext &) {});
+        setHomeDestination(QStringLiteral("add"), [](const HomeContext &) {});
+        const QString language = currentLanguageCode();
+        Shown s = show(1200);
+        const QJsonObject message{{"id", 1}, {"groupId", "g1"}, {"text", "hi"}};
+        QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "gchat"}, {"message", message}})));
+        auto shownBadge = [&]() -> QString {
+            auto *button = s.home->findChild<QAbstractButton *>(QStringLiteral("groupsButton"));
+            auto *badge = button ? button->findChild<QLabel *>(QStringLiteral("groupsBadge")) : nullptr;
+            return badge && badge->isVisible() ? badge->text() : QString();
+        };
+        auto sideAddShown = [&] {
+            auto *add = s.home->findChild<QAbstractButton *>(QStringLiteral("sideAddDevice"));
+            return add && add->isVisible();
+        };
+        QTRY_COMPARE(shownBadge(), QStringLiteral("1"));
+        QVERIFY(sideAddShown());
+        int remaining = 50;
+        auto pushStatus = [&] {
+            QJsonObject pc = fx->service->state().device(QStringLiteral("dev-pc-minh"));
+            QJsonObject status = pc.value(QLatin1String("status")).toObject();
+            status.insert(QStringLiteral("remainingMin"), ++remaining);
+            pc.insert(QStringLiteral("status"), status);
+            return fx->pushAndSettle(*s.session, frame({{"t", "device"}, {"device", pc}}));
+        };
+        QPointer<QWidget> oldBody = s.home->findChild<QWidget *>(QStringLiteral("componentBody"), Qt::FindDirectChildrenOnly);
+        if (change == QLatin1String("language")) {
+            publishCatalogue(lookupCatalogue(QStringLiteral("vi")));
+            markSubtreeForRebuild(s.navigator.get());
+        } else if (change == QLatin1String("palette")) {
+            applyAppTheme(Brightness::dark);
+        } else {
+            s.navigator->resize(899, 800);
+            QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNarrow")));
+            QVERIFY(pushStatus());
+            QCOMPARE(shownBadge(), QStringLiteral("1"));
+            s.navigator->resize(1200, 800);
+            QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeWide")));
+        }
+        QTRY_VERIFY(!oldBody);
+        QVERIFY(pushStatus());
+        QCOMPARE(shownBadge(), QStringLiteral("1"));
+        QVERIFY(sideAddShown());
+        publishCatalogue(lookupCatalogue(language));
+        setHomeDestination(QStringLiteral("groups"), nullptr);
+        setHomeDestination(QStringLiteral("add"), nullptr);
     }
 
     void homeFollowsTheStore()
