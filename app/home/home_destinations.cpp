@@ -32,6 +32,13 @@ void setHomeDestination(const QString &key, HomeOpener opener)
         registry().remove(key);
 }
 
+QStringList homeDestinationKeys()
+{
+    QStringList keys = registry().keys();
+    keys.sort();
+    return keys;
+}
+
 HomeOpener homeDestination(const QString &key)
 {
     return registry().value(key);

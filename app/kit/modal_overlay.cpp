@@ -1,6 +1,7 @@
 #include "app/kit/modal_overlay.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/navigator.h"
 #include "app/kit/screen.h"
 
 #include <QAccessible>
@@ -47,12 +48,22 @@ ModalOverlay::ModalOverlay(QWidget *host, Screen *screen, const Options &options
         m_card->installEventFilter(this);
     host->installEventFilter(this);
     setGeometry(host->rect());
-    raise();
-    show();
-    screen->ensureBuilt();
+    auto *navigator = qobject_cast<Navigator *>(host);
+    if (navigator) {
+        // The stack shows it above every layer open now and gives it the
+        // focus; it gives the focus back when this closes.
+        m_previousFocus.clear();
+        screen->ensureBuilt();
+        navigator->addOverlay(this);
+    } else {
+        raise();
+        show();
+        screen->ensureBuilt();
+    }
     placeCard();
-    screen->setFocus();
-    if (!screen->hasFocus())
+    if (!navigator)
+        focusFirstField(screen);
+    if (!isAncestorOf(window()->focusWidget()))
         setFocus();
     // The toolkit's localised dismiss label stands on the barrier.
     setAccessibleName(QApplication::translate("QPlatformTheme", "Close"));
@@ -80,6 +91,8 @@ void ModalOverlay::closeOverlay()
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
     hide();
+    if (auto *navigator = qobject_cast<Navigator *>(parentWidget()))
+        navigator->removeOverlay(this);
     if (m_previousFocus)
         m_previousFocus->setFocus();
     deleteLater();

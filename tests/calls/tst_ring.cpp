@@ -5,7 +5,10 @@
 #include "app/calls/call_timings.h"
 #include "app/calls/incoming_call_screen.h"
 #include "app/calls/ringtone.h"
+#include "app/kit/modal_overlay.h"
 #include "app/kit/navigator.h"
+#include "app/kit/typed_confirm_dialog.h"
+#include "app/service/detached_task.h"
 #include "engine/engine_messenger.h"
 #include "engine/method_channel.h"
 #include "tests/calls/calls_fixture.h"
@@ -13,6 +16,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -242,6 +246,38 @@ private Q_SLOTS:
         call->close();
         QTRY_COMPARE(f->player->ends().size(), 1);
         f->child.reset();
+    }
+
+    void declinedRingGivesTheDialogBack()
+    {
+        // A type-to-confirm dialog over home, a ring, Decline: the dialog is
+        // back above its barrier with its field focused, and typing reaches it.
+        startDetached([](QWidget *home) -> QCoro::Task<> { co_await confirmByTypingDelete(home, QStringLiteral("Remove"), QStringLiteral("Type it")); }(f->home));
+        QTRY_VERIFY(f->root->findChild<TypedConfirmDialog *>());
+        auto *dialog = f->root->findChild<TypedConfirmDialog *>();
+        auto *field = dialog->findChild<QLineEdit *>();
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasFocus());
+        ringAndSettle(kPc, nextId());
+        QTRY_VERIFY(incoming() && incoming()->isVisible());
+        f->find<QAbstractButton>("incoming.decline")->click();
+        QTRY_COMPARE(incomingCount(), 0);
+        QCoreApplication::processEvents();
+        f->shoot(QStringLiteral("ring-declined-over-dialog"));
+        auto *overlay = qobject_cast<ModalOverlay *>(dialog->parentWidget()->parentWidget());
+        QVERIFY(overlay);
+        QTRY_VERIFY(overlay->isVisible());
+        // Nothing shown stands above the barrier.
+        QWidget *last = nullptr;
+        for (QObject *child : navigator()->children())
+            if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisible())
+                last = w;
+        QCOMPARE(last, overlay);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DEL"));
+        QCOMPARE(field->text(), QStringLiteral("DEL"));
+        overlay->dismiss();
+        QTRY_VERIFY(!f->root->findChild<TypedConfirmDialog *>());
     }
 
     void ringtoneStopDuringSetUp()
