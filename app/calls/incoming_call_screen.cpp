@@ -5,6 +5,7 @@
 #include "app/calls/call_timings.h"
 #include "app/calls/call_widgets.h"
 #include "app/calls/ringtone.h"
+#include "app/calls/running_calls.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
 #include "app/service/detached_task.h"
@@ -45,6 +46,7 @@ void IncomingCallScreen::answer(bool video)
     if (!claimForAnswer())
         return;
     Navigator *navigator = Navigator::of(this);
+    endRunningCalls(this);
     close();
     auto *call = new CallScreen(m_session, m_engine, m_device, video, true, m_ringId);
     if (navigator)

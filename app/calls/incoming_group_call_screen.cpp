@@ -5,6 +5,7 @@
 #include "app/calls/group_call_entry.h"
 #include "app/calls/group_call_screen.h"
 #include "app/calls/ringtone.h"
+#include "app/calls/running_calls.h"
 #include "app/family/family_groups_controller.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
@@ -45,6 +46,7 @@ void IncomingGroupCallScreen::answer(bool video)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         navigator = rootNavigator();
+    endRunningCalls(this);
     close();
     if (navigator)
         navigator->push(new GroupCallScreen(m_session, m_engine, m_group, video, m_callId));
