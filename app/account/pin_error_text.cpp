@@ -6,6 +6,8 @@
 #include "app/l10n/user_text.h"
 #include "app/kit/formatting.h"
 
+#include <QLineEdit>
+
 QString pinErrorText(PinCheck result, const LocalLockController &controller)
 {
     const S &texts = currentTexts();
@@ -56,7 +58,10 @@ QCoro::Task<bool> checkPinInField(LocalLockController *lock, PinField *field)
         co_return false;
     if (!error)
         co_return true;
+    // A wrong PIN: the field is emptied and keeps the focus for the next try
+    // (the Unlock button may have taken it).
     shown->clear();
     shown->setErrorText(error);
+    shown->input()->setFocus(Qt::OtherFocusReason);
     co_return false;
 }

@@ -85,6 +85,16 @@ SignInScreen::SignInScreen(QWidget *parent)
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     // Enter submits, also while busy.
     connect(m_password, &QLineEdit::returnPressed, this, [this] { startDetached(signInWithEmail()); });
+    // The error speaks of what was typed: it goes as soon as either field changes.
+    const auto dropError = [this] {
+        if (!m_error)
+            return;
+        m_error.reset();
+        if (QLabel *error = body() ? body()->findChild<QLabel *>(QStringLiteral("signInError")) : nullptr)
+            error->hide();
+    };
+    connect(m_email, &QLineEdit::textEdited, this, dropError);
+    connect(m_password, &QLineEdit::textEdited, this, dropError);
 }
 
 void SignInScreen::setupContent()

@@ -59,6 +59,7 @@
 #include <QPointer>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -210,6 +211,9 @@ void DeviceDashboard::setDevice(const QString &deviceId)
         return;
     m_deviceId = deviceId;
     refresh();
+    // Another device's page starts at its top.
+    if (auto *scroll = findChild<QScrollArea *>(QStringLiteral("deviceDashboard.scroll")))
+        scroll->verticalScrollBar()->setValue(0);
 }
 
 void DeviceDashboard::showDevice(const QString &deviceId)
