@@ -89,7 +89,6 @@ void DeviceModeCards::setupContent()
     const ChildDevice device = *held;
     const S &s = currentCatalogue();
     const QDateTime now = m_clock();
-    const QDateTime morning = morningAfter(now);
 
     auto *scroll = new QScrollArea(body());
     scroll->setObjectName(QStringLiteral("modeCards.scroll"));
@@ -112,36 +111,45 @@ void DeviceModeCards::setupContent()
         connect(card, &ModeCard::clicked, this, std::move(tap));
         row->addWidget(card);
     };
-    auto lockUntil = [session, self, device](std::optional<QDateTime> until) {
-        return [session, self, device, until] {
-            if (self)
-                startShown(self, lockDeviceUntil(*session, device, until));
+    // A tap acts on the device as the store holds it then (another
+    // parent's change may have come since the strip was built), at the time
+    // of the tap.
+    const QString id = device.id;
+    const RulesClock clock = m_clock;
+    using Until = std::function<std::optional<QDateTime>(const QDateTime &now)>;
+    auto lockUntil = [session, self, id, clock](Until until) {
+        return [session, self, id, clock, until] {
+            const ChildDevice *current = session->store().state().device(id);
+            if (self && current)
+                startShown(self, lockDeviceUntil(*session, *current, until(clock())));
         };
     };
 
     if (device.policy.lockedUntil && now < *device.policy.lockedUntil)
         add(QStringLiteral("mode.lockedUntil"), "orange", s.deviceLockedUntil(formatClockTime(*device.policy.lockedUntil)),
-            s.deviceTapToUnlockNow(), lockUntil(std::nullopt));
+            s.deviceTapToUnlockNow(), lockUntil([](const QDateTime &) { return std::nullopt; }));
     const QuickBlockState state = computeQuickBlockState(device, now);
     if (isAnythingBlockedNow(state)) {
         add(QStringLiteral("mode.study"), "orange", quickBlockNowLine(state), liveSessionText(QStringLiteral("qb.modeOnSub")),
-            [session, self, id = device.id] {
+            [session, self, id] {
                 if (DeviceScreenOpener open = deviceScreen(deviceRuleScreens::quickBlockSheet); open && self)
                     open(*session, id, self);
             });
     } else if (supportsQuickBlock(device)) {
         add(QStringLiteral("mode.study"), "accent", liveSessionText(QStringLiteral("qb.mode1h")),
-            liveSessionText(QStringLiteral("qb.mode1hSub")), [session, self, device, now] {
-                if (self)
-                    startShown(self, applyQuickBlock(*session, device, true, true, now.addSecs(3600), now));
+            liveSessionText(QStringLiteral("qb.mode1hSub")), [session, self, id, clock] {
+                const ChildDevice *current = session->store().state().device(id);
+                const QDateTime at = clock();
+                if (self && current)
+                    startShown(self, applyQuickBlock(*session, *current, true, true, at.addSecs(3600), at));
             });
     }
     const QDateTime hour = now.addSecs(3600);
     add(QStringLiteral("mode.hour"), "teal", s.quickModeEyeBreak(), s.quickModeLockUnlocksAt(formatClockTime(hour)),
-        lockUntil(hour));
+        lockUntil([](const QDateTime &at) { return at.addSecs(3600); }));
     add(QStringLiteral("mode.morning"), "brand", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
-        lockUntil(morning));
+        lockUntil([](const QDateTime &at) { return morningAfter(at); }));
     add(QStringLiteral("mode.meal"), "amber", s.quickModeMealtime(), s.quickModeFamilyMealHint(),
-        lockUntil(now.addSecs(45 * 60)));
+        lockUntil([](const QDateTime &at) { return at.addSecs(45 * 60); }));
     row->addStretch(1);
 }

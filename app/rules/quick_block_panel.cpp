@@ -88,9 +88,13 @@ QWidget *buildQuickBlockPanel(SignedInSession &session, const QString &deviceId,
     unblock->setObjectName(QStringLiteral("quickBlockPanel.unblock"));
     SignedInSession *s = &session;
     QPointer<QWidget> panel(card);
-    QObject::connect(unblock, &QPushButton::clicked, card, [s, panel, device, state, netShown, gamesShown, unblock] {
+    // The tap acts on the device as the store holds it then.
+    QObject::connect(unblock, &QPushButton::clicked, card, [s, panel, deviceId, clock, netShown, gamesShown, unblock] {
+        const ChildDevice *current = s->store().state().device(deviceId);
+        if (!current)
+            return;
         unblock->setEnabled(false);
-        unblockWatchedKinds(panel, *s, device, state, netShown, gamesShown);
+        unblockWatchedKinds(panel, *s, *current, computeQuickBlockState(*current, clock()), netShown, gamesShown);
     });
     auto *manage = new QPushButton(qb("qb.manage"), card);
     manage->setObjectName(QStringLiteral("quickBlockPanel.manage"));

@@ -402,6 +402,39 @@ private Q_SLOTS:
         }
         delete strip;
     }
+
+    // Another parent's change arrives after the strip was built: a tap on
+    // any card saves on top of it, never over it.
+    void modeCardTapCarriesAPushedChange_data()
+    {
+        QTest::addColumn<QString>("card");
+        for (const char *card : {"mode.hour", "mode.morning", "mode.meal", "mode.study"})
+            QTest::newRow(card) << QString::fromLatin1(card);
+    }
+    void modeCardTapCarriesAPushedChange()
+    {
+        QFETCH(QString, card);
+        x.reset();
+        QWidget *strip = deviceCard(deviceRuleScreens::modeCards)(*x.f->session, pc, x.f->root.get());
+        strip->show();
+        qobject_cast<Component *>(strip)->ensureBuilt();
+        QJsonObject changed = x.f->service->state().device(pc).value("policy").toObject();
+        QVERIFY(changed.value("dailyLimitMin").toInt() != 33);
+        changed.insert("dailyLimitMin", 33);
+        x.player->pushPolicyChange(pc, changed);
+        QTRY_COMPARE(x.device(pc).policy.dailyLimitMin, std::optional<int>(33));
+        const int before = x.puts(pc);
+        // The strip may have been built anew by the push: the card shown now.
+        ModeCard *target = nullptr;
+        for (ModeCard *c : strip->findChildren<ModeCard *>(card))
+            if (c->isVisible())
+                target = c;
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_COMPARE(x.puts(pc), before + 1);
+        QCOMPARE(x.lastPut(pc).value("dailyLimitMin").toInt(), 33);
+        delete strip;
+    }
 };
 
 int main(int argc, char **argv)
