@@ -1,4 +1,7 @@
 #include "app/devices/device_dashboard.h"
+#include "app/devices/device_rail.h"
+#include "app/devices/device_rules_header.h"
+#include "app/devices/weekly_limits.h"
 #include "app/kit/text_label.h"
 
 #include "app/devices/add_device_screen.h"
@@ -62,18 +65,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString screenTimeSummary(const DevicePolicy &policy, const QDateTime &now)
-{
-    const S &s = currentCatalogue();
-    if (!policy.dailyLimitMin && policy.weeklyLimitsMin.isEmpty())
-        return s.rulesNoLimit();
-    const QString daily = policy.dailyLimitMin ? formatShortDuration(*policy.dailyLimitMin) : s.rulesNoLimitInline();
-    if (policy.weeklyLimitsMin.isEmpty())
-        return s.rulesLimitPerDay(daily);
-    const auto today = todayLimitMinutes(policy, now);
-    return s.rulesTodayWeekdays(today ? formatShortDuration(*today) : s.rulesNoLimitInline(), daily);
-}
 
 QString powerNotifySummary(const DevicePolicy &policy)
 {
@@ -428,6 +419,19 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                         [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
     }
 
+    if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
+        const QString id = device.id;
+        m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
+    }
+    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
+        || device.platform == DevicePlatform::android) {
+        const bool online = isDeviceOnline(device, now);
+        m_sections->add(QStringLiteral("runningApps"),
+                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
+                                        access, m_runnerGeneration),
+                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
+    }
+
     // One-tap modes: timed locks and study time, built by the rules layer.
     if (canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
         if (DeviceCardBuilder modes = deviceCard(deviceRuleScreens::modeCards)) {
@@ -446,19 +450,6 @@ void DeviceDashboard::addSections(const ChildDevice &device)
             });
         }
     }
-    if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
-        const QString id = device.id;
-        m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
-    }
-    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
-        || device.platform == DevicePlatform::android) {
-        const bool online = isDeviceOnline(device, now);
-        m_sections->add(QStringLiteral("runningApps"),
-                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
-                                        access, m_runnerGeneration),
-                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
-    }
-
     // Rules: the editors that exist so far.
     if (hasFeatureAccess(m_state, device, QStringLiteral("rules"))) {
         m_sections->add(QStringLiteral("rulesHeader"), true, [](QWidget *page) { return new SectionHeader(currentCatalogue().rulesTitle(), page); });
@@ -664,8 +655,8 @@ QWidget *DeviceDashboard::ruleCards(bool ios, bool shotsCard, bool editable, QWi
         }
         action(*current);
     };
-    auto openIfAllowed = [this, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
-        ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
+    auto openIfAllowed = [this, state](std::function<Screen *(const ChildDevice &)> make) {
+        openDeviceScreenIfAllowed(*state, m_deviceId, this, make);
     };
     connect(screenTime, &RuleCard::tapped, this, [session, openIfAllowed] {
         openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
@@ -706,6 +697,11 @@ DeviceActionRunner &deviceActionsOf(SignedInSession &session)
 
 void registerDeviceDashboard(LocalLockConfirm confirm, std::function<UpdateControllerManifest *()> manifest)
 {
+    registerDeviceRuleCards();
+    registerDeviceRail([manifest]() -> AppUpdateController * {
+        UpdateControllerManifest *published = manifest ? manifest() : nullptr;
+        return published ? published->controller() : nullptr;
+    });
     setHomeTabContent(HomeTab::overview, [confirm, manifest](SignedInSession &session, const ChildDevice &device,
                                                              QWidget *parent) -> QWidget * {
         auto *dashboard = new DeviceDashboard(session, device, {}, parent, &deviceActionsOf(session));

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void installBlockCard();
     void railGroupsAndSelects_data();
     void railGroupsAndSelects();
+    void editActionsFollowTheEditRight_data();
+    void editActionsFollowTheEditRight();
     void childUpdateCardFollowsTheDevice();
     void extraTimeAndEndPause();
     void ringPhone_data();
@@ -221,7 +223,7 @@ void TestDashboard::realtimeStatusChangesCard()
     DeviceDashboard *dashboard = openDashboard(kPc);
     QVERIFY(dashboard);
     const S &s = currentCatalogue();
-    QCOMPARE(labelText(dashboard, "statusCard.presence"), s.commonOn());
+    QCOMPARE(labelText(dashboard, "statusCard.presence"), s.devicePresenceOnline());
     QVERIFY(!dashboard->findChild<QLabel *>("statusCard.warnings"));
     QVERIFY(!dashboard->findChild<QWidget *>("protectionCard"));
 
@@ -836,6 +838,62 @@ void TestDashboard::railGroupsAndSelects()
         auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
         return entry && entry->property("kind").toString().split(QLatin1Char(' ')).contains(QStringLiteral("selected"));
     }, 2000));
+}
+
+// One edit right for the whole app: the member's role for an own device,
+// the share's access for a device of another family.
+void TestDashboard::editActionsFollowTheEditRight_data()
+{
+    QTest::addColumn<MemberRole>("role");
+    QTest::addColumn<QString>("share"); // "own", "full" or "view"
+    QTest::addColumn<bool>("editable");
+    const struct {
+        const char *name;
+        MemberRole role;
+    } roles[] = {{"owner", MemberRole::owner}, {"full member", MemberRole::full}, {"view member", MemberRole::view}};
+    for (const auto &r : roles) {
+        QTest::addRow("%s, own device", r.name) << r.role << "own" << (r.role != MemberRole::view);
+        // The share's access decides, whatever the role here.
+        QTest::addRow("%s, shared with full access", r.name) << r.role << "full" << true;
+        QTest::addRow("%s, shared view-only", r.name) << r.role << "view" << false;
+    }
+}
+
+void TestDashboard::editActionsFollowTheEditRight()
+{
+    QFETCH(MemberRole, role);
+    QFETCH(QString, share);
+    QFETCH(bool, editable);
+    editFamily(*store, [&](FamilyState &f) {
+        f.role = role;
+        f.selectedDeviceId = kPc;
+        for (ChildDevice &d : f.devices) {
+            if (d.id != kPc || share == QLatin1String("own"))
+                continue;
+            d.familyId = QStringLiteral("fam-tran");
+            d.sharedBy = QStringLiteral("Tran");
+            d.viewOnly = share == QLatin1String("view");
+        }
+    });
+    QCOMPARE(canEdit(*store), editable);
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(dashboard->findChild<QWidget *>("statusCard.name"));
+    const auto has = [&](const char *name) { return dashboard->findChild<QWidget *>(QLatin1String(name)) != nullptr; };
+    // The status card's actions, the rule switches and the top apps' taps
+    // are there only for a member who may edit; the others are told why.
+    QCOMPARE(has("statusCard.lock"), editable);
+    QCOMPARE(has("statusCard.powerOff"), editable);
+    QCOMPARE(has("rule.web.switch"), editable);
+    QCOMPARE(has("rule.apps.switch"), editable);
+    QCOMPARE(has("viewOnlyNotice"), !editable);
+    QCOMPARE(has("sharedDeviceNotice"), share != QLatin1String("own"));
+    // A tap on a rule card opens nothing for a member who may not edit.
+    if (!editable) {
+        QTest::mouseClick(dashboard->findChild<QWidget *>("rule.screenTime"), Qt::LeftButton);
+        QTRY_VERIFY(window->findChild<QWidget *>("snackBar"));
+        QVERIFY(!window->findChild<QWidget *>("weeklyLimitEditor"));
+    }
 }
 
 void TestDashboard::childUpdateCardFollowsTheDevice()
