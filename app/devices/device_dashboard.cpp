@@ -41,6 +41,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
+#include "app/service/family_sync.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/dialog_layout.h"
@@ -63,6 +64,8 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QKeySequence>
+#include <QAction>
 
 namespace {
 
@@ -223,6 +226,7 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     line->setContentsMargins(4, 0, 4, 0);
     auto *text = new TextLabel(s.familyChildDeviceCount(childName, int(devices.size())), row);
     text->setObjectName(QStringLiteral("lockAll.text"));
+    text->setWordWrap(true);
     line->addWidget(text, 1);
     const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });
     const QString key = QStringLiteral("lockAll:") + childName;
@@ -284,8 +288,41 @@ void DeviceDashboard::setupContent()
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
+    // Reloading the family: a button at the top and F5 anywhere on the page.
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    m_refresh = new QPushButton(QStringLiteral("⟳  ") + currentCatalogue().commonRefresh(), m_page);
+    m_refresh->setObjectName(QStringLiteral("dashboard.refresh"));
+    m_refresh->setToolTip(currentCatalogue().commonRefresh() + QStringLiteral(" (F5)"));
+    setStyleRole(m_refresh, QStringLiteral("text"));
+    connect(m_refresh, &QPushButton::clicked, this, &DeviceDashboard::reloadFamily);
+    top->addWidget(m_refresh);
+    column->addLayout(top);
+    auto *reload = new QAction(currentCatalogue().commonRefresh(), this);
+    reload->setObjectName(QStringLiteral("dashboard.refreshAction"));
+    reload->setShortcut(QKeySequence::Refresh);
+    reload->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QAction::triggered, this, &DeviceDashboard::reloadFamily);
+    addAction(reload);
     column->addStretch(1);
     m_sections = std::make_unique<SectionColumn>(column, m_page);
+}
+
+void DeviceDashboard::reloadFamily()
+{
+    // One reload at a time: a second press while one runs sends nothing.
+    if (m_reloading)
+        return;
+    m_reloading = true;
+    m_refresh->setEnabled(false);
+    QPointer<DeviceDashboard> self(this);
+    QCoro::connect(m_session.family().loadFamily(), this, [self] {
+        if (!self)
+            return;
+        self->m_reloading = false;
+        if (self->m_refresh)
+            self->m_refresh->setEnabled(true);
+    });
 }
 
 bool DeviceDashboard::shows(const FamilyChange &what) const

@@ -264,7 +264,7 @@ void DeviceRail::setupContent()
     m_navEntries.clear();
     layOutNavigation();
     column->addSpacing(10);
-    auto *heading = new QLabel(s.deviceDevicesTitle(), body());
+    auto *heading = new QLabel(s.deviceChildrenAndDevices(), body());
     setStyleRole(heading, QStringLiteral("muted semibold"));
     column->addWidget(heading);
     m_children = new QWidget(body());

@@ -24,6 +24,7 @@
 #include "app/kit/screen.h"
 #include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/lookup_catalogue.h"
 #include "app/l10n/live_session_text.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
@@ -38,6 +39,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,6 +366,54 @@ private Q_SLOTS:
         lan->trigger();
         QTRY_COMPARE(f->store->state().selectedDeviceId, std::optional<QString>(QStringLiteral("dev-phone")));
         menu->close();
+        f->root->resize(1200, 1800);
+        QTRY_VERIFY(shown(QStringLiteral("homeWide")));
+    }
+
+    // At a 960-wide window and in the narrow layout, in English and German,
+    // the status card's buttons, its presence pill, the update card's
+    // button and the lock-all button lie wholly inside the page: rows wrap
+    // rather than cut a button off.
+    void buttonRowsWrapAtNarrowWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        for (const int width : {960, 760})
+            for (const char *language : {"en", "de"})
+                QTest::addRow("%d, %s", width, language) << width << language;
+    }
+    void buttonRowsWrapAtNarrowWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        publishCatalogue(lookupCatalogue(language));
+        f->root->resize(width, 1800);
+        select(QStringLiteral("dev-pc"));
+        QTRY_VERIFY(shown(QStringLiteral("statusCard.powerOff")));
+        QTRY_VERIFY(shown(QStringLiteral("childUpdate.button")));
+        auto *dashboard = home->findChild<DeviceDashboard *>();
+        QWidget *viewport = dashboard->findChild<QWidget *>(QStringLiteral("deviceDashboard.scroll"));
+        QVERIFY(viewport);
+        QTest::qWait(50); // the layout's pass after the resize
+        const QRect visible(QPoint(0, 0), viewport->size());
+        QStringList names{"statusCard.presence.pill", "childUpdate.button", "lockAll.button"};
+        for (QWidget *w : shown(QStringLiteral("statusCard.actions"))->findChildren<QPushButton *>())
+            names << w->objectName();
+        QVERIFY(names.contains(QStringLiteral("statusCard.powerOff")));
+        for (const QString &name : std::as_const(names)) {
+            QWidget *w = shown_in(dashboard, name);
+            QVERIFY2(w, qPrintable(name));
+            const QRect at(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            QVERIFY2(visible.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6 wide")
+                                                          .arg(name).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                          .arg(visible.width())));
+        }
+        // The power button's label is whole on its lines.
+        auto *label = qobject_cast<QLabel *>(shown_in(dashboard, QStringLiteral("statusCard.powerOff.label")));
+        QVERIFY(label);
+        QVERIFY(label->width() >= label->minimumSizeHint().width());
+        f->shoot(QStringLiteral("status-card-%1-%2").arg(width).arg(language));
+        publishCatalogue(lookupCatalogue(u"en"));
         f->root->resize(1200, 1800);
         QTRY_VERIFY(shown(QStringLiteral("homeWide")));
     }
