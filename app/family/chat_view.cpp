@@ -31,7 +31,9 @@ QString footText(const QModelIndex &index, const QString &failedNote)
 
 bool showsSender(const QModelIndex &index)
 {
-    return !index.data(ChatEntriesModel::OwnRole).toBool() && !index.data(ChatEntriesModel::SenderRole).toString().isEmpty();
+    const bool own = index.data(ChatEntriesModel::OwnRole).toBool();
+    return (!own || index.data(ChatEntriesModel::OwnSenderRole).toBool())
+           && !index.data(ChatEntriesModel::SenderRole).toString().isEmpty();
 }
 
 } // namespace

@@ -106,7 +106,6 @@ void CallSessionPlayer::sendCandidate(const QJsonObject &ice)
 void CallSessionPlayer::ring(const QString &deviceId, const QString &id, const std::optional<QJsonValue> &at,
                              const std::optional<bool> &video)
 {
-    m_ringDevices.insert(id, deviceId);
     QJsonObject f{{"t", "dial"}, {"op", "ring"}, {"id", id}, {"deviceId", deviceId}};
     if (at)
         f.insert(QStringLiteral("at"), *at);
@@ -117,6 +116,6 @@ void CallSessionPlayer::ring(const QString &deviceId, const QString &id, const s
 
 void CallSessionPlayer::endRing(const QString &id)
 {
-    // The service names the device: the app's dispatch drops dial frames without one.
-    push({{"t", "dial"}, {"op", "end"}, {"id", id}, {"deviceId", m_ringDevices.value(id)}});
+    // The service names only the ring that ended.
+    push({{"t", "dial"}, {"op", "end"}, {"id", id}});
 }

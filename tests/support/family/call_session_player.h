@@ -75,6 +75,5 @@ private:
     int m_next = 1;
     QString m_sid;
     QString m_deviceId;
-    QHash<QString, QString> m_ringDevices;
     QList<QJsonObject> m_starts, m_signals, m_ends, m_declines, m_frames;
 };
