@@ -415,8 +415,23 @@ private Q_SLOTS:
         }
         open(true, QStringLiteral("gc-12"));
         QTRY_COMPARE(phase(), named(GroupCallPhase::live));
+        // The moving white ball of each child's test picture is seen, not
+        // only frames decoded from a missing reference.
+        const auto ballIn = [this](const QString &id) {
+            const GroupCallPeer *p = call() ? call()->peer(id) : nullptr;
+            if (!p || !p->renderer || !pictureIn(id))
+                return false;
+            const QImage frame = p->renderer->frame().convertToFormat(QImage::Format_RGB32);
+            int white = 0;
+            for (int y = 0; y < frame.height(); y += 2) {
+                const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+                for (int x = 0; x < frame.width(); x += 2)
+                    white += qRed(line[x]) > 220 && qGreen(line[x]) > 220 && qBlue(line[x]) > 220;
+            }
+            return white > 50;
+        };
         for (const QString &id : ids)
-            QTRY_VERIFY2_WITH_TIMEOUT(pictureIn(id), qPrintable(id + QStringLiteral(" stays black")), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(ballIn(id), qPrintable(id + QStringLiteral(" shows no picture")), 20000);
         f->shoot(QStringLiteral("group-call-three-children"));
         closeAndCheckReleased();
     }
