@@ -16,6 +16,7 @@
 #include "tools/standin/demo_usage.h"
 #include "tools/standin/demo_screenshots.h"
 #include "tests/support/family/screenshot_player.h"
+#include "tools/standin/ring_schedule.h"
 #include "tools/standin/standin_calls.h"
 #include "tools/standin/standin_group_calls.h"
 #include "tests/support/family/family_tls_fixture.h"
@@ -219,9 +220,13 @@ int main(int argc, char **argv)
     LocationDays days(service, players.locations);
     const int ringEveryMs = qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                 ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000;
-    StandinCalls calls(service, ringEveryMs);
+    StandinCalls calls(service);
     StandinLive live(service);
-    StandinGroupCalls groupCalls(service, ringEveryMs);
+    StandinGroupCalls groupCalls(service);
+    // Lan's phone and Minh's group call take turns, one interval apart.
+    RingSchedule rings(ringEveryMs, {{[&calls] { calls.ring(); }, [&calls] { return calls.busy(); }},
+                                     {[&groupCalls] { groupCalls.ring(); }, [&groupCalls] { return groupCalls.busy(); }}});
+    QObject::connect(&service.realtime(), &FamilyRealtimeDouble::socketConnected, &rings, &RingSchedule::appConnected);
     FamilyChats chats(service, players.chats);
 
     // Test tiles on a port of their own: the one of the last run when it is
