@@ -55,6 +55,24 @@ StandinCalls::StandinCalls(FamilyServiceDouble &service, QObject *parent)
 
 StandinCalls::~StandinCalls() = default;
 
+void StandinCalls::setReachable(std::function<bool(const QString &deviceId)> reachable)
+{
+    m_reachable = reachable;
+    m_player->setReachable(std::move(reachable));
+}
+
+void StandinCalls::endIfUnreachable()
+{
+    if (!m_inCall || !m_reachable || m_reachable(m_player->deviceId()))
+        return;
+    std::printf("tlm_standin: %s went off during the call\n", qPrintable(m_player->deviceId()));
+    std::fflush(stdout);
+    m_player->endFromChild(QStringLiteral("device"));
+    if (m_child)
+        m_child->close();
+    m_inCall = false;
+}
+
 void StandinCalls::ring()
 {
     const QString id = QStringLiteral("standin-ring-%1").arg(++m_rings);

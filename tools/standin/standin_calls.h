@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class CallChild;
@@ -25,6 +26,10 @@ public:
 
     // Lan's phone rings the parent; the child gives up after 45 s.
     void ring();
+    // Calls to a device it does not take are refused (409).
+    void setReachable(std::function<bool(const QString &deviceId)> reachable);
+    // Ends the call from the child's side when its device went off or offline.
+    void endIfUnreachable();
     // The parent is in a call with a child, or a ring still rings.
     bool busy() const { return m_inCall || m_ringing.isValid(); }
 
@@ -37,5 +42,6 @@ private:
     QTimer m_ringEnd;
     QElapsedTimer m_ringing;
     bool m_inCall = false;
+    std::function<bool(const QString &)> m_reachable;
     int m_rings = 0;
 };

@@ -11,6 +11,8 @@ class StandinLive {
 public:
     explicit StandinLive(FamilyServiceDouble &service);
 
+    LiveSessionPlayer &player() { return m_player; }
+
 private:
     webrtc::MediaEngine m_engine;
     LiveSessionPlayer m_player;

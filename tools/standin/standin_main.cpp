@@ -24,6 +24,7 @@
 #include "tests/support/map/tile_server_double.h"
 #include "tests/support/oauth/oauth_double.h"
 #include "tests/support/position/nmea_feed.h"
+#include "tools/standin/device_reach.h"
 #include "tools/standin/family_chats.h"
 #include "tools/standin/family_life.h"
 #include "tools/standin/location_days.h"
@@ -208,9 +209,10 @@ int main(int argc, char **argv)
     if (!service.listen(options->port))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
     FamilyServicePlayers players(service);
-    players.devices.setFollowSchedules(true);
+    players.devices.setFollowSchedules(options->followSchedules);
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
+    life.setFollowSchedules(options->followSchedules);
     playRulesFamily(service, players.devices);
     UsagePlayer usage(service);
     seedDemoUsage(service, usage);
@@ -223,9 +225,22 @@ int main(int argc, char **argv)
     StandinCalls calls(service);
     StandinLive live(service);
     StandinGroupCalls groupCalls(service);
-    // Lan's phone and Minh's group call take turns, one interval apart.
-    RingSchedule rings(ringEveryMs, {{[&calls] { calls.ring(); }, [&calls] { return calls.busy(); }},
-                                     {[&groupCalls] { groupCalls.ring(); }, [&groupCalls] { return groupCalls.busy(); }}});
+    // A device that is off, asleep or offline refuses what it cannot take,
+    // and ends what it can no longer carry.
+    const auto takes = [&service](const QString &deviceId, const QString &kind) {
+        return deviceTakesSession(service.state().device(deviceId), kind);
+    };
+    live.player().setReachable(takes);
+    calls.setReachable([takes](const QString &deviceId) { return takes(deviceId, QStringLiteral("call")); });
+    QTimer reachTimer;
+    QObject::connect(&reachTimer, &QTimer::timeout, [&live, &calls] {
+        live.player().endUnreachableSessions();
+        calls.endIfUnreachable();
+    });
+    reachTimer.start(500);
+    // Minh's group call and Lan's phone take turns, one interval apart.
+    RingSchedule rings(ringEveryMs, {{[&groupCalls] { groupCalls.ring(); }, [&groupCalls] { return groupCalls.busy(); }},
+                                     {[&calls] { calls.ring(); }, [&calls] { return calls.busy(); }}});
     QObject::connect(&service.realtime(), &FamilyRealtimeDouble::socketConnected, &rings, &RingSchedule::appConnected);
     FamilyChats chats(service, players.chats);
 
