@@ -7,7 +7,7 @@
 // account (one password for the life of the folder, its accounts kept in
 // <state-dir>/identity) and a double of Google's OAuth
 // endpoints, so both sign-in ways work without the real services. It also
-// serves labelled test tiles (tests/support/map) for the family's own map
+// serves map-like tiles (tests/support/map) for the family's own map
 // template and the four built-in ones, so the map works without internet.
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_service_players.h"
