@@ -223,7 +223,7 @@ int main(int argc, char **argv)
     const int ringEveryMs = qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                 ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000;
     StandinCalls calls(service);
-    StandinLive live(service);
+    StandinLive live(service, QDir(dir).filePath(QStringLiteral("files")));
     StandinGroupCalls groupCalls(service);
     // A device that is off, asleep or offline refuses what it cannot take,
     // and ends what it can no longer carry.
