@@ -587,6 +587,30 @@ private Q_SLOTS:
         QVERIFY(!joined.value->toObject().value("token").toString().isEmpty());
     }
 
+    // The week chart's today and the status card's "used" come from one
+    // count: today's report holds the status's minutes, and no hour after now.
+    void todaysReportAgreesWithTheStatus()
+    {
+        QVERIFY(restartStandin(kQuiet + QStringList{"--usage-interval-ms", "100"}));
+        QVERIFY(openStore());
+        QVERIFY(!savePolicy(kPc, {{"lockedNow", false}, {"dailyLimitMin", 600}}).failed);
+        const int before = held(kPc)->status.todayMin.value_or(0);
+        QVERIFY(heldStatusBecomes(kPc, [&](const DeviceStatus &s) { return s.todayMin >= before + 2; }));
+        // Locked, the count stands still while the report catches up.
+        QVERIFY(!savePolicy(kPc, {{"lockedNow", true}}).failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.locked; }));
+        const auto report = [&]() -> QJsonObject {
+            const Outcome days = call("GET", QStringLiteral("/v1/devices/%1/usage?from=%2&to=%2").arg(kPc, today()));
+            return days.value ? days.value->toArray().first().toObject() : QJsonObject{};
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            return report().value("totalMin").toInt() == held(kPc)->status.todayMin.value_or(-1);
+        }, 5000));
+        const QJsonArray hours = report().value("hourMin").toArray();
+        for (int h = QTime::currentTime().hour() + 1; h < hours.size(); ++h)
+            QCOMPARE(hours.at(h).toInt(), 0);
+    }
+
     void theFamilyLives()
     {
         QVERIFY(restartStandin(kQuiet + QStringList{"--usage-interval-ms", "100", "--battery-interval-ms", "100"}));

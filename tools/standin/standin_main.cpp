@@ -13,6 +13,7 @@
 #include "tests/support/family/family_service_players.h"
 #include "tools/standin/rules_family.h"
 #include "tests/support/family/usage_player.h"
+#include "tests/support/family/status_under_policy.h"
 #include "tools/standin/demo_usage.h"
 #include "tools/standin/demo_screenshots.h"
 #include "tests/support/family/screenshot_player.h"
@@ -232,17 +233,42 @@ int main(int argc, char **argv)
     };
     live.player().setReachable(takes);
     calls.setReachable([takes](const QString &deviceId) { return takes(deviceId, QStringLiteral("call")); });
-    QTimer reachTimer;
-    QObject::connect(&reachTimer, &QTimer::timeout, [&live, &calls] {
-        live.player().endUnreachableSessions();
-        calls.endIfUnreachable();
-    });
-    reachTimer.start(500);
     // Minh's group call and Lan's phone take turns, one interval apart.
     RingSchedule rings(ringEveryMs, {{[&groupCalls] { groupCalls.ring(); }, [&groupCalls] { return groupCalls.busy(); }},
                                      {[&calls] { calls.ring(); }, [&calls] { return calls.busy(); }}});
     QObject::connect(&service.realtime(), &FamilyRealtimeDouble::socketConnected, &rings, &RingSchedule::appConnected);
     FamilyChats chats(service, players.chats);
+    // The owner is the demo parent who signs in.
+    chats.setOwnerEmail(DemoParent().email);
+    // Link codes last the 15 minutes the app's texts promise.
+    players.pairing.setValiditySeconds(15 * 60);
+    // Each device's status as its policy makes it now (a limit gives the
+    // time left), at the start and after any change that left it out (a
+    // TV's power command), so the status lines do not jump.
+    const auto statusesUnderPolicy = [&service, follow = options->followSchedules](bool push) {
+        for (const QJsonValue &value : service.state().devices()) {
+            QJsonObject device = value.toObject();
+            const QJsonObject status = device.value(QLatin1String("status")).toObject();
+            const QJsonObject ruled = statusUnderPolicy(device.value(QLatin1String("policy")).toObject(), status,
+                                                        QDateTime::currentDateTime(), follow);
+            if (ruled == status)
+                continue;
+            device.insert(QStringLiteral("status"), ruled);
+            service.state().setDevice(device);
+            if (push)
+                service.realtime().push(QJsonObject{{"t", "status"}, {"deviceId", device.value(QLatin1String("id"))}, {"status", ruled}});
+        }
+    };
+    statusesUnderPolicy(false);
+    QTimer reachTimer;
+    QObject::connect(&reachTimer, &QTimer::timeout, [&live, &calls, &service, &usage, &statusesUnderPolicy] {
+        statusesUnderPolicy(true);
+        live.player().endUnreachableSessions();
+        calls.endIfUnreachable();
+        // Today's report follows the minutes the PC's status counts.
+        reportPcToday(service, usage);
+    });
+    reachTimer.start(500);
 
     // Test tiles on a port of their own: the one of the last run when it is
     // free, so the family stays as it was and the app's tile cache still
