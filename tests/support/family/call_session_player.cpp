@@ -44,8 +44,10 @@ void CallSessionPlayer::onFrame(const QString &text)
     if (op == QLatin1String("start") && f.value(QStringLiteral("kind")) == QLatin1String("call")) {
         m_starts << f;
         m_deviceId = f.value(QStringLiteral("deviceId")).toString();
-        if (m_error) {
-            push({{"t", "rc"}, {"op", "error"}, {"deviceId", m_deviceId}, {"kind", "call"}, {"code", *m_error}});
+        const bool unreachable = m_reachable && !m_reachable(m_deviceId);
+        if (m_error || unreachable) {
+            push({{"t", "rc"}, {"op", "error"}, {"deviceId", m_deviceId}, {"kind", "call"},
+                  {"code", unreachable ? QJsonValue(409) : *m_error}});
             return;
         }
         m_sid = QStringLiteral("sid-%1").arg(m_next++);
