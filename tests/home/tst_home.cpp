@@ -1,3 +1,4 @@
+#include "app/devices/device_rail.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/language_sync.h"
 #include "app/l10n/lookup_catalogue.h"
@@ -120,6 +121,8 @@ private Q_SLOTS:
         if (const QString language = qEnvironmentVariable("TLM_SCREENSHOT_LANG"); !language.isEmpty())
             publishCatalogue(lookupCatalogue(language));
         QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
+        // The wide layout's rail, as the app registers it.
+        registerDeviceRail();
     }
 
     void init()
@@ -314,22 +317,21 @@ private Q_SLOTS:
         setHomeDestination(QStringLiteral("groups"), nullptr);
     }
 
-    void rebuildsKeepTheBadgeAndTheSideAdd_data()
+    void rebuildsKeepTheBadge_data()
     {
         QTest::addColumn<QString>("change");
         QTest::newRow("language") << "language";
         QTest::newRow("palette") << "palette";
         QTest::newRow("narrow and wide again") << "width";
     }
-    void rebuildsKeepTheBadgeAndTheSideAdd()
+    void rebuildsKeepTheBadge()
     {
-        // The badge and the side add-device button belong to the body being
-        // built: a rebuild that made them inside the old one left them
-        // dangling, and the next pushed status wrote into freed labels.
+        // The badge belongs to the body being built: a rebuild that made it
+        // inside the old one left it dangling, and the next pushed status
+        // wrote into a freed label.
         QFETCH(QString, change);
         markHelpSeen();
         setHomeDestination(QStringLiteral("groups"), [](const HomeContext &) {});
-        setHomeDestination(QStringLiteral("add"), [](const HomeContext &) {});
         const QString language = currentLanguageCode();
         Shown s = show(1200);
         const QJsonObject message{{"id", 1}, {"groupId", "g1"}, {"text", "hi"}};
@@ -339,12 +341,7 @@ private Q_SLOTS:
             auto *badge = button ? button->findChild<QLabel *>(QStringLiteral("groupsBadge")) : nullptr;
             return badge && badge->isVisible() ? badge->text() : QString();
         };
-        auto sideAddShown = [&] {
-            auto *add = s.home->findChild<QAbstractButton *>(QStringLiteral("sideAddDevice"));
-            return add && add->isVisible();
-        };
         QTRY_COMPARE(shownBadge(), QStringLiteral("1"));
-        QVERIFY(sideAddShown());
         int remaining = 50;
         auto pushStatus = [&] {
             QJsonObject pc = fx->service->state().device(QStringLiteral("dev-pc-minh"));
@@ -370,26 +367,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!oldBody);
         QVERIFY(pushStatus());
         QCOMPARE(shownBadge(), QStringLiteral("1"));
-        QVERIFY(sideAddShown());
         publishCatalogue(lookupCatalogue(language));
         setHomeDestination(QStringLiteral("groups"), nullptr);
-        setHomeDestination(QStringLiteral("add"), nullptr);
     }
 
     void homeFollowsTheStore()
     {
         markHelpSeen();
         Shown s = show(1200);
-        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("device:dev-pc-minh")));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-pc-minh")));
         QJsonObject added = fx->service->state().device(QStringLiteral("dev-phone-lan"));
         added.insert(QStringLiteral("id"), QStringLiteral("dev-tablet-an"));
         added.insert(QStringLiteral("name"), QStringLiteral("An's tablet"));
         added.insert(QStringLiteral("childName"), QStringLiteral("An"));
         QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "device"}, {"device", added}})));
-        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an")));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-tablet-an")));
         added.insert(QStringLiteral("name"), QStringLiteral("An's new tablet"));
         QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "device"}, {"device", added}})));
-        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an"))->text().contains("An's new tablet"));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-tablet-an"))->toolTip().contains("An's new tablet"));
         QCOMPARE(fx->familyLoads(), 1); // no reload
         QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-wide-light")));
         applyAppTheme(Brightness::dark);
@@ -442,13 +437,22 @@ private Q_SLOTS:
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("overviewContent")));
         s.home->selectTab(2);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("shotsContent")));
-        QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("tab:2"))->property("kind").toString(), QStringLiteral("filled"));
+        // The rail's tab entries: how many, and which one is selected.
+        const auto railTabs = [&] {
+            QStringList names;
+            for (QWidget *w : s.home->findChildren<QWidget *>()) {
+                if (QRegularExpression(QStringLiteral("^rail\\.nav\\d+$")).match(w->objectName()).hasMatch())
+                    names << w->objectName() + (w->property("kind").toString().contains(u"selected") ? QStringLiteral("*") : QString());
+            }
+            names.sort();
+            return names;
+        };
+        QCOMPARE(railTabs(), (QStringList{"rail.nav0", "rail.nav1", "rail.nav2*", "rail.nav3"}));
         // An iPhone has no screenshots tab: the overview shows, highlighted.
-        QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-phone-lan")), Qt::LeftButton);
+        QTest::mouseClick(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-phone-lan")), Qt::LeftButton);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("overviewContent")));
-        QVERIFY(!s.home->findChild<QWidget *>(QStringLiteral("tab:2")));
-        QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("tab:0"))->property("kind").toString(), QStringLiteral("filled"));
-        QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-pc-minh")), Qt::LeftButton);
+        QTRY_COMPARE(railTabs(), (QStringList{"rail.nav0*", "rail.nav1", "rail.nav2"}));
+        QTest::mouseClick(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-pc-minh")), Qt::LeftButton);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("shotsContent")));
         // A member whose scope lacks screenshots sees why instead.
         editFamily(s.session->store(), [](FamilyState &f) { f.permissions = std::set<QString>{QStringLiteral("lock")}; });
@@ -467,8 +471,8 @@ private Q_SLOTS:
         QTest::newRow("owner, no devices") << "owner" << false << QStringList{"noDevicesAdd", "noDevicesJoin"} << QStringList{};
         QTest::newRow("full member, no devices") << "full" << false << QStringList{"noDevicesAdd"} << QStringList{"noDevicesJoin"};
         QTest::newRow("view member, no devices") << "view" << false << QStringList{} << QStringList{"noDevicesAdd", "noDevicesJoin"};
-        QTest::newRow("owner, side panel") << "owner" << true << QStringList{"sideAddDevice"} << QStringList{};
-        QTest::newRow("view member, side panel") << "view" << true << QStringList{} << QStringList{"sideAddDevice"};
+        QTest::newRow("owner, side panel") << "owner" << true << QStringList{"rail.addDevice"} << QStringList{};
+        QTest::newRow("view member, side panel") << "view" << true << QStringList{} << QStringList{"rail.addDevice"};
     }
     void addDeviceAndJoinFollowTheRole()
     {
