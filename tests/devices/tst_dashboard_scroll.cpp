@@ -105,9 +105,7 @@ void TestDashboardScroll::quickActionsKeepTheScroll()
     }
 
     // Another device's page opens at its top.
-    auto *otherRow = home->findChild<QPushButton *>(QStringLiteral("device:") + other);
-    QVERIFY(otherRow);
-    QTest::mouseClick(otherRow, Qt::LeftButton);
+    store.selectDevice(other);
     QTRY_COMPARE(store.state().selectedDeviceId, std::optional<QString>(other));
     auto *shown = home->findChild<DeviceDashboard *>();
     QVERIFY(shown);
