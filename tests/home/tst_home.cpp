@@ -97,7 +97,7 @@ private:
     Shown show(int width = 1200)
     {
         Shown s;
-        s.session = fx->makeSession();
+        s.session = fx->makeSession(1.0);
         if (!fx->connectSession(*s.session))
             qWarning("store did not connect");
         s.navigator = std::make_unique<Navigator>();
@@ -534,7 +534,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, message);
         fx->service->route("POST", "/v1/family/join", FamilyReply::error(status, message));
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         Navigator navigator;
         auto *screen = new JoinFamilyScreen(*session);
         navigator.push(screen);
@@ -555,7 +555,7 @@ private Q_SLOTS:
     void joinSucceedsAndCloses()
     {
         fx->service->route("POST", "/v1/family/join", FamilyReply::json(QJsonObject{{"ok", true}}));
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         Navigator navigator;
         navigator.push(new HowToUsePage);
         QPointer<JoinFamilyScreen> screen = new JoinFamilyScreen(*session);
