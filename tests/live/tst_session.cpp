@@ -134,6 +134,10 @@ private Q_SLOTS:
         const auto stun = peerConfiguration(std::nullopt).iceServers;
         QCOMPARE(stun.size(), 1);
         QCOMPARE(stun.first().urls, QStringList{QStringLiteral("stun:stun.l.google.com:19302")});
+        // The one STUN setting, shared with calls.
+        qputenv("TLM_STUN_HOST", "stun.example.org");
+        QCOMPARE(peerConfiguration(std::nullopt).iceServers.first().urls, QStringList{QStringLiteral("stun:stun.example.org:19302")});
+        qunsetenv("TLM_STUN_HOST");
         const QVariantList turn{QVariantMap{{"urls", "turn:127.0.0.1:3478"}, {"username", "u"}, {"credential", "c"}}};
         QCOMPARE(peerConfiguration(turn).iceServers.first().username, QStringLiteral("u"));
         QCOMPARE(liveDataChannelOptions(0).maxRetransmits, -1); // 0 is "not set"
@@ -194,10 +198,17 @@ private Q_SLOTS:
                                                              {"sdpMLineIndex", *c.sdpMLineIndex}}}});
             QVERIFY(fixture.push(f));
         }
+        // The end of the child's candidates: an empty candidate text.
+        QJsonObject end = rcFrame("signal", "s-cand");
+        end.insert("data", QJsonObject{{"ice", QJsonObject{{"candidate", ""}, {"sdpMid", "0"}, {"sdpMLineIndex", 0}}}});
+        QVERIFY(fixture.push(end));
+        QVERIFY(remote->peerConnection());
+        QVERIFY(!remote->peerConnection()->remoteCandidatesEnded()); // held until the answer
         QJsonObject a = rcFrame("signal", "s-cand");
         a.insert("data", QJsonObject{{"sdp", QJsonObject{{"type", "answer"}, {"sdp", answer->sdp}}}});
         QVERIFY(fixture.push(a));
         QVERIFY(waitForPhase(*remote, RcPhase::connected));
+        QVERIFY(remote->peerConnection()->remoteCandidatesEnded());
         remote->dispose();
     }
 

@@ -165,7 +165,7 @@ void ChildDevicePlayer::storePolicy(const QString &deviceId, const QJsonObject &
                 m_service.realtime().push(QJsonObject{{"t", "device"}, {"device", stored}});
         });
     }
-    pushStatusLater(deviceId, statusUnderPolicy(policy, status(deviceId), familyLocalNow(), m_followSchedules));
+    pushStatusLater(deviceId, statusUnderPolicy(policy, status(deviceId), QDateTime::currentDateTime(), m_followSchedules));
 }
 
 int ChildDevicePlayer::heldPolicyReplies() const

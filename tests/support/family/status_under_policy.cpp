@@ -1,6 +1,5 @@
 #include "tests/support/family/status_under_policy.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTime>
 
@@ -98,15 +97,4 @@ QJsonObject statusUnderPolicy(const QJsonObject &policy, QJsonObject status, con
     else
         status.remove(QStringLiteral("lockReason"));
     return status;
-}
-
-QDateTime familyLocalNow()
-{
-    static const QDateTime start = QDateTime::fromString(qEnvironmentVariable("TLM_FAMILY_CLOCK_START"), Qt::ISODate);
-    static QElapsedTimer since;
-    if (!start.isValid())
-        return QDateTime::currentDateTime();
-    if (!since.isValid())
-        since.start();
-    return start.addMSecs(since.elapsed());
 }

@@ -14,9 +14,3 @@ QJsonObject statusUnderPolicy(const QJsonObject &policy, QJsonObject status, con
 
 // Today's date as the policy's "bonusDate" holds it ("2026-12-31").
 QString policyDay(const QDateTime &now);
-
-// The local time the family's devices live by (their schedules and daily
-// limits): now; or, with TLM_FAMILY_CLOCK_START set to an ISO local date and
-// time, that time plus what has passed since it was first read, so a test
-// can run at a time of day without a lock schedule whenever it is run.
-QDateTime familyLocalNow();
