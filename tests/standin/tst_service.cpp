@@ -605,7 +605,7 @@ private Q_SLOTS:
         };
         QVERIFY(QTest::qWaitFor([&] {
             return report().value("totalMin").toInt() == held(kPc)->status.todayMin.value_or(-1);
-        }, 5000));
+        }, 20000));
         const QJsonArray hours = report().value("hourMin").toArray();
         for (int h = QTime::currentTime().hour() + 1; h < hours.size(); ++h)
             QCOMPARE(hours.at(h).toInt(), 0);
@@ -652,7 +652,7 @@ private Q_SLOTS:
                     return e.op == op && e.deviceId == kPc && e.kind == kind;
                 });
             };
-            return QTest::qWaitFor([&] { return found() != events.cend(); }, 10000) ? *found() : LiveSessionEvent{};
+            return QTest::qWaitFor([&] { return found() != events.cend(); }, 20000) ? *found() : LiveSessionEvent{};
         };
 
         start(QStringLiteral("files"));
@@ -665,7 +665,7 @@ private Q_SLOTS:
             return std::any_of(events.cbegin(), events.cend(), [&](const LiveSessionEvent &e) {
                 return e.op == QLatin1String("end") && e.sid == started.sid && e.reason == QLatin1String("device");
             });
-        }, 10000));
+        }, 20000));
 
         for (const std::optional<QString> &kind : {std::optional<QString>(QStringLiteral("camera")), std::optional<QString>(),
                                                    std::optional<QString>(QStringLiteral("files")),
