@@ -1,5 +1,7 @@
 #include "app/kit/root_application.h"
 
+#include "platform/window/title_bar_theme.h"
+
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/language_sync.h"
 #include "app/kit/language_choice.h"
@@ -124,6 +126,18 @@ void RootApplication::setBrightnessOverride(std::optional<Brightness> brightness
     applyBrightness();
 }
 
+void RootApplication::reloadFonts()
+{
+    applyAppTheme(m_brightness);
+    markSubtreeForRebuild(this);
+}
+
+void RootApplication::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setTitleBarDark(this, m_brightness == Brightness::dark);
+}
+
 void RootApplication::applyBrightness()
 {
     const Brightness brightness = m_brightnessOverride.value_or(m_colorScheme->brightness());
@@ -133,6 +147,7 @@ void RootApplication::applyBrightness()
     if (changed && isVisible())
         fadeOutSnapshot();
     applyAppTheme(brightness);
+    setTitleBarDark(this, brightness == Brightness::dark);
     // Screens draw their icons in theme colours: build them again.
     if (changed)
         markSubtreeForRebuild(this);
