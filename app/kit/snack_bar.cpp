@@ -22,6 +22,8 @@ public:
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 12, 16, 12);
         auto *label = new QLabel(text, this);
+        // A notice may quote a child's message or the service's words.
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("snackBarText"));
         label->setProperty("kind", "snackBarText");
         label->setWordWrap(true);
