@@ -7,6 +7,7 @@
 #include "app/kit/language_choice.h"
 #include "app/kit/language_setting.h"
 #include "app/kit/navigator.h"
+#include "app/kit/plain_labels.h"
 #include "app/kit/screen.h"
 #include "app/kit/screen_texts.h"
 #include "app/kit/system_color_scheme.h"
@@ -59,6 +60,7 @@ RootApplication::RootApplication(std::function<Screen *()> firstScreen, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
     setRootNavigator(m_navigator);
+    showLabelsAsPlainText(this);
 
     QStringList tableLanguages = textTables::shared().languages();
     tableLanguages.sort();
