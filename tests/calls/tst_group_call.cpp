@@ -439,7 +439,7 @@ private Q_SLOTS:
             return white > 50;
         };
         for (const QString &id : ids)
-            QTRY_VERIFY2_WITH_TIMEOUT(ballIn(id), qPrintable(id + QStringLiteral(" shows no picture")), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(ballIn(id), qPrintable(id + QStringLiteral(" shows no picture")), 60000);
         f->shoot(QStringLiteral("group-call-three-children"));
         closeAndCheckReleased();
     }

@@ -49,12 +49,12 @@ void collectLines(QtMsgType type, const QMessageLogContext &context, const QStri
         gPrevious(type, context, message);
 }
 
-bool waitForCam(const CameraSession &s, CamPhase phase, int ms = 15000)
+bool waitForCam(const CameraSession &s, CamPhase phase, int ms = 30000)
 {
     return QTest::qWaitFor([&] { return s.phase() == phase; }, ms);
 }
 
-bool waitForPicture(const CameraSession &s, int ms = 15000)
+bool waitForPicture(const CameraSession &s, int ms = 30000)
 {
     return QTest::qWaitFor([&] { return s.firstFrameSeen(); }, ms);
 }

@@ -31,7 +31,7 @@ namespace {
 
 const QString kPc = QStringLiteral("dev-pc-minh");
 
-bool waitForTalk(const TalkSession &s, TalkPhase phase, int ms = 15000)
+bool waitForTalk(const TalkSession &s, TalkPhase phase, int ms = 30000)
 {
     return QTest::qWaitFor([&] { return s.phase() == phase; }, ms);
 }

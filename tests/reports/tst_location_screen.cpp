@@ -375,7 +375,7 @@ private Q_SLOTS:
     {
         openScreen(kPhone);
         QTRY_COMPARE(dayPage(), 3);
-        player->setHistoryDelayMs(600);
+        player->setHistoryDelayMs(4000); // longer than the next click takes, even on a busy machine
         shownAs<QAbstractButton>("locationDay1")->click();
         QTest::qWait(100);
         player->setHistoryDelayMs(0);
