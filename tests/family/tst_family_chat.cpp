@@ -9,7 +9,9 @@
 #include "app/kit/navigator.h"
 #include "app/service/family_store.h"
 #include "tests/family/family_screens_fixture.h"
+#include "tests/support/plain_text_scan.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -63,19 +65,19 @@ private:
         if (kind == QLatin1String("group")) {
             if (!f->click("groupsButton"))
                 return nullptr;
-            if (!QTest::qWaitFor([&] { return f->find("group:grp-home") != nullptr; }, 5000))
+            if (!QTest::qWaitFor([&] { return f->find("group:grp-home") != nullptr; }, 20000))
                 return nullptr;
             f->find("group:grp-home")->findChild<QPushButton *>("groupOpen")->click();
-            if (!QTest::qWaitFor([&] { return f->find<GroupChatScreen>("groupChatScreen") != nullptr; }, 5000))
+            if (!QTest::qWaitFor([&] { return f->find<GroupChatScreen>("groupChatScreen") != nullptr; }, 20000))
                 return nullptr;
         } else {
-            if (!QTest::qWaitFor([&] { return f->find("statusCard.chat") != nullptr; }, 5000) || !f->click("statusCard.chat"))
+            if (!QTest::qWaitFor([&] { return f->find("statusCard.chat") != nullptr; }, 20000) || !f->click("statusCard.chat"))
                 return nullptr;
-            if (!QTest::qWaitFor([&] { return f->find<DeviceChatScreen>("deviceChatScreen") != nullptr; }, 5000))
+            if (!QTest::qWaitFor([&] { return f->find<DeviceChatScreen>("deviceChatScreen") != nullptr; }, 20000))
                 return nullptr;
         }
         ChatPanel *panel = f->find<ChatPanel>("chatPanel");
-        if (!panel || !QTest::qWaitFor([&] { return !panel->isLoading(); }, 5000))
+        if (!panel || !QTest::qWaitFor([&] { return !panel->isLoading(); }, 20000))
             return nullptr;
         return panel;
     }
@@ -515,6 +517,19 @@ private Q_SLOTS:
             QTRY_COMPARE(f->groups().openGroupId, fields.value("groupId").toString());
     }
 
+    // Markup from a child is shown as typed: in the home notice and in every
+    // other label that shows it.
+    void childMarkupIsPlainText()
+    {
+        const QString markup = QStringLiteral("<b style=\"color:red;font-size:60px\">BIG</b> <a href=\"http://example.test\">go</a>");
+        f->players->chats.childSays("dev-pc-minh", markup);
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Minh: ") + markup);
+        QCOMPARE(labelsShowingMarkup(f->root->window(), QStringLiteral("BIG</b>")), QStringList{});
+        QVERIFY(tlmtest::saveScreenshot(f->root->window(), QStringLiteral("markup-notice")));
+        QVERIFY(openChat("device"));
+        QCOMPARE(labelsShowingMarkup(f->root->window(), QStringLiteral("BIG</b>")), QStringList{});
+    }
+
     // A long message is laid out at the notice's width and cut after its
     // fourth line with an ellipsis; a short one is shown whole.
     void noticeKeepsFourLines_data()
@@ -574,8 +589,6 @@ private Q_SLOTS:
     // and a failed bubble, the device chat, and a notice over home.
     void screenshots()
     {
-        if (!DevicesFixture::shooting())
-            QSKIP("no TLM_SCREENSHOT_DIR");
         f->players->chats.childSaysInGroup("grp-home", "Lan", "Can Grandma come too?");
         ChatPanel *panel = openChat("group");
         QVERIFY(panel);

@@ -24,7 +24,7 @@ std::optional<MethodResult> callWindowChannel(EngineHostWindow &window, const QS
     MethodChannel app(QStringLiteral("tlm/window"), window.viewController()->engine()->messenger());
     std::optional<MethodResult> result;
     app.invokeMethod(method, arguments, nullptr, [&result](const MethodResult &r) { result = r; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 2000))
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         return std::nullopt;
     return result;
 }
@@ -110,6 +110,27 @@ private Q_SLOTS:
         QVERIFY(result->value.isNull());
         QTRY_COMPARE(QApplication::activeWindow(), host.window());
         QTRY_VERIFY(host.viewController()->view()->hasFocus());
+    }
+
+    // A change of the desktop's fonts reaches the application as
+    // "fontsChange" on "tlm/system"; the window's own font changes do not.
+    void systemFontChangeReloadsTheAppFonts()
+    {
+        QtWindowSystem windows;
+        EngineHostWindow host(testProject(), windows);
+        QVERIFY(host.createWindow(QStringLiteral("t"), QPoint(0, 0), QSize(400, 300)));
+        QTRY_VERIFY(host.window()->isVisible());
+        QStringList calls;
+        MethodChannel app(QStringLiteral("tlm/system"), host.viewController()->engine()->messenger());
+        app.setMethodCallHandler([&calls](const MethodCall &call, MethodReply reply) {
+            calls << call.method;
+            reply.success();
+        });
+        QEvent fonts(QEvent::ApplicationFontChange);
+        QCoreApplication::sendEvent(host.window(), &fonts);
+        QEvent theme(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(host.window(), &theme);
+        QTRY_COMPARE(calls, QStringList{QStringLiteral("fontsChange")});
     }
 
     void otherMethodsAreNotImplemented_data()

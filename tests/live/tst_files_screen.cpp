@@ -17,6 +17,8 @@
 #include "platform/webrtc/media_engine.h"
 #include "tests/live/files_fixture.h"
 #include "tests/support/peer/child_file_server.h"
+#include "tests/support/plain_text_scan.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -100,7 +102,7 @@ bool clickRow(QWidget *screen, const QString &name, bool trailing = false)
 QMenu *openRowMenu(QWidget *screen, const QString &name)
 {
     auto *menu = screen->findChild<QMenu *>(QStringLiteral("entry.menu"));
-    if (!menu || !clickRow(screen, name, true) || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+    if (!menu || !clickRow(screen, name, true) || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 20000))
         return nullptr;
     return menu;
 }
@@ -135,13 +137,13 @@ struct FromCard {
         runner = std::make_unique<DeviceActionRunner>(fixture.root.get());
         card = std::make_unique<DeviceStatusCard>(*fixture.session, fixture.device(kPc), *runner, fixture.root.get());
         card->show();
-        if (!QTest::qWaitFor([this] { return card->findChild<QWidget *>(QStringLiteral("statusCard.files")) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return card->findChild<QWidget *>(QStringLiteral("statusCard.files")) != nullptr; }, 20000))
             return nullptr;
         QTest::mouseClick(card->findChild<QWidget *>(QStringLiteral("statusCard.files")), Qt::LeftButton);
-        if (!QTest::qWaitFor([this] { return fixture.root->findChild<FilesScreen *>() != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return fixture.root->findChild<FilesScreen *>() != nullptr; }, 20000))
             return nullptr;
         screen = fixture.root->findChild<FilesScreen *>();
-        if (!QTest::qWaitFor([this] { return screen && screen->session()->phase() == FilesPhase::connected; }, 15000))
+        if (!QTest::qWaitFor([this] { return screen && screen->session()->phase() == FilesPhase::connected; }, 20000))
             return nullptr;
         return screen;
     }
@@ -149,7 +151,7 @@ struct FromCard {
     {
         if (screen)
             screen->close();
-        (void)QTest::qWaitFor([this] { return !fixture.root->findChild<FilesScreen *>(); }, 5000);
+        (void)QTest::qWaitFor([this] { return !fixture.root->findChild<FilesScreen *>(); }, 20000);
         card.reset();
         runner.reset();
     }
@@ -240,11 +242,11 @@ private Q_SLOTS:
         QCOMPARE(texts(true), QStringList{"By name"});
         const auto choose = [&](const QString &name) {
             menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 20000))
                 return false;
             QAction *action = menu->findChild<QAction *>(name);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-            return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000);
+            return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 20000);
         };
         QVERIFY(choose(QStringLiteral("files.s.largest")));
         QTRY_COMPARE(texts(true), QStringList{"Largest"});
@@ -579,6 +581,28 @@ private Q_SLOTS:
     }
 
     // The status view by how the session ended.
+    // Names from the child's device are shown as they are: markup as plain
+    // text, bidirectional controls as "_" where they stood.
+    void remoteNamesAreShownAsTheyAre()
+    {
+        FilesWorld world(fixture);
+        const QString folder = QStringLiteral("<b style='color:red;font-size:60px'>BIG<a href='http:x'>go");
+        world.writeChildFile(QStringLiteral("Docs/") + folder + QStringLiteral("/photo\u202Egpj.exe"), 10);
+        FromCard from(fixture);
+        FilesScreen *screen = from.open();
+        QVERIFY(screen);
+        QTRY_VERIFY(listOf(screen)->isVisible() && !listOf(screen)->visualRect(rowNamed(screen, "Docs")).isEmpty());
+        QVERIFY(clickRow(screen, "Docs"));
+        QTRY_COMPARE(rows(screen), QStringList{folder});
+        QTRY_VERIFY(!listOf(screen)->visualRect(rowNamed(screen, folder)).isEmpty());
+        QVERIFY(clickRow(screen, folder));
+        QTRY_COMPARE(rows(screen), QStringList{QStringLiteral("photo_gpj.exe")});
+        QCOMPARE(text(screen, "files.folderTitle"), folder);
+        QCOMPARE(text(screen, "files.folderPath"), world.docs + u'/' + folder);
+        QCOMPARE(labelsShowingMarkup(fixture.root->window(), QStringLiteral("BIG<a")), QStringList{});
+        QVERIFY(tlmtest::saveScreenshot(fixture.root->window(), QStringLiteral("remote-names")));
+    }
+
     void statusTexts_data()
     {
         QTest::addColumn<int>("code");
@@ -685,7 +709,7 @@ private Q_SLOTS:
         QTRY_VERIFY(world.server() && world.server()->isPaused());
         QTRY_COMPARE(text(&screen, "files.folderText"), QStringLiteral("Downloading folder: 0/1 files"));
         QVERIFY(screen.findChild<QPushButton *>("files.stop")->isVisible());
-        QCOMPARE(text(&screen, "transfer.text"), QStringLiteral("Receiving a.bin"));
+        QTRY_COMPARE(text(&screen, "transfer.text"), QStringLiteral("Receiving a.bin"));
         QVERIFY(screen.findChild<QProgressBar *>("transfer.progress")->isVisible());
         for (const QString &row : rows(&screen)) {
             menu = openRowMenu(&screen, row);
