@@ -37,6 +37,13 @@ HomeOpener homeDestination(const QString &key)
     return registry().value(key);
 }
 
+QStringList homeDestinationKeys()
+{
+    QStringList keys = registry().keys();
+    keys.sort();
+    return keys;
+}
+
 bool hasHomeDestination(const QString &key)
 {
     return registry().contains(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ using HomeOpener = std::function<void(const HomeContext &)>;
 void setHomeDestination(const QString &key, HomeOpener opener);
 HomeOpener homeDestination(const QString &key);
 bool hasHomeDestination(const QString &key);
+// The keys of every registered opener, sorted.
+QStringList homeDestinationKeys();
 
 // The version of a newer release of this program, when one is known: the
 // menu then offers its "update" entry. The self-update registers it.
