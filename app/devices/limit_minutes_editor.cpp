@@ -45,6 +45,7 @@ LimitMinutesEditor::LimitMinutesEditor(int minutes, std::function<void(int)> onC
         auto *chip = new QPushButton(limitMinutesText(preset), this);
         chip->setObjectName(QStringLiteral("limitMinutes.preset%1").arg(preset));
         chip->setCheckable(true);
+        setStyleRole(chip, QStringLiteral("chip"));
         connect(chip, &QPushButton::clicked, this, [this, preset] { change(preset); });
         chips->addWidget(chip);
     }
