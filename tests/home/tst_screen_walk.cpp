@@ -52,33 +52,6 @@ using namespace tlmtest;
 
 namespace {
 
-QString ago(qint64 seconds)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
-}
-
-QJsonObject macbook()
-{
-    QJsonObject mac = dashboardfamily::computer(QStringLiteral("dev-mac"));
-    mac.insert("name", "Minh's MacBook");
-    mac.insert("platform", "macos");
-    return mac;
-}
-
-QJsonObject samsungTv()
-{
-    return {
-        {"id", "dev-tv"},
-        {"name", "Living room TV"},
-        {"childName", "Lan"},
-        {"platform", "samsungTv"},
-        {"familyId", "fam-nguyen"},
-        {"policy", QJsonObject{{"dailyLimitMin", 60}, {"lockedNow", false}}},
-        {"status", QJsonObject{{"lastSeen", ago(120)}, {"locked", false}, {"power", "on"}, {"todayMin", 25},
-                               {"remainingMin", 35}, {"model", "QN55Q60C"}}},
-    };
-}
-
 // Where the walk goes: a device's dashboard, or a screen opened from it by
 // a named control or from the home screen by a registered key.
 struct Destination {
@@ -132,9 +105,11 @@ private:
     // What is on top now: an overlay's screen, else the top page.
     QWidget *topScreen() const
     {
-        for (ModalOverlay *overlay : f->root->findChildren<ModalOverlay *>()) {
-            if (overlay->isVisible())
-                return overlay->screen() ? static_cast<QWidget *>(overlay->screen()) : overlay;
+        // The newest shown overlay is the one on top.
+        const QList<ModalOverlay *> overlays = f->root->findChildren<ModalOverlay *>();
+        for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+            if ((*it)->isVisible())
+                return (*it)->screen() ? static_cast<QWidget *>((*it)->screen()) : *it;
         }
         return f->root->navigator()->top();
     }
@@ -227,6 +202,9 @@ private:
             visits.append(v);
             return;
         }
+        settle(screen);
+        // Inspected as painted: a grab runs the layouts a paint would run.
+        f->root->window()->grab();
         settle(screen);
         const QString key = d.name + QLatin1Char('@') + QString::number(width);
         WalkOptions options;
@@ -340,8 +318,8 @@ private Q_SLOTS:
         QVERIFY(f->isValid());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         ServiceFamilyState &state = f->service->state();
-        state.family.insert("devices", QJsonArray{dashboardfamily::computer(), macbook(), dashboardfamily::phone(),
-                                                  dashboardfamily::iphone(), samsungTv(),
+        state.family.insert("devices", QJsonArray{dashboardfamily::computer(), dashboardfamily::macbook(), dashboardfamily::phone(),
+                                                  dashboardfamily::iphone(), dashboardfamily::samsungTv(),
                                                   dashboardfamily::deviceWithIssues()});
         players = std::make_unique<FamilyServicePlayers>(*f->service);
         runTask(f->session->family().loadFamily());
