@@ -2,7 +2,7 @@
 
 #include "app/account/clock.h"
 #include "app/account/local_lock_state.h"
-#include "app/account/pin_check.h"
+#include "app/service/pin_check.h"
 
 #include <QObject>
 

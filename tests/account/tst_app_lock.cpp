@@ -231,7 +231,7 @@ private Q_SLOTS:
             QTRY_VERIFY(visible(app.root, QStringLiteral("forgotPinDialog")));
             click(app.root, QStringLiteral("confirmButton"));
             QTRY_VERIFY_WITH_TIMEOUT(m_fixture.family->state().pin.isNull(), 10000);
-            QVERIFY(!appLocalLock().state().hasPin());
+            QTRY_VERIFY(!appLocalLock().state().hasPin());
             QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(app.root, QStringLiteral("signInScreen")), 10000);
         }
         setDefaultIdentityClient(nullptr);
