@@ -7,7 +7,7 @@
 #include "app/family/group_editor_screen.h"
 #include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
-#include "app/kit/elided_label.h"
+#include "app/kit/elided_title_label.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/screen_texts.h"
 #include "app/service/api/service_api.h"
@@ -103,7 +103,7 @@ void GroupChatScreen::setupContent()
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_title = new ElidedLabel(bar);
+    m_title = new ElidedTitleLabel(bar);
     m_title->setObjectName(QStringLiteral("groupChatTitle"));
     m_title->setFont(currentTheme().topBarTitle);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

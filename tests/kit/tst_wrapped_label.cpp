@@ -2,7 +2,7 @@
 // QLabel does, and a change of what its height depends on is seen at once.
 // The labels that share their text measurements give QLabel's size hints
 // for every kind of text and setting.
-#include "app/kit/elided_label.h"
+#include "app/kit/elided_title_label.h"
 #include "app/kit/wrapped_label.h"
 
 #include <QHBoxLayout>
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QWidget window;
         auto *row = new QHBoxLayout(&window);
         const QString title = QStringLiteral("Whole family of the Nguyen household");
-        auto *label = new ElidedLabel(title, &window);
+        auto *label = new ElidedTitleLabel(title, &window);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label, 1);
         row->addWidget(new QLineEdit(&window));

@@ -6,11 +6,11 @@
 // with "…" when there is not, again at every width it is given. Its
 // preferred width is the whole text's; it can shrink to a few letters. The
 // whole text is its tool tip while it is cut.
-class ElidedLabel : public QLabel {
+class ElidedTitleLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ElidedLabel(QWidget *parent = nullptr);
-    explicit ElidedLabel(const QString &text, QWidget *parent = nullptr);
+    explicit ElidedTitleLabel(QWidget *parent = nullptr);
+    explicit ElidedTitleLabel(const QString &text, QWidget *parent = nullptr);
 
     void setFullText(const QString &text);
     const QString &fullText() const { return m_fullText; }

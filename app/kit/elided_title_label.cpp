@@ -1,10 +1,10 @@
-#include "app/kit/elided_label.h"
+#include "app/kit/elided_title_label.h"
 
 #include <QEvent>
 
-ElidedLabel::ElidedLabel(QWidget *parent) : ElidedLabel(QString(), parent) {}
+ElidedTitleLabel::ElidedTitleLabel(QWidget *parent) : ElidedTitleLabel(QString(), parent) {}
 
-ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent)
+ElidedTitleLabel::ElidedTitleLabel(const QString &text, QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -12,7 +12,7 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent)
     setFullText(text);
 }
 
-void ElidedLabel::setFullText(const QString &text)
+void ElidedTitleLabel::setFullText(const QString &text)
 {
     if (text == m_fullText && !text.isEmpty())
         return;
@@ -21,7 +21,7 @@ void ElidedLabel::setFullText(const QString &text)
     elide();
 }
 
-QSize ElidedLabel::sizeHint() const
+QSize ElidedTitleLabel::sizeHint() const
 {
     const QMargins m = contentsMargins();
     const int margin = 2 * this->margin();
@@ -29,19 +29,19 @@ QSize ElidedLabel::sizeHint() const
             fontMetrics().height() + m.top() + m.bottom() + margin};
 }
 
-QSize ElidedLabel::minimumSizeHint() const
+QSize ElidedTitleLabel::minimumSizeHint() const
 {
     const QSize full = sizeHint();
     return {std::min(full.width(), fontMetrics().horizontalAdvance(QStringLiteral("Ww…"))), full.height()};
 }
 
-void ElidedLabel::resizeEvent(QResizeEvent *event)
+void ElidedTitleLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
     elide();
 }
 
-void ElidedLabel::changeEvent(QEvent *event)
+void ElidedTitleLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
@@ -50,7 +50,7 @@ void ElidedLabel::changeEvent(QEvent *event)
     }
 }
 
-void ElidedLabel::elide()
+void ElidedTitleLabel::elide()
 {
     const QString shown = fontMetrics().elidedText(m_fullText, Qt::ElideRight, std::max(0, contentsRect().width() - 2 * margin()));
     if (text() != shown)
