@@ -14,6 +14,7 @@
 #include "app/service/signed_in_session.h"
 #include "app/service/detached_task.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/choice_row.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/navigator.h"
 #include "app/kit/section_header.h"
@@ -342,35 +343,28 @@ void AddDeviceScreen::buildTvCard(QVBoxLayout *column)
     card->setObjectName(QStringLiteral("tvCard"));
     card->setFrameShape(QFrame::StyledPanel);
     auto *cardColumn = new QVBoxLayout(card);
+    // A row's height follows its wrapped subtitle at the card's width.
     auto row = [&](const QString &name, const QString &title, const QString &subtitle) {
-        auto *button = new QPushButton(card);
+        ChoiceRow::Look look;
+        look.titleStyle = TextStyle::semibold;
+        auto *button = new ChoiceRow(title, subtitle, look, card);
         button->setObjectName(name);
-        button->setFlat(true);
-        auto *layout = new QVBoxLayout(button);
-        auto *t = new QLabel(title, button);
-        t->setFont(appFont(TextStyle::semibold, t->font()));
-        auto *s = new QLabel(subtitle, button);
-        s->setWordWrap(true);
-        setStyleRole(s, QStringLiteral("secondary"));
-        layout->addWidget(t);
-        layout->addWidget(s);
-        button->setMinimumHeight(layout->sizeHint().height());
         cardColumn->addWidget(button);
         return button;
     };
     if (tvShown) {
-        QPushButton *samsung = row(QStringLiteral("addSamsungRow"), tvScreenText(QStringLiteral("addSamsung")),
+        QAbstractButton *samsung = row(QStringLiteral("addSamsungRow"), tvScreenText(QStringLiteral("addSamsung")),
                                    tvScreenText(QStringLiteral("addSamsungSub")));
         samsung->setEnabled(!m_busy);
-        connect(samsung, &QPushButton::clicked, this, [this] { startSmartTvLinking(); });
+        connect(samsung, &QAbstractButton::clicked, this, [this] { startSmartTvLinking(); });
         auto *divider = new QFrame(card);
         divider->setFrameShape(QFrame::HLine);
         cardColumn->addWidget(divider);
     }
-    QPushButton *other = row(QStringLiteral("otherTvRow"),
+    QAbstractButton *other = row(QStringLiteral("otherTvRow"),
                              tvScreenText(tvShown ? QStringLiteral("otherTv") : QStringLiteral("guideTitle")),
                              tvScreenText(QStringLiteral("otherTvSub")));
-    connect(other, &QPushButton::clicked, this, [this, tvShown] {
+    connect(other, &QAbstractButton::clicked, this, [this, tvShown] {
         openAdaptiveScreen(new TvGuideScreen(tvShown ? QStringLiteral("lg") : QStringLiteral("samsung")), this);
     });
     column->addWidget(card);

@@ -188,6 +188,7 @@ RuleCard::RuleCard(const QString &name, const QString &icon, const QString &titl
     m_pill = pill;
     column->addLayout(top);
     m_title = new TextLabel(title, this);
+    m_title->setWordWrap(true);
     setStyleRole(m_title, QStringLiteral("bold"));
     column->addWidget(m_title);
     m_subtitle = new WrappedLabel(subtitle, this);

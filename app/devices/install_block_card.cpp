@@ -10,6 +10,7 @@
 #include "app/kit/access_rules.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/wrapped_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -93,7 +94,11 @@ void InstallBlockCard::setupContent()
     QFrame *card = dashboardCard(QStringLiteral("installBlock"), s.installsBlockTitle(), body());
     outer->addWidget(card);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    auto *toggle = new QCheckBox(android ? s.installsBlockAndroidDescription() : s.installsBlockDesktopDescription(), card);
+    // The long description wraps beside the switch (a check box's own text
+    // cannot wrap and was cut at the card's edge).
+    const QString description = android ? s.installsBlockAndroidDescription() : s.installsBlockDesktopDescription();
+    auto *toggle = new QCheckBox(card);
+    toggle->setAccessibleName(description);
     toggle->setObjectName(QStringLiteral("installBlock.switch"));
     toggle->setChecked(rules.block);
     if (rules.block)
@@ -104,7 +109,12 @@ void InstallBlockCard::setupContent()
                        }),
                        this, [] {});
     });
-    column->addWidget(toggle);
+    auto *toggleRow = new QHBoxLayout;
+    toggleRow->addWidget(toggle, 0, Qt::AlignTop);
+    auto *toggleText = new WrappedLabel(description, card);
+    toggleText->setObjectName(QStringLiteral("installBlock.description"));
+    toggleRow->addWidget(toggleText, 1);
+    column->addLayout(toggleRow);
     if (!rules.block)
         return;
     auto error = [&](const QString &name, const QString &text) {

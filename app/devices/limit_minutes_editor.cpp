@@ -2,6 +2,7 @@
 
 #include "app/kit/app_theme.h"
 #include "app/kit/duration_picker.h"
+#include "app/kit/flow_layout.h"
 #include "app/kit/shown_task.h"
 #include "app/devices/weekly_limits.h"
 #include "app/l10n/current_catalogue.h"
@@ -39,17 +40,19 @@ LimitMinutesEditor::LimitMinutesEditor(int minutes, std::function<void(int)> onC
     top->addWidget(value, 1);
     top->addWidget(plus);
     column->addLayout(top);
-    auto *chips = new QHBoxLayout;
-    chips->addStretch(1);
+    // The preset chips wrap onto more lines where a row has no room for
+    // them (long duration texts, narrow sheets).
+    auto *chipBox = new QWidget(this);
+    auto *chips = new FlowLayout(chipBox, 8);
     for (int preset : limitMinutesPresets()) {
-        auto *chip = new QPushButton(limitMinutesText(preset), this);
+        auto *chip = new QPushButton(limitMinutesText(preset), chipBox);
         chip->setObjectName(QStringLiteral("limitMinutes.preset%1").arg(preset));
         chip->setCheckable(true);
+        setStyleRole(chip, QStringLiteral("chip"));
         connect(chip, &QPushButton::clicked, this, [this, preset] { change(preset); });
         chips->addWidget(chip);
     }
-    chips->addStretch(1);
-    column->addLayout(chips);
+    column->addWidget(chipBox);
     connect(minus, &QPushButton::clicked, this, [this] { change(stepLimitMinutes(m_minutes, -1)); });
     connect(plus, &QPushButton::clicked, this, [this] { change(stepLimitMinutes(m_minutes, 1)); });
     refresh();

@@ -97,13 +97,14 @@ void WeeklyLimitEditor::setupContent()
             quick->addWidget(button);
         }
         column->addLayout(quick);
+        QList<QPushButton *> badges;
         for (int day = 1; day <= 7; ++day) {
             const QString name = QStringLiteral("weeklyLimit.day%1").arg(day);
             const bool overridden = m_draft.overrides.contains(day);
             auto *row = new QHBoxLayout;
             auto *badge = new QPushButton(weekdayLabel(day), body());
             badge->setObjectName(name);
-            badge->setFixedSize(40, 40);
+            badges.append(badge);
             setStyleRole(badge, overridden ? QStringLiteral("dayBadge on") : QStringLiteral("dayBadge"));
             connect(badge, &QPushButton::clicked, this,
                     [this, day] { startShown(this, pickDaySetAndApply({day})); });
@@ -127,6 +128,15 @@ void WeeklyLimitEditor::setupContent()
             }
             column->addLayout(row);
         }
+        // One width for the seven badges: round at 40 for short day names,
+        // as wide as the longest name otherwise.
+        int badgeWidth = 40;
+        for (QPushButton *badge : badges) {
+            badge->ensurePolished();
+            badgeWidth = std::max(badgeWidth, badge->sizeHint().width());
+        }
+        for (QPushButton *badge : badges)
+            badge->setFixedSize(badgeWidth, 40);
     }
     column->addStretch(1);
 }
@@ -192,6 +202,7 @@ void DaySetLimitSheet::setupContent()
         auto *pill = new QPushButton(weekdayLabel(day), body());
         pill->setObjectName(QStringLiteral("daySet.day%1").arg(day));
         pill->setCheckable(true);
+        setStyleRole(pill, QStringLiteral("pill"));
         pill->setChecked(m_days.count(day) > 0);
         connect(pill, &QPushButton::clicked, this, [this, day] {
             if (!m_days.erase(day))

@@ -2,10 +2,10 @@
 
 #include "app/family/chat_entries_model.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/formatting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,7 +26,7 @@ QString footText(const QModelIndex &index, const QString &failedNote)
     if (index.data(ChatEntriesModel::FailedRole).toBool())
         return failedNote;
     const QDateTime at = index.data(ChatEntriesModel::TimeRole).toDateTime();
-    return at.isValid() ? QLocale().toString(at.time(), QLocale::ShortFormat) : QString();
+    return at.isValid() ? formatClockTime(at) : QString();
 }
 
 bool showsSender(const QModelIndex &index)

@@ -7,6 +7,7 @@
 #include "app/family/group_editor_screen.h"
 #include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/elided_title_label.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/screen_texts.h"
 #include "app/service/api/service_api.h"
@@ -102,10 +103,9 @@ void GroupChatScreen::setupContent()
     row->addWidget(back);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_title = new QLabel(bar);
+    m_title = new ElidedTitleLabel(bar);
     m_title->setObjectName(QStringLiteral("groupChatTitle"));
     m_title->setFont(currentTheme().topBarTitle);
-    m_title->setMinimumWidth(40);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(m_title);
     m_summary = new QLabel(bar);
@@ -170,10 +170,7 @@ void GroupChatScreen::apply()
 {
     const FamilyGroup *g = group();
     const QString title = g ? g->name : groupText(QStringLiteral("grp.title"));
-    const QString elided = m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(80, m_title->width()));
-    if (m_title->text() != elided)
-        m_title->setText(elided);
-    m_title->setToolTip(title);
+    m_title->setFullText(title);
     const QString summary = g ? groupMemberSummary(*g) : QString();
     if (m_summary->text() != summary)
         m_summary->setText(summary);

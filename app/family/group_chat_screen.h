@@ -15,6 +15,8 @@ class QWidget;
 struct ChatMessage;
 struct FamilyGroup;
 
+class ElidedTitleLabel;
+
 // The chat of one family group: its name and members on top, call and
 // edit actions, the banner of a call in progress, the conversation and,
 // for a member, the input bar. While it is shown the group counts no
@@ -45,7 +47,7 @@ private:
     ChatPanel *m_panel; // kept across rebuilds: it holds the conversation
     std::optional<QString> m_me;
     bool m_tornDown = false;
-    QLabel *m_title = nullptr;
+    ElidedTitleLabel *m_title = nullptr;
     QLabel *m_summary = nullptr;
     QToolButton *m_video = nullptr;
     QToolButton *m_audio = nullptr;

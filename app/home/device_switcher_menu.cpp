@@ -26,6 +26,8 @@ DeviceSwitcherMenu::DeviceSwitcherMenu(SignedInSession &session, QWidget *parent
     setObjectName(QStringLiteral("deviceSwitcher"));
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The title ends with its own "▾"; no second arrow from the style.
+    setStyleRole(this, QStringLiteral("menuButton"));
     setToolTip(currentCatalogue().familyChooseDevices());
     m_menu->setObjectName(QStringLiteral("deviceSwitcher.menu"));
     setMenu(m_menu);

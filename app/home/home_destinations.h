@@ -24,7 +24,7 @@ using HomeOpener = std::function<void(const HomeContext &)>;
 void setHomeDestination(const QString &key, HomeOpener opener);
 HomeOpener homeDestination(const QString &key);
 bool hasHomeDestination(const QString &key);
-// Every registered key, sorted.
+// The keys of every registered opener, sorted.
 QStringList homeDestinationKeys();
 
 // The version of a newer release of this program, when one is known: the

@@ -50,8 +50,9 @@ void HomeTabButtons::setTabs(const QList<HomeTabEntry> &tabs, int selectedPositi
             connect(button, &QPushButton::clicked, this, [this, i] { m_onSelect(i); });
             m_layout->addWidget(button, m_style == Style::row ? 1 : 0);
             m_buttons.append(button);
-            if (isVisible())
-                button->show();
+            // Shown now, so the layout counts it even while the bar waits
+            // to be shown (a hidden button would leave the bar 0 high).
+            button->show();
         }
     }
     for (int i = 0; i < tabs.size(); ++i) {

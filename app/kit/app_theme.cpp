@@ -114,6 +114,7 @@ QPushButton[kind~="bare"][kind~="faded"] { color: {faded}; }
 QPushButton[kind~="suggestion"] { padding: 3px 10px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
 QPushButton[kind~="pill"] { padding: 4px 12px; min-height: 0; border: 1px solid {outline}; border-radius: {radiusChipHalf}px; }
 QPushButton[kind~="pill"][kind~="on"] { background: {accentTint}; color: {accent}; border-color: {accent}; }
+QPushButton[kind~="pill"]:checked { background: {accentTint}; color: {accent}; border-color: {accent}; font-weight: 700; }
 QPushButton[kind~="sideRow"] { text-align: left; font-weight: 500; color: {text}; }
 QPushButton[kind~="sideRow"]:checked { font-weight: 700; color: {accent}; background: {accentTint}; border-radius: 12px; }
 QToolButton { border: none; border-radius: {radiusButton}px; background: transparent; color: {text}; padding: 6px; }

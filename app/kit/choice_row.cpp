@@ -17,7 +17,11 @@ ChoiceRow::ChoiceRow(const QString &title, const QString &subtitle, const Look &
     setChecked(look.selected);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows the width (wrapped title and subtitle); a fixed
+    // vertical policy would cap it at the one-line height.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 10, 20, 10);
     layout->setSpacing(16);

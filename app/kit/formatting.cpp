@@ -50,6 +50,11 @@ QString formatDistance(double metres)
     return QString::number(km, 'f', metres < 10000.0 ? 1 : 0) + QStringLiteral(" km");
 }
 
+QString formatTwoDigits(int n)
+{
+    return pad2(n);
+}
+
 QString formatClockTime(const QDateTime &instant)
 {
     const QTime t = instant.toLocalTime().time();

@@ -17,6 +17,9 @@ QString formatByteSize(qint64 bytes);
 // "999 m", "1.2 km", "12 km".
 QString formatDistance(double metres);
 
+// A whole number of at least two digits ("09", "23").
+QString formatTwoDigits(int n);
+
 // Local 24-hour "HH:MM".
 QString formatClockTime(const QDateTime &instant);
 

@@ -4,6 +4,8 @@
 #include "app/l10n/user_text.h"
 #include "app/service/service_texts.h"
 
+#include <QLocale>
+
 namespace {
 
 struct CatalogueState {
@@ -76,6 +78,10 @@ bool publishCatalogue(std::shared_ptr<const S> catalogue)
     s.lastLocaleCode = code;
     s.current = std::move(catalogue);
     pickAppLanguageCode(code);
+    // Dates, weekdays, times and numbers follow the app's language, not the
+    // system's: every default-constructed QLocale reads this one.
+    if (QLocale().name().section(QLatin1Char('_'), 0, 0) != code)
+        QLocale::setDefault(QLocale(code));
     installServiceTexts();
     return changed;
 }

@@ -33,8 +33,8 @@ void pickAppLanguageCode(QStringView localeCode);
 // installs them (until then: the catalogue's 13).
 void setScreenTableLanguages(QStringList languages);
 
-// Makes the catalogue current, remembers its language and picks the text
-// tables' language. Returns whether the language differs from the one of
+// Makes the catalogue current, remembers its language, picks the text
+// tables' language and makes it the default QLocale. Returns whether the language differs from the one of
 // the previous publication (never on the first).
 bool publishCatalogue(std::shared_ptr<const S> catalogue);
 

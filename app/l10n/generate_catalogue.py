@@ -9,6 +9,12 @@ In en.json a plain text's value is its text and a message's value is
 values written into texts at generation time ({site}, {downloadUrl}, ...).
 In the other files a value is the language's text with the same {params},
 in the language's own order. "{{" and "}}" are literal braces.
+A message whose count decides the wording names that int parameter in
+"plural" and gives its English forms by plural category beside "text"
+(the "other" form), e.g. "one": "{days} day". In the other files such an
+entry's value is one text for every count, or an object of the language's
+plural categories ("zero", "one", "two", "few", "many", "other"; "other"
+required), each with the same {params}.
 
 Fails (exit status 1) naming the entry and the language when a language
 lacks an entry, leaves one untranslated (null), has one that en.json lacks,
@@ -34,6 +40,15 @@ import sys
 
 LANGUAGES = ["ar", "de", "en", "es", "fr", "id", "ja", "ko", "pt", "ru", "th", "vi", "zh"]
 PARAM_TYPES = {"text": "const QString &", "int": "int "}
+PLURAL_CATEGORIES = ["zero", "one", "two", "few", "many", "other"]
+# The plural categories each language tells apart (CLDR cardinal rules for
+# whole numbers); "other" is every count the others leave.
+LANGUAGE_PLURALS = {
+    "ar": ["zero", "one", "two", "few", "many", "other"], "de": ["one", "other"], "en": ["one", "other"],
+    "es": ["one", "other"], "fr": ["one", "other"], "id": ["other"], "ja": ["other"], "ko": ["other"],
+    "pt": ["one", "other"], "ru": ["one", "few", "many", "other"], "th": ["other"], "vi": ["other"],
+    "zh": ["other"],
+}
 NAME_RE = re.compile(r"^[a-z][A-Za-z0-9]*$")
 TOKEN_RE = re.compile(r"\{\{|\}\}|\{([A-Za-z][A-Za-z0-9]*)\}|[{}]")
 
@@ -133,13 +148,29 @@ def read_catalogue(texts_dir):
                     raise DataError("entry %s, language en: parameter %s is also a constant" % (name, pname))
         else:
             raise DataError("entry %s, language en: expected a text or {\"text\", \"params\"}" % name)
-        pieces = resolve_constants(parse_template(text, "entry %s, language en" % name), constants)
-        used = {v for k, v in pieces if k == "param"}
+        forms = {"other": text}
+        plural = value.get("plural") if isinstance(value, dict) else None
+        if plural is not None:
+            if dict(params).get(plural) != "int":
+                raise DataError("entry %s, language en: plural %r is not an int parameter" % (name, plural))
+            for key, form in value.items():
+                if key in ("text", "params", "plural"):
+                    continue
+                if key not in LANGUAGE_PLURALS["en"] or key == "other" or not isinstance(form, str):
+                    raise DataError("entry %s, language en: %r is not an English plural form" % (name, key))
+                forms[key] = form
         declared = {p for p, _ in params}
-        if used != declared:
-            raise DataError("entry %s, language en: placeholders {%s} differ from the declared parameters {%s}"
-                            % (name, ", ".join(sorted(used)), ", ".join(sorted(declared))))
-        entries.append({"name": name, "params": params, "texts": {"en": pieces}})
+        texts = {}
+        for category, form in forms.items():
+            where = "entry %s, language en" % name
+            pieces = resolve_constants(parse_template(form, where), constants)
+            used = {v for k, v in pieces if k == "param"}
+            if used != declared:
+                raise DataError("%s: placeholders {%s} differ from the declared parameters {%s}"
+                                % (where, ", ".join(sorted(used)), ", ".join(sorted(declared))))
+            texts[category] = pieces
+        entries.append({"name": name, "params": params, "plural": plural, "texts": {"en": texts["other"]},
+                        "forms": {"en": texts}})
 
     by_name = {e["name"]: e for e in entries}
     for lang in LANGUAGES:
@@ -156,16 +187,31 @@ def read_catalogue(texts_dir):
             value = doc["entries"][name]
             if value is None:
                 raise DataError("entry %s, language %s: untranslated" % (name, lang))
-            if not isinstance(value, str):
-                raise DataError("entry %s, language %s: expected a text or null" % (name, lang))
             where = "entry %s, language %s" % (name, lang)
-            pieces = resolve_constants(parse_template(value, where), constants)
-            used = sorted({v for k, v in pieces if k == "param"})
+            if isinstance(value, dict) and entry["plural"] is not None:
+                for key in value:
+                    if key not in LANGUAGE_PLURALS[lang]:
+                        raise DataError("%s: %r is not a plural category of the language" % (where, key))
+                if not isinstance(value.get("other"), str):
+                    raise DataError("%s: the plural forms lack \"other\"" % where)
+                forms = value
+            elif isinstance(value, str):
+                forms = {"other": value}
+            else:
+                raise DataError("%s: expected a text or null" % where)
             english = sorted({v for k, v in entry["texts"]["en"] if k == "param"})
-            if used != english:
-                raise DataError("%s: placeholders {%s} differ from the English ones {%s}"
-                                % (where, ", ".join(used), ", ".join(english)))
-            entry["texts"][lang] = pieces
+            texts = {}
+            for category, form in forms.items():
+                if not isinstance(form, str):
+                    raise DataError("%s: plural form %s is not a text" % (where, category))
+                pieces = resolve_constants(parse_template(form, where), constants)
+                used = sorted({v for k, v in pieces if k == "param"})
+                if used != english:
+                    raise DataError("%s: placeholders {%s} differ from the English ones {%s}"
+                                    % (where, ", ".join(used), ", ".join(english)))
+                texts[category] = pieces
+            entry["texts"][lang] = texts["other"]
+            entry["forms"][lang] = texts
     return entries
 
 
@@ -255,13 +301,29 @@ def builder_body(entry, pieces):
     return "".join(out)
 
 
+def plural_body(entry, lang):
+    forms = entry["forms"][lang]
+    out = ["    switch (pluralCategory(u\"%s\", %s)) {\n" % (lang, entry["plural"])]
+    for category in PLURAL_CATEGORIES:
+        if category == "other" or category not in forms:
+            continue
+        out.append("    case PluralCategory::%s: {\n" % category)
+        out.append("".join("    " + line + "\n" for line in builder_body(entry, forms[category]).splitlines()))
+        out.append("    }\n")
+    out.append("    default:\n        break;\n    }\n")
+    out.append(builder_body(entry, forms["other"]))
+    return "".join(out)
+
+
 def catalogue_source(lang, entries):
     cls = class_name(lang)
     lines = [HEADER_NOTE, "#include \"app/l10n/catalogue_%s.h\"\n\n#include \"app/l10n/message_text.h\"\n\n" % lang]
     for e in entries:
         pieces = e["texts"][lang]
         lines.append("%s\n{\n" % signature(e, cls))
-        if e["params"]:
+        if e["params"] and len(e["forms"][lang]) > 1:
+            lines.append(plural_body(e, lang))
+        elif e["params"]:
             lines.append(builder_body(e, pieces))
         else:
             text = "".join(v for _, v in pieces)

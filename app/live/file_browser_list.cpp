@@ -269,8 +269,15 @@ void RemoteEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
     painter->setFont(option.font);
     painter->setPen(theme.text);
+    // A name is one line: line breaks in it read as blanks, never over the
+    // next row.
+    QString name = index.data(Qt::DisplayRole).toString();
+    for (QChar &c : name) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
     drawLine(painter, nameLine, leading(option) | Qt::AlignVCenter,
-             nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameLine.width()));
+             nameMetrics.elidedText(name, Qt::ElideRight, nameLine.width()), Qt::TextSingleLine);
 
     // The trailing button: download in the accent (a text button), the
     // menu in the text colour, the arrow (not a button) in the secondary one.

@@ -433,13 +433,24 @@ void FilesScreen::setupContent()
     m_statusText = label(QString(), QStringLiteral("files.statusText"), QStringLiteral("sheetTitle"), status);
     m_statusText->setAlignment(Qt::AlignCenter);
     m_statusText->setWordWrap(true);
-    m_statusText->setMaximumWidth(460);
-    sv->addWidget(m_statusText, 0, Qt::AlignHCenter);
     auto *note = label(remoteViewText(QStringLiteral("f.note")), QStringLiteral("files.note"), QStringLiteral("secondary caption"), status);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setMaximumWidth(460);
-    sv->addWidget(note, 0, Qt::AlignHCenter);
+    // The title and note wrap in a centred column at most 460 wide; the
+    // column's row gives them their real width, so every wrapped line has
+    // room (an aligned label would be measured at the full width).
+    auto *texts = new QWidget(status);
+    texts->setMaximumWidth(460);
+    texts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->addWidget(m_statusText);
+    textColumn->addWidget(note);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(texts);
+    centred->addStretch(1);
+    sv->addLayout(centred);
     m_retry = new QPushButton(QStringLiteral("⟳ ") + remoteViewText(QStringLiteral("f.retry")), status);
     m_retry->setObjectName(QStringLiteral("files.retry"));
     setStyleRole(m_retry, QStringLiteral("filled"));

@@ -1,6 +1,7 @@
 #include "app/reports/hourly_usage_chart.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/usage_report_text.h"
 
@@ -188,7 +189,7 @@ void HourlyUsageChart::buildChart(QVBoxLayout *column, QWidget *content, const Q
     auto *chipRow = new QHBoxLayout(strip);
     chipRow->setContentsMargins(0, 4, 0, 4);
     for (int hour : m_sectionHours) {
-        auto *chip = new QPushButton(currentCatalogue().reportHourOfDay(hour), strip);
+        auto *chip = new QPushButton(currentCatalogue().reportHourOfDay(formatTwoDigits(hour)), strip);
         chip->setObjectName(QStringLiteral("hourChart.chip%1").arg(hour));
         setStyleRole(chip, QStringLiteral("chip"));
         chip->setCheckable(true);

@@ -108,6 +108,8 @@ void ScheduleEditorScreen::setupContent()
         button->setObjectName(QStringLiteral("scheduleEditor.action.") + QString(enumName(action)));
         button->setCheckable(true);
         setStyleRole(button, QStringLiteral("pill"));
+        // One height for the three, whatever their icons' fonts ask.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         group->addButton(button);
         connect(button, &QPushButton::clicked, this, [this, action] {
             m_action = action;

@@ -118,6 +118,28 @@ QJsonObject iphone(const QString &id)
     };
 }
 
+QJsonObject macbook()
+{
+    QJsonObject mac = computer(QStringLiteral("dev-mac"));
+    mac.insert("name", "Minh's MacBook");
+    mac.insert("platform", "macos");
+    return mac;
+}
+
+QJsonObject samsungTv()
+{
+    return {
+        {"id", "dev-tv"},
+        {"name", "Living room TV"},
+        {"childName", "Lan"},
+        {"platform", "samsungTv"},
+        {"familyId", "fam-nguyen"},
+        {"policy", QJsonObject{{"dailyLimitMin", 60}, {"lockedNow", false}}},
+        {"status", QJsonObject{{"lastSeen", ago(120)}, {"locked", false}, {"power", "on"}, {"todayMin", 25},
+                               {"remainingMin", 35}, {"model", "QN55Q60C"}}},
+    };
+}
+
 QList<QJsonObject> family(int size)
 {
     QList<QJsonObject> devices;

@@ -15,6 +15,9 @@ QJsonObject computer(const QString &id = QStringLiteral("dev-pc"));
 QJsonObject phone(const QString &id = QStringLiteral("dev-phone"));
 QJsonObject deviceWithIssues(const QString &id = QStringLiteral("dev-issues"));
 QJsonObject iphone(const QString &id = QStringLiteral("dev-iphone"));
+// The computer as a MacBook ("dev-mac") and a Samsung TV ("dev-tv").
+QJsonObject macbook();
+QJsonObject samsungTv();
 QList<QJsonObject> family(int size);
 
 // Replaces the store's devices with these records (read as the family load

@@ -56,28 +56,6 @@ QString ago(qint64 seconds)
     return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
 }
 
-QJsonObject macbook()
-{
-    QJsonObject mac = dashboardfamily::computer(QStringLiteral("dev-mac"));
-    mac.insert("name", "Minh's MacBook");
-    mac.insert("platform", "macos");
-    return mac;
-}
-
-QJsonObject samsungTv()
-{
-    return {
-        {"id", "dev-tv"},
-        {"name", "Living room TV"},
-        {"childName", "Lan"},
-        {"platform", "samsungTv"},
-        {"familyId", "fam-nguyen"},
-        {"policy", QJsonObject{{"dailyLimitMin", 60}, {"lockedNow", false}}},
-        {"status", QJsonObject{{"lastSeen", ago(120)}, {"locked", false}, {"power", "on"}, {"todayMin", 25},
-                               {"remainingMin", 35}, {"model", "QN55Q60C"}}},
-    };
-}
-
 // What a child program reports when everything is wrong at once: weakened
 // protection, a pending Internet request, long offline, paused, its time
 // used up, permissions missing (notifications among them) and an old child
@@ -173,8 +151,8 @@ private Q_SLOTS:
         QVERIFY(f->isValid());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         ServiceFamilyState &state = f->service->state();
-        state.family.insert("devices", QJsonArray{dashboardfamily::computer(), macbook(), dashboardfamily::phone(),
-                                                  dashboardfamily::iphone(), samsungTv(), everyIssue()});
+        state.family.insert("devices", QJsonArray{dashboardfamily::computer(), dashboardfamily::macbook(), dashboardfamily::phone(),
+                                                  dashboardfamily::iphone(), dashboardfamily::samsungTv(), everyIssue()});
         state.setPendingRequests(QJsonArray{QJsonObject{{"kind", "internet"}, {"id", "req-net"}, {"device_id", "dev-issues"},
                                                         {"minutes", 30}, {"message", ""}, {"created_at", ago(60)}}});
         players = std::make_unique<FamilyServicePlayers>(*f->service);

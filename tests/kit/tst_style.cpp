@@ -3,6 +3,7 @@
 // file of app/ outside the theme holds a literal colour, font size or font
 // weight.
 #include "app/kit/app_theme.h"
+#include "tests/support/walk/screen_walk.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -11,6 +12,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -183,6 +187,40 @@ private Q_SLOTS:
         QLabel label;
         setStyleRole(&label, roles);
         QCOMPARE(textColour(&label), colours.value(field));
+    }
+
+    // A chosen chip or weekday pill must read as chosen: its checked render
+    // differs from the unchecked one, in both themes.
+    void checkableRolesShowTheirState_data()
+    {
+        QTest::addColumn<QString>("roles");
+        QTest::addColumn<bool>("toolButton");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            const char *b = dark ? "dark" : "light";
+            QTest::addRow("preset chip, %s", b) << "chip" << false << dark;
+            QTest::addRow("weekday pill, %s", b) << "pill" << false << dark;
+            QTest::addRow("tool chip, %s", b) << "chip" << true << dark;
+            QTest::addRow("side row, %s", b) << "sideRow" << false << dark;
+        }
+    }
+    void checkableRolesShowTheirState()
+    {
+        QFETCH(QString, roles);
+        QFETCH(bool, toolButton);
+        QFETCH(bool, dark);
+        applyAppTheme(dark ? Brightness::dark : Brightness::light);
+        std::unique_ptr<QAbstractButton> button;
+        if (toolButton)
+            button = std::make_unique<QToolButton>();
+        else
+            button = std::make_unique<QPushButton>();
+        button->setText(QStringLiteral("Mon"));
+        button->setCheckable(true);
+        setStyleRole(button.get(), roles);
+        button->resize(button->sizeHint());
+        QVERIFY(tlmtest::checkedLooksDifferent(button.get()));
+        QVERIFY(!button->isChecked());  // left as it was
     }
 
     void roleWeightsAndSizes()

@@ -2,8 +2,10 @@
 // QLabel does, and a change of what its height depends on is seen at once.
 // The labels that share their text measurements give QLabel's size hints
 // for every kind of text and setting.
+#include "app/kit/elided_title_label.h"
 #include "app/kit/wrapped_label.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -199,6 +201,33 @@ private Q_SLOTS:
         QCOMPARE(label->heightForWidth(width), plainHeight(*label, width));
         QVERIFY(label->heightForWidth(width) > before);
         QTRY_COMPARE(label->height(), label->heightForWidth(label->width()));
+    }
+
+    // A one-line title in a row: whole when the row has room, ended with
+    // "…" when it has not, and again whole (then cut) as the row is resized.
+    void elidedTitleFollowsItsWidth()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        const QString title = QStringLiteral("Whole family of the Nguyen household");
+        auto *label = new ElidedTitleLabel(title, &window);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(label, 1);
+        row->addWidget(new QLineEdit(&window));
+        const int whole = label->fontMetrics().horizontalAdvance(title);
+        window.resize(whole + 400, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(label->text(), title);
+        QVERIFY(label->toolTip().isEmpty());
+        window.resize(whole / 2 + 200, 80);
+        QTRY_VERIFY(label->text().endsWith(QStringLiteral("…")));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QCOMPARE(label->toolTip(), title);
+        window.resize(whole + 400, 80);
+        QTRY_COMPARE(label->text(), title);
+        label->setFullText(QStringLiteral("Parents"));
+        QCOMPARE(label->text(), QStringLiteral("Parents"));
     }
 };
 

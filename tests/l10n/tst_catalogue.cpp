@@ -143,6 +143,29 @@ void TestCatalogue::messages_data()
     QTest::newRow("per cent with space fr") << "fr"
         << Message([](const S &s) { return s.reportChangeVsLastWeek(QStringLiteral("↑"), 12); })
         << "↑ 12 % par rapport à la semaine dernière";
+    const auto days = [](int n) { return Message([n](const S &s) { return s.commonDayCount(n); }); };
+    QTest::newRow("plural en: one") << "en" << days(1) << "1 day";
+    QTest::newRow("plural en: zero is other") << "en" << days(0) << "0 days";
+    QTest::newRow("plural en: 21 is other") << "en" << days(21) << "21 days";
+    QTest::newRow("plural de: one") << "de" << days(1) << "1 Tag";
+    QTest::newRow("plural fr: zero is one") << "fr" << days(0) << "0 jour";
+    QTest::newRow("plural ar: few") << "ar" << days(3) << "3 أيام";
+    QTest::newRow("plural ar: many") << "ar" << days(11) << "11 يومًا";
+    QTest::newRow("plural ar: 103 is few") << "ar" << days(103) << "103 أيام";
+    QTest::newRow("plural ar: 100 is other") << "ar" << days(100) << "100 يوم";
+    QTest::newRow("no plural forms vi") << "vi" << days(1) << "1 ngày";
+    const auto shots = [](int n) { return Message([n](const S &s) { return s.screenshotsShotCount(n); }); };
+    QTest::newRow("plural ru: 21 is one") << "ru" << shots(21) << "21 снимок";
+    QTest::newRow("plural ru: 3 is few") << "ru" << shots(3) << "3 снимка";
+    QTest::newRow("plural ru: 12 is many") << "ru" << shots(12) << "12 снимков";
+    QTest::newRow("plural ru: 22 is few") << "ru" << shots(22) << "22 снимка";
+    QTest::newRow("plural with a second parameter") << "en"
+        << Message([](const S &s) { return s.familyChildDeviceCount(QStringLiteral("An"), 1); }) << "An has 1 device";
+    QTest::newRow("plural of a component count") << "en"
+        << Message([](const S &s) { return s.rulesShowSystemComponents(1); })
+        << "Show 1 system component (.NET, Visual C++…)";
+    QTest::newRow("hour label keeps two digits") << "en"
+        << Message([](const S &s) { return s.reportHourOfDay(QStringLiteral("09")); }) << "09:00";
 }
 
 void TestCatalogue::messages()

@@ -111,6 +111,18 @@ void TestGenerator::brokenData_data()
                                                  << "entry commonCancel, language vi: placeholders {x} differ";
     QTest::newRow("stray brace") << "th" << Edit([](QJsonObject &e) { e.insert("commonCancel", "ยกเลิก }"); })
                                  << "entry commonCancel, language th: unmatched '}'";
+    QTest::newRow("plural category the language lacks") << "ja"
+        << Edit([](QJsonObject &e) { e.insert("commonDayCount", QJsonObject{{"one", "{days}日"}, {"other", "{days}日"}}); })
+        << "entry commonDayCount, language ja: 'one' is not a plural category of the language";
+    QTest::newRow("plural forms without other") << "de"
+        << Edit([](QJsonObject &e) { e.insert("commonDayCount", QJsonObject{{"one", "{days} Tag"}}); })
+        << "entry commonDayCount, language de: the plural forms lack \"other\"";
+    QTest::newRow("plural form with other placeholders") << "ru"
+        << Edit([](QJsonObject &e) { e.insert("commonDayCount", QJsonObject{{"one", "день"}, {"other", "{days} дн."}}); })
+        << "entry commonDayCount, language ru: placeholders {} differ from the English ones {days}";
+    QTest::newRow("forms on a message without a count") << "de"
+        << Edit([](QJsonObject &e) { e.insert("commonErrorCode", QJsonObject{{"other", "Fehler {code}"}}); })
+        << "entry commonErrorCode, language de: expected a text or null";
 }
 
 void TestGenerator::brokenData()

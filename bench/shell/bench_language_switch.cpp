@@ -1,0 +1,141 @@
+// A language switch on the signed-in home screen (a six-device family, the
+// computer's dashboard shown), from the choice to the event loop having
+// re-texted, laid out and painted the window offscreen, against rebuilding
+// the home screen once in the same window. The aim is 250 ms for the
+// switch; the ratio shows what the switch costs over one plain rebuild.
+
+#include "bench/bench_support.h"
+#include "app/devices/device_dashboard.h"
+#include "app/home/home_screen.h"
+#include "app/home/home_tabs.h"
+#include "app/kit/language_choice.h"
+#include "app/kit/navigator.h"
+#include "app/kit/root_application.h"
+#include "app/kit/start_application.h"
+#include "app/l10n/lookup_catalogue.h"
+#include "app/service/family_store.h"
+#include "app/service/service_client.h"
+#include "app/service/signed_in_session.h"
+#include "tests/devices/dashboard_family.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using benchsupport::median;
+using benchsupport::settle;
+
+struct Medians {
+    double switchMs = 0;
+    double rebuildMs = 0;
+} g_medians;
+
+struct ShellFixture {
+    ServiceClient client{[]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("bench"); }};
+    SignedInSession session{client};
+    FamilyStore &store = session.store();
+    std::unique_ptr<RootApplication> root;
+
+    ShellFixture()
+    {
+        registerDeviceDashboard();
+        chooseLanguage(QStringLiteral("en"));
+        dashboardfamily::fill(store, {dashboardfamily::computer(), dashboardfamily::phone(), dashboardfamily::iphone(),
+                                      dashboardfamily::deviceWithIssues(QStringLiteral("dev-a")),
+                                      dashboardfamily::computer(QStringLiteral("dev-b")),
+                                      dashboardfamily::phone(QStringLiteral("dev-c"))});
+        store.selectDevice(store.state().devices.first().id);
+        root = std::make_unique<RootApplication>();
+        root->resize(1100, 900);
+        root->show();
+        root->navigator()->push(new HomeScreen(session));
+        settle();
+    }
+    ~ShellFixture()
+    {
+        root.reset();
+        session.close();
+        setHomeTabContent(HomeTab::overview, {});
+    }
+
+    QString menuTooltip() const
+    {
+        for (QToolButton *b : root->findChildren<QToolButton *>(QStringLiteral("mainMenuButton"))) {
+            if (b->isVisible())
+                return b->toolTip();
+        }
+        return QString();
+    }
+};
+
+double timeIterations(benchmark::State &state, const std::function<void()> &step)
+{
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        settle();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+    }
+    state.counters["median_ms"] = median(samples);
+    return median(samples);
+}
+
+void BM_RebuildHomeBaseline(benchmark::State &state)
+{
+    ShellFixture shell;
+    g_medians.rebuildMs = timeIterations(state, [&] {
+        shell.root->navigator()->popToFirst();
+        replaceFirstScreen(shell.root.get(), new HomeScreen(shell.session));
+        benchsupport::waitUntil([&] { return !shell.menuTooltip().isEmpty(); }, 5000);
+    });
+}
+
+void BM_SwitchLanguage(benchmark::State &state)
+{
+    ShellFixture shell;
+    const QString languages[] = {QStringLiteral("de"), QStringLiteral("en")};
+    int next = 0;
+    g_medians.switchMs = timeIterations(state, [&] {
+        const QString language = languages[next];
+        next = 1 - next;
+        const QString expected = lookupCatalogue(language)->homeMenu();
+        chooseLanguage(language);
+        if (!benchsupport::waitUntil([&] { return shell.menuTooltip() == expected; }, 5000))
+            state.SkipWithError("the home screen kept its old texts");
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_RebuildHomeBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SwitchLanguage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_medians.rebuildMs > 0 && g_medians.switchMs > 0)
+        std::printf("rebuilding the home screen once: median %.1f ms\n"
+                    "switching the language: median %.1f ms (aim 250 ms); / one rebuild: %.2f\n",
+                    g_medians.rebuildMs, g_medians.switchMs, g_medians.switchMs / g_medians.rebuildMs);
+    return 0;
+}

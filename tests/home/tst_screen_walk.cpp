@@ -1,0 +1,442 @@
+// The screen walk: the home screen as the app assembles it over the family
+// double, with every destination the app registers opened in turn (the
+// dashboard of each device kind, the rule editors its cards open, the
+// screens the home screen's menu leads to, the empty family) at the window
+// widths parents use, in English, Vietnamese (long texts), Arabic (right to
+// left) and German, light at every width and dark at 960 and 760. Every finding fails the walk; the table
+// of findings is printed either way.
+#include "app/account/app_update_controller.h"
+#include "app/account/local_lock_controller.h"
+#include "app/account/lock_destinations.h"
+#include "app/devices/device_dashboard.h"
+#include "app/devices/device_menu.h"
+#include "app/devices/update_controller_manifest.h"
+#include "app/home/family_home_entries.h"
+#include "app/home/home_destinations.h"
+#include "app/home/home_screen.h"
+#include "app/kit/language_choice.h"
+#include "app/kit/modal_overlay.h"
+#include "app/kit/navigator.h"
+#include "app/kit/preferences_store.h"
+#include "app/kit/screen.h"
+#include "app/kit/start_application.h"
+#include "app/l10n/current_catalogue.h"
+#include "app/l10n/text_tables.h"
+#include "app/reports/location_screen.h"
+#include "app/reports/screenshot_settings_screen.h"
+#include "app/rules/rule_editors.h"
+#include "app/rules/rule_screens.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
+#include "platform/localauth/fake_local_authenticator.h"
+#include "tests/account/memory_lock_preferences.h"
+#include "tests/devices/dashboard_family.h"
+#include "tests/devices/devices_fixture.h"
+#include "tests/support/family/family_service_players.h"
+#include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/walk/screen_walk.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace tlmtest;
+
+namespace {
+
+// Where the walk goes: a device's dashboard, or a screen opened from it by
+// a named control or from the home screen by a registered key.
+struct Destination {
+    QString name;
+    QString device;       // the device selected first
+    QString control;      // a control of the dashboard to click, or empty
+    QString homeKey;      // a home destination to open, or empty
+};
+
+const int kWidths[] = {1400, 960, 760, 600};
+const QString kWalkLanguages[] = {QStringLiteral("vi"), QStringLiteral("ar"), QStringLiteral("de")};
+constexpr int kOpenMs = 3000;  // what a screen may take to open on a busy machine
+const int kCriticalWidths[] = {960, 760};
+
+} // namespace
+
+class TestScreenWalk : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevicesFixture> f;
+    std::unique_ptr<FamilyServicePlayers> players;
+    std::unique_ptr<LocalLockController> lock;
+    std::unique_ptr<AppUpdateController> updates;
+    std::unique_ptr<UpdateControllerManifest> manifest;
+    QPointer<HomeScreen> home;
+    QList<Destination> destinations;
+    QList<WalkVisit> visits;
+    QHash<QString, ShownTexts> englishTexts;  // "destination@width" -> texts
+    QSet<QString> sameEverywhere;
+    QStringList outsideTexts;  // longest first
+    QHash<QString, QList<QRegularExpression>> englishOnly;  // language -> texts of tables it lacks
+    QHash<QString, QSet<QString>> sameInLanguage;           // language -> catalogue texts equal to English
+
+    // A text with {placeholders} as a pattern that takes any value for them.
+    static QRegularExpression templatePattern(const QString &text)
+    {
+        QString pattern = QRegularExpression::escape(text.trimmed());
+        pattern.replace(QRegularExpression(QStringLiteral("\\\\\\{[A-Za-z]+\\\\\\}")), QStringLiteral(".+"));
+        return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'));
+    }
+
+    static QJsonObject catalogueEntries(const QString &language)
+    {
+        QFile file(QStringLiteral(TLM_L10N_TEXTS "/") + language + QStringLiteral(".json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object().value("entries").toObject();
+    }
+
+    // What is on top now: an overlay's screen, else the top page.
+    QWidget *topScreen() const
+    {
+        // The newest shown overlay is the one on top.
+        const QList<ModalOverlay *> overlays = f->root->findChildren<ModalOverlay *>();
+        for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+            if ((*it)->isVisible())
+                return (*it)->screen() ? static_cast<QWidget *>((*it)->screen()) : *it;
+        }
+        return f->root->navigator()->top();
+    }
+    QWidget *shown(const QString &name) const
+    {
+        for (QWidget *w : f->root->window()->findChildren<QWidget *>(name)) {
+            if (w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    // Opens the destination; the screen to inspect, or none.
+    QWidget *open(const Destination &d)
+    {
+        f->root->navigator()->popToFirst();
+        if (!QTest::qWaitFor([&] { return topScreen() == home; }, kOpenMs))
+            return nullptr;
+        f->store->selectDevice(d.device);
+        if (!QTest::qWaitFor([&] {
+                auto *dashboard = home->findChild<DeviceDashboard *>();
+                return dashboard && dashboard->deviceId() == d.device;
+            }, kOpenMs))
+            return nullptr;
+        if (!d.control.isEmpty()) {
+            // "a>b": click a, then b on the screen a opened.
+            QWidget *below = home;
+            for (const QString &control : d.control.split(QLatin1Char('>'))) {
+                if (!QTest::qWaitFor([&] { return shown(control) != nullptr; }, kOpenMs))
+                    return nullptr;
+                if (auto *button = qobject_cast<QAbstractButton *>(shown(control)))
+                    button->click();
+                else
+                    QTest::mouseClick(shown(control), Qt::LeftButton);
+                if (!QTest::qWaitFor([&] { return topScreen() != below; }, kOpenMs))
+                    return nullptr;
+                below = topScreen();
+            }
+        } else if (!d.homeKey.isEmpty()) {
+            homeDestination(d.homeKey)({*f->session, home, f->store->state().device(d.device)});
+        }
+        if (d.control.isEmpty() && d.homeKey.isEmpty())
+            return home;
+        if (!QTest::qWaitFor([&] { return topScreen() != home; }, kOpenMs))
+            return nullptr;
+        return topScreen();
+    }
+
+    // Lets the screen's data arrive and its layout settle: the layout is
+    // the same on two passes of the event loop.
+    static void settle(QWidget *screen)
+    {
+        QPointer<QWidget> alive(screen);
+        auto shape = [&] {
+            QString s;
+            for (QWidget *w : alive->findChildren<QWidget *>())
+                s += QStringLiteral("%1,%2,%3,%4;").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->isVisible());
+            return s;
+        };
+        QString before;
+        // A screen that keeps moving is inspected as it is after two seconds.
+        [[maybe_unused]] const bool still = QTest::qWaitFor([&] {
+            if (!alive)
+                return true;
+            const QString now = shape();
+            const bool same = now == before;
+            before = now;
+            return same;
+        }, 2000);
+    }
+
+    void visit(const Destination &d, int width, const QString &language, const QString &theme)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const auto report = qScopeGuard([&] {
+            qInfo("%s %d %s %s: %lld ms, %d findings", qPrintable(d.name), width, qPrintable(language), qPrintable(theme),
+                  clock.elapsed(), int(visits.isEmpty() ? 0 : visits.last().findings.size()));
+        });
+        WalkVisit v{d.name, width, language, theme, {}, false};
+        f->root->resize(width, 900);
+        if (f->root->width() != width) {
+            v.skipped = true;
+            visits.append(v);
+            return;
+        }
+        QWidget *screen = open(d);
+        if (!screen) {
+            v.findings.append({QStringLiteral("not opened"), d.name, {}});
+            visits.append(v);
+            return;
+        }
+        settle(screen);
+        // Inspected as painted: a grab runs the layouts a paint would run.
+        f->root->window()->grab();
+        settle(screen);
+        const QString key = d.name + QLatin1Char('@') + QString::number(width);
+        WalkOptions options;
+        if (language == u"en") {
+            if (theme == u"light")
+                englishTexts.insert(key, shownTexts(screen));
+        } else {
+            options.english = englishTexts.value(key);
+            options.sameInEveryLanguage = [this](const QString &text) { return readsTheSameEverywhere(text); };
+        }
+        v.findings = inspectScreen(screen, options);
+        visits.append(v);
+        // With TLM_SCREENSHOT_DIR set, the window as the walk saw it.
+        QString shot = QStringLiteral("%1-%2-%3-%4").arg(d.name).arg(width).arg(language, theme);
+        shot.replace(QLatin1Char(':'), QLatin1Char('-'));
+        QVERIFY(saveScreenshot(f->root->window(), shot));
+    }
+
+    // Every text of the family's records: what came from outside (names of
+    // children, devices, apps, models) reads the same in every language.
+    void collectOutsideTexts(const QJsonValue &value)
+    {
+        if (value.isString() && value.toString().size() >= 2)
+            outsideTexts.append(value.toString());
+        else if (value.isArray())
+            for (const QJsonValue &v : value.toArray())
+                collectOutsideTexts(v);
+        else if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if (it.key().size() >= 2)
+                    outsideTexts.append(it.key());
+                collectOutsideTexts(it.value());
+            }
+        }
+    }
+
+    bool readsTheSameEverywhere(const QString &text) const
+    {
+        if (sameEverywhere.contains(text) || sameInLanguage.value(appLanguageCode()).contains(text))
+            return true;
+        static const QRegularExpression domain(QStringLiteral("^(\\+ )?[a-z0-9.-]+\\.[a-z]{2,}$"));
+        if (domain.match(text).hasMatch())
+            return true;
+        for (const QRegularExpression &pattern : englishOnly.value(appLanguageCode())) {
+            if (pattern.match(text).hasMatch())
+                return true;
+        }
+        // A text made of outside names and separators ("Minh · Minh's PC").
+        QString rest = text;
+        for (const QString &name : outsideTexts)
+            rest.remove(name);
+        for (const QChar c : rest) {
+            if (c.isLetter())
+                return false;
+        }
+        return true;
+    }
+
+    void collectSameEverywhere()
+    {
+        const ServiceFamilyState &state = f->service->state();
+        collectOutsideTexts(state.family);
+        collectOutsideTexts(state.groups);
+        collectOutsideTexts(state.members);
+        std::sort(outsideTexts.begin(), outsideTexts.end(),
+                  [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        // Language names: the picker shows every language's own name and its
+        // English one.
+        for (const QString &code : languagePickerOrder()) {
+            sameEverywhere.insert(nativeLanguageName(code));
+            sameEverywhere.insert(englishLanguageName(code));
+        }
+        // A text table without a language reads English in it, as its
+        // fallback says (placeholders filled with anything).
+        for (const QString &language : kWalkLanguages) {
+            for (const TextTable *table : textTables::all()) {
+                if (table->hasLanguage(language))
+                    continue;
+                for (const QString &key : table->keys())
+                    englishOnly[language].append(templatePattern(table->textIn(QStringLiteral("en"), key)));
+            }
+            // Catalogue texts a language writes as English does ("Screenshots"
+            // in German).
+            const QJsonObject english = catalogueEntries(QStringLiteral("en"));
+            const QJsonObject own = catalogueEntries(language);
+            for (auto it = own.begin(); it != own.end(); ++it) {
+                QJsonValue en = english.value(it.key());
+                if (en.isObject())
+                    en = en.toObject().value("text");
+                if (!it.value().isString() || it.value() != en)
+                    continue;
+                if (!it.value().toString().contains(QLatin1Char('{')))
+                    sameInLanguage[language].insert(it.value().toString());
+                else
+                    englishOnly[language].append(templatePattern(it.value().toString()));
+            }
+        }
+        // The product's name, an app's display name, the toolkit's own close
+        // label (Qt's translations are not installed here), and words every
+        // language writes alike.
+        for (const char *text : {"Tarnevolt Lumenfold", "Word", "Close", "OK", "PIN", "Windows", "macOS", "Android", "iPhone", "iPad",
+                                 "Wi-Fi", "Email", "E-Mail"})
+            sameEverywhere.insert(QString::fromLatin1(text));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        f = std::make_unique<DevicesFixture>();
+        QVERIFY(f->isValid());
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        ServiceFamilyState &state = f->service->state();
+        state.family.insert("devices", QJsonArray{dashboardfamily::computer(), dashboardfamily::macbook(), dashboardfamily::phone(),
+                                                  dashboardfamily::iphone(), dashboardfamily::samsungTv(),
+                                                  dashboardfamily::deviceWithIssues()});
+        players = std::make_unique<FamilyServicePlayers>(*f->service);
+        runTask(f->session->family().loadFamily());
+        QCOMPARE(f->store->state().devices.size(), 6);
+
+        auto auth = std::make_shared<FakeLocalAuthenticator>();
+        auth->supported = false;
+        lock = std::make_unique<LocalLockController>(std::make_shared<MemoryLockPreferences>(), auth);
+        AppUpdateController::Options options;
+        options.manifestUrl = players->updates.manifestUrl();
+        options.allowedHosts = {QStringLiteral("127.0.0.1")};
+        options.ssl.setCaCertificates({f->tls.caCertificate()});
+        options.readInstalledVersion = [] { return std::pair<QString, QString>(QStringLiteral("1.0.0"), QString()); };
+        options.exitProcess = [](int) {};
+        updates = std::make_unique<AppUpdateController>(options);
+        manifest = std::make_unique<UpdateControllerManifest>(*updates);
+
+        // What the app registers at start-up, but calls and live sessions
+        // (they need a media engine) and the sign-out.
+        registerDeviceDashboard({}, [this] { return manifest.get(); });
+        registerDeviceMenu({});
+        registerRuleScreens();
+        registerRuleEditors();
+        registerLocationScreen();
+        registerScreenshotScreens();
+        registerFamilyHomeEntries({});
+        registerLockDestinations(lock.get(), updates.get(),
+                                 {[] { return std::optional<QString>(QStringLiteral("parent@example.com")); },
+                                  [](QString) -> QCoro::Task<void> { co_return; }});
+
+        QVERIFY(openPreferences() && openPreferences()->setBool(QStringLiteral("tlm.helpSeen"), true));
+        f->store->selectDevice(QStringLiteral("dev-pc"));
+        // The home screen is the first page, as after the sign-in.
+        home = new HomeScreen(*f->session);
+        replaceFirstScreen(f->root.get(), home);
+        QVERIFY(QTest::qWaitForWindowExposed(f->root->window()));
+        collectSameEverywhere();
+
+        const QList<QPair<QString, QString>> kinds{{"windows", "dev-pc"}, {"macos", "dev-mac"},
+                                                   {"android", "dev-phone"}, {"iphone", "dev-iphone"},
+                                                   {"tv", "dev-tv"}, {"issues", "dev-issues"}};
+        for (const auto &[kind, id] : kinds)
+            destinations.append({QStringLiteral("dashboard:") + kind, id, {}, {}});
+        for (const char *control : {"rule.screenTime", "rule.screenTime>weeklyLimit.weekdays", "rule.password", "rule.web",
+                                    "rule.schedules", "rule.schedules>schedules.add", "rule.apps", "rule.power",
+                                    "statusCard.extraTime", "locationOpenMap", "addDeviceForChild"})
+            destinations.append({QString::fromLatin1(control), QStringLiteral("dev-pc"), QString::fromLatin1(control), {}});
+        // Every opener registered for the home screen, but those that leave
+        // the signed-in app or start a download.
+        for (const QString &key : homeDestinationKeys()) {
+            if (key != u"logout" && key != u"deleteAccount" && key != u"update")
+                destinations.append({QStringLiteral("home:") + key, QStringLiteral("dev-pc"), {}, key});
+        }
+        // TLM_WALK_ONLY=<part of a name> walks only the matching destinations.
+        const QString only = qEnvironmentVariable("TLM_WALK_ONLY");
+        if (!only.isEmpty())
+            destinations.removeIf([&](const Destination &d) { return !d.name.contains(only); });
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString &key : homeDestinationKeys())
+            setHomeDestination(key, {});
+        setAvailableUpdateSource({});
+        setHomeStartHook(QStringLiteral("updateCheck"), {});
+        if (f && f->root)
+            f->root->navigator()->popToFirst();
+        f.reset();
+    }
+
+    void walk()
+    {
+        for (const Destination &d : destinations) {
+            for (int width : kWidths)
+                visit(d, width, QStringLiteral("en"), QStringLiteral("light"));
+        }
+        // The groups the English pass opened are seeded now: their names
+        // and messages come from outside too.
+        collectSameEverywhere();
+        for (const QString &language : kWalkLanguages) {
+            chooseLanguage(language);
+            for (const Destination &d : destinations) {
+                for (int width : kWidths)
+                    visit(d, width, language, QStringLiteral("light"));
+            }
+        }
+        // Dark at the two widths where layouts change.
+        f->root->setBrightnessOverride(Brightness::dark);
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("vi"), QStringLiteral("ar"), QStringLiteral("de")}) {
+            chooseLanguage(language);
+            for (const Destination &d : destinations) {
+                for (int width : kCriticalWidths)
+                    visit(d, width, language, QStringLiteral("dark"));
+            }
+        }
+        f->root->setBrightnessOverride(std::nullopt);
+        chooseLanguage(QStringLiteral("en"));
+
+        // The empty family: no device to show.
+        dashboardfamily::fill(*f->store, {});
+        f->root->navigator()->popToFirst();
+        for (int width : kWidths) {
+            WalkVisit v{QStringLiteral("home:no devices"), width, QStringLiteral("en"), QStringLiteral("light"), {}, false};
+            f->root->resize(width, 900);
+            settle(home);
+            v.findings = inspectScreen(home);
+            visits.append(v);
+        }
+
+        const QString table = walkTable(visits);
+        std::printf("%s\n", qPrintable(table));
+        int findings = 0;
+        for (const WalkVisit &v : visits)
+            findings += int(v.findings.size());
+        QVERIFY2(findings == 0, qPrintable(QStringLiteral("%1 findings, see the table").arg(findings)));
+    }
+};
+
+QTEST_MAIN(TestScreenWalk)
+#include "tst_screen_walk.moc"
