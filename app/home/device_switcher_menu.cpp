@@ -1,5 +1,6 @@
 #include "app/home/device_switcher_menu.h"
 
+#include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/current_device.h"
 #include "app/kit/device_list_model.h"
@@ -87,7 +88,9 @@ void DeviceSwitcherMenu::buildMenu()
             continue;
         }
         const bool lockAll = entry.value.startsWith(lockAllPrefix);
-        QAction *action = m_menu->addAction(lockAll ? QStringLiteral("🔒 ") + entry.text : entry.text);
+        QAction *action = m_menu->addAction(entry.text);
+        if (lockAll)
+            action->setIcon(appIcon(AppIconName::lock, currentTheme().lockAll));
         action->setData(entry.value);
         action->setCheckable(!lockAll);
         action->setChecked(entry.current);

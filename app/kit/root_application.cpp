@@ -1,4 +1,5 @@
 #include "app/kit/root_application.h"
+#include "app/kit/wheel_guard.h"
 
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/language_sync.h"
@@ -57,6 +58,7 @@ RootApplication::RootApplication(std::function<Screen *()> firstScreen, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
     setRootNavigator(m_navigator);
+    installWheelGuard();
 
     QStringList tableLanguages = textTables::shared().languages();
     tableLanguages.sort();

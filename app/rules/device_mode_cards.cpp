@@ -139,7 +139,7 @@ void DeviceModeCards::setupContent()
     const QDateTime hour = now.addSecs(3600);
     add(QStringLiteral("mode.hour"), "teal", s.quickModeEyeBreak(), s.quickModeLockUnlocksAt(formatClockTime(hour)),
         lockUntil(hour));
-    add(QStringLiteral("mode.morning"), "brand", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
+    add(QStringLiteral("mode.morning"), "purple", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
         lockUntil(morning));
     add(QStringLiteral("mode.meal"), "amber", s.quickModeMealtime(), s.quickModeFamilyMealHint(),
         lockUntil(now.addSecs(45 * 60)));
