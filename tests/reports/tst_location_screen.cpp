@@ -522,7 +522,7 @@ private Q_SLOTS:
         own->click();
         QTRY_VERIFY(shown(QStringLiteral("locationOwn.busy")));
         QVERIFY(!own->isEnabled());
-        QVERIFY(tlmtest::saveScreenshot(f->root->window(), QStringLiteral("location-locating")));
+        f->shoot(QStringLiteral("location-locating"));
         // No own position arrives: the indicator goes when the search ends.
         QTRY_VERIFY_WITH_TIMEOUT(!shown(QStringLiteral("locationOwn.busy")), 5000);
         QVERIFY(own->isEnabled());

@@ -165,6 +165,11 @@ private Q_SLOTS:
         QVERIFY(dot(3).split(' ').contains("hollow"));
         QVERIFY(dot(4).split(' ').contains("brand"));
         QVERIFY(!dot(4).split(' ').contains("hollow"));
+        if (!tlmtest::screenshotFolder().isEmpty()) {
+            // For the picture only: the app's look, fades and the first paint.
+            applyAppTheme(Brightness::light);
+            QTest::qWait(400);
+        }
         QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("day-strip")));
 
         tab(s)->findChild<QPushButton *>(QStringLiteral("dayStrip.calendar"))->click();
@@ -180,7 +185,7 @@ private Q_SLOTS:
         auto *calendar = dialog->findChild<QCalendarWidget *>(QStringLiteral("dayCalendar.calendar"));
         QVERIFY(calendar);
         if (!tlmtest::screenshotFolder().isEmpty())
-            QTest::qWait(300); // for the picture only: the overlay's fade has ended
+            QTest::qWait(400); // for the picture only: the overlay's fade has ended
         QVERIFY(tlmtest::saveScreenshot(dialog->window(), QStringLiteral("day-strip-calendar")));
         const QDate today = QDate::currentDate();
         const auto greyed = [&](int back) {

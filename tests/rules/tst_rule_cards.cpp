@@ -8,7 +8,6 @@
 #include "app/rules/schedules_screen.h"
 #include "app/rules/web_filter_screen.h"
 #include "app/service/family_store.h"
-#include "tests/support/screenshot.h"
 #include "tests/rules/rules_fixture.h"
 
 #include <QAbstractButton>
@@ -160,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(title->palette().color(title->foregroundRole()).rgb(), colour.rgb());
         if (card == QLatin1String("mode.morning")) {
             f->scrollTo(title);
-            QVERIFY(tlmtest::saveScreenshot(f->dashboard, QStringLiteral("mode-strip")));
+            f->shoot(QStringLiteral("mode-strip"));
         }
     }
 };
