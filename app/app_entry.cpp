@@ -4,6 +4,7 @@
 #include "app/calls/calls_registration.h"
 
 #include "app/account/app_lock.h"
+#include "app/account/host_window_channel.h"
 #include "app/account/product_logo.h"
 #include "app/account/sign_in_gate.h"
 #include "app/account/signed_in_home.h"
@@ -60,6 +61,7 @@ void startApplication(ApplicationContext *context)
     registerScreenshotScreens();
     registerFamilyHomeEntries(&confirmWithAppLock);
     registerCalls(&appMediaEngine, &context->messenger());
+    setHostWindowMessenger(&context->messenger());
     registerLiveSessions(&appMediaEngine);
     // The first frame needs only the logo. The gate's restoring of the
     // sign-in (the keyring client and its Secret Service stack) and the app

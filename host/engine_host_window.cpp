@@ -105,5 +105,6 @@ void EngineHostWindow::checkInFront(WindowHandle window, bool retried)
 void EngineHostWindow::showOnFirstFrame()
 {
     showNormal();
+    m_firstFrameShown = true;
     qCInfo(lcHost) << "window shown";
 }

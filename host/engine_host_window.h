@@ -21,6 +21,8 @@ public:
     ~EngineHostWindow() override;
 
     ViewController *viewController() const { return m_viewController.get(); }
+    // Whether the window has been shown with the engine's first frame.
+    bool hasShownFirstFrame() const { return m_firstFrameShown; }
 
     // Restores or shows the window and brings it to the front; when the
     // window system keeps another window in front even after a second try,
@@ -41,4 +43,5 @@ private:
     WindowSystem &m_windows;
     std::unique_ptr<ViewController> m_viewController;
     std::unique_ptr<MethodChannel> m_windowChannel;
+    bool m_firstFrameShown = false;
 };

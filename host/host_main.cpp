@@ -10,6 +10,7 @@
 #include "platform/window/qt_window_system.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 namespace {
@@ -37,7 +38,7 @@ int hostMain(int argc, char *argv[])
 
     SingleInstanceGuard instance(SingleInstanceGuard::sessionInstanceName());
     if (!instance.acquire()) {
-        instance.handOver();
+        instance.handOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         return 0;
     }
 
@@ -55,8 +56,21 @@ int hostMain(int argc, char *argv[])
     const QRect geometry = initialWindowGeometry(windows.primaryWorkArea());
     if (!window.createWindow(QStringLiteral("Tarnevolt Lumenfold"), geometry.topLeft(), geometry.size()))
         return 1;
-    QObject::connect(&instance, &SingleInstanceGuard::handOverRequested, &window,
-                     [&window] { window.forceWindowToFront(window.windowHandle()); });
+    // Only a start of this same program brings the window forward, and only
+    // once it has shown its first frame; a copy under another name, or a
+    // start while this one is still starting, shows nothing.
+    const QString ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QObject::connect(&instance, &SingleInstanceGuard::handOverRequested, &window, [&window, ownName](const QString &name) {
+        if (name.compare(ownName, Qt::CaseInsensitive) != 0) {
+            qCInfo(lcHost) << "the other start is another program; nothing shown";
+            return;
+        }
+        if (!window.hasShownFirstFrame()) {
+            qCInfo(lcHost) << "still starting; nothing shown";
+            return;
+        }
+        window.forceWindowToFront(window.windowHandle());
+    });
 
     window.setQuitWhenClosed(true);
     app.exec();

@@ -19,6 +19,11 @@ QString SingleInstanceGuard::sessionInstanceName()
     return name;
 }
 
+namespace {
+// A program's file name is short; anything longer is cut.
+constexpr qsizetype kMaxNameBytes = 1024;
+} // namespace
+
 SingleInstanceGuard::SingleInstanceGuard(const QString &name, const QString &folder)
     : m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder),
       m_name(name)
@@ -78,15 +83,22 @@ void SingleInstanceGuard::listen()
     }
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromServer();
+            // The later start writes its program's name, then hangs up.
+            auto answer = [this, socket] {
+                const QString name = QString::fromUtf8(socket->readAll().left(kMaxNameBytes)).trimmed();
+                socket->deleteLater();
+                qCInfo(lcHost) << "another start asked for the window";
+                Q_EMIT handOverRequested(name);
+            };
+            if (socket->state() == QLocalSocket::UnconnectedState)
+                answer();
+            else
+                connect(socket, &QLocalSocket::disconnected, this, answer);
         }
-        qCInfo(lcHost) << "another start asked for the window";
-        Q_EMIT handOverRequested();
     });
 }
 
-void SingleInstanceGuard::handOver()
+void SingleInstanceGuard::handOver(const QString &programName)
 {
     QLocalSocket socket;
     socket.connectToServer(serverPath());
@@ -94,6 +106,8 @@ void SingleInstanceGuard::handOver()
         qCInfo(lcHost) << "another instance runs but does not answer";
         return;
     }
+    socket.write(programName.toUtf8().left(kMaxNameBytes));
+    socket.waitForBytesWritten(1000);
     qCInfo(lcHost) << "another instance runs; handed over to it";
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)

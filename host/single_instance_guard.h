@@ -29,16 +29,18 @@ public:
     // for any other reason counts as the only instance.
     bool acquire();
 
-    // Called by a later start: asks the running instance, without passing
-    // anything, to bring its window forward. Quiet when nobody listens.
-    void handOver();
+    // Called by a later start: asks the running instance to bring its
+    // window forward, telling it this program's file name (its base name).
+    // Quiet when nobody listens.
+    void handOver(const QString &programName);
 
     QString lockPath() const;
     QString serverPath() const;
 
 Q_SIGNALS:
-    // Another start asked for the window.
-    void handOverRequested();
+    // Another start asked for the window; `programName` is the base name of
+    // that start's program file.
+    void handOverRequested(const QString &programName);
 
 private:
     void listen();

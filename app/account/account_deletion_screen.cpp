@@ -5,6 +5,7 @@
 #include "app/service/detached_task.h"
 #include "app/l10n/user_text.h"
 #include "app/service/api/account_api.h"
+#include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
 #include "app/kit/screen_top_bar.h"
@@ -34,13 +35,11 @@ AccountDeletionScreen::LockConfirm &lockConfirm()
     return confirm;
 }
 
-QLabel *wrapped(const QString &text, const QColor &color, QWidget *parent)
+QLabel *wrapped(const QString &text, const QString &tone, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setStyleRole(label, tone);
     return label;
 }
 } // namespace
@@ -81,16 +80,21 @@ void AccountDeletionScreen::setupContent()
     setStyleRole(card, QStringLiteral("warningCard"));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 14, 16, 14);
-    auto *mark = wrapped(QStringLiteral("⚠"), theme.error, card);
+    auto *mark = wrapped(QStringLiteral("⚠"), QStringLiteral("error"), card);
     QFont markFont = theme.heading2;
     mark->setFont(markFont);
     cardRow->addWidget(mark, 0, Qt::AlignTop);
-    auto *warningText = wrapped(warning(), theme.error, card);
+    auto *warningText = wrapped(warning(), QStringLiteral("error"), card);
     warningText->setObjectName(QStringLiteral("deletionWarning"));
     cardRow->addWidget(warningText, 1);
     list->addWidget(card);
 
-    list->addWidget(wrapped(s.commonCannotBeUndone(), theme.secondaryText, content));
+    // The owner's warning already ends with it; say it once.
+    if (!warning().contains(s.commonCannotBeUndone())) {
+        auto *explanation = wrapped(s.commonCannotBeUndone(), QStringLiteral("secondary"), content);
+        explanation->setObjectName(QStringLiteral("deletionExplanation"));
+        list->addWidget(explanation);
+    }
     auto *privacy = new QPushButton(s.legalPrivacyPolicy(), content);
     privacy->setObjectName(QStringLiteral("privacyLink"));
     privacy->setFlat(true);
@@ -108,7 +112,7 @@ void AccountDeletionScreen::setupContent()
     list->addWidget(acknowledge);
 
     if (m_error) {
-        auto *error = wrapped(*m_error, theme.error, content);
+        auto *error = wrapped(*m_error, QStringLiteral("error"), content);
         error->setObjectName(QStringLiteral("deletionError"));
         list->addWidget(error);
     }
@@ -127,6 +131,12 @@ void AccountDeletionScreen::setupContent()
         ring->setTextVisible(false);
         ring->setFixedSize(18, 18);
         buttonRow->addWidget(ring);
+    } else {
+        auto *icon = new QLabel(remove);
+        icon->setObjectName(QStringLiteral("deletionIcon"));
+        icon->setPixmap(appIcon(AppIconName::deleteBin, theme.onTint).pixmap(20, 20));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        buttonRow->addWidget(icon);
     }
     auto *label = new QLabel(s.accountDeletePermanently(), remove);
     setStyleRole(label, QStringLiteral("onTint semibold"));

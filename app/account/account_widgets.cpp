@@ -9,14 +9,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QLabel *colouredLabel(const QString &text, const QColor &color, QWidget *parent)
+QLabel *colouredLabel(const QString &text, const QString &tone, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setStyleRole(label, tone);
     return label;
 }
 

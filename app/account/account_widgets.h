@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 class QLabel;
@@ -10,8 +9,9 @@ class QWidget;
 
 // Small pieces the sign-in and verification screens share.
 
-// A centred, word-wrapped label in `color`.
-QLabel *colouredLabel(const QString &text, const QColor &color, QWidget *parent);
+// A centred, word-wrapped label in the colour of the style role `tone`
+// ("error", "accent", "secondary", ...).
+QLabel *colouredLabel(const QString &text, const QString &tone, QWidget *parent);
 // The filled main button of a form, `height` pixels high.
 QPushButton *filledButton(const QString &objectName, const QString &text, int height, QWidget *parent);
 // A scrollable page whose content is a column of at most `maxWidth`,

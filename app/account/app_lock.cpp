@@ -8,15 +8,19 @@
 #include "app/account/local_lock_controller.h"
 #include "app/account/local_lock_cover.h"
 #include "app/account/lock_destinations.h"
+#include "app/account/parent_pin_service.h"
 #include "app/account/password_account_email.h"
 #include "app/account/periodic_timer.h"
 #include "app/account/pin_dialog.h"
 #include "app/account/signed_in_frame.h"
 #include "app/kit/navigator.h"
 #include "app/kit/root_application.h"
+#include "app/service/service_client.h"
 #include "platform/identity/identity_client.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -30,8 +34,23 @@ RootApplication *currentRoot()
     return nullptr;
 }
 
+// The lock's PIN storage becomes this sign-in's copy on the family service,
+// before the lock loads its settings (which reconciles the two); the frame's
+// end takes it back unless a newer frame has bound its own meanwhile.
+void bindLockToAccount(SignedInFrame &frame)
+{
+    LocalLockController &lock = appLocalLock();
+    auto service = std::make_shared<ParentPinService>(std::make_shared<const ServiceClient>(frame.client()));
+    lock.setPinService(service);
+    QObject::connect(&frame, &QObject::destroyed, &lock, [controller = &lock, bound = std::weak_ptr(service)] {
+        if (controller->pinService() == bound.lock())
+            controller->setPinService(nullptr);
+    });
+}
+
 void lockFrame(SignedInFrame &frame)
 {
+    bindLockToAccount(frame);
     RootApplication *root = currentRoot();
     if (!root)
         return;

@@ -41,11 +41,11 @@ void EmailVerificationScreen::setupContent()
     auto *mail = new QLabel(column);
     mail->setPixmap(envelopeIcon(theme.accent).pixmap(48, 48));
     form->addWidget(mail, 0, Qt::AlignHCenter);
-    auto *title = colouredLabel(s.accountConfirmYourEmail(), theme.strongText, column);
+    auto *title = colouredLabel(s.accountConfirmYourEmail(), QStringLiteral("strong"), column);
     title->setObjectName(QStringLiteral("verificationTitle"));
     title->setFont(theme.heading2);
     form->addWidget(title);
-    auto *message = colouredLabel(s.accountConfirmationSentTo(m_user.email), theme.text, column);
+    auto *message = colouredLabel(s.accountConfirmationSentTo(m_user.email), QStringLiteral("plain"), column);
     message->setObjectName(QStringLiteral("verificationMessage"));
     form->addWidget(message);
 
@@ -56,11 +56,12 @@ void EmailVerificationScreen::setupContent()
     auto *resend = new QPushButton(s.accountResendEmail(), column);
     resend->setObjectName(QStringLiteral("resendButton"));
     resend->setFixedHeight(48);
+    setStyleRole(resend, QStringLiteral("outlined"));
     resend->setEnabled(!m_busy);
     connect(resend, &QPushButton::clicked, this, [this] { startDetached(resendVerificationEmail()); });
     form->addWidget(resend);
     if (m_status) {
-        auto *status = colouredLabel(*m_status, m_statusIsError ? theme.error : theme.accent, column);
+        auto *status = colouredLabel(*m_status, m_statusIsError ? QStringLiteral("error") : QStringLiteral("accent"), column);
         status->setObjectName(QStringLiteral("verificationStatus"));
         form->addWidget(status);
     }

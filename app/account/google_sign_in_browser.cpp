@@ -1,6 +1,7 @@
 #include "app/account/google_sign_in_browser.h"
 
 #include "app/account/browser_opener.h"
+#include "app/account/host_window_channel.h"
 #include "app/account/loopback_redirect_server.h"
 #include "app/account/pkce.h"
 #include "app/service/config.h"
@@ -61,7 +62,7 @@ GoogleBrowserSignInOptions GoogleBrowserSignInOptions::fromConfig()
     options.clientSecret = config::oauthClientSecret();
     options.authorizationUrl = config::oauthAuthorizationUrl();
     options.tokenUrl = config::oauthTokenUrl();
-    options.bringWindowToFront = raiseApplicationWindow;
+    options.bringWindowToFront = [] { ::bringWindowToFront(); };
     return options;
 }
 

@@ -24,8 +24,8 @@ struct GoogleBrowserSignInOptions
     std::chrono::milliseconds tokenRequestLimit{20000};
     std::function<void()> bringWindowToFront;
 
-    // Client and endpoints from the configuration; the window is raised by
-    // raiseApplicationWindow().
+    // Client and endpoints from the configuration; the window is brought to
+    // the front through the host (bringWindowToFront).
     static GoogleBrowserSignInOptions fromConfig();
 };
 

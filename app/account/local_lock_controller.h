@@ -2,7 +2,7 @@
 
 #include "app/account/clock.h"
 #include "app/account/local_lock_state.h"
-#include "app/account/pin_check.h"
+#include "app/service/pin_check.h"
 
 #include <QObject>
 
@@ -41,6 +41,7 @@ public:
     // The service copy of the PIN for the signed-in account; none leaves
     // the PIN local only.
     void setPinService(std::shared_ptr<ParentPinService> service) { mPinService = std::move(service); }
+    const std::shared_ptr<ParentPinService> &pinService() const { return mPinService; }
     LocalAuthenticator &authenticator() const { return *mAuthenticator; }
 
     // "tlm." + name + "." + account id.

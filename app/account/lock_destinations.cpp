@@ -6,6 +6,7 @@
 #include "app/account/update_download_dialog.h"
 #include "app/service/detached_task.h"
 #include "app/home/home_destinations.h"
+#include "app/home/screen_start_hooks.h"
 #include "app/kit/navigation_kit.h"
 
 #include <QPointer>
@@ -18,6 +19,12 @@ QCoro::Task<> checkInBackground(AppUpdateController *updates)
 }
 
 } // namespace
+
+void onHomeResumed(AppUpdateController *updates, bool foreground)
+{
+    if (foreground && updates)
+        startDetached(checkInBackground(updates));
+}
 
 void registerLockDestinations(LocalLockController *lock, AppUpdateController *updates,
                               SecuritySettingsPage::Account account)
@@ -45,9 +52,14 @@ void registerUpdateDestinations(AppUpdateController *controller)
         const auto entry = updates ? updates->availableAppUpdate() : std::nullopt;
         return entry ? std::optional<QString>(entry->version) : std::nullopt;
     });
-    // The home screen checks at its start (at most every six hours).
-    setHomeStartHook(QStringLiteral("updateCheck"), [updates](QWidget *) {
-        if (updates)
-            startDetached(checkInBackground(updates));
+    // The home screen checks at its start and whenever the app comes back
+    // to the foreground; the controller asks the site at most every six hours.
+    setHomeStartHook(QStringLiteral("updateCheck"), [updates](QWidget *home) {
+        if (!updates)
+            return;
+        startDetached(checkInBackground(updates));
+        observeAppLifecycle(home, [updates = QPointer<AppUpdateController>(updates)](bool foreground) {
+            onHomeResumed(updates, foreground);
+        });
     });
 }

@@ -15,3 +15,7 @@ void registerLockDestinations(LocalLockController *lock, AppUpdateController *up
 // is known), "checkUpdate" (the check-for-updates dialog), and the check
 // when a home screen starts.
 void registerUpdateDestinations(AppUpdateController *updates);
+
+// The home screen's lifecycle observer: back in the foreground, the update
+// check runs again (throttled by the controller); other states do nothing.
+void onHomeResumed(AppUpdateController *updates, bool foreground);

@@ -2,7 +2,7 @@
 
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
-#include "app/kit/language_button.h"
+#include "app/kit/sheet_frame.h"
 #include "app/kit/vertical_scroll_area.h"
 
 #include <QHBoxLayout>
@@ -19,14 +19,6 @@ QVBoxLayout *buildLockPage(QWidget *body, const LockPageHead &head)
     auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    if (head.languageButton) {
-        auto *top = new QHBoxLayout;
-        top->setContentsMargins(12, 12, 12, 0);
-        top->addStretch(1);
-        top->addWidget(new LanguageButton(body));
-        outer->addLayout(top);
-    }
-
     // Short content sits in the middle of the page.
     auto *page = new QWidget;
     auto *pageLayout = new QVBoxLayout(page);
@@ -65,7 +57,8 @@ QVBoxLayout *buildLockPage(QWidget *body, const LockPageHead &head)
     subtitle->setAlignment(Qt::AlignCenter);
     column->addWidget(subtitle);
 
-    outer->addWidget(verticalScrollArea(page, body), 1);
+    // The sheet frame puts the language button above the page when asked.
+    outer->addWidget(new SheetFrame(verticalScrollArea(page, body), head.languageButton, body), 1);
     return column;
 }
 

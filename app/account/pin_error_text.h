@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/pin_check.h"
+#include "app/service/pin_check.h"
 
 #include <QPointer>
 #include <QString>

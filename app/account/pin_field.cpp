@@ -78,9 +78,6 @@ PinField::PinField(const Options &options, QWidget *parent)
     m_error->setObjectName(QStringLiteral("pinError"));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, theme.error);
-    m_error->setPalette(palette);
     setStyleRole(m_error, QStringLiteral("error"));
     m_error->setFont(theme.small);
     layout->addWidget(m_error);

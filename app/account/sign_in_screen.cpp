@@ -32,9 +32,9 @@ namespace {
 constexpr int kMaxWidth = 420;
 constexpr int kMargin = 24;
 
-QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+QLabel *centredLabel(const QString &text, const QFont &font, const QString &tone, QWidget *parent)
 {
-    QLabel *label = colouredLabel(text, color, parent);
+    QLabel *label = colouredLabel(text, tone, parent);
     label->setFont(font);
     return label;
 }
@@ -103,13 +103,13 @@ void SignInScreen::setupContent()
 
     form->addWidget(appLogo(84, column), 0, Qt::AlignHCenter);
     const QFont nameFont = appFont(TextStyle::strong, theme.heading2);
-    auto *name = centredLabel(QStringLiteral("Tarnevolt Lumenfold"), nameFont, theme.strongText, column);
+    auto *name = centredLabel(QStringLiteral("Tarnevolt Lumenfold"), nameFont, QStringLiteral("strong"), column);
     name->setObjectName(QStringLiteral("productName"));
     form->addWidget(name);
     QFont makerFont = appFont(TextStyle::caption, theme.small);
     makerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    form->addWidget(centredLabel(QStringLiteral("by Tarnevolt"), makerFont, theme.secondaryText, column));
-    form->addWidget(centredLabel(s.homeTagline(), theme.body, theme.secondaryText, column));
+    form->addWidget(centredLabel(QStringLiteral("by Tarnevolt"), makerFont, QStringLiteral("secondary"), column));
+    form->addWidget(centredLabel(s.homeTagline(), theme.body, QStringLiteral("secondary"), column));
     form->addSpacing(8);
 
     std::function<void()> google;
@@ -126,7 +126,7 @@ void SignInScreen::setupContent()
     };
     const QFont dividerFont = appFont(TextStyle::note, theme.small);
     divider->addWidget(line(), 1);
-    divider->addWidget(centredLabel(s.signInOrUseEmail(), dividerFont, theme.secondaryText, column));
+    divider->addWidget(centredLabel(s.signInOrUseEmail(), dividerFont, QStringLiteral("secondary"), column));
     divider->addWidget(line(), 1);
     form->addLayout(divider);
 
@@ -148,9 +148,7 @@ void SignInScreen::setupContent()
         auto *error = new QLabel(*m_error, column);
         error->setObjectName(QStringLiteral("signInError"));
         error->setWordWrap(true);
-        QPalette palette = error->palette();
-        palette.setColor(QPalette::WindowText, theme.error);
-        error->setPalette(palette);
+        setStyleRole(error, QStringLiteral("error"));
         form->addWidget(error);
     }
 
@@ -174,7 +172,7 @@ void SignInScreen::setupContent()
     form->addWidget(mode, 0, Qt::AlignHCenter);
 
     const QFont noticeFont = appFont(TextStyle::caption, theme.small);
-    form->addWidget(centredLabel(s.signInConsent(), noticeFont, theme.secondaryText, column));
+    form->addWidget(centredLabel(s.signInConsent(), noticeFont, QStringLiteral("secondary"), column));
     auto *links = new QHBoxLayout;
     links->addStretch(1);
     auto *terms = textButton(QStringLiteral("termsLink"), s.legalTermsOfUse(), column);

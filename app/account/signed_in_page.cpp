@@ -50,9 +50,7 @@ void SignedInPage::setupContent()
     layout->addWidget(m_busy, 0, Qt::AlignHCenter);
     m_error = new QLabel(body());
     m_error->setObjectName(QStringLiteral("familyLoadError"));
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, theme.error);
-    m_error->setPalette(palette);
+    setStyleRole(m_error, QStringLiteral("error"));
     layout->addWidget(m_error, 0, Qt::AlignHCenter);
     auto *signOut = new QPushButton(currentCatalogue().accountSignOut(), body());
     signOut->setObjectName(QStringLiteral("signOutButton"));

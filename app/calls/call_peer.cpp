@@ -1,5 +1,6 @@
 #include "app/calls/call_peer.h"
 
+#include "app/service/config.h"
 #include "app/service/detached_task.h"
 #include "platform/webrtc/peer_connection.h"
 
@@ -27,7 +28,7 @@ webrtc::RtcConfiguration callRtcConfiguration(const std::optional<QVariantList> 
 {
     if (ice)
         return webrtc::RtcConfiguration::fromIceList(*ice);
-    const QString stun = qEnvironmentVariable("TLM_STUN_SERVER", QStringLiteral("stun:stun.l.google.com:19302"));
+    const QString stun = config::stunServerUrl();
     webrtc::RtcConfiguration configuration;
     configuration.iceServers.append({{stun}, {}, {}});
     return configuration;

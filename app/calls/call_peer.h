@@ -11,7 +11,7 @@
 
 // The ICE servers a call uses: the service's list (an empty list stays
 // empty), or the public STUN server when the service sent none
-// (TLM_STUN_SERVER overrides its address).
+// (config::stunServerUrl).
 webrtc::RtcConfiguration callRtcConfiguration(const std::optional<QVariantList> &ice);
 
 // {"candidate", "sdpMid", "sdpMLineIndex"} as a signal carries it.

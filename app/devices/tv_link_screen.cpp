@@ -8,13 +8,13 @@
 #include "app/service/detached_task.h"
 #include "app/service/family_sync.h"
 #include "app/l10n/user_text.h"
+#include "app/home/screen_start_hooks.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/section_header.h"
 
 #include <QDesktopServices>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,12 +32,13 @@ TvLinkScreen::TvLinkScreen(SignedInSession &session, QString childName, DevicePo
     setObjectName(QStringLiteral("tvLinkScreen"));
     // Room for the TV list that replaces the link card.
     setMinimumSize(520, 460);
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && m_awaitingAuthorisation && !isTvAccountUsable(m_store))
-            checkLink();
-    });
-    if (isTvAccountUsable(m_store))
-        loadTvs();
+    startTvScreen(
+        this,
+        [this](bool foreground) {
+            if (foreground && m_awaitingAuthorisation && !isTvAccountUsable(m_store))
+                checkLink();
+        },
+        isTvAccountUsable(m_store), [this] { loadTvs(); });
 }
 
 void TvLinkScreen::startLink()

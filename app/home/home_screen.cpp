@@ -509,7 +509,7 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
             }
             if (!builtInMenuKeys().contains(entry.key) && !hasHomeDestination(entry.key))
                 continue; // the feature that owns it has not been registered
-            QAction *action = menu->addEntry(entry.label, entry.secondLine);
+            QAction *action = menu->addEntry(entry.label, entry.secondLine, mainMenuLook(entry));
             action->setObjectName(QStringLiteral("menu:") + entry.key);
             const QString key = entry.key;
             connect(action, &QAction::triggered, this, [this, key] { startDetached(runMenuAction(*this, currentDevice(m_store), key)); });

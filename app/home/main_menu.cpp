@@ -6,12 +6,20 @@
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/access_rules.h"
+#include "app/kit/app_icon.h"
+#include "app/kit/app_theme.h"
 
 namespace {
 
 MainMenuEntry entry(const char *key, const QString &label, const QString &second = {}, bool accent = false, bool danger = false)
 {
-    return MainMenuEntry{QString::fromLatin1(key), label, second, accent, danger};
+    return MainMenuEntry{QString::fromLatin1(key), label, second, accent, danger, false};
+}
+
+MainMenuEntry withUpdateIcon(MainMenuEntry e)
+{
+    e.updateIcon = true;
+    return e;
 }
 
 bool isDesktop(DevicePlatform p)
@@ -38,15 +46,15 @@ QList<MainMenuEntry> buildMainMenu(const MainMenuInputs &in)
 
     QList<MainMenuEntry> entries;
     if (in.availableUpdate)
-        entries.append(entry("update", s.appUpdateAvailable(*in.availableUpdate) + QStringLiteral(" · ") + s.appUpdateAction(),
-                        QString(), true, false));
+        entries.append(withUpdateIcon(entry("update", s.appUpdateAvailable(*in.availableUpdate) + QStringLiteral(" · ") + s.appUpdateAction(),
+                        QString(), true, false)));
     entries.append(entry("help", textTables::howToUse().textIn(currentLanguageCode(), QStringLiteral("title"))));
     if (store.state().role != MemberRole::view && (!store.state().permissions || store.state().permissions->count(QStringLiteral("devices"))))
         entries.append(entry("add", s.deviceAdd()));
     if (mayManage && ownFamily && !tv)
         entries.append(entry("linkCode", s.deviceAddOrReplaceFor(childLabel(*device)), s.deviceReplaceGetCode()));
     if (mayManage && !tv)
-        entries.append(entry("uninstallCode", s.deviceGetUninstallCode()));
+        entries.append(entry("uninstallCode", isDesktop(device->platform) ? s.computerPasswordOnComputer() : s.childPasswordLabel()));
     if (mayManage && ownFamily) {
         entries.append(entry("renameChild", s.childRename()));
         entries.append(entry("renameDevice", s.deviceRename()));
@@ -67,11 +75,24 @@ QList<MainMenuEntry> buildMainMenu(const MainMenuInputs &in)
     entries.append(entry("terms", s.legalTermsOfUse()));
     entries.append(entry("oss", s.homeOpenSourceLicences()));
     entries.append(entry("logout", s.accountSignOut()));
-    entries.append(MainMenuEntry{QString(), QString(), QString(), false, false});
+    entries.append(MainMenuEntry{});
     entries.append(entry("deleteAccount", s.accountDelete(), QString(), false, true));
     if (!in.versionLabel.isEmpty())
-        entries.append(entry("checkUpdate", s.appUpdateCheck(), s.aboutVersionText(in.versionLabel)));
+        entries.append(withUpdateIcon(entry("checkUpdate", s.appUpdateCheck(), s.aboutVersionText(in.versionLabel))));
     return entries;
+}
+
+PopupMenu::EntryLook mainMenuLook(const MainMenuEntry &e)
+{
+    const AppTheme &theme = currentTheme();
+    PopupMenu::EntryLook look;
+    if (e.danger)
+        look.tone = QStringLiteral("error");
+    else if (e.accent)
+        look.tone = QStringLiteral("accent");
+    if (e.updateIcon)
+        look.icon = appIcon(AppIconName::download, e.accent ? theme.accent : theme.secondaryText);
+    return look;
 }
 
 QStringList mainMenuKeys(const QList<MainMenuEntry> &entries)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/kit/popup_menu.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,7 @@ struct MainMenuEntry {
     QString secondLine;       // small secondary line, may be empty
     bool accent = false;      // accent colour, weight 600 (the update entry)
     bool danger = false;      // error colour (delete account)
+    bool updateIcon = false;  // the update icon leads (update, check for updates)
     bool isDivider() const { return key.isEmpty(); }
 };
 
@@ -31,6 +34,9 @@ QList<MainMenuEntry> buildMainMenu(const MainMenuInputs &inputs);
 
 // The keys alone, dividers left out (what tests and the dispatcher read).
 QStringList mainMenuKeys(const QList<MainMenuEntry> &entries);
+
+// How the menu draws the entry: accent or danger colour, the update icon.
+PopupMenu::EntryLook mainMenuLook(const MainMenuEntry &entry);
 
 // Keys whose action needs a current device.
 bool menuKeyNeedsDevice(const QString &key);

@@ -42,6 +42,9 @@ QByteArray pathOf(AppIconName name)
     case AppIconName::followSystem:
         return "<rect x='3' y='4' width='18' height='12' rx='2' fill='none' stroke='C' stroke-width='1.8'/>"
                "<path d='M8 20h8M12 16v4' fill='none' stroke='C' stroke-width='1.8' stroke-linecap='round'/>";
+    case AppIconName::deleteBin:
+        return "<path d='M4 7h16M9 7V4.5h6V7M6.5 7l1 13h9l1-13M10 11v5.5M14 11v5.5' fill='none' stroke='C'"
+               " stroke-width='1.8' stroke-linecap='round' stroke-linejoin='round'/>";
     case AppIconName::lock:
         return "<path d='M7.5 10.5V8a4.5 4.5 0 0 1 9 0v2.5' fill='none' stroke='C' stroke-width='2'/>"
                "<rect x='4.5' y='10.5' width='15' height='10' rx='2.2' fill='C'/>";

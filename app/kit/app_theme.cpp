@@ -160,7 +160,7 @@ QString toneRules(const AppTheme &t)
         {"purple", t.untilMorning},
         {"grey", t.grey},         {"ink", t.inkText},             {"plain", t.text},    {"onAccent", t.onAccent},
         {"neutral", t.fieldOutline}, {"live", t.liveDot},         {"idle", t.idleDot},  {"data", t.dataDay},
-        {"faint", t.mutedOutline}};
+        {"faint", t.mutedOutline}, {"strong", t.strongText}};
     QString rules;
     for (const auto &[name, colour] : tones) {
         const QString word = QLatin1String(name);

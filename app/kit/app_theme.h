@@ -158,7 +158,7 @@ const AppTheme &currentTheme();
 // "kind" property ("card", "muted bold", "dot green"), and restyles it when
 // they change. The words:
 // - text colours: muted, secondary, error, warning, accent, brand, red, green,
-//   teal, orange, amber, purple (the lock until the morning), alert, grey, ink, plain, onAccent, onTint (white on
+//   teal, orange, amber, purple (the lock until the morning), alert, grey, ink, plain, strong, onAccent, onTint (white on
 //   a fill); weights medium, semibold, bold; sizes caption, compact, detail,
 //   note, glyphMini, glyphSmall, glyph, hero, dialogTitle, sheetTitle,
 //   sheetTitleLarge; spacing spaced, indented;

@@ -15,23 +15,23 @@
 #include <QVBoxLayout>
 
 namespace {
-QList<std::function<LicenseEntry()>> &registry()
+QList<std::function<QList<LicenseEntry>()>> &registry()
 {
-    static QList<std::function<LicenseEntry()>> entries;
+    static QList<std::function<QList<LicenseEntry>()>> entries;
     return entries;
 }
 } // namespace
 
 void registerLicense(std::function<LicenseEntry()> entry)
 {
-    registry().append(std::move(entry));
+    registry().append([entry = std::move(entry)] { return QList<LicenseEntry>{entry()}; });
 }
 
 QList<LicenseEntry> registeredLicenses()
 {
     QList<LicenseEntry> entries;
-    for (const auto &entry : registry())
-        entries.append(entry());
+    for (const auto &source : registry())
+        entries.append(source());
     return entries;
 }
 
@@ -48,6 +48,71 @@ LicenseEntry registerOwnNotices()
     return LicenseEntry{{QString::fromLatin1(RootApplication::kWindowTitle) + QStringLiteral(": ")
                          + currentTexts().homeOpenSourceLicences()},
                         ownNoticeText()};
+}
+
+namespace {
+
+struct Library {
+    const char *name;
+    QStringList packages; // Debian packages whose notices make the entry
+};
+
+const QList<Library> &libraries()
+{
+    static const QList<Library> list{
+        {"Qt 6", {QStringLiteral("libqt6core6"), QStringLiteral("libqt6svg6"), QStringLiteral("libqt6websockets6"),
+                  QStringLiteral("libqt6multimedia6"), QStringLiteral("libqt6positioning6")}},
+        {"QCoro", {QStringLiteral("libqcoro6core0")}},
+        {"QtKeychain", {QStringLiteral("libqt6keychain1")}},
+        {"GStreamer", {QStringLiteral("libgstreamer1.0-0"), QStringLiteral("libgstreamer-plugins-base1.0-0"),
+                       QStringLiteral("libgstreamer-plugins-bad1.0-0")}},
+        {"GStreamer plug-ins", {QStringLiteral("gstreamer1.0-plugins-base"), QStringLiteral("gstreamer1.0-plugins-good"),
+                                QStringLiteral("gstreamer1.0-plugins-bad"), QStringLiteral("gstreamer1.0-libav")}},
+        {"libnice", {QStringLiteral("gstreamer1.0-nice"), QStringLiteral("libnice10")}},
+        {"GeographicLib", {QStringLiteral("libgeographiclib23")}},
+    };
+    return list;
+}
+
+// The notice files of the packages, each headed by its package's name.
+QString packageNotices(const QString &docRoot, const QStringList &packages)
+{
+    QString text;
+    for (const QString &package : packages) {
+        QFile file(docRoot + QLatin1Char('/') + package + QStringLiteral("/copyright"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += package + QStringLiteral("\n\n") + QString::fromUtf8(file.readAll()).trimmed();
+    }
+    return text;
+}
+
+} // namespace
+
+QList<LicenseEntry> libraryNotices(const QString &docRoot)
+{
+    QList<LicenseEntry> entries;
+    for (const Library &library : libraries()) {
+        const QString text = packageNotices(docRoot, library.packages);
+        if (!text.isEmpty())
+            entries.append(LicenseEntry{{QString::fromLatin1(library.name)}, text});
+    }
+    QFile fonts(QStringLiteral(":/fonts/OFL.txt"));
+    if (fonts.open(QIODevice::ReadOnly))
+        entries.append(LicenseEntry{{QStringLiteral("Be Vietnam Pro")}, QString::fromUtf8(fonts.readAll()).trimmed()});
+    return entries;
+}
+
+void registerLibraryNotices()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // Read when the page is built, so that start-up reads no file.
+    registry().append([] { return libraryNotices(); });
 }
 
 OpenSourceNoticesScreen::OpenSourceNoticesScreen(QString versionLabel, QWidget *parent)

@@ -24,6 +24,15 @@ QList<LicenseEntry> registeredLicenses();
 LicenseEntry registerOwnNotices();
 QString ownNoticeText();
 
+// The notices of the libraries and fonts the app runs on, one entry per
+// library: the notice files their packages install below `docRoot` (a
+// Debian package's "copyright" in its folder), read when the page is
+// built; a library none of whose files is there is left out. The fonts the
+// app carries are read from its resources.
+QList<LicenseEntry> libraryNotices(const QString &docRoot = QStringLiteral("/usr/share/doc"));
+// Registers libraryNotices() once; the product's own entry stays first.
+void registerLibraryNotices();
+
 // The licences page: the product name, the version label and every
 // registered entry (a package's button shows its text).
 class OpenSourceNoticesScreen : public Screen

@@ -2,6 +2,7 @@
 
 #include "app/kit/app_theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -9,30 +10,44 @@
 
 namespace {
 
-// The two lines of an entry; highlighted like a plain entry while active.
-class TwoLineEntry : public QWidget
+// An entry drawn by the app: one or two lines, a coloured title, an icon;
+// highlighted like a plain entry while active.
+class MenuEntry : public QWidget
 {
 public:
-    TwoLineEntry(QMenu *menu, QAction *action, const QString &text, const QString &secondLine)
-        : m_menu(menu), m_action(action)
+    MenuEntry(QMenu *menu, QAction *action, const QString &text, const QString &secondLine,
+              const PopupMenu::EntryLook &look)
+        : m_menu(menu), m_action(action), m_tone(look.tone)
     {
         setObjectName(QStringLiteral("menuEntry"));
-        auto *layout = new QVBoxLayout(this);
+        auto *row = new QHBoxLayout(this);
         // The inner space of Fusion's own menu items, so that both kinds line up.
-        layout->setContentsMargins(28, 4, 28, 4);
-        layout->setSpacing(0);
+        row->setContentsMargins(look.icon.isNull() ? 28 : 8, 4, 28, 4);
+        row->setSpacing(8);
+        if (!look.icon.isNull()) {
+            auto *icon = new QLabel(this);
+            icon->setObjectName(QStringLiteral("menuEntryIcon"));
+            icon->setPixmap(look.icon.pixmap(QSize(18, 18)));
+            row->addWidget(icon, 0, Qt::AlignVCenter);
+        }
+        auto *lines = new QVBoxLayout;
+        lines->setSpacing(0);
+        row->addLayout(lines, 1);
         m_title = new QLabel(text, this);
         m_title->setObjectName(QStringLiteral("menuEntryTitle"));
         m_title->setTextFormat(Qt::PlainText);
-        m_second = new QLabel(secondLine, this);
-        m_second->setObjectName(QStringLiteral("menuEntrySecondLine"));
-        m_second->setTextFormat(Qt::PlainText);
-        m_second->setProperty("kind", QStringLiteral("secondary"));
-        m_second->setFont(currentTheme().small);
-        for (QLabel *label : {m_title, m_second}) {
-            label->setAlignment(leadingTextAlignment());
-            layout->addWidget(label);
+        m_title->setAlignment(leadingTextAlignment());
+        lines->addWidget(m_title);
+        if (!secondLine.isEmpty()) {
+            m_second = new QLabel(secondLine, this);
+            m_second->setObjectName(QStringLiteral("menuEntrySecondLine"));
+            m_second->setTextFormat(Qt::PlainText);
+            m_second->setFont(currentTheme().small);
+            m_second->setAlignment(leadingTextAlignment());
+            lines->addWidget(m_second);
         }
+        m_active = true; // so that showActive() sets the resting roles
+        showActive();
         connect(menu, &QMenu::hovered, this, [this] { showActive(); });
         connect(menu, &QMenu::aboutToShow, this, [this] { showActive(); });
     }
@@ -51,15 +66,20 @@ private:
         if (active == m_active)
             return;
         m_active = active;
-        setStyleRole(m_title, active ? QStringLiteral("onAccent") : QString());
-        setStyleRole(m_second, active ? QStringLiteral("secondary onAccent") : QStringLiteral("secondary"));
+        QString title = m_tone;
+        if (m_tone == QLatin1String("accent"))
+            title += QStringLiteral(" semibold");
+        setStyleRole(m_title, active ? QStringLiteral("onAccent") : title);
+        if (m_second)
+            setStyleRole(m_second, active ? QStringLiteral("secondary onAccent") : QStringLiteral("secondary"));
         update();
     }
 
     QMenu *m_menu;
     QAction *m_action;
-    QLabel *m_title;
-    QLabel *m_second;
+    QString m_tone;
+    QLabel *m_title = nullptr;
+    QLabel *m_second = nullptr;
     bool m_active = false;
 };
 
@@ -73,13 +93,13 @@ QString literalActionText(const QString &text)
 
 PopupMenu::PopupMenu(QWidget *parent) : QMenu(parent) {}
 
-QAction *PopupMenu::addEntry(const QString &text, const QString &secondLine)
+QAction *PopupMenu::addEntry(const QString &text, const QString &secondLine, const EntryLook &look)
 {
-    if (secondLine.isEmpty())
+    if (secondLine.isEmpty() && look.tone.isEmpty() && look.icon.isNull())
         return addAction(literalActionText(text));
     auto *action = new QWidgetAction(this);
     action->setText(literalActionText(text));
-    action->setDefaultWidget(new TwoLineEntry(this, action, text, secondLine));
+    action->setDefaultWidget(new MenuEntry(this, action, text, secondLine, look));
     addAction(action);
     return action;
 }

@@ -61,6 +61,7 @@ RootApplication *startShell(std::function<Screen *()> firstScreen)
     if (!noticesRegistered) {
         noticesRegistered = true;
         registerLicense(registerOwnNotices);
+        registerLibraryNotices();
     }
     restoreSavedLanguage();
     auto *root = new RootApplication(std::move(firstScreen));

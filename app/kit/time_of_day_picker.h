@@ -7,9 +7,10 @@
 
 #include <optional>
 
-// The time-of-day dialog: hour and minute fields starting at the given
-// time; OK closes with the chosen minutes since midnight, cancel or
-// dismissal with none.
+// The time-of-day dialog, starting at the given time: a clock dial (the
+// hour, then the minute), or hour and minute fields after its mode switch;
+// OK closes with the chosen minutes since midnight, cancel or dismissal
+// with none.
 class TimeOfDayDialog : public Screen
 {
     Q_OBJECT

@@ -9,26 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-QString toString(TransferDir dir)
-{
-    return dir == TransferDir::incoming ? QStringLiteral("TransferDir.incoming") : QStringLiteral("TransferDir.outgoing");
-}
-
-QString toString(TransferState state)
-{
-    switch (state) {
-    case TransferState::running:
-        return QStringLiteral("TransferState.running");
-    case TransferState::done:
-        return QStringLiteral("TransferState.done");
-    case TransferState::cancelled:
-        return QStringLiteral("TransferState.cancelled");
-    case TransferState::failed:
-        break;
-    }
-    return QStringLiteral("TransferState.failed");
-}
-
 FileTransferEngine::FileTransferEngine(Owner owner, QObject *parent) : QObject(parent), m_owner(std::move(owner)) {}
 
 FileTransferEngine::~FileTransferEngine()

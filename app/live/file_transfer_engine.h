@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/live/file_transfer_sink.h"
+#include "app/service/transfer_dir.h"
+#include "app/service/transfer_state.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,10 +16,6 @@
 #include <memory>
 #include <optional>
 
-enum class TransferDir { incoming, outgoing };
-enum class TransferState { running, done, cancelled, failed };
-QString toString(TransferDir dir);
-QString toString(TransferState state);
 
 // One file on its way; the engine changes it in place and reports it.
 struct FileTransfer {

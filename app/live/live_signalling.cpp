@@ -8,7 +8,7 @@ webrtc::RtcConfiguration peerConfiguration(const std::optional<QVariantList> &ic
 {
     if (ice)
         return webrtc::RtcConfiguration::fromIceList(*ice);
-    const QVariantMap stun{{QStringLiteral("urls"), QStringLiteral("stun:%1:19302").arg(config::stunHost())}};
+    const QVariantMap stun{{QStringLiteral("urls"), config::stunServerUrl()}};
     return webrtc::RtcConfiguration::fromIceList({stun});
 }
 

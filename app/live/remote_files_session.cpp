@@ -45,21 +45,6 @@ QList<RemoteFileEntry> entriesOf(const QJsonValue &value)
 
 } // namespace
 
-QString toString(FilesPhase phase)
-{
-    switch (phase) {
-    case FilesPhase::starting:
-        return QStringLiteral("FilesPhase.starting");
-    case FilesPhase::connected:
-        return QStringLiteral("FilesPhase.connected");
-    case FilesPhase::ended:
-        return QStringLiteral("FilesPhase.ended");
-    case FilesPhase::failed:
-        break;
-    }
-    return QStringLiteral("FilesPhase.failed");
-}
-
 RemoteFileEntry RemoteFileEntry::fromJson(const QJsonObject &o)
 {
     RemoteFileEntry e;

@@ -3,6 +3,7 @@
 #include "app/live/file_transfer_engine.h"
 #include "app/live/live_peer_signals.h"
 #include "app/service/child_device.h"
+#include "app/service/files_phase.h"
 #include "app/service/live_frame_sender.h"
 #include "app/service/realtime_events.h"
 #include "platform/webrtc/data_channel.h"
@@ -30,8 +31,6 @@ class PeerConnection;
 struct IceCandidate;
 } // namespace webrtc
 
-enum class FilesPhase { starting, connected, ended, failed };
-QString toString(FilesPhase phase);
 
 // One entry of a child's listing ("n", "p", "d", "s", "m").
 struct RemoteFileEntry {

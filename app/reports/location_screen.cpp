@@ -43,6 +43,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
+#include <QGuiApplication>
 #include <QToolButton>
 
 namespace {
@@ -163,6 +164,11 @@ LocationScreen::LocationScreen(SignedInSession &session, ChildDevice device, Loc
     setObjectName(QStringLiteral("locationScreen"));
     m_lastSeenRevision = m_store.locationRevision(m_given.id);
     m_listener = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &) { followLatestLocation(); });
+    // Back in the foreground, the day's positions are read again, in place.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            loadLocationHistory(true);
+    });
     loadLocationHistory();
 }
 

@@ -158,6 +158,11 @@ QString stunHost()
     return envOr("TLM_STUN_HOST", QStringLiteral("stun.l.google.com"));
 }
 
+QString stunServerUrl()
+{
+    return QStringLiteral("stun:%1:19302").arg(stunHost());
+}
+
 bool webrtcLoopback()
 {
     return qEnvironmentVariable("TLM_WEBRTC_LOOPBACK") == QLatin1String("1");

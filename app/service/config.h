@@ -75,9 +75,11 @@ QByteArray updateExtraRootPem();
 // --- end of self-update ----------------------------------------------------
 
 // --- Live sessions ----------------------------------------------------------
-// Host of the public STUN server a live session uses when the service gives
-// no ICE servers (TLM_STUN_HOST); reached as "stun:<host>:19302".
+// Host of the public STUN server that live sessions and calls use when the
+// service gives no ICE servers (TLM_STUN_HOST); reached as stunServerUrl().
 QString stunHost();
+// "stun:<stunHost>:19302".
+QString stunServerUrl();
 
 // ICE may use 127.0.0.1 as a host address (TLM_WEBRTC_LOOPBACK=1): the
 // stand-in's child devices run on this machine.

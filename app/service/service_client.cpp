@@ -4,6 +4,7 @@
 #include "app/service/service_failure.h"
 #include "app/service/service_texts.h"
 
+#include <stdexcept>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,12 +56,16 @@ QCoro::Task<std::optional<QJsonValue>> ServiceClient::serviceCall(QString method
                                                                   std::optional<ServiceQuery> query) const
 {
     const QByteArray name = method.toUpper().toLatin1();
-    HttpMethod known = HttpMethod::get;
+    std::optional<HttpMethod> known;
     for (HttpMethod m : {HttpMethod::get, HttpMethod::post, HttpMethod::put, HttpMethod::del}) {
         if (httpMethodName(m) == name)
             known = m;
     }
-    return serviceCall(known, std::move(path), std::move(body), std::move(query));
+    // A method this client does not speak is the caller's mistake: nothing
+    // is sent, rather than a GET in its place.
+    if (!known)
+        throw std::invalid_argument("method");
+    co_return co_await serviceCall(*known, std::move(path), std::move(body), std::move(query));
 }
 
 namespace {

@@ -42,7 +42,9 @@ public:
     QCoro::Task<std::optional<QJsonValue>> serviceCall(HttpMethod method, QString path,
                                                        std::optional<QJsonValue> body = std::nullopt,
                                                        std::optional<ServiceQuery> query = std::nullopt) const;
-    // The same with the method by name ("GET", ...), for the family loader.
+    // The same with the method by name ("GET", "post", ...), for the family
+    // loader. Throws std::invalid_argument("method"), sending nothing, for
+    // any other name.
     QCoro::Task<std::optional<QJsonValue>> serviceCall(QString method, QString path,
                                                        std::optional<QJsonValue> body = std::nullopt,
                                                        std::optional<ServiceQuery> query = std::nullopt) const;

@@ -131,6 +131,14 @@ void TestAccountDeletion::warningFollowsTheRole()
     const QString expected = owner ? currentCatalogue().accountDeleteOwnerWarning()
                                    : currentCatalogue().accountDeleteCoManagerWarning();
     QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("deletionWarning"))->text(), expected);
+    // "This cannot be undone" is said once: the owner's warning ends with it.
+    int undone = 0;
+    for (QLabel *label : screen.findChildren<QLabel *>())
+        undone += label->text().count(currentCatalogue().commonCannotBeUndone());
+    QCOMPARE(undone, 1);
+    // The delete button leads with its icon while nothing runs.
+    QVERIFY(screen.findChild<QPushButton *>(QStringLiteral("deleteAccountButton"))
+                ->findChild<QLabel *>(QStringLiteral("deletionIcon")));
 }
 
 void TestAccountDeletion::deleteNeedsAcknowledgementAndTypedWord()

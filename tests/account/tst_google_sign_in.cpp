@@ -1,5 +1,6 @@
 #include "app/account/browser_opener.h"
 #include "app/account/google_sign_in_browser.h"
+#include "app/account/host_window_channel.h"
 #include "app/account/pkce.h"
 #include "app/account/sign_in_page_texts.h"
 #include "app/account/sign_in_reply_page.h"
@@ -8,6 +9,8 @@
 #include "app/account/sign_in_screen.h"
 #include "app/account/signed_in_frame.h"
 #include "app/l10n/current_catalogue.h"
+#include "engine/engine_messenger.h"
+#include "engine/method_channel.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "platform/identity/identity_error.h"
 #include "platform/identity/rest_identity_client.h"
@@ -45,6 +48,33 @@ class TestGoogleSignIn : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The app's sign-in asks the host, over "tlm/window", to bring its
+    // window to the front; a host that does not answer is ignored.
+    void signInBringsTheHostWindowToFront()
+    {
+        EngineMessenger messenger;
+        setHostWindowMessenger(&messenger);
+        const GoogleBrowserSignInOptions options = GoogleBrowserSignInOptions::fromConfig();
+        QStringList calls;
+        {
+            MethodChannel host(QStringLiteral("tlm/window"), messenger);
+            host.setMethodCallHandler([&calls](const MethodCall &call, MethodReply reply) {
+                calls << call.method;
+                reply.success();
+            });
+            options.bringWindowToFront();
+            QTRY_COMPARE(calls, QStringList{QStringLiteral("bringToFront")});
+        }
+        options.bringWindowToFront(); // nobody answers the channel now
+        // Messages arrive in order: once a later one is answered, the call
+        // above has had its (empty) answer.
+        bool answered = false;
+        messenger.send(QStringLiteral("later"), {}, [&answered](const QByteArray &) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(calls.size(), 1);
+        setHostWindowMessenger(nullptr);
+    }
+
     void initTestCase();
     void cleanupTestCase();
     void init();

@@ -333,6 +333,9 @@ private Q_SLOTS:
     {
         storePin(QStringLiteral("2468"));
         startLock();
+        // The lock page sits in the kit's sheet frame, its language button on top.
+        auto *frame = find(QStringLiteral("lockScreen"))->findChild<QWidget *>(QStringLiteral("sheetFrame"));
+        QVERIFY(frame && frame->findChild<QWidget *>(QStringLiteral("languageButton")));
         clickVisible(QStringLiteral("languageButton"));
         QTRY_VERIFY(mCover->findChild<QWidget *>(QStringLiteral("modalSheet")));
         QVERIFY(mCover->findChild<QWidget *>(QStringLiteral("modalSheet"))->isVisible());

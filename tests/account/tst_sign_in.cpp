@@ -7,10 +7,12 @@
 #include "app/account/sign_in_gate.h"
 #include "app/account/sign_in_screen.h"
 #include "app/account/signed_in_frame.h"
+#include "app/kit/app_theme.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "platform/identity/rest_identity_client.h"
 #include "tests/account/sign_in_fixture.h"
+#include "tests/support/rendered_colour.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screenshot.h"
 
@@ -36,6 +38,12 @@ void keepMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     gLog.append(QString::fromUtf8(context.category ? context.category : "") + QLatin1Char(' ') + message);
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
+}
+// Whether the label's text, as the app's style sheet draws it, is in
+// `expected` rather than in the plain text colour.
+bool drawnIn(QWidget *label, QColor expected)
+{
+    return tlmtest::drawnNearer(label, expected, currentTheme().text);
 }
 } // namespace
 
@@ -72,6 +80,8 @@ private:
 
 void TestSignIn::initTestCase()
 {
+    // The app's style sheet, so that colours are drawn as the app draws them.
+    applyAppTheme(Brightness::light);
     QString error;
     QVERIFY2(m_fixture.start(&error), qPrintable(error));
     m_knownEmail = SignInFixture::uniqueEmail(QStringLiteral("known"));
@@ -132,6 +142,7 @@ void TestSignIn::identityErrorsOnScreen()
     QVERIFY(screen->isBusy());
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(signInErrorLine(screen), expected());
+    QVERIFY(drawnIn(screen->findChild<QLabel *>(QStringLiteral("signInError")), currentTheme().error));
     QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
     QCOMPARE(m_gate->page(), screen);
     if (QTest::currentDataTag() == QByteArray("wrong password"))
@@ -176,12 +187,14 @@ void TestSignIn::signUpWaitsForVerification()
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(screen->statusText(), currentCatalogue().accountEmailNotConfirmedYet());
     QVERIFY(screen->statusIsError());
+    QVERIFY(drawnIn(screen->findChild<QLabel *>(QStringLiteral("verificationStatus")), currentTheme().error));
 
     // Resend: a second mail, the sent line in the primary colour.
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("resendButton")), Qt::LeftButton);
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(screen->statusText(), currentCatalogue().verifyEmailSentAgain());
     QVERIFY(!screen->statusIsError());
+    QVERIFY(drawnIn(screen->findChild<QLabel *>(QStringLiteral("verificationStatus")), currentTheme().accent));
     QCOMPARE(m_fixture.emulator.oobCodes(email).size(), 2);
 
     // The parent opens the link; "I've confirmed" lets them in.

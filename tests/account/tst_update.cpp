@@ -2,8 +2,10 @@
 // installation against an HTTPS double on 127.0.0.1 with a stand-in
 // installer that records its arguments.
 #include "app/account/app_update_controller.h"
+#include "app/account/lock_destinations.h"
 #include "app/account/update_download_dialog.h"
 #include "app/account/update_manifest.h"
+#include "app/home/home_destinations.h"
 #include "app/kit/versions.h"
 #include "app/kit/language_choice.h"
 #include "app/kit/navigator.h"
@@ -18,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -295,6 +298,27 @@ private Q_SLOTS:
 
         QCOMPARE(QUrlQuery(controller.manifestRefreshUrl()).queryItemValue("t"),
                  QString::number(mNow.toMSecsSinceEpoch() / 60000));
+    }
+
+    // A home screen checks when it starts and again each time the app comes
+    // back to the foreground, the six-hour limit holding.
+    void homeChecksAtStartAndOnResume()
+    {
+        AppUpdateController controller(options());
+        publish("127.0.0.1", kDigest);
+        registerUpdateDestinations(&controller);
+        QWidget home;
+        runHomeStartHooks(&home);
+        QTRY_COMPARE(mSite->requests().size(), 1);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        mNow = mNow.addSecs(6 * 3600);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+        QCOMPARE(mSite->requests().size(), 1); // within six hours, and not a resume
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(mSite->requests().size(), 2);
+        QCOMPARE(controller.availableAppUpdate()->version, QStringLiteral("2.0.0"));
+        setHomeStartHook(QStringLiteral("updateCheck"), {});
     }
 
     // The child programs' versions are read afresh, past caches, at most

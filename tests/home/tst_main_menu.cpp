@@ -1,5 +1,7 @@
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
+#include "app/home/main_menu.h"
+#include "app/service/child_device.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
 #include "app/kit/popup_menu.h"
@@ -9,6 +11,7 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "tests/service/realtime_fixture.h"
+#include "tests/support/rendered_colour.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 
@@ -63,7 +67,7 @@ OpenMenu readOpenMenu(QWidget *window, PopupMenu *menu)
         seen.anyMnemonic = seen.anyMnemonic || !QKeySequence::mnemonic(action->text()).isEmpty();
     }
     if (auto *second = menu->findChild<QLabel *>(QStringLiteral("menuEntrySecondLine"))) {
-        auto *title = menu->findChild<QLabel *>(QStringLiteral("menuEntryTitle"));
+        auto *title = second->parentWidget()->findChild<QLabel *>(QStringLiteral("menuEntryTitle"));
         seen.title = QRect(title->mapToGlobal(QPoint(0, 0)), title->size());
         seen.secondLine = QRect(second->mapToGlobal(QPoint(0, 0)), second->size());
         seen.secondLineColour = second->palette().color(second->foregroundRole());
@@ -73,6 +77,13 @@ OpenMenu readOpenMenu(QWidget *window, PopupMenu *menu)
     QPainter painter(&seen.picture);
     painter.drawPixmap(seen.menu.topLeft() - origin, menu->grab());
     return seen;
+}
+
+// The entry the app drew for the action with the given key, or none.
+QWidget *entryWidget(PopupMenu *menu, const QString &key)
+{
+    auto *action = qobject_cast<QWidgetAction *>(menu->findChild<QAction *>(QStringLiteral("menu:") + key));
+    return action ? action->defaultWidget() : nullptr;
 }
 
 } // namespace
@@ -179,6 +190,99 @@ private Q_SLOTS:
         if (!tlmtest::screenshotFolder().isEmpty())
             QVERIFY(seen.picture.save(tlmtest::screenshotFolder()
                                       + QStringLiteral("/main-menu-%1-%2.png").arg(language).arg(width)));
+    }
+
+    // The update entry in the accent colour with the update icon, "Delete
+    // account" in the error colour, the version entry with the update icon;
+    // the rest in the plain text colour.
+    void flaggedEntriesStandOut()
+    {
+        setAvailableUpdateSource([] { return std::optional<QString>(QStringLiteral("2.4.0")); });
+        const QStringList keys{QStringLiteral("update"), QStringLiteral("checkUpdate"), QStringLiteral("deleteAccount")};
+        for (const QString &key : keys)
+            setHomeDestination(key, [](const HomeContext &) {});
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        Navigator navigator;
+        navigator.resize(1200, 900);
+        auto *home = new HomeScreen(*session);
+        navigator.push(home);
+        navigator.show();
+        QTRY_VERIFY(!session->store().state().loading && !session->store().state().devices.isEmpty());
+        QTRY_VERIFY(home->findChild<QToolButton *>(QStringLiteral("mainMenuButton")));
+        QToolButton *button = home->findChild<QToolButton *>(QStringLiteral("mainMenuButton"));
+        auto *menu = qobject_cast<PopupMenu *>(button->menu());
+        QVERIFY(menu);
+        const AppTheme &theme = currentTheme();
+        bool read = false;
+        QColor update, danger;
+        bool updateIcon = false;
+        QPixmap picture;
+        QTimer::singleShot(0, menu, [&] {
+            QTRY_VERIFY(menu->isVisible());
+            auto title = [&](const QString &key) {
+                QWidget *entry = entryWidget(menu, key);
+                return entry ? entry->findChild<QLabel *>(QStringLiteral("menuEntryTitle")) : nullptr;
+            };
+            QVERIFY(title(QStringLiteral("update")) && title(QStringLiteral("deleteAccount")));
+            update = tlmtest::inkOf(title(QStringLiteral("update")));
+            danger = tlmtest::inkOf(title(QStringLiteral("deleteAccount")));
+            updateIcon = entryWidget(menu, QStringLiteral("update"))->findChild<QLabel *>(QStringLiteral("menuEntryIcon"));
+            picture = navigator.grab();
+            QPainter painter(&picture);
+            painter.drawPixmap(menu->geometry().topLeft() - navigator.mapToGlobal(QPoint(0, 0)), menu->grab());
+            read = true;
+            menu->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(read);
+        setAvailableUpdateSource({});
+        for (const QString &key : keys)
+            setHomeDestination(key, nullptr);
+        using tlmtest::colourDistance;
+        QVERIFY(colourDistance(update, theme.accent) < colourDistance(update, theme.text));
+        QVERIFY(colourDistance(danger, theme.error) < colourDistance(danger, theme.text));
+        QVERIFY(updateIcon);
+        // The version entry carries the update icon too; plain entries stay plain.
+        MainMenuInputs inputs;
+        inputs.store = &session->store();
+        inputs.versionLabel = QStringLiteral("1.0.0 (7)");
+        for (const MainMenuEntry &entry : buildMainMenu(inputs)) {
+            const PopupMenu::EntryLook look = mainMenuLook(entry);
+            QCOMPARE(!look.icon.isNull(), entry.key == u"checkUpdate");
+            QCOMPARE(look.tone, entry.key == u"deleteAccount" ? QStringLiteral("error") : QString());
+        }
+        if (!tlmtest::screenshotFolder().isEmpty())
+            QVERIFY(picture.save(tlmtest::screenshotFolder() + QStringLiteral("/main-menu-flagged.png")));
+    }
+
+    void removalCodeLabelFollowsThePlatform_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<bool>("computer");
+        QTest::newRow("windows") << int(DevicePlatform::windows) << true;
+        QTest::newRow("macos") << int(DevicePlatform::macos) << true;
+        QTest::newRow("android") << int(DevicePlatform::android) << false;
+        QTest::newRow("ios") << int(DevicePlatform::ios) << false;
+    }
+    void removalCodeLabelFollowsThePlatform()
+    {
+        QFETCH(int, platform);
+        QFETCH(bool, computer);
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        QTRY_VERIFY(!session->store().state().loading && !session->store().state().devices.isEmpty());
+        ChildDevice device = session->store().state().devices.first();
+        device.platform = DevicePlatform(platform);
+        MainMenuInputs inputs;
+        inputs.store = &session->store();
+        inputs.device = &device;
+        QString label;
+        for (const MainMenuEntry &entry : buildMainMenu(inputs))
+            if (entry.key == QLatin1String("uninstallCode"))
+                label = entry.label;
+        const auto &s = currentCatalogue();
+        QCOMPARE(label, computer ? s.computerPasswordOnComputer() : s.childPasswordLabel());
     }
 
     void twoLineEntryRunsOnClickAndOnEnter()

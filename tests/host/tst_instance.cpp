@@ -126,6 +126,9 @@ private Q_SLOTS:
         QVERIFY(copy.process().waitForFinished(10000));
         QCOMPARE(copy.process().exitCode(), 0);
         QVERIFY(!copy.output().contains(QLatin1String("window shown")));
+        // The running window stays where it is.
+        QVERIFY2(first.waitForOutput(QStringLiteral("another program; nothing shown")), qPrintable(first.output()));
+        QVERIFY(!first.output().contains(QLatin1String("window is in front")));
     }
 
 private:

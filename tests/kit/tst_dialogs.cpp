@@ -1,6 +1,7 @@
 #include "app/service/service_failure.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/s.h"
+#include "app/kit/clock_dial.h"
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/language_choice.h"
 #include "app/kit/modal_overlay.h"
@@ -264,6 +265,42 @@ private Q_SLOTS:
         m_root->findChild<ModalOverlay *>()->dismiss();
         QVERIFY(dismissed.done);
         QCOMPARE(dismissed.value, std::nullopt);
+    }
+
+    void timePickerDial_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::newRow("outer ring") << 9 << 30;
+        QTest::newRow("inner ring") << 21 << 45;
+        QTest::newRow("midnight") << 0 << 0;
+        QTest::newRow("noon") << 12 << 55;
+    }
+    // The dial is the first entry mode: a click on an hour goes on to the
+    // minutes, a click there sets them; the fields follow the dial.
+    void timePickerDial()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        Outcome<std::optional<TimeOfDay>> picked;
+        track(pickClockTime(m_root.get(), TimeOfDay{7 * 60 + 5}), &picked);
+        auto *dial = find<ClockDial>(QStringLiteral("clockDial"));
+        QTRY_VERIFY(dial && dial->isVisible());
+        QVERIFY(!find<QWidget>(QStringLiteral("keyboardPanel"))->isVisible());
+        QCOMPARE(dial->mode(), ClockDial::Mode::hours);
+        QTest::mouseClick(dial, Qt::LeftButton, {}, dial->pointOf(hour).toPoint());
+        QCOMPARE(dial->mode(), ClockDial::Mode::minutes);
+        QCOMPARE(find<QPushButton>(QStringLiteral("dialHourButton"))->text(), QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')));
+        QTest::mouseClick(dial, Qt::LeftButton, {}, dial->pointOf(minute).toPoint());
+        QCOMPARE(find<QSpinBox>(QStringLiteral("minuteField"))->value(), minute);
+        // Typing instead keeps what the dial set.
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("timeEntryModeButton")), Qt::LeftButton);
+        QVERIFY(find<QWidget>(QStringLiteral("keyboardPanel"))->isVisible());
+        QCOMPARE(find<QSpinBox>(QStringLiteral("hourField"))->value(), hour);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("okButton")), Qt::LeftButton);
+        QVERIFY(picked.done);
+        QCOMPARE(picked.value, TimeOfDay{hour * 60 + minute});
+        QTRY_VERIFY(!m_root->findChild<ModalOverlay *>());
     }
 
     void busyButtonShowsProgressAndSurvivesFailure()

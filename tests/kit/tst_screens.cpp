@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,6 +114,47 @@ private Q_SLOTS:
         root.setBrightnessOverride(Brightness::light);
     }
 
+    // The libraries' notices come from the files their packages install; a
+    // library whose package is not there is left out, the fonts the app
+    // carries are always listed.
+    void libraryNoticesFromInstalledFiles()
+    {
+        QTemporaryDir docs;
+        auto install = [&](const QString &package, const QByteArray &notice) {
+            QVERIFY(QDir(docs.path()).mkpath(package));
+            QFile file(docs.path() + QLatin1Char('/') + package + QStringLiteral("/copyright"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(notice);
+        };
+        install(QStringLiteral("libqcoro6core0"), "QCoro notice\n");
+        install(QStringLiteral("libqt6svg6"), "Qt SVG notice");
+        QDir(docs.path()).mkpath(QStringLiteral("libqt6keychain1")); // a folder without its notice
+        const QList<LicenseEntry> entries = libraryNotices(docs.path());
+        QStringList names;
+        for (const LicenseEntry &entry : entries)
+            names << entry.packages.join(QLatin1Char(','));
+        QCOMPARE(names, (QStringList{"Qt 6", "QCoro", "Be Vietnam Pro"}));
+        QCOMPARE(entries[0].text, QStringLiteral("libqt6svg6\n\nQt SVG notice"));
+        QCOMPARE(entries[1].text, QStringLiteral("libqcoro6core0\n\nQCoro notice"));
+        QVERIFY(entries[2].text.contains(QStringLiteral("SIL OPEN FONT LICENSE")));
+
+        // This machine's own packages, on the page the menu opens.
+        chooseLanguage(QStringLiteral("en"));
+        registerLibraryNotices();
+        RootApplication root;
+        root.resize(900, 700);
+        root.show();
+        openOpenSourceNotices(QStringLiteral("1.0.125"), &root);
+        QTRY_VERIFY(root.findChild<OpenSourceNoticesScreen *>());
+        auto *page = root.findChild<OpenSourceNoticesScreen *>();
+        QStringList shown;
+        QTRY_VERIFY(!page->findChildren<QAbstractButton *>(QStringLiteral("licensePackage")).isEmpty());
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>(QStringLiteral("licensePackage")))
+            shown << button->text();
+        for (const char *library : {"Qt 6", "QCoro", "QtKeychain", "GStreamer", "GStreamer plug-ins", "Be Vietnam Pro"})
+            QVERIFY2(shown.contains(QLatin1String(library)), library);
+    }
+
     // Each shared dialog over the first screen, as the parent sees it.
     void sharedDialogs_data()
     {
@@ -154,6 +196,7 @@ private Q_SLOTS:
             askAddOrReplaceDevice(&root, laptop);
         else {
             registerLicense(registerOwnNotices);
+            registerLibraryNotices();
             openOpenSourceNotices(QStringLiteral("1.0.125"), &root);
         }
         QTest::qWait(60);

@@ -134,6 +134,10 @@ private Q_SLOTS:
         const auto stun = peerConfiguration(std::nullopt).iceServers;
         QCOMPARE(stun.size(), 1);
         QCOMPARE(stun.first().urls, QStringList{QStringLiteral("stun:stun.l.google.com:19302")});
+        // The one STUN setting, shared with calls.
+        qputenv("TLM_STUN_HOST", "stun.example.org");
+        QCOMPARE(peerConfiguration(std::nullopt).iceServers.first().urls, QStringList{QStringLiteral("stun:stun.example.org:19302")});
+        qunsetenv("TLM_STUN_HOST");
         const QVariantList turn{QVariantMap{{"urls", "turn:127.0.0.1:3478"}, {"username", "u"}, {"credential", "c"}}};
         QCOMPARE(peerConfiguration(turn).iceServers.first().username, QStringLiteral("u"));
         QCOMPARE(liveDataChannelOptions(0).maxRetransmits, -1); // 0 is "not set"

@@ -439,6 +439,20 @@ private Q_SLOTS:
         QTRY_COMPARE(player->historyRequests().size(), before + 1);
     }
 
+    // Back in the foreground, the day's positions are read again while the
+    // rows stay on screen; leaving the foreground reads nothing.
+    void foregroundReloadsTheDay()
+    {
+        openScreen(kPhone);
+        QTRY_COMPARE(dayPage(), 3);
+        const qsizetype before = player->historyRequests().size();
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(dayPage(), 3);
+        QTRY_COMPARE(player->historyRequests().size(), before + 1);
+        QCOMPARE(dayPage(), 3);
+    }
+
     // A device the store no longer lists keeps the record given at opening.
     void unlistedDeviceKeepsTheGivenRecord()
     {

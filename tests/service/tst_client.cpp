@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <stdexcept>
 #include <QWebSocket>
 
 #include <qcoro/qcorotask.h>
@@ -251,6 +253,40 @@ private Q_SLOTS:
         const Outcome flat = await(flatValue(client, HttpMethod::del, QStringLiteral("/v1/thing")));
         QVERIFY(!flat.error);
         QCOMPARE(flat.value, outcome.value);
+    }
+
+    void methodByName_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("lower case") << "delete" << true;
+        QTest::newRow("unknown") << "PATCH" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("padded") << " GET" << false;
+    }
+
+    // A name the client does not speak fails before anything is sent,
+    // rather than going out as a GET.
+    void methodByName()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, sent);
+        mService->route("DELETE", "/v1/thing", FamilyReply::raw(200, "{}", "application/json"));
+        mService->route("GET", "/v1/thing", FamilyReply::raw(200, "{}", "application/json"));
+        mService->clearRequests();
+        ServiceClient client(fixedToken("t"));
+        const Outcome outcome = await(client.serviceCall(method, "/v1/thing"));
+        QCOMPARE(!outcome.error, sent);
+        QCOMPARE(mService->requests().size(), sent ? 1 : 0);
+        if (!sent) {
+            try {
+                std::rethrow_exception(outcome.error);
+            } catch (const std::invalid_argument &e) {
+                QCOMPARE(QByteArray(e.what()), QByteArray("method"));
+            } catch (...) {
+                QFAIL("not an argument error");
+            }
+        }
     }
 
     void unreadableBodyIsBadReply_data()
