@@ -5,6 +5,7 @@
 #include "app/kit/app_theme.h"
 #include "app/service/open_screen_registry.h"
 #include "app/service/signed_in_session.h"
+#include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/video_renderer.h"
 #include "platform/webrtc/video_view.h"
 
@@ -271,7 +272,8 @@ void CallScreen::apply()
     // No camera controls in a voice call or a call without a camera.
     const bool cameraControls = m_video && !s.noCamera;
     m_camera->setVisible(cameraControls);
-    m_flip->setVisible(cameraControls);
+    // Flipping needs a second camera to turn to.
+    m_flip->setVisible(cameraControls && m_engine.canSwitchCamera());
     m_camera->setGlyph(s.camOn ? QStringLiteral("📷") : QStringLiteral("🚫"));
     m_camera->setLabel(callText(s.camOn ? QStringLiteral("camOff") : QStringLiteral("camOn")));
     m_camera->setRole(s.camOn ? QStringLiteral("callControl") : QStringLiteral("callControl on"));

@@ -53,6 +53,14 @@ void RoundAction::setGlyph(const QString &glyph)
     m_button->setText(glyph);
 }
 
+void RoundAction::setIcon(AppIconName icon)
+{
+    m_button->setText(QString());
+    m_button->setIcon(appIcon(icon, currentTheme().onTint));
+    const int side = m_button->width() * 4 / 9;
+    m_button->setIconSize(QSize(side, side));
+}
+
 void RoundAction::setLabel(const QString &label)
 {
     m_label->setText(label);

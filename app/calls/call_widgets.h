@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/kit/app_icon.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,8 @@ public:
     RoundAction(const QString &name, int size, const QString &roles, QWidget *parent);
 
     void setGlyph(const QString &glyph);
+    // A drawn icon in the colour for marks on coloured fills, in place of a glyph.
+    void setIcon(AppIconName icon);
     void setLabel(const QString &label);
     // Adds or removes a style word on the disc ("on": highlighted).
     void setRole(const QString &roles);

@@ -285,7 +285,8 @@ void GroupCallScreen::apply()
     const bool cameraControls = m_video && s.hasLocalVideoTrack();
     m_mic->setVisible(controls);
     m_camera->setVisible(controls && cameraControls);
-    m_flip->setVisible(controls && cameraControls);
+    // Flipping needs a second camera to turn to.
+    m_flip->setVisible(controls && cameraControls && m_engine.canSwitchCamera());
     m_speakerButton->setVisible(controls);
     m_leave->setVisible(controls);
     m_cancel->setVisible(!controls);

@@ -62,7 +62,7 @@ void GroupCallTile::setContent(const QString &name, const QString &avatarName, b
         // The letter is fixed at making: a name that arrives later makes a new one.
         delete m_avatar;
         m_avatarName = avatarName;
-        m_avatar = new LetterAvatar(avatarName, 72, this);
+        m_avatar = new LetterAvatar(avatarName, 72, LetterAvatar::Shape::circle, this);
         m_avatar->setObjectName(QStringLiteral("gcall.tileAvatar"));
     }
     m_avatar->setVisible(!video);

@@ -55,19 +55,20 @@ void RingingScreen::addAnswerRow(QVBoxLayout *column, const QString &prefix, boo
     auto *row = new QHBoxLayout;
     row->setSpacing(28);
     row->addStretch(1);
-    const auto add = [&](const QString &name, const QString &glyph, const QString &label, const QString &colour) {
+    // White icons on the red and green discs.
+    const auto add = [&](const QString &name, AppIconName icon, const QString &label, const QString &colour) {
         auto *action = new RoundAction(prefix + name, 72, QStringLiteral("callAction ") + colour, body());
-        action->setGlyph(glyph);
+        action->setIcon(icon);
         action->setLabel(label);
         row->addWidget(action);
         return action;
     };
-    connect(add(QStringLiteral(".decline"), QStringLiteral("✆"), labels.decline, QStringLiteral("red")),
+    connect(add(QStringLiteral(".decline"), AppIconName::phone, labels.decline, QStringLiteral("red")),
             &RoundAction::clicked, this, std::move(decline));
     if (video)
-        connect(add(QStringLiteral(".answerVideo"), QStringLiteral("🎥"), labels.answerVideo, QStringLiteral("green")),
+        connect(add(QStringLiteral(".answerVideo"), AppIconName::videocam, labels.answerVideo, QStringLiteral("green")),
                 &RoundAction::clicked, this, [answer] { answer(true); });
-    connect(add(QStringLiteral(".answer"), QStringLiteral("📞"), labels.answer, QStringLiteral("green")),
+    connect(add(QStringLiteral(".answer"), AppIconName::phone, labels.answer, QStringLiteral("green")),
             &RoundAction::clicked, this, [answer] { answer(false); });
     row->addStretch(1);
     column->addLayout(row);

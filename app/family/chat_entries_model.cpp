@@ -39,7 +39,11 @@ QVariant ChatEntriesModel::data(const QModelIndex &index, int role) const
     case OwnRole:
         return isOwn(e);
     case SenderRole:
+        if (m_senderOf)
+            return m_senderOf(e);
         return e.message ? e.message->by : QString();
+    case OwnSenderRole:
+        return bool(m_senderOf);
     case TimeRole:
         return e.message ? QVariant(e.message->at) : QVariant();
     case FailedRole:
@@ -66,6 +70,7 @@ QHash<int, QByteArray> ChatEntriesModel::roleNames() const
     names.insert(PendingRole, "pending");
     names.insert(FromChildRole, "fromChild");
     names.insert(KeyRole, "key");
+    names.insert(OwnSenderRole, "ownSender");
     return names;
 }
 

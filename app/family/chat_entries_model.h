@@ -52,6 +52,7 @@ public:
         PendingRole,
         FromChildRole,
         KeyRole,
+        OwnSenderRole, // the parent's own bubbles are labelled too
     };
     enum class Merge { ignored, filled, added };
 
@@ -62,6 +63,10 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // Who wrote a row, as its bubble names it; without one a stored
+    // message's `by`, and the parent's own rows carry no label.
+    void setSenderOf(std::function<QString(const ChatEntry &)> senderOf) { m_senderOf = std::move(senderOf); }
 
     const QList<ChatEntry> &entries() const { return m_entries; }
     bool isOwn(const ChatEntry &entry) const;
@@ -88,6 +93,7 @@ private:
     // A row that took a message in place may stand out of order.
     void noteOrderAt(int row);
 
+    std::function<QString(const ChatEntry &)> m_senderOf;
     std::function<bool(const ChatLine &)> m_isOwn;
     QList<ChatEntry> m_entries;
     QSet<qint64> m_ids; // the message ids the rows hold

@@ -12,23 +12,14 @@
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 
-#include <QFontMetrics>
 #include <QPointer>
 
 namespace {
 
 constexpr int kNoticeMsec = 5000;
 
-// At most four lines of text in a notice.
-QString fourLines(const QWidget *context, const QString &text)
-{
-    const QFontMetrics metrics(context->font());
-    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    QString shown = text;
-    if (lines > 4)
-        shown = text.section(QLatin1Char('\n'), 0, 3) + QStringLiteral("…");
-    return metrics.elidedText(shown, Qt::ElideRight, 4 * 480);
-}
+// A notice shows at most four lines of its text.
+constexpr int kNoticeLines = 4;
 
 } // namespace
 
@@ -61,13 +52,13 @@ void showDeviceChatAlert(QWidget *home, SignedInSession &session, const DeviceCh
     QPointer<QWidget> context(home);
     SignedInSession *s = &session;
     const QString id = message.deviceId;
-    showSnackBar(home, fourLines(home, name + QStringLiteral(": ") + message.text),
+    showSnackBar(home, name + QStringLiteral(": ") + message.text,
                  SnackBarAction{QStringLiteral("💬"), liveSessionText(QStringLiteral("chat.action")),
                                 [context, s, id] {
                                     if (context)
                                         openDeviceChat(*s, id, context);
                                 }},
-                 kNoticeMsec);
+                 kNoticeMsec, kNoticeLines);
 }
 
 void showGroupChatAlert(QWidget *home, FamilyGroupsController &groups, const ChatMessage &message)
@@ -83,13 +74,13 @@ void showGroupChatAlert(QWidget *home, FamilyGroupsController &groups, const Cha
     QPointer<QWidget> context(home);
     QPointer<FamilyGroupsController> controller(&groups);
     const QString id = message.groupId;
-    showSnackBar(home, fourLines(home, title + QStringLiteral(" · ") + message.by + QStringLiteral(": ") + message.text),
+    showSnackBar(home, title + QStringLiteral(" · ") + message.by + QStringLiteral(": ") + message.text,
                  SnackBarAction{QStringLiteral("👪"), liveSessionText(QStringLiteral("chat.action")),
                                 [context, controller, id] {
                                     if (context && controller)
                                         openGroupChat(*controller, id, context);
                                 }},
-                 kNoticeMsec);
+                 kNoticeMsec, kNoticeLines);
 }
 
 void startChatNotices(QWidget *home, SignedInSession &session)

@@ -31,7 +31,9 @@ QString footText(const QModelIndex &index, const QString &failedNote)
 
 bool showsSender(const QModelIndex &index)
 {
-    return !index.data(ChatEntriesModel::OwnRole).toBool() && !index.data(ChatEntriesModel::SenderRole).toString().isEmpty();
+    const bool own = index.data(ChatEntriesModel::OwnRole).toBool();
+    return (!own || index.data(ChatEntriesModel::OwnSenderRole).toBool())
+           && !index.data(ChatEntriesModel::SenderRole).toString().isEmpty();
 }
 
 } // namespace
@@ -179,7 +181,12 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QColor ink = own && !failed ? theme.onAccent : theme.text;
     if (!l.sender.isNull()) {
         painter->setFont(appFont(TextStyle::semibold, theme.small));
-        painter->setPen(child ? theme.brand : theme.secondaryText);
+        QColor senderColour = child ? theme.brand : theme.secondaryText;
+        if (accent) { // on the accent, in the foot's colour
+            senderColour = theme.onAccent;
+            senderColour.setAlphaF(0.8);
+        }
+        painter->setPen(senderColour);
         painter->drawText(l.sender, Qt::AlignLeft | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(index.data(ChatEntriesModel::SenderRole).toString(), Qt::ElideRight, l.sender.width()));
     }

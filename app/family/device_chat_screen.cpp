@@ -37,6 +37,16 @@ DeviceChatScreen::DeviceChatScreen(SignedInSession &session, QString deviceId, Q
         const DeviceChatMessage stored = co_await api.sendToDevice(id, text);
         co_return chatLineOf(stored);
     });
+    // Every bubble names its writer: the child, else the parent who wrote it
+    // (the part of "by" before "@"), else "You".
+    m_panel->model().setSenderOf([s, id](const ChatEntry &entry) {
+        if (entry.message && entry.message->fromChild) {
+            const ChildDevice *device = s->store().state().device(id);
+            return device && !device->childName.isEmpty() ? device->childName : entry.message->by;
+        }
+        const QString by = entry.message ? entry.message->by.section(QLatin1Char('@'), 0, 0).trimmed() : QString();
+        return by.isEmpty() ? liveSessionText(QStringLiteral("chat.you")) : by;
+    });
     FamilyStore &store = m_session.store();
     store.setOpenChatDevice(m_deviceId);
     store.clearUnreadChat(m_deviceId);

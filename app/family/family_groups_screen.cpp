@@ -4,7 +4,9 @@
 #include "app/family/family_page_parts.h"
 #include "app/family/group_chat_screen.h"
 #include "app/family/group_editor_screen.h"
+#include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/letter_avatar.h"
 #include "app/kit/model_widget_list.h"
 #include "app/kit/screen_texts.h"
 #include "app/kit/snack_bar.h"
@@ -162,15 +164,27 @@ QWidget *FamilyGroupsScreen::buildRow(const QModelIndex &index, QWidget *parent)
     const GroupListRow &row = m_model->at(index.row());
     auto *frame = new QFrame(parent);
     setStyleRole(frame, QStringLiteral("card"));
-    auto *layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(14, 10, 14, 10);
     const QString key = row.key;
     if (row.proposal) {
+        // The devices icon and the text, then the two answers right-aligned below.
+        auto *column = new QVBoxLayout(frame);
+        column->setContentsMargins(14, 10, 14, 10);
+        column->setSpacing(8);
+        auto *textRow = new QHBoxLayout;
+        textRow->setSpacing(12);
+        column->addLayout(textRow);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        column->addLayout(buttons);
         frame->setObjectName(QStringLiteral("groupProposal:") + row.group.id + QLatin1Char(':') + row.proposal->deviceId);
+        auto *icon = new QLabel(frame);
+        icon->setObjectName(QStringLiteral("proposalIcon"));
+        icon->setPixmap(appIcon(AppIconName::devices, currentTheme().accent).pixmap(QSize(28, 28), devicePixelRatioF()));
+        textRow->addWidget(icon, 0, Qt::AlignTop);
         auto *text = new QLabel(frame);
         text->setObjectName(QStringLiteral("proposalText"));
         text->setWordWrap(true);
-        layout->addWidget(text, 1);
+        textRow->addWidget(text, 1);
         auto *skip = new QPushButton(groupText(QStringLiteral("grp.skip")), frame);
         skip->setObjectName(QStringLiteral("proposalSkip"));
         setStyleRole(skip, QStringLiteral("text"));
@@ -186,10 +200,16 @@ QWidget *FamilyGroupsScreen::buildRow(const QModelIndex &index, QWidget *parent)
         };
         connect(skip, &QPushButton::clicked, this, [run] { run(false); });
         connect(add, &QPushButton::clicked, this, [run] { run(true); });
-        layout->addWidget(skip);
-        layout->addWidget(add);
+        buttons->addWidget(skip);
+        buttons->addWidget(add);
     } else {
+        auto *layout = new QHBoxLayout(frame);
+        layout->setContentsMargins(14, 10, 14, 10);
+        layout->setSpacing(12);
         frame->setObjectName(QStringLiteral("group:") + row.group.id);
+        auto *avatar = new LetterAvatar(row.group.name, 40, LetterAvatar::Shape::circle, frame);
+        avatar->setObjectName(QStringLiteral("groupAvatar"));
+        layout->addWidget(avatar);
         auto *button = new QPushButton(frame);
         button->setObjectName(QStringLiteral("groupOpen"));
         setStyleRole(button, QStringLiteral("text leading plain"));

@@ -1,5 +1,6 @@
 #include "app/family/family_members_screen.h"
 
+#include "app/family/access_scope_chooser.h"
 #include "app/family/family_membership_actions.h"
 #include "app/family/family_page_parts.h"
 #include "app/family/feature_scope_chooser.h"
@@ -49,16 +50,32 @@ QString memberTitle(const FamilyMember &m)
     return {};
 }
 
+// A device as the member cards list it: child name, " · ", device name.
+QString childAndDeviceName(const ChildDevice &d)
+{
+    const QString child = d.childName.trimmed();
+    return child.isEmpty() ? d.name : child + QStringLiteral(" · ") + d.name;
+}
+
 QString sharedDevicesLine(const FamilyState &state, const QString &familyId)
 {
     QStringList parts;
     for (const ChildDevice &d : state.devices) {
-        if (d.familyId != familyId)
-            continue;
-        const QString child = d.childName.trimmed();
-        parts << (child.isEmpty() ? d.name : child + QStringLiteral(" · ") + d.name);
+        if (d.familyId == familyId)
+            parts << childAndDeviceName(d);
     }
     return parts.join(QStringLiteral(", "));
+}
+
+// The devices a pending invitation's scope covers, by child or by device.
+QStringList invitationDeviceNames(const AccessScope &scope, const QList<ChildDevice> &devices)
+{
+    QStringList names;
+    for (const ChildDevice &d : devices) {
+        if (scope.children.contains(childKeyOf(d.childName)) || scope.devices.contains(d.id))
+            names << childAndDeviceName(d);
+    }
+    return names;
 }
 
 QLabel *smallSecondary(const QString &text, const QString &name, QWidget *parent)
@@ -389,7 +406,9 @@ void FamilyMembersScreen::fillRow(QWidget *holder, const MembersRow &row)
                 texts->addWidget(perms);
             }
         } else if (row.invitation && row.invitation->scope) {
-            texts->addWidget(new ScopeSummaryLine(*row.invitation->scope, memberScopeCandidates(m_session.store()), card));
+            const QList<ChildDevice> candidates = memberScopeCandidates(m_session.store());
+            texts->addWidget(new ScopeSummaryLine(*row.invitation->scope, candidates, card));
+            texts->addWidget(new NamesLine(invitationDeviceNames(*row.invitation->scope, candidates), card));
         } else if (row.shared) {
             texts->addWidget(smallSecondary(row.detail, QStringLiteral("sharedDevices"), card));
         }

@@ -5,6 +5,7 @@
 #include "app/family/family_page_parts.h"
 #include "app/family/group_call_opener.h"
 #include "app/family/group_editor_screen.h"
+#include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/screen_texts.h"
@@ -139,9 +140,13 @@ void GroupChatScreen::setupContent()
 
     m_banner = new QFrame(body());
     m_banner->setObjectName(QStringLiteral("groupCallBanner"));
-    setStyleRole(m_banner, QStringLiteral("banner green"));
+    setStyleRole(m_banner, QStringLiteral("callBanner green"));
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(16, 8, 16, 8);
+    bannerRow->setSpacing(10);
+    m_bannerIcon = new QLabel(m_banner);
+    m_bannerIcon->setObjectName(QStringLiteral("groupCallBannerIcon"));
+    bannerRow->addWidget(m_bannerIcon);
     m_bannerText = new QLabel(m_banner);
     setStyleRole(m_bannerText, QStringLiteral("onTint semibold"));
     bannerRow->addWidget(m_bannerText, 1);
@@ -180,8 +185,12 @@ void GroupChatScreen::apply()
     m_edit->setVisible(g && g->canEdit);
     const auto call = m_groups.ongoingCalls.constFind(m_groupId);
     const bool banner = calls && call != m_groups.ongoingCalls.cend();
-    if (banner)
-        m_bannerText->setText((call->video ? QStringLiteral("🎥  ") : QStringLiteral("📞  ")) + groupText(QStringLiteral("gcall.ongoing")));
+    if (banner) {
+        const QIcon icon = appIcon(call->video ? AppIconName::videocam : AppIconName::phone, currentTheme().onTint);
+        m_bannerIcon->setPixmap(icon.pixmap(QSize(22, 22), devicePixelRatioF()));
+        m_bannerIcon->setProperty("icon", call->video ? QStringLiteral("videocam") : QStringLiteral("phone"));
+        m_bannerText->setText(groupText(QStringLiteral("gcall.ongoing")));
+    }
     m_banner->setVisible(banner);
     m_panel->setInputShown(member);
     if (m_me != m_groups.me) {

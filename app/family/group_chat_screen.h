@@ -51,6 +51,7 @@ private:
     QToolButton *m_audio = nullptr;
     QToolButton *m_edit = nullptr;
     QWidget *m_banner = nullptr;
+    QLabel *m_bannerIcon = nullptr;
     QLabel *m_bannerText = nullptr;
 };
 

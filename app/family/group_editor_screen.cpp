@@ -78,7 +78,7 @@ int countGroupPeople(const QStringList &parents, const QSet<QString> &devices, c
     QSet<QString> children;
     for (const GroupCandidateDevice &d : candidates) {
         if (devices.contains(d.id))
-            children.insert(d.childName.toLower());
+            children.insert(d.childName.trimmed().toCaseFolded());
     }
     return int(parents.size() + children.size());
 }

@@ -65,6 +65,7 @@ NamesLine::NamesLine(const QStringList &names, QWidget *parent)
     : QLabel(names.join(QStringLiteral(", ")), parent)
 {
     setObjectName(QStringLiteral("namesLine"));
+    setTextFormat(Qt::PlainText); // names of children and devices
     styleAsSmallMuted(this);
     setVisible(!names.isEmpty());
 }

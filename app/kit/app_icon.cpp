@@ -45,6 +45,20 @@ QByteArray pathOf(AppIconName name)
     case AppIconName::deleteBin:
         return "<path d='M4 7h16M9 7V4.5h6V7M6.5 7l1 13h9l1-13M10 11v5.5M14 11v5.5' fill='none' stroke='C'"
                " stroke-width='1.8' stroke-linecap='round' stroke-linejoin='round'/>";
+    case AppIconName::devices:
+        return "<rect x='2' y='5' width='14' height='10' rx='1.5' fill='none' stroke='C' stroke-width='1.8'/>"
+               "<path d='M5 19h8' fill='none' stroke='C' stroke-width='1.8' stroke-linecap='round'/>"
+               "<rect x='17' y='8' width='5' height='11' rx='1.2' fill='none' stroke='C' stroke-width='1.8'/>";
+    case AppIconName::phone:
+        return "<path d='M6.6 10.8a15.1 15.1 0 0 0 6.6 6.6l2.2-2.2a1 1 0 0 1 1-.25 11.4 11.4 0 0 0 3.6.57 1 1 0 0 1 1 1V20"
+               "a1 1 0 0 1-1 1A17 17 0 0 1 3 4a1 1 0 0 1 1-1h3.5a1 1 0 0 1 1 1c0 1.25.2 2.45.57 3.57a1 1 0 0 1-.25 1z'"
+               " fill='C'/>";
+    case AppIconName::videocam:
+        return "<rect x='2' y='6' width='14' height='12' rx='2' fill='C'/><path d='M17 10.5l5-3.5v10l-5-3.5z' fill='C'/>";
+    case AppIconName::remoteControl:
+        return "<rect x='2' y='4' width='16' height='11' rx='1.5' fill='none' stroke='C' stroke-width='1.8'/>"
+               "<path d='M6 19h8' fill='none' stroke='C' stroke-width='1.8' stroke-linecap='round'/>"
+               "<path d='M14 9l8 3-3.4 1.2L17.5 17l-1.5.5-1.2-3.7L14 9z' fill='C'/>";
     case AppIconName::lock:
         return "<path d='M7.5 10.5V8a4.5 4.5 0 0 1 9 0v2.5' fill='none' stroke='C' stroke-width='2'/>"
                "<rect x='4.5' y='10.5' width='15' height='10' rx='2.2' fill='C'/>";

@@ -121,6 +121,7 @@ QToolButton:hover { background: {accentWash}; }
 QToolButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; }
 QPushButton[kind~="chip"] { border: 1px solid {border}; border-radius: {radiusChip}px; padding: 6px 12px; background: transparent; }
 QPushButton[kind~="chip"]:checked { background: {accent}; color: {onAccent}; border-color: {accent}; }
+QPushButton[kind~="chip"][kind~="chosen"] { background: {accent}; color: {onAccent}; border-color: {accent}; }
 QToolButton[kind~="chip"]:checked { background: {accentTint}; border-color: {accent}; color: {accent}; font-weight: 700; }
 QToolButton[kind~="mapButton"] { background: {surface}; border: 1px solid {border}; border-radius: 20px; color: {accent}; }
 QToolButton[kind~="mapButton"]:hover { background: {accentWash}; }
@@ -171,11 +172,12 @@ QFrame[kind~="tintRow"][kind~="{w}"] { background: {c12}; border-radius: 14px; }
 QLabel[kind~="banner"][kind~="{w}"] { background: {c}; color: {onTint}; font-weight: bold; font-size: 16pt;
                                      border-radius: 14px; padding: 12px; }
 QLabel[kind~="dot"][kind~="{w}"] { background: {c}; }
+QFrame[kind~="callBanner"][kind~="{w}"] { background: {dark}; }
 QLabel[kind~="roleBadge"][kind~="{w}"] { color: {c}; background: {c13}; border-radius: 8px; padding: 2px 8px; }
 QProgressBar[kind~="bar"][kind~="{w}"]::chunk { background: {c}; }
 )"),
                       {{"w", word}, {"c", rgb(colour)}, {"c10", tint(colour, 25)}, {"c12", tint(colour, 30)},
-                       {"c13", tint(colour, 33)}, {"onTint", rgb(t.onTint)}});
+                       {"c13", tint(colour, 33)}, {"onTint", rgb(t.onTint)}, {"dark", rgb(colour.darker(150))}});
     }
     return rules;
 }

@@ -5,9 +5,15 @@
 #include <QTextBoundaryFinder>
 
 LetterAvatar::LetterAvatar(const QString &name, int size, QWidget *parent)
+    : LetterAvatar(name, size, Shape::roundedSquare, parent)
+{
+}
+
+LetterAvatar::LetterAvatar(const QString &name, int size, Shape shape, QWidget *parent)
     : QWidget(parent)
     , m_name(name)
     , m_size(size)
+    , m_shape(shape)
 {
     setObjectName(QStringLiteral("letterAvatar"));
     setFixedSize(size, size);
@@ -40,7 +46,7 @@ void LetterAvatar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(paletteColor(colorIndexOf(m_name)));
-    const qreal radius = 0.36 * m_size;
+    const qreal radius = m_shape == Shape::circle ? 0.5 * m_size : 0.36 * m_size;
     painter.drawRoundedRect(QRectF(0, 0, m_size, m_size), radius, radius);
     QFont font = appFont(TextStyle::strong, currentTheme().body);
     font.setPixelSize(std::max(1, int(0.45 * m_size)));

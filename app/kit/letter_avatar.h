@@ -3,12 +3,17 @@
 #include <QColor>
 #include <QWidget>
 
-// A rounded square with a person's first letter on one of five colours.
+// A rounded square, or a circle, with a person's first letter on one of
+// five colours.
 class LetterAvatar : public QWidget
 {
     Q_OBJECT
 public:
+    enum class Shape { roundedSquare, circle };
     LetterAvatar(const QString &name, int size, QWidget *parent = nullptr);
+    LetterAvatar(const QString &name, int size, Shape shape, QWidget *parent = nullptr);
+
+    Shape shape() const { return m_shape; }
 
     // "?" for an empty name, else the first grapheme in upper case.
     static QString letterOf(const QString &name);
@@ -24,4 +29,5 @@ protected:
 private:
     QString m_name;
     int m_size;
+    Shape m_shape = Shape::roundedSquare;
 };

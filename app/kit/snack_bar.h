@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QFont;
 class QWidget;
 
 // A floating message near the bottom of the context's window for `msec`
@@ -17,4 +18,11 @@ struct SnackBarAction {
     QString label;
     std::function<void()> run;
 };
-void showSnackBar(QWidget *context, const QString &text, const SnackBarAction &action, int msec = 4000);
+// `maxLines` above 0: the text is laid out at the notice's width and cut
+// after that many lines with an ellipsis.
+void showSnackBar(QWidget *context, const QString &text, const SnackBarAction &action, int msec = 4000,
+                  int maxLines = 0);
+
+// The text as wrapped at `width` in `font`, cut after `maxLines` lines,
+// the last ending in an ellipsis when something was left out.
+QString textInLines(const QString &text, const QFont &font, int width, int maxLines);

@@ -16,12 +16,8 @@ bool DesktopFrameAssembler::assembleDesktopFrame(const QByteArray &message)
         return false;
     auto it = m_pending.find(id);
     if (it == m_pending.end()) {
-        while (m_pending.size() >= kMaxPending) {
-            quint32 oldest = m_pending.begin().key();
-            for (auto p = m_pending.cbegin(); p != m_pending.cend(); ++p)
-                oldest = qMin(oldest, p.key());
-            m_pending.remove(oldest);
-        }
+        while (m_pending.size() >= kMaxPending)
+            dropOldestExcept(std::nullopt);
         Pending fresh;
         fresh.chunks.resize(count);
         it = m_pending.insert(id, fresh);
@@ -30,10 +26,23 @@ bool DesktopFrameAssembler::assembleDesktopFrame(const QByteArray &message)
         return false;
     // The whole message, shared rather than copied; its header is skipped
     // when the picture is joined (one copy of the data in all).
+    const qsizetype grows = message.size() - it->chunks[index].size();
+    // Older pictures give way to this one; a picture that alone would hold
+    // more than the bound is given up.
+    while (m_heldBytes + grows > kMaxHeldBytes && m_pending.size() > 1)
+        dropOldestExcept(id);
+    it = m_pending.find(id); // erasing others may move the entry
+    if (m_heldBytes + grows > kMaxHeldBytes) {
+        m_heldBytes -= it->bytes;
+        m_pending.erase(it);
+        return false;
+    }
     QByteArray &slot = it->chunks[index];
     if (slot.isEmpty()) // a stored message is never empty: it holds its header
         ++it->filled;
     slot = message;
+    it->bytes += grows;
+    m_heldBytes += grows;
     if (it->filled < count)
         return false;
     qsizetype total = 0;
@@ -43,12 +52,15 @@ bool DesktopFrameAssembler::assembleDesktopFrame(const QByteArray &message)
     picture.reserve(total);
     for (const QByteArray &c : std::as_const(it->chunks))
         picture.append(QByteArrayView(c).sliced(12));
+    m_heldBytes -= it->bytes;
     m_pending.erase(it);
     for (auto p = m_pending.begin(); p != m_pending.end();) {
-        if (p.key() < id)
+        if (p.key() < id) {
+            m_heldBytes -= p->bytes;
             p = m_pending.erase(p);
-        else
+        } else {
             ++p;
+        }
     }
     m_last = std::move(picture);
     m_width = width;
@@ -56,9 +68,23 @@ bool DesktopFrameAssembler::assembleDesktopFrame(const QByteArray &message)
     return true;
 }
 
+void DesktopFrameAssembler::dropOldestExcept(std::optional<quint32> keep)
+{
+    auto oldest = m_pending.end();
+    for (auto p = m_pending.begin(); p != m_pending.end(); ++p) {
+        if (p.key() != keep && (oldest == m_pending.end() || p.key() < oldest.key()))
+            oldest = p;
+    }
+    if (oldest == m_pending.end())
+        return;
+    m_heldBytes -= oldest->bytes;
+    m_pending.erase(oldest);
+}
+
 void DesktopFrameAssembler::reset()
 {
     m_pending.clear();
+    m_heldBytes = 0;
     m_last.reset();
     m_width = 0;
     m_height = 0;

@@ -35,7 +35,8 @@ std::optional<webrtc::IceCandidate> iceCandidateOfSignal(const QVariantMap &data
 
 void addIceCandidateQuietly(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate)
 {
-    if (!pc || candidate.candidate.isEmpty())
+    // An empty candidate is added too: it ends the other side's candidates.
+    if (!pc)
         return;
     startDetached([](webrtc::PeerConnection *pc, webrtc::IceCandidate c) -> QCoro::Task<> {
         try {

@@ -64,6 +64,26 @@ QString remoteStatusTitle(const RemoteControlSession &session)
     return s.remoteConnectFailed();
 }
 
+namespace {
+
+// Runs `react` when a watched widget is resized, shown or asks for layout.
+class EventFollower : public QObject {
+public:
+    EventFollower(std::function<void()> react, QObject *parent) : QObject(parent), m_react(std::move(react)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Resize || t == QEvent::Show || t == QEvent::LayoutRequest || t == QEvent::Move)
+            QMetaObject::invokeMethod(this, m_react, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> m_react;
+};
+
+} // namespace
+
 RemoteControlScreen::RemoteControlScreen(SignedInSession &session, webrtc::MediaEngine &engine, ChildDevice device,
                                          QWidget *parent)
     : Screen(parent), m_session(&session), m_engine(engine), m_device(std::move(device)),
@@ -179,9 +199,6 @@ void RemoteControlScreen::setupContent()
 
     m_stack = new QStackedWidget(body());
     layout->addWidget(m_stack, 1);
-    m_transferOverlay = new RemoteTransferOverlay(body());
-    m_transferOverlay->setSession(m_remote.get());
-    layout->addWidget(m_transferOverlay);
 
     // Status view.
     auto *status = new QWidget(m_stack);
@@ -221,6 +238,31 @@ void RemoteControlScreen::setupContent()
     m_pictureLayout->setSpacing(0);
     m_stack->addWidget(m_picturePage);
     buildPicture();
+
+    // The transfers float over the bottom of the picture while connected,
+    // else over the bottom of the status view; they follow both sizes and
+    // their own rows.
+    m_transferOverlay = new RemoteTransferOverlay(m_stack);
+    m_transferOverlay->setSession(m_remote.get());
+    auto *follow = new EventFollower([this] { placeTransfers(); }, m_transferOverlay);
+    for (QObject *watched : {static_cast<QObject *>(m_stack), static_cast<QObject *>(m_view),
+                             static_cast<QObject *>(m_transferOverlay)})
+        watched->installEventFilter(follow);
+    connect(m_stack, &QStackedWidget::currentChanged, this, [this] { placeTransfers(); });
+}
+
+void RemoteControlScreen::placeTransfers()
+{
+    if (!m_transferOverlay || !m_stack)
+        return;
+    const bool overPicture = m_stack->currentWidget() == m_picturePage && m_view;
+    const QRect area = overPicture ? QRect(m_view->mapTo(m_stack, QPoint(0, 0)), m_view->size()) : m_stack->rect();
+    QLayout *rows = m_transferOverlay->layout();
+    const int height = rows->hasHeightForWidth() ? rows->totalHeightForWidth(area.width()) : m_transferOverlay->sizeHint().height();
+    const QRect place(area.left(), area.bottom() + 1 - height, area.width(), height);
+    if (m_transferOverlay->geometry() != place)
+        m_transferOverlay->setGeometry(place);
+    m_transferOverlay->raise();
 }
 
 void RemoteControlScreen::buildPicture()
@@ -403,6 +445,7 @@ void RemoteControlScreen::apply()
     if (!remote || !m_stack)
         return;
     m_transferOverlay->setSession(remote);
+    placeTransfers();
     const bool connected = remote->phase() == RcPhase::connected;
     if (!connected && m_fullScreen)
         QMetaObject::invokeMethod(this, [this] { setFullScreenOnScreen(false); }, Qt::QueuedConnection);

@@ -59,6 +59,7 @@ private:
     void onMore(const QString &value);
     void rebuildMenus();
     void buildPicture();
+    void placeTransfers();
 
     QPointer<SignedInSession> m_session;
     webrtc::MediaEngine &m_engine;

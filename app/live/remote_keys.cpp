@@ -121,7 +121,6 @@ ShortcutPanel::ShortcutPanel(RemoteControlSession *session, QWidget *parent) : Q
     for (const Toggle &t : {Toggle{"Ctrl", "ctrl"}, Toggle{"Shift", "shift"}, Toggle{"Alt", "alt"}, Toggle{"Win", "meta"}}) {
         auto *b = keyButton(QLatin1String(t.label), QStringLiteral("key.toggle.") + QLatin1String(t.mod), row);
         b->setCheckable(true);
-        setStyleRole(b, QStringLiteral("option"));
         const QString mod = QLatin1String(t.mod);
         connect(b, &QPushButton::clicked, this, [this, mod] {
             if (m_session)
@@ -190,7 +189,8 @@ void ShortcutPanel::updateHeld()
     m_hint->setText(remoteViewText(QStringLiteral("k.modsOn"), {{QStringLiteral("keys"), labels.join(QStringLiteral(" + "))}}));
     for (const auto &[mod, button] : std::as_const(m_toggles)) {
         button->setChecked(held.contains(mod));
-        setStyleRole(button, held.contains(mod) ? QStringLiteral("option chosen") : QStringLiteral("option"));
+        // A held toggle is drawn filled, a released one like the other keys.
+        setStyleRole(button, held.contains(mod) ? QStringLiteral("chip chosen") : QStringLiteral("chip"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/live/remote_transfer_overlay.h"
 
+#include "app/kit/app_theme.h"
 #include "app/live/remote_control_screen.h"
 #include "app/live/remote_control_session.h"
 #include "app/live/remote_view_text.h"
@@ -7,6 +8,7 @@
 #include "app/service/detached_task.h"
 
 #include <QFileDialog>
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +50,15 @@ RemoteTransferOverlay::RemoteTransferOverlay(QWidget *parent) : QWidget(parent)
         },
         this);
     m_column->setObjectName(QStringLiteral("remote.transferList"));
-    layout->addWidget(m_column);
+    // A card of its own, so the rows read over any picture.
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("remote.transferCard"));
+    setStyleRole(card, QStringLiteral("card"));
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(4, 4, 4, 4);
+    m_column->setParent(card);
+    cardLayout->addWidget(m_column);
+    layout->addWidget(card);
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "app/live/session_history_screen.h"
 
+#include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
 #include "app/kit/model_widget_list.h"
@@ -14,9 +15,12 @@
 #include "app/service/signed_in_session.h"
 
 #include <QCoro/QCoroTask>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -60,22 +64,53 @@ QString kindGlyph(const QString &kind)
     return QStringLiteral("🖥");
 }
 
-QWidget *historyRow(const SessionHistoryEntry &e, QWidget *parent)
+bool isRemoteControlKind(const QString &kind)
 {
-    auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("history.row"));
-    row->setProperty("sessionId", e.id);
+    return kind != QLatin1String("talk") && kind != QLatin1String("camera") && kind != QLatin1String("files");
+}
+
+// One row; every row after the first starts with a divider indented 72
+// from the leading edge.
+QWidget *historyRow(const SessionHistoryEntry &e, bool first, QWidget *parent)
+{
+    auto *outer = new QWidget(parent);
+    outer->setObjectName(QStringLiteral("history.row"));
+    outer->setProperty("sessionId", e.id);
+    auto *stack = new QVBoxLayout(outer);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    if (!first) {
+        auto *indent = new QHBoxLayout;
+        indent->setContentsMargins(72, 0, 0, 0);
+        auto *divider = new QFrame(outer);
+        divider->setObjectName(QStringLiteral("history.divider"));
+        setStyleRole(divider, QStringLiteral("divider"));
+        indent->addWidget(divider);
+        stack->addLayout(indent);
+    }
+    auto *row = new QWidget(outer);
+    stack->addWidget(row);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(16, 8, 16, 8);
     const bool open = !e.endedAt;
-    auto *badge = new QLabel(kindGlyph(e.kind), row);
+    auto *badge = new QLabel(row);
     badge->setObjectName(QStringLiteral("history.badge"));
     badge->setProperty("open", open);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(40, 40);
     setStyleRole(badge, open ? QStringLiteral("tint orange") : QStringLiteral("tint teal"));
-    if (e.kind != QLatin1String("talk") && e.kind != QLatin1String("camera") && e.kind != QLatin1String("files"))
-        badge->setLayoutDirection(Qt::LeftToRight);
+    if (isRemoteControlKind(e.kind)) {
+        // Drawn, and mirrored in right-to-left layouts.
+        const QColor tone = open ? currentTheme().orange : currentTheme().tealGreen;
+        QImage image = appIcon(AppIconName::remoteControl, tone).pixmap(QSize(22, 22), badge->devicePixelRatioF()).toImage();
+        const bool mirrored = parent && parent->layoutDirection() == Qt::RightToLeft;
+        if (mirrored)
+            image = image.mirrored(true, false);
+        badge->setPixmap(QPixmap::fromImage(image));
+        badge->setProperty("mirrored", mirrored);
+    } else {
+        badge->setText(kindGlyph(e.kind));
+    }
     h->addWidget(badge);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
@@ -105,7 +140,7 @@ QWidget *historyRow(const SessionHistoryEntry &e, QWidget *parent)
     trailing->setObjectName(QStringLiteral("history.duration"));
     setStyleRole(trailing, QStringLiteral("secondary"));
     h->addWidget(trailing);
-    return row;
+    return outer;
 }
 
 } // namespace
@@ -149,11 +184,13 @@ void SessionHistoryScreen::setupContent()
     auto *list = new ModelWidgetList(
         &m_model, [](const QModelIndex &index, QWidget *parent) -> QWidget * {
             const auto *model = static_cast<const SessionHistoryModel *>(index.model());
-            return historyRow(model->items().at(index.row()), parent);
+            return historyRow(model->items().at(index.row()), index.row() == 0, parent);
         },
         {}, nullptr);
     list->setObjectName(QStringLiteral("history.list"));
     list->rowsLayout()->setContentsMargins(0, 8, 0, 8);
+    // Rows keep their own height; the space below stays empty.
+    list->rowsLayout()->addStretch(1);
     m_stack->addWidget(verticalScrollArea(list, m_stack));
 }
 

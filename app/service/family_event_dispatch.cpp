@@ -175,6 +175,9 @@ std::optional<RealtimeEvent> parseObject(const QJsonObject &frame, const Family 
     if (t == QLatin1String("dial")) {
         if (auto id = textMember(frame, Key("deviceId")))
             return onDial(frame, family, std::move(*id));
+        // A ring's end names only the ring: the screens match it by "id".
+        if (textMember(frame, Key("op")) == QStringLiteral("end") && textMember(frame, Key("id")))
+            return onDial(frame, family, QString());
         return std::nullopt;
     }
     if (t == QLatin1String("location"))

@@ -4,6 +4,7 @@
 #include "app/service/family_store.h"
 #include "app/service/realtime_socket.h"
 #include "app/service/service_failure.h"
+#include "app/service/service_texts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,9 +30,13 @@ std::optional<QString> frameFamily(const FamilyState &store, const OutgoingLiveF
     return std::nullopt;
 }
 
+// No socket took the frame: no connection, status 0, with the catalogue's
+// text for a missing connection as its message.
 [[noreturn]] void throwSendFailed()
 {
-    throw ServiceFailure(ServiceFailure::Kind::unavailable, QStringLiteral("no family socket took the live frame"));
+    ServiceFailure failure(ServiceFailure::Kind::offline, QStringLiteral("no family socket took the live frame"));
+    failure.message = serviceTexts().failure(failure);
+    throw failure;
 }
 
 } // namespace

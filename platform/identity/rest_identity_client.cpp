@@ -166,12 +166,29 @@ QCoro::Task<> RestIdentityClient::restoreSignIn()
     m_user = storedUser;
     std::optional<IdentityUser> fresh;
     std::exception_ptr failure;
+    bool tokenRefused = false;
     try {
         co_await ensureFreshToken(false);
         if (self && m_session)
             fresh = co_await lookupUser(m_session->idToken);
+    } catch (const IdentityError &error) {
+        tokenRefused = error.code() == QLatin1String("user-token-expired");
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
+    }
+    // A stored ID token issued before the service last took the account in
+    // anew is refused while the refresh token still holds: one forced
+    // refresh decides. A revoked sign-in fails the refresh as well.
+    if (tokenRefused && self && generation == m_generation && m_session) {
+        failure = nullptr;
+        try {
+            co_await ensureFreshToken(true);
+            if (self && m_session)
+                fresh = co_await lookupUser(m_session->idToken);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     if (!self || generation != m_generation)
         co_return;

@@ -33,6 +33,9 @@ public:
     // Switching between a device's front and back camera: throws
     // "unsupported" where the platform has no such pair (desktop Linux).
     QCoro::Task<bool> switchCamera(std::shared_ptr<MediaStreamTrack> track);
+    // Whether there is a second camera that switchCamera can turn to; false
+    // on desktop Linux, so callers offer no switch.
+    bool canSwitchCamera() const { return false; }
 
     // Loudspeaker routing of call audio exists on phones only: here it is
     // unsupported and setSpeakerphoneOn throws Error "unsupported".

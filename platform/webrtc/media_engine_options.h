@@ -14,6 +14,12 @@ struct MediaEngineOptions {
     // throws "notFound" for it), so the fallbacks run on the real layer.
     bool testNoCamera = false;
     bool testNoMicrophone = false;
+    // Tests only: the first this many RTP packets of every received video
+    // stream are dropped, as a loss at the start of the stream would.
+    int testLoseFirstVideoPackets = 0;
+    // Sent video: at most this many frames between two key frames. A
+    // receiver that misses one asks for the next at once.
+    int keyframeIntervalFrames = 120;
     // Receive jitter-buffer latency; lower shows the first picture sooner.
     int receiverLatencyMs = 50;
     // A connected peer from which nothing arrives (no answer to the consent

@@ -162,6 +162,7 @@ void PeerConnectionPrivate::build(const RtcConfiguration &configuration)
     ctx->d = this;
     ctx->pipeline = pipeline;
     ctx->testMedia = options.testMediaSources;
+    ctx->loseFirstVideoPackets = options.testLoseFirstVideoPackets;
     ctx->echo = std::make_shared<EchoProbeSlot>();
     connectWebrtcSignals(ctx, webrtc);
     startLiveness();
@@ -299,8 +300,11 @@ QCoro::Task<> PeerConnection::addIceCandidate(IceCandidate candidate)
     QString text = candidate.candidate.trimmed();
     if (text.startsWith(QLatin1String("a=")))
         text.remove(0, 2);
-    if (text.isEmpty())
-        co_return; // end of the other side's candidates
+    if (text.isEmpty()) {
+        // The end of the other side's candidates; ICE needs nothing more.
+        m_remoteCandidatesEnded = true;
+        co_return;
+    }
     if (!isWellFormedCandidate(text))
         throw Error(QStringLiteral("invalidCandidate"), text.left(80));
     int mline = candidate.sdpMLineIndex.value_or(-1);
@@ -390,7 +394,7 @@ RtpTransceiver *PeerConnection::addTransceiver(MediaKind kind, const Transceiver
     std::shared_ptr<SendBranch> branch;
     const bool sends = init.direction == TransceiverDirection::SendRecv || init.direction == TransceiverDirection::SendOnly;
     if (sends) {
-        branch = addSendChain(d->pipeline, d->webrtc, kind, &transceiver);
+        branch = addSendChain(d->pipeline, d->webrtc, kind, &transceiver, d->options.keyframeIntervalFrames);
         if (branch)
             branch->setEchoProbeSlot(d->ctx->echo);
     } else {

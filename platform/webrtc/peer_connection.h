@@ -49,6 +49,8 @@ public:
 
     std::optional<SessionDescription> localDescription() const;
     std::optional<SessionDescription> remoteDescription() const;
+    // An empty candidate was added: the other side has sent all of its own.
+    bool remoteCandidatesEnded() const { return m_remoteCandidatesEnded; }
 
     DataChannel *createDataChannel(const QString &label, const DataChannelInit &init = {});
     RtpTransceiver *addTransceiver(MediaKind kind, const TransceiverInit &init = {});
@@ -71,6 +73,7 @@ private:
     friend class PeerConnectionPrivate;
     PeerConnection(const MediaEngineOptions &options, const struct RtcConfiguration &configuration);
     std::unique_ptr<PeerConnectionPrivate> d;
+    bool m_remoteCandidatesEnded = false;
 };
 
 } // namespace webrtc

@@ -144,6 +144,26 @@ GstFlowReturn onDecodedSample(GstAppSink *sink, gpointer data)
 
 std::atomic<int> g_branchSerial{0};
 
+// Tests only: drops the first `count` buffers entering the branch's queue.
+void loseFirstPackets(GstElement *bin, int count)
+{
+    GstElement *in = gst_bin_get_by_name(GST_BIN(bin), "in");
+    if (!in)
+        return;
+    GstPad *pad = gst_element_get_static_pad(in, "sink");
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad *, GstPadProbeInfo *, gpointer left) -> GstPadProbeReturn {
+            auto *remaining = static_cast<std::atomic<int> *>(left);
+            if (remaining->fetch_sub(1) > 0)
+                return GST_PAD_PROBE_DROP;
+            return GST_PAD_PROBE_REMOVE;
+        },
+        new std::atomic<int>(count), [](gpointer p) { delete static_cast<std::atomic<int> *>(p); });
+    gst_object_unref(pad);
+    gst_object_unref(in);
+}
+
 void onPadAdded(GstElement *, GstPad *pad, gpointer data)
 {
     if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
@@ -162,12 +182,16 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
     const MediaKind kind = media == QLatin1String("audio") ? MediaKind::Audio : MediaKind::Video;
     const char *appsink = " ! videoconvert ! video/x-raw,format=I420 ! appsink name=sink sync=false max-buffers=2 drop=true";
     QByteArray description;
+    // A stream joined after its key frame, or one that lost part of it, would
+    // stay black until the sender's next periodic key frame: the depayloader
+    // drops what cannot be decoded and asks the sender for a key frame (PLI).
+    const char *keyframes = " request-keyframe=true wait-for-keyframe=true";
     if (kind == MediaKind::Video && encoding == QLatin1String("VP8"))
-        description = QByteArray("queue ! rtpvp8depay ! vp8dec") + appsink;
+        description = QByteArray("queue name=in ! rtpvp8depay") + keyframes + " ! vp8dec" + appsink;
     else if (kind == MediaKind::Video && encoding == QLatin1String("H264"))
-        description = QByteArray("queue ! rtph264depay ! avdec_h264") + appsink;
+        description = QByteArray("queue name=in ! rtph264depay") + keyframes + " ! avdec_h264" + appsink;
     else if (kind == MediaKind::Video && encoding == QLatin1String("VP9"))
-        description = QByteArray("queue ! rtpvp9depay ! vp9dec") + appsink;
+        description = QByteArray("queue name=in ! rtpvp9depay") + keyframes + " ! vp9dec" + appsink;
     else if (kind == MediaKind::Audio && encoding == QLatin1String("OPUS"))
         description = QByteArray("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! volume name=vol ! ")
                       + (ctx->testMedia ? "fakesink sync=false async=false" : "autoaudiosink");
@@ -205,6 +229,8 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
         gst_object_unref(played);
         gst_object_unref(volume);
     }
+    if (kind == MediaKind::Video && ctx->loseFirstVideoPackets > 0)
+        loseFirstPackets(bin, ctx->loseFirstVideoPackets);
     gst_bin_add(GST_BIN(ctx->pipeline), bin);
     gst_element_sync_state_with_parent(bin);
     GstPad *sinkPad = gst_element_get_static_pad(bin, "sink");
@@ -303,7 +329,7 @@ void connectWebrtcSignals(const CtxPtr &ctx, GstElement *webrtc)
 }
 
 std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
-                                         GstWebRTCRTPTransceiver **transceiver)
+                                         GstWebRTCRTPTransceiver **transceiver, int keyframeIntervalFrames)
 {
     const guint ssrc = QRandomGenerator::global()->bounded(1u, 0xffffffffu);
     const char *src = "appsrc name=src is-live=true format=time do-timestamp=true max-buffers=3 leaky-type=downstream";
@@ -312,7 +338,8 @@ std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrt
               ? QByteArray(src)
                     + " ! videoconvert ! queue max-size-buffers=1 leaky=downstream"
                       " ! vp8enc deadline=1 cpu-used=8 threads=2 end-usage=cbr target-bitrate=1500000"
-                      " keyframe-max-dist=120 lag-in-frames=0 error-resilient=partitions"
+                      " keyframe-max-dist=" + QByteArray::number(std::max(1, keyframeIntervalFrames))
+                    + " lag-in-frames=0 error-resilient=partitions"
                       " ! rtpvp8pay name=pay pt=96 mtu=1200 picture-id-mode=15-bit"
               : QByteArray(src) + " ! audioconvert ! audioresample ! opusenc ! rtpopuspay name=pay pt=111";
     GError *error = nullptr;

@@ -43,6 +43,7 @@ struct GstContext {
     PeerConnectionPrivate *d = nullptr;
     GstElement *pipeline = nullptr;
     bool testMedia = false;
+    int loseFirstVideoPackets = 0;
     std::shared_ptr<ReceiveCounters> counters = std::make_shared<ReceiveCounters>();
     // Where the received audio finds the echo probe of the microphone sent.
     std::shared_ptr<EchoProbeSlot> echo;
@@ -120,7 +121,7 @@ void connectStateNotify(const std::shared_ptr<GstContext> &ctx, gpointer transpo
 void sendDtlsCloseNotify(GstElement *pipeline);
 // Builds the encoder chain for a sender; returns its branch and transceiver.
 std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrtc, MediaKind kind,
-                                         GstWebRTCRTPTransceiver **transceiver);
+                                         GstWebRTCRTPTransceiver **transceiver, int keyframeIntervalFrames);
 // codec_caps.cpp: what a transceiver offers. Receiving: every codec a
 // decoder is installed for, VP8 first, then H.264, then VP9. Sending: what
 // the encoder chain makes (VP8, Opus), from the payloader's `ssrc`. Video

@@ -157,6 +157,9 @@ private Q_SLOTS:
         // Flags on open, then after each switch.
         QTRY_COMPARE(f->child->flagsReceived().value(0), QStringLiteral("{\"mic\":true,\"video\":true}"));
         QTRY_COMPARE(f->find<QAbstractButton>("call.mic")->size(), QSize(60, 60));
+        // One camera on this machine: nothing to flip to, so no Flip.
+        QVERIFY(f->find<QAbstractButton>("call.camera"));
+        QVERIFY(!f->find<QWidget>("call.flip"));
         f->find<QAbstractButton>("call.mic")->click();
         QTRY_COMPARE(f->child->flagsReceived().value(1), QStringLiteral("{\"mic\":false,\"video\":true}"));
         QCOMPARE(f->find<QLabel>("call.mic.label")->text(), QStringLiteral("Unmute"));

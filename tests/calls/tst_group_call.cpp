@@ -11,6 +11,7 @@
 #include "app/calls/ringtone.h"
 #include "app/family/family_groups_controller.h"
 #include "app/family/group_chat_screen.h"
+#include "app/kit/letter_avatar.h"
 #include "app/kit/navigator.h"
 #include "platform/webrtc/video_renderer.h"
 #include "platform/webrtc/video_view.h"
@@ -46,6 +47,8 @@ private:
     std::unique_ptr<CallsFixture> f;
     std::unique_ptr<FamilyChatPlayer> chats;
     std::unique_ptr<GroupCallDouble> gcall;
+    // Children whose pictures carry no periodic key frame after the first.
+    std::unique_ptr<webrtc::MediaEngine> rareKeyframes;
     std::vector<std::unique_ptr<GroupPeerChild>> children;
     int baseline = 0;
 
@@ -156,6 +159,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         children.clear();
+        rareKeyframes.reset();
         gcall.reset();
         f.reset();
     }
@@ -383,10 +387,52 @@ private Q_SLOTS:
         gcall->send({{"op", "media"}, {"peer", "p-lan"}, {"video", "true"}, {"mic", true}});
         QTRY_VERIFY(!tile("p-lan")->videoView()->isVisible());
         QVERIFY(tile("p-lan")->findChild<QWidget *>("gcall.tileAvatar")->isVisible());
+        QCOMPARE(tile("p-lan")->findChild<LetterAvatar *>("gcall.tileAvatar")->shape(), LetterAvatar::Shape::circle);
         gcall->send({{"op", "media"}, {"peer", "p-lan"}, {"video", true}, {"mic", false}});
         QTRY_VERIFY(tile("p-lan")->videoView()->isVisible());
         QVERIFY(tile("p-lan")->findChild<QLabel *>("gcall.tileName")->text().startsWith(QStringLiteral("🔇")));
         QCOMPARE(tile("p-lan")->videoView(), view);
+        closeAndCheckReleased();
+    }
+
+    // Three children whose first key frame is lost on the way: each tile
+    // asks its child for a new one and shows a picture, none stays black
+    // until a periodic key frame that these children never send.
+    void everyTileShowsAPictureAfterALostKeyFrame()
+    {
+        auto lossy = peer::testEngineOptions(2000);
+        lossy.testLoseFirstVideoPackets = 40;
+        f->useEngine(lossy);
+        if (!rareKeyframes) {
+            auto options = peer::testEngineOptions(2000);
+            options.keyframeIntervalFrames = 1'000'000;
+            rareKeyframes = std::make_unique<webrtc::MediaEngine>(options);
+        }
+        const QStringList ids{"p-minh", "p-lan", "p-hoa"};
+        for (const auto &[id, name] : {std::pair{"p-minh", "Minh"}, std::pair{"p-lan", "Lan"}, std::pair{"p-hoa", "Hoa"}}) {
+            children.push_back(std::make_unique<GroupPeerChild>(*rareKeyframes, QLatin1String(id), QLatin1String(name)));
+            gcall->addPresent(children.back().get());
+        }
+        open(true, QStringLiteral("gc-12"));
+        QTRY_COMPARE(phase(), named(GroupCallPhase::live));
+        // The moving white ball of each child's test picture is seen, not
+        // only frames decoded from a missing reference.
+        const auto ballIn = [this](const QString &id) {
+            const GroupCallPeer *p = call() ? call()->peer(id) : nullptr;
+            if (!p || !p->renderer || !pictureIn(id))
+                return false;
+            const QImage frame = p->renderer->frame().convertToFormat(QImage::Format_RGB32);
+            int white = 0;
+            for (int y = 0; y < frame.height(); y += 2) {
+                const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+                for (int x = 0; x < frame.width(); x += 2)
+                    white += qRed(line[x]) > 220 && qGreen(line[x]) > 220 && qBlue(line[x]) > 220;
+            }
+            return white > 50;
+        };
+        for (const QString &id : ids)
+            QTRY_VERIFY2_WITH_TIMEOUT(ballIn(id), qPrintable(id + QStringLiteral(" shows no picture")), 20000);
+        f->shoot(QStringLiteral("group-call-three-children"));
         closeAndCheckReleased();
     }
 
@@ -567,7 +613,8 @@ private Q_SLOTS:
         // at its earlier height squeezed them into rectangles).
         QTRY_COMPARE(f->find<QAbstractButton>("gcall.mic")->size(), QSize(58, 58));
         QCOMPARE(bool(f->find<QAbstractButton>("gcall.camera")), controls);
-        QCOMPARE(bool(f->find<QAbstractButton>("gcall.flip")), controls);
+        // One camera on this machine: nothing to flip to, so no Flip.
+        QVERIFY(!f->find<QAbstractButton>("gcall.flip"));
         QCOMPARE(call()->camOn(), !noCamera);
         if (video) {
             // Without a camera the child's picture still arrives.
@@ -634,6 +681,13 @@ private Q_SLOTS:
         QTRY_VERIFY(incoming());
         incoming()->close();
         QTRY_VERIFY(f->find<QAbstractButton>("groupCallJoin"));
+        // The banner's own ground is dark green, so its white text shows.
+        QWidget *banner = f->find<QWidget>("groupCallBanner");
+        QVERIFY(banner);
+        const QColor ground = banner->grab().toImage().pixelColor(3, 3);
+        QVERIFY2(ground.green() > ground.red() + 30 && ground.lightness() < 160, qPrintable(ground.name()));
+        QCOMPARE(f->find<QLabel>("groupCallBannerIcon")->property("icon").toString(), QStringLiteral("videocam"));
+        f->shoot(QStringLiteral("group-chat-call-banner"));
         f->find<QAbstractButton>("groupCallJoin")->click();
         QTRY_VERIFY(screen());
         QTRY_COMPARE(gcall->joins().size(), 1);

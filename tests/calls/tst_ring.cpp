@@ -19,6 +19,19 @@ namespace {
 const QString kPc = QStringLiteral("dev-pc-minh");
 const QString kIncoming = QStringLiteral("sounds/incoming.wav");
 
+// Opaque pixels that are white, or nearly.
+int whitePixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.alpha() > 200 && c.lightness() > 235;
+        }
+    }
+    return n;
+}
+
 QJsonValue secondsAgo(int seconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
@@ -153,6 +166,15 @@ private Q_SLOTS:
                 shown << label->text();
         }
         QCOMPARE(shown, actions);
+        // The answer discs carry white drawn icons, no text glyphs.
+        for (const char *name : {"incoming.answerVideo", "incoming.answer"}) {
+            auto *button = f->find<QAbstractButton>(QLatin1String(name));
+            if (!button)
+                continue;
+            QVERIFY(button->text().isEmpty());
+            QVERIFY(!button->icon().isNull());
+            QCOMPARE(whitePixels(button->icon().pixmap(button->iconSize()).toImage()) > 40, true);
+        }
         if (actions.size() == 3)
             f->shoot(QStringLiteral("incoming-call"));
         QCOMPARE(f->find<QLabel>("incoming.calling")->text(), QStringLiteral("Minh is calling you"));
@@ -172,6 +194,35 @@ private Q_SLOTS:
         QVERIFY(!Ringtone::instance().isRinging());
         QTest::qWait(200);
         QVERIFY(f->player->frames().isEmpty());
+    }
+
+    // The ring's end as the service may shape it; "%1" is the ringing id.
+    void endShapes_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("only the ring's id") << R"({"t":"dial","op":"end","id":"%1"})" << true;
+        QTest::newRow("with the device") << R"({"t":"dial","op":"end","id":"%1","deviceId":"dev-pc-minh"})" << true;
+        QTest::newRow("with a device id that is not a text") << R"({"t":"dial","op":"end","id":"%1","deviceId":7})" << true;
+        QTest::newRow("another ring") << R"({"t":"dial","op":"end","id":"%1-other"})" << false;
+        QTest::newRow("id not a text") << R"({"t":"dial","op":"end","id":1})" << false;
+        QTest::newRow("no id") << R"({"t":"dial","op":"end"})" << false;
+        QTest::newRow("a ring, not an end") << R"({"t":"dial","op":"ring","id":"%1"})" << false;
+    }
+    void endShapes()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, closes);
+        const QString id = nextId();
+        ringAndSettle(kPc, id);
+        QCOMPARE(incomingCount(), 1);
+        QVERIFY(f->pushAndSettle(*f->session, end.replace(QStringLiteral("%1"), id)));
+        if (closes) {
+            QTRY_COMPARE(incomingCount(), 0);
+            QVERIFY(!Ringtone::instance().isRinging());
+        } else {
+            QCOMPARE(incomingCount(), 1);
+        }
     }
 
     void closesAfterTimeout()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
@@ -305,6 +306,64 @@ private Q_SLOTS:
         QCOMPARE(view->visualRect(first).top(), 0);
     }
 
+    // Every bubble of the device chat names its writer: the child, else the
+    // parent's "by" up to its "@", else "You" (also for a text on its way).
+    void deviceChatNamesEveryWriter()
+    {
+        f->players->chats.sendOptions() = {800, Push::before, std::nullopt};
+        ChatPanel *panel = openChat("device");
+        QVERIFY(panel);
+        const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        const auto parentSays = [&](const QJsonValue &by, const QString &text) {
+            QJsonObject m{{"id", f->players->chats.nextMessageId()}, {"deviceId", "dev-pc-minh"}, {"from", "parent"},
+                          {"text", text}, {"at", at}};
+            if (!by.isUndefined())
+                m.insert("by", by);
+            f->service->realtime().push(QJsonObject{{"t", "chat"}, {"message", m}});
+        };
+        parentSays("Parent", "by name");
+        f->players->chats.childSays("dev-pc-minh", "from the child");
+        parentSays("hoa@example.com", "by mail");
+        parentSays(QJsonValue::Undefined, "by nobody");
+        parentSays("  ", "by blanks");
+        QTRY_COMPARE(shownTexts(panel->model()).count("by blanks"), 1);
+        type(panel, "on its way");
+        const auto senderOf = [&](const QString &text) {
+            for (int r = 0; r < panel->model().rowCount(); ++r) {
+                const QModelIndex i = panel->model().index(r, 0);
+                if (i.data(ChatEntriesModel::TextRole).toString() == text)
+                    return i.data(ChatEntriesModel::SenderRole).toString();
+            }
+            return QStringLiteral("<no row>");
+        };
+        QCOMPARE(senderOf("by name"), QStringLiteral("Parent"));
+        QCOMPARE(senderOf("from the child"), QStringLiteral("Minh"));
+        QCOMPARE(senderOf("by mail"), QStringLiteral("hoa"));
+        QCOMPARE(senderOf("by nobody"), QStringLiteral("You"));
+        QCOMPARE(senderOf("by blanks"), QStringLiteral("You"));
+        QCOMPARE(senderOf("on its way"), QStringLiteral("You"));
+        // The parent's own bubbles are as tall as the child's: both carry the name line.
+        const auto rowOf = [&](const QString &text) {
+            for (int r = 0; r < panel->model().rowCount(); ++r) {
+                if (panel->model().index(r, 0).data(ChatEntriesModel::TextRole).toString() == text)
+                    return panel->model().index(r, 0);
+            }
+            return QModelIndex();
+        };
+        const QModelIndex own = rowOf("by name");
+        QVERIFY(own.data(ChatEntriesModel::OwnRole).toBool());
+        QVERIFY(own.data(ChatEntriesModel::OwnSenderRole).toBool());
+        QStyleOptionViewItem option;
+        option.initFrom(panel->view());
+        option.rect = QRect(0, 0, panel->view()->viewport()->width(), 0);
+        const int ownHeight = panel->view()->itemDelegate()->sizeHint(option, own).height();
+        const int childHeight = panel->view()->itemDelegate()->sizeHint(option, rowOf("from the child")).height();
+        QCOMPARE(ownHeight, childHeight);
+        QTRY_VERIFY(panel->model().entries().last().message);
+        f->shoot("device-chat-own-messages");
+        f->find<DeviceChatScreen>("deviceChatScreen")->close();
+    }
+
     void inputLimitsAndKeys()
     {
         ChatPanel *panel = openChat("device");
@@ -454,6 +513,49 @@ private Q_SLOTS:
             QTRY_COMPARE(f->store->state().openChatDeviceId, fields.value("deviceId").toString());
         else
             QTRY_COMPARE(f->groups().openGroupId, fields.value("groupId").toString());
+    }
+
+    // A long message is laid out at the notice's width and cut after its
+    // fourth line with an ellipsis; a short one is shown whole.
+    void noticeKeepsFourLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("one long paragraph") << QStringLiteral("homework ").repeated(120).trimmed() << true;
+        QTest::newRow("six short lines") << QStringLiteral("a\nb\nc\nd\ne\nf") << true;
+        QTest::newRow("two lines") << QStringLiteral("done\ncoming") << false;
+    }
+    void noticeKeepsFourLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        f->players->chats.childSays("dev-pc-minh", text);
+        const auto shown = [this, &text]() -> QLabel * {
+            for (QLabel *l : f->root->window()->findChildren<QLabel *>("snackBarText")) {
+                if (l->isVisible() && l->parentWidget()->objectName() == u"snackBar"
+                    && l->text().startsWith(QStringLiteral("Minh: ") + text.left(4)))
+                    return l;
+            }
+            return nullptr;
+        };
+        QLabel *label = nullptr;
+        QTRY_VERIFY((label = shown()));
+        QTRY_VERIFY(label->width() > 100);
+        QTextLayout layout(QString(label->text()).replace('\n', QChar::LineSeparator), label->font());
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            ++lines;
+        }
+        layout.endLayout();
+        QVERIFY2(lines <= 4, qPrintable(QString::number(lines)));
+        QCOMPARE(label->text().endsWith(QStringLiteral("…")), cut);
+        if (!cut)
+            QCOMPARE(label->text(), QStringLiteral("Minh: ") + text);
+        // The notice is as tall as what it shows.
+        QVERIFY(label->height() <= label->fontMetrics().lineSpacing() * 4 + label->contentsMargins().top()
+                                       + label->contentsMargins().bottom() + 8);
     }
 
     void newerNoticeReplacesTheOld()

@@ -3,6 +3,7 @@
 #include "app/family/family_groups_screen.h"
 #include "app/family/group_chat_screen.h"
 #include "app/family/group_editor_screen.h"
+#include "app/kit/letter_avatar.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
 #include "tests/family/family_screens_fixture.h"
@@ -47,6 +48,23 @@ private:
     // Frames go the whole way: the double's socket, the dispatch, the
     // store's group event stream, the controller.
     void push(const QJsonObject &o) { QVERIFY(fx->pushAndSettle(*session, frame(o))); }
+
+    // Candidate parents parent-3 .. parent-<lastParent> (after parent-1 and
+    // parent-2), and in place of the candidate devices the given ones; the
+    // groups load again.
+    void addCandidates(int lastParent, const std::optional<QJsonArray> &devices = std::nullopt)
+    {
+        QJsonObject &state = app->players->chats.groups();
+        QJsonObject candidates = state.value("candidates").toObject();
+        QJsonArray parents = candidates.value("parents").toArray();
+        for (int i = 3; i <= lastParent; ++i)
+            parents.append(QJsonObject{{"uid", QStringLiteral("parent-%1").arg(i)}, {"name", QStringLiteral("P%1").arg(i)}});
+        candidates.insert("parents", parents);
+        if (devices)
+            candidates.insert("devices", *devices);
+        state.insert("candidates", candidates);
+        tlmtest::runTask(loadGroups(app->groups()));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -327,6 +345,22 @@ private Q_SLOTS:
                  QStringLiteral("New device of Lan: Lan's tablet. Add it to \"Whole family\"?"));
         QCOMPARE(app->find("group:grp-parents")->findChild<QLabel *>("groupUnread")->text(), QStringLiteral("1"));
         QCOMPARE(app->find("group:grp-home")->findChild<QLabel *>("groupSubtitle")->text(), QStringLiteral("Parent: Pizza it is."));
+        // Each group has a circular avatar; the proposal card has the devices
+        // icon beside its text and its two buttons below it, at the end.
+        auto *avatar = app->find("group:grp-home")->findChild<LetterAvatar *>("groupAvatar");
+        QVERIFY(avatar && avatar->isVisible());
+        QCOMPARE(avatar->shape(), LetterAvatar::Shape::circle);
+        auto *icon = proposal->findChild<QLabel *>("proposalIcon");
+        QVERIFY(icon && icon->isVisible() && !icon->pixmap().isNull());
+        auto *text = proposal->findChild<QLabel *>("proposalText");
+        auto *skipButton = proposal->findChild<QPushButton *>("proposalSkip");
+        auto *addButton = proposal->findChild<QPushButton *>("proposalAdd");
+        QTRY_VERIFY(text->width() > 0);
+        QVERIFY(icon->geometry().right() < text->geometry().left());
+        QVERIFY(skipButton->geometry().top() > text->geometry().bottom());
+        QCOMPARE(addButton->geometry().top(), skipButton->geometry().top());
+        QVERIFY(skipButton->geometry().right() < addButton->geometry().left());
+        QVERIFY(proposal->width() - addButton->geometry().right() < 40);
         app->shoot("groups-list");
 
         // Skip sends only "declined"; a refusal keeps the list and tells.
@@ -413,14 +447,7 @@ private Q_SLOTS:
     {
         app->reset();
         // Seven more parents among the candidates: 8 parents and Minh make 9.
-        QJsonObject &state = app->players->chats.groups();
-        QJsonObject candidates = state.value("candidates").toObject();
-        QJsonArray parents = candidates.value("parents").toArray();
-        for (int i = 3; i <= 9; ++i)
-            parents.append(QJsonObject{{"uid", QStringLiteral("parent-%1").arg(i)}, {"name", QStringLiteral("P%1").arg(i)}});
-        candidates.insert("parents", parents);
-        state.insert("candidates", candidates);
-        tlmtest::runTask(loadGroups(app->groups()));
+        addCandidates(9);
         auto *editor = new GroupEditorScreen(app->groups(), std::nullopt);
         openAdaptiveScreen(editor, app->home);
         QTRY_VERIFY(editor->isVisible());
@@ -453,6 +480,46 @@ private Q_SLOTS:
         QCOMPARE(body.value("name").toString(), QStringLiteral("Big"));
         QCOMPARE(body.value("parents").toArray().size(), 7);
         QCOMPARE(body.value("devices").toArray(), (QJsonArray{"dev-pc-minh"}));
+    }
+
+    // Seven parents and two devices: the children's names decide whether they are one person.
+    void editorCountsChildrenByTrimmedName_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("people");
+        QTest::newRow("spaces around") << "An" << " an " << 8;
+        QTest::newRow("other case") << "An" << "AN" << 8;
+        QTest::newRow("tab and line break") << "An\t" << "\nan" << 8;
+        QTest::newRow("two children") << "An" << "Binh" << 9;
+        QTest::newRow("inner space differs") << "An Le" << "AnLe" << 9;
+    }
+    void editorCountsChildrenByTrimmedName()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, people);
+        app->reset();
+        addCandidates(7, QJsonArray{QJsonObject{{"id", "dev-a"}, {"name", "PC"}, {"child", first}, {"platform", "windows"}},
+                                    QJsonObject{{"id", "dev-b"}, {"name", "Phone"}, {"child", second}, {"platform", "android"}}});
+        auto *editor = new GroupEditorScreen(app->groups(), std::nullopt);
+        openAdaptiveScreen(editor, app->home);
+        QTRY_VERIFY(editor->isVisible());
+        for (int i = 2; i <= 7; ++i)
+            editor->findChild<QCheckBox *>(QStringLiteral("parent:parent-%1").arg(i))->setChecked(true);
+        editor->findChild<QCheckBox *>("device:dev-a")->setChecked(true);
+        editor->findChild<QCheckBox *>("device:dev-b")->setChecked(true);
+        QCOMPARE(editor->findChild<QLabel *>("groupPeopleCount")->text(), QStringLiteral("%1 people").arg(people));
+        editor->findChild<QLineEdit *>("groupName")->setText("Cousins");
+        editor->findChild<QPushButton *>("groupSave")->click();
+        if (people > 8) {
+            QCOMPARE(app->snackText(), QStringLiteral("A group can have at most 8 people."));
+            QVERIFY(app->requestsTo("POST", "/v1/groups").isEmpty());
+            editor->close();
+        } else {
+            QTRY_COMPARE(app->requestsTo("POST", "/v1/groups").size(), 1);
+            QCOMPARE(app->requestsTo("POST", "/v1/groups").first().json().toObject().value("devices").toArray().size(), 2);
+        }
     }
 
     void createdGroupMissingFromTheReload()

@@ -146,6 +146,39 @@ private Q_SLOTS:
         f->shoot("members-owner");
     }
 
+    // A pending invitation names the devices its scope covers, each as
+    // child · device; one without a scope names none.
+    void pendingInvitationNamesItsDevices_data()
+    {
+        QTest::addColumn<QJsonValue>("scope");
+        QTest::addColumn<QString>("names"); // empty: no line
+        QTest::newRow("a child") << QJsonValue(QJsonObject{{"children", QJsonArray{"minh"}}, {"devices", QJsonArray{}}})
+                                 << "Minh · Minh's PC, Minh · Living room TV";
+        QTest::newRow("one device") << QJsonValue(QJsonObject{{"children", QJsonArray{}}, {"devices", QJsonArray{"dev-phone-lan"}}})
+                                    << "Lan · Lan's phone";
+        QTest::newRow("nothing chosen") << QJsonValue(QJsonObject{{"children", QJsonArray{}}, {"devices", QJsonArray{}}}) << "";
+        QTest::newRow("no scope") << QJsonValue(QJsonValue::Undefined) << "";
+    }
+    void pendingInvitationNamesItsDevices()
+    {
+        QFETCH(QJsonValue, scope);
+        QFETCH(QString, names);
+        QJsonObject invitation{{"id", "inv-2"}, {"role", "view"}, {"email", "uncle@example.com"}};
+        if (!scope.isUndefined())
+            invitation.insert("scope", scope);
+        f->service->state().members.insert("pending", QJsonArray{invitation});
+        QVERIFY(openMembers());
+        QTRY_VERIFY(card("invitation:inv-2"));
+        auto *line = card("invitation:inv-2")->findChild<QLabel *>("namesLine");
+        if (names.isEmpty()) {
+            QVERIFY(!line || !line->isVisible());
+            return;
+        }
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->text(), names);
+        QCOMPARE(line->textFormat(), Qt::PlainText);
+    }
+
     void unnamedMemberShowsTheFallbackWord()
     {
         QJsonArray members = f->service->state().members.value("members").toArray();

@@ -4,6 +4,7 @@
 // mapping and zoom, the "ctl" screen and quality menus, the secure-desktop
 // pictures, the clipboard and the Mac permission banner. What the child
 // receives is what ChildPeer recorded.
+#include "app/kit/app_theme.h"
 #include "app/live/remote_control_screen.h"
 #include "app/live/remote_control_session.h"
 #include "app/live/remote_view.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPointingDevice>
 #include <QPushButton>
+
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
@@ -238,6 +240,14 @@ private Q_SLOTS:
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), remoteViewText(QStringLiteral("k.modsOn"), {{QStringLiteral("keys"), QStringLiteral("Ctrl + Win")}}));
         QVERIFY(pc->find<QPushButton>(QStringLiteral("key.toggle.ctrl"))->isChecked());
+        // A held toggle is drawn in the accent colour; a released one is not.
+        const auto ground = [this](const char *name) {
+            QPushButton *b = pc->find<QPushButton>(QLatin1String(name));
+            return b->grab().toImage().pixelColor(b->width() / 2, 3);
+        };
+        QCOMPARE(ground("key.toggle.ctrl").name(), currentTheme().accent.name());
+        QCOMPARE(ground("key.toggle.meta").name(), currentTheme().accent.name());
+        QVERIFY(ground("key.toggle.shift").name() != currentTheme().accent.name());
         const qsizetype inputs = pc->count("input");
         pc->find<QPushButton>(QStringLiteral("key.Tab"))->click();
         RemoteView *view = pc->view();

@@ -122,6 +122,35 @@ private Q_SLOTS:
         QCOMPARE(d.pendingCount(), DesktopFrameAssembler::kMaxPending);
     }
 
+    // Pictures that are started and nearly filled, never finished, hold at
+    // most the byte bound; the picture that is being filled still completes.
+    void desktopPendingBytesAreBounded()
+    {
+        const QByteArray mib(1024 * 1024, 'x');
+        const int perPicture = int(DesktopFrameAssembler::kMaxHeldBytes / mib.size() / 4);
+        DesktopFrameAssembler d;
+        for (quint32 id = 1; id <= 8; ++id) {
+            for (int i = 0; i < perPicture; ++i) {
+                QVERIFY(!d.assembleDesktopFrame(desktopChunk(id, quint16(i), 400, mib)));
+                QVERIFY(d.heldBytes() <= DesktopFrameAssembler::kMaxHeldBytes);
+            }
+        }
+        QVERIFY(d.pendingCount() < 8);
+        QVERIFY(d.assembleDesktopFrame(desktopChunk(9, 0, 1, "done")));
+        QCOMPARE(*d.lastPicture(), QByteArray("done"));
+        QCOMPARE(d.heldBytes(), 0); // the older ones went with it
+
+        // One picture that alone would pass the bound is given up; its later
+        // chunks start it anew.
+        for (int i = 0; i <= DesktopFrameAssembler::kMaxHeldBytes / mib.size(); ++i)
+            d.assembleDesktopFrame(desktopChunk(20, quint16(i), 400, mib));
+        QVERIFY(d.heldBytes() <= DesktopFrameAssembler::kMaxHeldBytes);
+        QVERIFY(!d.assembleDesktopFrame(desktopChunk(20, 399, 400, mib)));
+        QVERIFY(d.heldBytes() <= DesktopFrameAssembler::kMaxHeldBytes);
+        d.reset();
+        QCOMPARE(d.heldBytes(), 0);
+    }
+
     void desktopPictures()
     {
         DesktopFrameAssembler d;

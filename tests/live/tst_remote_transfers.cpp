@@ -10,6 +10,7 @@
 #include "tests/live/files_fixture.h"
 #include "tests/support/peer/child_file_server.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -96,6 +97,7 @@ private Q_SLOTS:
     {
         fixture.player->setFileServerSetup([](peer::ChildFileServer &s) { s.setHoldOk(true); });
         RemoteControlScreen screen(*fixture.session, fixture.engine, fixture.device(kPc));
+        screen.resize(1000, 760);
         screen.show();
         QVERIFY(waitForPhase(*screen.session(), RcPhase::connected));
         QTRY_VERIFY(fixture.player->lastFileServer(QStringLiteral("ctl")));
@@ -122,6 +124,23 @@ private Q_SLOTS:
             if (l->isVisibleTo(&screen))
                 texts << l->text();
         QVERIFY2(texts.contains(QStringLiteral("Another file is transferring, try again.")), qPrintable(texts.join('|')));
+        // The list lies over the bottom of the picture, above the keyboard panel.
+        {
+            QWidget *overlay = screen.findChild<QWidget *>(QStringLiteral("remote.transfers"));
+            QWidget *view = screen.findChild<QWidget *>(QStringLiteral("remoteView"));
+            QWidget *keys = screen.findChild<QWidget *>(QStringLiteral("shortcutPanel"));
+            QVERIFY(overlay && view && keys && keys->isVisible());
+            const auto box = [&screen](QWidget *w) { return QRect(w->mapTo(&screen, QPoint(0, 0)), w->size()); };
+            QTRY_COMPARE(box(overlay).bottom(), box(view).bottom());
+            QVERIFY(box(overlay).top() > box(view).top());
+            QCOMPARE(box(overlay).left(), box(view).left());
+            QCOMPARE(box(overlay).width(), box(view).width());
+            QVERIFY(box(keys).top() > box(overlay).bottom());
+            screen.findChild<QPushButton *>(QStringLiteral("key.toggle.ctrl"))->click();
+            QTRY_VERIFY(screen.session()->heldModifiers().value().contains(QStringLiteral("ctrl")));
+            QVERIFY(tlmtest::saveScreenshot(&screen, QStringLiteral("remote-control-transfer-ctrl")));
+            screen.findChild<QPushButton *>(QStringLiteral("key.toggle.ctrl"))->click();
+        }
         // No "ok" within the wait: "closed".
         screen.session()->transferEngine()->timings().okWait = std::chrono::milliseconds(300);
         screen.session()->transferEngine()->cancelTransfer(screen.session()->transfers().first());

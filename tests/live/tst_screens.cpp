@@ -8,8 +8,11 @@
 #include "app/live/session_history_screen.h"
 #include "app/kit/retry_message.h"
 #include "tests/live/live_fixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractItemModelTester>
+#include <QFrame>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -105,6 +108,14 @@ private Q_SLOTS:
         QCOMPARE(labelText(row("never"), "history.duration"), QStringLiteral("Never connected"));
         QVERIFY(labelText(row("files"), "history.fileToParent").endsWith(QStringLiteral("a.txt · 2 KB")));
         QVERIFY(labelText(row("files"), "history.fileToChild").endsWith(QStringLiteral("b.png · 0 B")));
+        // A divider between rows, none above the first, indented 72 from the leading edge.
+        QCOMPARE(screen.findChildren<QFrame *>(QStringLiteral("history.divider")).size(), 8);
+        QVERIFY(!row("a")->findChild<QFrame *>(QStringLiteral("history.divider")));
+        QFrame *divider = row("null kind")->findChild<QFrame *>(QStringLiteral("history.divider"));
+        QTRY_COMPARE(divider->x(), 72);
+        QCOMPARE(divider->height(), 1);
+        QCOMPARE(divider->x() + divider->width(), row("null kind")->width());
+        tlmtest::saveScreenshot(&screen, QStringLiteral("session-history"));
 
         // "rcLog" of this device reloads; of another device it does not.
         const int loads = screen.loads();
@@ -112,6 +123,36 @@ private Q_SLOTS:
         QCOMPARE(screen.loads(), loads);
         QVERIFY(fixture.push(QJsonObject{{"t", "rcLog"}, {"deviceId", kPc}}));
         QCOMPARE(screen.loads(), loads + 1);
+    }
+
+    // One session: its row keeps its height; in a right-to-left layout the
+    // remote-control icon is the left-to-right one mirrored.
+    void historyOneRowAndRightToLeft()
+    {
+        fixture.player->setRecordsReply(std::nullopt);
+        fixture.player->setRecords(kPc, QJsonArray{record("a")});
+        QImage leftToRight;
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SessionHistoryScreen screen(*fixture.session, fixture.device(kPc));
+            screen.setLayoutDirection(direction);
+            screen.resize(700, 900);
+            screen.show();
+            QWidget *row = nullptr;
+            QTRY_VERIFY((row = screen.findChild<QWidget *>(QStringLiteral("history.row"))));
+            QTRY_VERIFY(row->height() > 0);
+            QVERIFY2(row->height() < 120, qPrintable(QString::number(row->height())));
+            auto *badge = row->findChild<QLabel *>(QStringLiteral("history.badge"));
+            const QImage icon = badge->pixmap().toImage();
+            QVERIFY(!icon.isNull());
+            QCOMPARE(badge->property("mirrored").toBool(), direction == Qt::RightToLeft);
+            if (direction == Qt::LeftToRight) {
+                leftToRight = icon;
+                QVERIFY(icon != icon.mirrored(true, false)); // the icon is not symmetric
+            } else {
+                QCOMPARE(icon, leftToRight.mirrored(true, false));
+                tlmtest::saveScreenshot(&screen, QStringLiteral("session-history-rtl"));
+            }
+        }
     }
 
     void historyEmpty()

@@ -198,10 +198,17 @@ private Q_SLOTS:
                                                              {"sdpMLineIndex", *c.sdpMLineIndex}}}});
             QVERIFY(fixture.push(f));
         }
+        // The end of the child's candidates: an empty candidate text.
+        QJsonObject end = rcFrame("signal", "s-cand");
+        end.insert("data", QJsonObject{{"ice", QJsonObject{{"candidate", ""}, {"sdpMid", "0"}, {"sdpMLineIndex", 0}}}});
+        QVERIFY(fixture.push(end));
+        QVERIFY(remote->peerConnection());
+        QVERIFY(!remote->peerConnection()->remoteCandidatesEnded()); // held until the answer
         QJsonObject a = rcFrame("signal", "s-cand");
         a.insert("data", QJsonObject{{"sdp", QJsonObject{{"type", "answer"}, {"sdp", answer->sdp}}}});
         QVERIFY(fixture.push(a));
         QVERIFY(waitForPhase(*remote, RcPhase::connected));
+        QVERIFY(remote->peerConnection()->remoteCandidatesEnded());
         remote->dispose();
     }
 

@@ -220,6 +220,13 @@ QMap<QString, EventCase> eventCases()
         }};
     c["dial without a device id stops"] = {{json({{"t", "dial"}})}, {}, 0, {},
         [](const FamilyStore &, const Streams &st) { QCOMPARE(st.total(), 0); }};
+    c["dial end without a device id publishes its ring id"] = {{json({{"t", "dial"}, {"op", "end"}, {"id", "r1"}})}, {}, 0, {},
+        [](const FamilyStore &, const Streams &st) {
+            QCOMPARE(st.dialEvents.size(), 1);
+            QCOMPARE(st.dialEvents.first().op, QStringLiteral("end"));
+            QCOMPARE(st.dialEvents.first().ringId, std::optional<QString>("r1"));
+            QVERIFY(st.dialEvents.first().deviceId.isEmpty());
+        }};
     c["location records the fix"] = {
         {json({{"t", "location"}, {"deviceId", "dev-tv-living"}, {"location", QJsonObject{{"lat", 21.0}, {"lon", 105.8}, {"acc", 12}}}})},
         {}, 1, {},

@@ -387,13 +387,22 @@ private Q_SLOTS:
         fx->service->realtime().setRefuseUpgrades(true);
         session->channel().resetOwn();
         session->channel().closeShared(kSharedFamily);
+        // The catalogue's text of a missing connection, as the app installs it.
+        ServiceTexts texts = serviceTexts();
+        const ServiceTexts before = texts;
+        texts.failure = [](const ServiceFailure &f) {
+            return f.kind == ServiceFailure::Kind::offline ? QStringLiteral("No connection.") : QStringLiteral("other");
+        };
+        setServiceTexts(texts);
         for (const OutgoingLiveFrame &frame : {OutgoingLiveFrame{.op = "offer"}, OutgoingLiveFrame{.op = "offer", .sid = "s-x"}}) {
             session->store().applyLiveSession(LiveSessionEvent{kSharedFamily, false, QStringLiteral("started"), QStringLiteral("s-x")});
             const auto failure = QCoro::waitFor(serviceFailureOf(sendLiveFrame(session->channel(), session->store(), frame)));
             QVERIFY2(failure, "the frame was sent");
             QCOMPARE(failure->status, 0);
-            QCOMPARE(failure->kind, ServiceFailure::Kind::unavailable);
+            QCOMPARE(failure->kind, ServiceFailure::Kind::offline);
+            QCOMPARE(failure->message, QStringLiteral("No connection."));
         }
+        setServiceTexts(before);
         QVERIFY(messagesOf(fx->service->realtime()).isEmpty());
     }
 

@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QTest>
 
-bool StandinProcess::start(const QStringList &arguments)
+bool StandinProcess::start(const QStringList &arguments, int timeoutMs)
 {
     const QString envPath = QDir(mStateDir).filePath(QStringLiteral("env"));
     QFile::remove(envPath);
     mEnv.clear();
     mProcess.setProcessChannelMode(QProcess::MergedChannels);
     mProcess.start(QStringLiteral(TLM_STANDIN_BINARY), QStringList{QStringLiteral("--state-dir"), mStateDir} + arguments);
-    const bool ready = QTest::qWaitFor([&] { return QFile::exists(envPath) || mProcess.state() == QProcess::NotRunning; }, 30000);
+    const bool ready = QTest::qWaitFor([&] { return QFile::exists(envPath) || mProcess.state() == QProcess::NotRunning; }, timeoutMs);
     QFile env(envPath);
     if (!ready || !env.open(QIODevice::ReadOnly | QIODevice::Text)) {
         mError = QString::fromLocal8Bit(mProcess.readAll());

@@ -2,6 +2,9 @@
 #include "tests/support/family/screenshot_player.h"
 #include "tests/support/family/usage_player.h"
 #include "tools/standin/demo_screenshots.h"
+#include "tools/standin/desktop_picture.h"
+
+#include <QDir>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,6 +48,33 @@ private Q_SLOTS:
         // Off: none, however long it has been.
         setCapture(service, false, 60);
         QVERIFY(!capture.tick(start.addSecs(7200)));
+    }
+
+    // The served pictures are the PC's desktop with the windows of the
+    // hour's apps: a dark code editor in the morning, the block game in the
+    // evening, the taskbar along the bottom.
+    void picturesShowTheAppsOfTheHour()
+    {
+        FamilyServiceDouble service{QSslConfiguration()};
+        ScreenshotPlayer shots(service);
+        UsagePlayer usage(service);
+        const QDateTime now(QDate(2026, 3, 2), QTime(20, 0));
+        seedDemoScreenshots(service, shots, usage, true, now);
+        const QDateTime morning(QDate(2026, 3, 2), QTime(9, 30));
+        const QDateTime evening(QDate(2026, 3, 2), QTime(19, 0));
+        const QImage atNine = QImage::fromData(shots.imageBytes(1001, morning));
+        const QImage atSeven = QImage::fromData(shots.imageBytes(1002, evening));
+        QCOMPARE(atNine.size(), QSize(960, 540));
+        const QString dir = qEnvironmentVariable("TLM_SHOTS_DIR");
+        if (!dir.isEmpty() && QDir().mkpath(dir)) {
+            atNine.save(QDir(dir).filePath(QStringLiteral("demo-shot-9h.png")));
+            atSeven.save(QDir(dir).filePath(QStringLiteral("demo-shot-19h.png")));
+        }
+        const QPoint middle(600, 300);
+        QVERIFY(qGray(atNine.pixel(middle)) < 60);                     // the editor's dark page
+        QVERIFY(QColor(atSeven.pixel(600, 440)).red() > QColor(atSeven.pixel(600, 440)).blue() + 40); // the game's ground
+        QVERIFY(atSeven != paintDesktop(QSize(960, 540), morning));
+        QVERIFY(qGray(atNine.pixel(480, 535)) < 60);                   // the taskbar
     }
 };
 

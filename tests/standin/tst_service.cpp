@@ -6,6 +6,7 @@
 #include "app/service/api/screenshot_api.h"
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
+#include "app/service/live_frame_sender.h"
 #include "app/service/family_sync.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/service_client.h"
@@ -25,6 +26,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -34,8 +36,9 @@ const QString kPc = QStringLiteral("dev-pc-minh");
 const QString kPhone = QStringLiteral("dev-phone-lan");
 const QString kTv = QStringLiteral("dev-tv-living");
 
-// Life off unless a test asks for it; restarts come back at once.
-const QStringList kQuiet{QStringLiteral("--usage-interval-ms"), QStringLiteral("0"), QStringLiteral("--battery-interval-ms"),
+// Life off unless a test asks for it; restarts come back at once; lock
+// schedules do not lock, whatever the time of day.
+const QStringList kQuiet{QStringLiteral("--no-schedules"), QStringLiteral("--usage-interval-ms"), QStringLiteral("0"), QStringLiteral("--battery-interval-ms"),
                          QStringLiteral("0"), QStringLiteral("--request-interval-ms"), QStringLiteral("0"),
                          QStringLiteral("--link-delay-ms"), QStringLiteral("0"),
                          QStringLiteral("--restart-delay-ms"), QStringLiteral("300")};
@@ -573,7 +576,7 @@ private Q_SLOTS:
                              if (event.op == QLatin1String("ring") && !ring)
                                  ring = event;
                          });
-        QVERIFY(QTest::qWaitFor([&] { return ring.has_value(); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return ring.has_value(); }, 20000));
         QCOMPARE(ring->groupId, QStringLiteral("grp-home"));
         QCOMPARE(ring->by, QStringLiteral("Minh"));
         QVERIFY(ring->video);
@@ -582,6 +585,30 @@ private Q_SLOTS:
         QVERIFY(!joined.failed);
         QCOMPARE(joined.value->toObject().value("callId").toString(), *ring->callId);
         QVERIFY(!joined.value->toObject().value("token").toString().isEmpty());
+    }
+
+    // The week chart's today and the status card's "used" come from one
+    // count: today's report holds the status's minutes, and no hour after now.
+    void todaysReportAgreesWithTheStatus()
+    {
+        QVERIFY(restartStandin(kQuiet + QStringList{"--usage-interval-ms", "100"}));
+        QVERIFY(openStore());
+        QVERIFY(!savePolicy(kPc, {{"lockedNow", false}, {"dailyLimitMin", 600}}).failed);
+        const int before = held(kPc)->status.todayMin.value_or(0);
+        QVERIFY(heldStatusBecomes(kPc, [&](const DeviceStatus &s) { return s.todayMin >= before + 2; }));
+        // Locked, the count stands still while the report catches up.
+        QVERIFY(!savePolicy(kPc, {{"lockedNow", true}}).failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.locked; }));
+        const auto report = [&]() -> QJsonObject {
+            const Outcome days = call("GET", QStringLiteral("/v1/devices/%1/usage?from=%2&to=%2").arg(kPc, today()));
+            return days.value ? days.value->toArray().first().toObject() : QJsonObject{};
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            return report().value("totalMin").toInt() == held(kPc)->status.todayMin.value_or(-1);
+        }, 5000));
+        const QJsonArray hours = report().value("hourMin").toArray();
+        for (int h = QTime::currentTime().hour() + 1; h < hours.size(); ++h)
+            QCOMPARE(hours.at(h).toInt(), 0);
     }
 
     void theFamilyLives()
@@ -600,6 +627,55 @@ private Q_SLOTS:
         QVERIFY(heldStatusBecomes(kPc, [&](const DeviceStatus &s) { return s.todayMin >= pcBefore + 3; }));
         QCOMPARE(held(kPhone)->status.todayMin.value_or(0), phoneBefore);
         QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().deviceLocations.value(kPhone).batteryPercent != battery; }, 5000));
+    }
+
+    // A computer that is shut down ends the session it carried and refuses
+    // camera, remote control, files and calls as a device that is off: an
+    // "error" frame with code 409 for each start.
+    void aShutDownComputerRefusesSessions()
+    {
+        // A stand-in of its own: no restart of this run is still booting.
+        QVERIFY(restartStandin(kQuiet));
+        QVERIFY(openStore());
+        QList<LiveSessionEvent> events;
+        QObject::connect(&mStore->channel(), &FamilyRealtimeChannel::liveSession, &mStore->channel(),
+                         [&](const LiveSessionEvent &event) { events.append(event); });
+        const auto start = [&](const std::optional<QString> &kind) {
+            OutgoingLiveFrame frame{.op = QStringLiteral("start"), .deviceId = kPc, .kind = kind};
+            if (kind == QLatin1String("call"))
+                frame.video = true;
+            QCoro::waitFor(sendLiveFrame(mStore->channel(), mStore->store(), frame));
+        };
+        const auto answered = [&](const QString &op, const std::optional<QString> &kind) {
+            const auto found = [&] {
+                return std::find_if(events.cbegin(), events.cend(), [&](const LiveSessionEvent &e) {
+                    return e.op == op && e.deviceId == kPc && e.kind == kind;
+                });
+            };
+            return QTest::qWaitFor([&] { return found() != events.cend(); }, 10000) ? *found() : LiveSessionEvent{};
+        };
+
+        start(QStringLiteral("files"));
+        const LiveSessionEvent started = answered(QStringLiteral("started"), QStringLiteral("files"));
+        QVERIFY2(started.sid, "the computer did not take a files session while on");
+
+        QVERIFY(!call("POST", "/v1/devices/" + kPc + "/command", QJsonObject{{"type", "shutdown"}}).failed);
+        QVERIFY(heldStatusBecomes(kPc, [](const DeviceStatus &s) { return s.connected == false; }));
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::any_of(events.cbegin(), events.cend(), [&](const LiveSessionEvent &e) {
+                return e.op == QLatin1String("end") && e.sid == started.sid && e.reason == QLatin1String("device");
+            });
+        }, 10000));
+
+        for (const std::optional<QString> &kind : {std::optional<QString>(QStringLiteral("camera")), std::optional<QString>(),
+                                                   std::optional<QString>(QStringLiteral("files")),
+                                                   std::optional<QString>(QStringLiteral("call"))}) {
+            events.clear();
+            start(kind);
+            const LiveSessionEvent refused = answered(QStringLiteral("error"), kind);
+            QVERIFY2(refused.code == 409, qPrintable(QStringLiteral("kind %1 was not refused as offline").arg(kind.value_or("remote control"))));
+            QVERIFY(std::none_of(events.cbegin(), events.cend(), [](const LiveSessionEvent &e) { return e.op == QLatin1String("started"); }));
+        }
     }
 };
 

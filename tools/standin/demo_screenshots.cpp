@@ -1,5 +1,7 @@
 #include "tools/standin/demo_screenshots.h"
 
+#include "tools/standin/desktop_picture.h"
+
 #include "tests/support/family/screenshot_player.h"
 #include "tests/support/family/usage_player.h"
 
@@ -37,6 +39,7 @@ void seedDemoScreenshots(FamilyServiceDouble &service, ScreenshotPlayer &shots, 
                          QDateTime now)
 {
     shots.setImageFormat(QSize(960, 540), "PNG");
+    shots.setPicture(&paintDesktop);
     qint64 nextId = 1001;
     addDay(shots, now.date().addDays(-1), now, nextId);
     addDay(shots, now.date(), now, nextId);

@@ -9,6 +9,7 @@
 namespace {
 
 const QString kIphone = QStringLiteral("dev-iphone-lan");
+const QString kPc = QStringLiteral("dev-pc-minh");
 
 struct DemoApp {
     const char *key;
@@ -109,7 +110,67 @@ void reportIphoneMinutes(FamilyServiceDouble &service, const QDate &today)
     service.state().setDevice(iphone);
 }
 
+// A day's report cut to the hours before `hour` ends and scaled to `total` minutes.
+QJsonObject dayUpTo(const QJsonObject &day, int hour, int total)
+{
+    QJsonArray hourMin = day.value(QLatin1String("hourMin")).toArray();
+    int sum = 0;
+    for (int h = 0; h < hourMin.size(); ++h) {
+        if (h > hour)
+            hourMin.replace(h, 0);
+        sum += hourMin.at(h).toInt();
+    }
+    const double scale = sum > 0 ? double(total) / sum : 0.0;
+    int left = total;
+    for (int h = 0; h <= hour && h < hourMin.size(); ++h) {
+        const int m = std::min(60, int(hourMin.at(h).toInt() * scale));
+        hourMin.replace(h, m);
+        left -= m;
+    }
+    // What rounding left over goes to the latest hours that have room.
+    for (int h = std::min(hour, int(hourMin.size()) - 1); h >= 0 && left > 0; --h) {
+        const int room = 60 - hourMin.at(h).toInt();
+        const int add = std::min(room, left);
+        hourMin.replace(h, hourMin.at(h).toInt() + add);
+        left -= add;
+    }
+    QJsonObject apps;
+    QJsonObject appHours;
+    const QJsonObject allHours = day.value(QLatin1String("appHours")).toObject();
+    for (auto it = allHours.begin(); it != allHours.end(); ++it) {
+        QJsonObject kept;
+        int minutes = 0;
+        const QJsonObject hours = it.value().toObject();
+        for (auto h = hours.begin(); h != hours.end(); ++h) {
+            if (h.key().toInt() > hour)
+                continue;
+            const int m = int(h.value().toInt() * scale);
+            kept.insert(h.key(), m);
+            minutes += m;
+        }
+        if (minutes > 0) {
+            apps.insert(it.key(), minutes);
+            appHours.insert(it.key(), kept);
+        }
+    }
+    QJsonObject cut = day;
+    cut.insert(QStringLiteral("hourMin"), hourMin);
+    cut.insert(QStringLiteral("totalMin"), total - left);
+    cut.insert(QStringLiteral("apps"), apps);
+    cut.insert(QStringLiteral("appHours"), appHours);
+    return cut;
+}
+
 } // namespace
+
+void reportPcToday(FamilyServiceDouble &service, UsagePlayer &usage, const QDateTime &now)
+{
+    const QJsonObject status = service.state().device(kPc).value(QLatin1String("status")).toObject();
+    if (status.isEmpty())
+        return;
+    const int todayMin = status.value(QLatin1String("todayMin")).toInt();
+    usage.setDay(kPc, dayUpTo(pcDay(now.date(), 0), now.time().hour(), todayMin));
+}
 
 void seedDemoUsage(FamilyServiceDouble &service, UsagePlayer &usage, QDate today)
 {
@@ -126,4 +187,6 @@ void seedDemoUsage(FamilyServiceDouble &service, UsagePlayer &usage, QDate today
     }
     for (const QString &id : {QStringLiteral("dev-pc-minh"), QStringLiteral("dev-phone-lan"), kIphone})
         usage.setActivity(id, QJsonObject{{"shots", QJsonArray()}, {"usage", usageDays}});
+    if (today == QDate::currentDate())
+        reportPcToday(service, usage);
 }

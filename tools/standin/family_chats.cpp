@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -30,10 +31,35 @@ FamilyChats::FamilyChats(FamilyServiceDouble &service, FamilyChatPlayer &chats, 
 {
     seedCoManagers();
     mChats.groups(); // the groups and histories, seeded once
+    keepGroupsToTheFamily();
     connect(&mService, &FamilyServiceDouble::requestReceived, this, &FamilyChats::onRequest);
     mUnprompted.setInterval(4 * 60 * 1000);
     connect(&mUnprompted, &QTimer::timeout, this, &FamilyChats::childWritesFirst);
     mUnprompted.start();
+}
+
+void FamilyChats::setOwnerEmail(const QString &email)
+{
+    QJsonObject &members = mService.state().members;
+    QJsonArray rows = members.value(QLatin1String("members")).toArray();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows.at(i).toObject();
+        if (row.value(QLatin1String("me")).toBool() && row.value(QLatin1String("role")) == QLatin1String("owner")) {
+            row.insert(QStringLiteral("email"), email);
+            rows.replace(i, row);
+        }
+    }
+    members.insert(QStringLiteral("members"), rows);
+}
+
+void FamilyChats::keepGroupsToTheFamily()
+{
+    QJsonObject &groups = mChats.groups();
+    QByteArray text = QJsonDocument(groups).toJson(QJsonDocument::Compact);
+    if (!text.contains("dev-tablet-lan") || mService.state().device(QStringLiteral("dev-tablet-lan")).size() > 0)
+        return;
+    text.replace("\"dev-tablet-lan\"", "\"dev-iphone-lan\"").replace("\"Lan's tablet\"", "\"Lan's iPhone\"");
+    groups = QJsonDocument::fromJson(text).object();
 }
 
 void FamilyChats::seedCoManagers()

@@ -18,8 +18,14 @@ class FamilyChats : public QObject {
 public:
     FamilyChats(FamilyServiceDouble &service, FamilyChatPlayer &chats, QObject *parent = nullptr);
 
+    // The signed-in parent's own row (the owner) carries this address.
+    void setOwnerEmail(const QString &email);
+
 private:
     void seedCoManagers();
+    // Group members are devices of the family: a device it does not have
+    // is replaced by Lan's iPhone.
+    void keepGroupsToTheFamily();
     void onRequest(const FamilyRequest &request);
     void childWritesFirst();
 

@@ -99,7 +99,7 @@ void FamilyLife::linkLater()
         QJsonObject status = mService.state().device(id).value(QLatin1String("status")).toObject();
         status.insert(QStringLiteral("connected"), true);
         status.insert(QStringLiteral("todayMin"), 0);
-        pushStatus(id, statusUnderPolicy(code.policy, status, QDateTime::currentDateTime(), true));
+        pushStatus(id, statusUnderPolicy(code.policy, status, QDateTime::currentDateTime(), mFollowSchedules));
     });
 }
 
@@ -145,7 +145,7 @@ void FamilyLife::onUsageTick()
             }
         }
         status.insert(QStringLiteral("lastSeen"), nowText);
-        pushStatus(id, statusUnderPolicy(device.value(QLatin1String("policy")).toObject(), status, now, true));
+        pushStatus(id, statusUnderPolicy(device.value(QLatin1String("policy")).toObject(), status, now, mFollowSchedules));
     }
 }
 

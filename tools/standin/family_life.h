@@ -36,6 +36,9 @@ public:
     FamilyLife(FamilyServiceDouble &service, ChildRequestPlayer &requests, PairingPlayer &pairing, Intervals intervals,
                QObject *parent = nullptr);
 
+    // Whether lock schedules lock the devices as time is used (on by default).
+    void setFollowSchedules(bool follow) { mFollowSchedules = follow; }
+
 private:
     void linkLater();
     void onUsageTick();
@@ -47,6 +50,7 @@ private:
     ChildRequestPlayer &mRequests;
     PairingPlayer &mPairing;
     int mLinkMs;
+    bool mFollowSchedules = true;
     QTimer mUsage;
     QTimer mBattery;
     QTimer mRequest;

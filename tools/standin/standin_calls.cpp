@@ -15,7 +15,7 @@ namespace {
 const QString kRingingDevice = QStringLiteral("dev-phone-lan");
 }
 
-StandinCalls::StandinCalls(FamilyServiceDouble &service, int ringEveryMs, QObject *parent)
+StandinCalls::StandinCalls(FamilyServiceDouble &service, QObject *parent)
     : QObject(parent), m_service(service)
 {
     webrtc::MediaEngineOptions options;
@@ -31,28 +31,47 @@ StandinCalls::StandinCalls(FamilyServiceDouble &service, int ringEveryMs, QObjec
         std::printf("tlm_standin: call %s started, the child answers\n", qPrintable(sid));
         std::fflush(stdout);
         m_child = std::make_unique<CallChild>(*m_engine, *m_player);
+        m_inCall = true;
+        m_ringing.invalidate();
     });
     connect(m_player.get(), &CallSessionPlayer::ended, this, [this](const QJsonObject &) {
         if (m_child)
             m_child->close();
+        m_inCall = false;
     });
-    connect(m_player.get(), &CallSessionPlayer::declined, this, [](const QJsonObject &frame) {
+    connect(m_player.get(), &CallSessionPlayer::declined, this, [this](const QJsonObject &frame) {
         std::printf("tlm_standin: the parent declined ring %s\n", qPrintable(frame.value("id").toString()));
         std::fflush(stdout);
+        m_ringing.invalidate();
     });
-    if (ringEveryMs <= 0)
-        return;
-    m_ringTimer.setInterval(ringEveryMs);
-    connect(&m_ringTimer, &QTimer::timeout, this, &StandinCalls::ring);
-    connect(&service.realtime(), &FamilyRealtimeDouble::socketConnected, this, [this] {
-        if (!m_ringTimer.isActive()) {
-            m_ringTimer.start();
-            QTimer::singleShot(20000, this, &StandinCalls::ring);
-        }
+    // The child gives up after 45 s unless the parent answered.
+    m_ringEnd.setSingleShot(true);
+    m_ringEnd.setInterval(45000);
+    connect(&m_ringEnd, &QTimer::timeout, this, [this] {
+        m_player->endRing(QStringLiteral("standin-ring-%1").arg(m_rings));
+        m_ringing.invalidate();
     });
 }
 
 StandinCalls::~StandinCalls() = default;
+
+void StandinCalls::setReachable(std::function<bool(const QString &deviceId)> reachable)
+{
+    m_reachable = reachable;
+    m_player->setReachable(std::move(reachable));
+}
+
+void StandinCalls::endIfUnreachable()
+{
+    if (!m_inCall || !m_reachable || m_reachable(m_player->deviceId()))
+        return;
+    std::printf("tlm_standin: %s went off during the call\n", qPrintable(m_player->deviceId()));
+    std::fflush(stdout);
+    m_player->endFromChild(QStringLiteral("device"));
+    if (m_child)
+        m_child->close();
+    m_inCall = false;
+}
 
 void StandinCalls::ring()
 {
@@ -60,6 +79,6 @@ void StandinCalls::ring()
     m_player->ring(kRingingDevice, id, QDateTime::currentDateTimeUtc().toString(Qt::ISODate), true);
     std::printf("tlm_standin: %s rings the parent (%s)\n", qPrintable(kRingingDevice), qPrintable(id));
     std::fflush(stdout);
-    // The child gives up after 45 s unless the parent answered.
-    QTimer::singleShot(45000, this, [this, id] { m_player->endRing(id); });
+    m_ringing.start();
+    m_ringEnd.start();
 }

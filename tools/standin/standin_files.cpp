@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -34,13 +33,11 @@ void picture(const QString &path, const QColor &colour, const QString &text)
 
 } // namespace
 
-void serveDemoFolder(LiveSessionPlayer &player)
+void serveDemoFolder(LiveSessionPlayer &player, const QString &folder)
 {
-    // Lives as long as the stand-in.
-    static QTemporaryDir root(QDir::temp().filePath(QStringLiteral("tlm-standin-files-XXXXXX")));
-    if (!root.isValid())
+    const QDir r(folder);
+    if (!r.mkpath(QStringLiteral(".")))
         return;
-    const QDir r(root.path());
     write(r.filePath(QStringLiteral("Documents/Homework/maths.txt")), "3 + 4 = 7\n12 x 3 = 36\n");
     write(r.filePath(QStringLiteral("Documents/Homework/essay.odt")), QByteArray(24000, 'e'));
     write(r.filePath(QStringLiteral("Documents/reading list.txt")), "The Hobbit\nMatilda\n");
@@ -53,7 +50,11 @@ void serveDemoFolder(LiveSessionPlayer &player)
     picture(r.filePath(QStringLiteral("Pictures/Trip/day 2.png")), QColor(120, 60, 140), QStringLiteral("Day 2"));
     write(r.filePath(QStringLiteral("Downloads/game-setup.exe")), QByteArray("MZ") + QByteArray(40000, '\0'));
     write(r.filePath(QStringLiteral("Downloads/song.mp3")), QByteArray(90000, 'm'));
-    player.setFilesRoot(root.path());
+    player.setFilesRoot(r.path());
     const QString pick = r.filePath(QStringLiteral("Pictures/cat.png"));
-    player.setFileServerSetup([pick](peer::ChildFileServer &server) { server.setPickFile(pick); });
+    player.setFileServerSetup([pick](peer::ChildFileServer &server) {
+        // Minh's Windows PC names its folders as Windows does.
+        server.setShownRoot(QStringLiteral("C:\\Users\\Minh"));
+        server.setPickFile(pick);
+    });
 }

@@ -15,7 +15,7 @@ namespace {
 const QString kRingingGroup = QStringLiteral("grp-home");
 }
 
-StandinGroupCalls::StandinGroupCalls(FamilyServiceDouble &service, int ringEveryMs, QObject *parent) : QObject(parent)
+StandinGroupCalls::StandinGroupCalls(FamilyServiceDouble &service, QObject *parent) : QObject(parent)
 {
     webrtc::MediaEngineOptions options;
     options.allowLoopback = true;
@@ -28,23 +28,14 @@ StandinGroupCalls::StandinGroupCalls(FamilyServiceDouble &service, int ringEvery
         if (frame.value(QStringLiteral("op")) == QLatin1String("leave"))
             hangUp();
     });
-    if (ringEveryMs <= 0)
-        return;
-    m_ringTimer.setInterval(ringEveryMs);
-    connect(&m_ringTimer, &QTimer::timeout, this, &StandinGroupCalls::ring);
-    connect(&service.realtime(), &FamilyRealtimeDouble::socketConnected, this, [this, ringEveryMs] {
-        if (m_ringsPlanned)
-            return;
-        m_ringsPlanned = true;
-        // Well after the first ring of a child's phone, then at the same pace.
-        QTimer::singleShot(std::min(50000, ringEveryMs / 2), this, [this] {
-            ring();
-            m_ringTimer.start();
-        });
-    });
 }
 
 StandinGroupCalls::~StandinGroupCalls() = default;
+
+bool StandinGroupCalls::busy() const
+{
+    return m_double->appConnected() || (m_ringing.isValid() && !m_ringing.hasExpired(45000));
+}
 
 void StandinGroupCalls::socketOpened()
 {
@@ -80,6 +71,7 @@ void StandinGroupCalls::ringJoined()
     std::printf("tlm_standin: the parent joined Minh's group call %s\n", qPrintable(m_ringCallId));
     std::fflush(stdout);
     m_ringCallId.clear();
+    m_ringing.invalidate();
     joinLater(m_call, 3000, QStringLiteral("standin-lan"), QStringLiteral("Lan"));
 }
 
@@ -89,6 +81,7 @@ void StandinGroupCalls::ring()
         return; // the parent is in a call
     hangUp();
     m_ringCallId = QStringLiteral("standin-gcall-%1").arg(++m_rings);
+    m_ringing.start();
     m_children.push_back(std::make_unique<GroupPeerChild>(*m_engine, QStringLiteral("standin-minh"), QStringLiteral("Minh")));
     m_double->addPresent(m_children.back().get());
     m_double->ring(kRingingGroup, m_ringCallId, QJsonValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)),

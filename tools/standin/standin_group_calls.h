@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -18,21 +19,24 @@ class MediaEngine;
 // The family's side of group calls: a call the parent starts in a group
 // is answered by Minh's device after a short ring and by Lan's a moment
 // later, each with a test picture and a tone; they go when the parent
-// leaves. Every so often Minh calls the home group himself: the parent's
-// app rings, and a parent who joins finds Minh in the call and Lan joining
-// soon after.
+// leaves. When the ring schedule says so Minh calls the home group himself:
+// the parent's app rings, and a parent who joins finds Minh in the call and
+// Lan joining soon after.
 class StandinGroupCalls : public QObject {
     Q_OBJECT
 public:
-    // ringEveryMs: how often Minh calls the group (0: never).
-    StandinGroupCalls(FamilyServiceDouble &service, int ringEveryMs, QObject *parent = nullptr);
+    explicit StandinGroupCalls(FamilyServiceDouble &service, QObject *parent = nullptr);
     ~StandinGroupCalls() override;
+
+    // Minh calls the home group (not while the parent is in a group call).
+    void ring();
+    // The parent is in a group call, or Minh's ring still rings (45 s).
+    bool busy() const;
 
 private:
     void socketOpened();
     void callStarted();
     void ringJoined();
-    void ring();
     void hangUp();
     void joinLater(int call, int ms, const QString &id, const QString &name);
 
@@ -41,7 +45,6 @@ private:
     std::vector<std::unique_ptr<GroupPeerChild>> m_children;
     int m_call = 0;
     int m_rings = 0;
-    bool m_ringsPlanned = false;
     QString m_ringCallId;
-    QTimer m_ringTimer;
+    QElapsedTimer m_ringing;
 };

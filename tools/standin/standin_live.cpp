@@ -16,12 +16,12 @@ webrtc::MediaEngineOptions standinEngineOptions()
 
 } // namespace
 
-StandinLive::StandinLive(FamilyServiceDouble &service) : m_engine(standinEngineOptions()), m_player(service, m_engine)
+StandinLive::StandinLive(FamilyServiceDouble &service, const QString &filesFolder) : m_engine(standinEngineOptions()), m_player(service, m_engine)
 {
     // The computer tells the parent about its two screens once "ctl" opens.
     m_player.setCtlOnOpen(QStringLiteral("dev-pc-minh"),
                           {QStringLiteral(R"({"t":"screens","list":[{"id":"1","name":"Main screen"},{"id":"2","name":"Second screen"}],"current":"1"})")});
     m_player.setRelayPictureIntervalMs(1000);
-    serveDemoFolder(m_player);
+    serveDemoFolder(m_player, filesFolder);
     playDemoCameras(m_player);
 }

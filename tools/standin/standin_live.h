@@ -9,7 +9,10 @@
 // TLM_WEBRTC_LOOPBACK=1, which the stand-in's env sets.
 class StandinLive {
 public:
-    explicit StandinLive(FamilyServiceDouble &service);
+    // The PC's files are served from `filesFolder`.
+    StandinLive(FamilyServiceDouble &service, const QString &filesFolder);
+
+    LiveSessionPlayer &player() { return m_player; }
 
 private:
     webrtc::MediaEngine m_engine;

@@ -4,17 +4,20 @@
 // <state-dir>/state.json across runs (a new demo family when there is
 // none), and writes <state-dir>/env for scripts/run once it is listening. With --identity it
 // also runs the identity service's local emulator with a demo parent
-// account (a fresh password on every start) and a double of Google's OAuth
+// account (one password for the life of the folder, its accounts kept in
+// <state-dir>/identity) and a double of Google's OAuth
 // endpoints, so both sign-in ways work without the real services. It also
-// serves labelled test tiles (tests/support/map) for the family's own map
+// serves map-like tiles (tests/support/map) for the family's own map
 // template and the four built-in ones, so the map works without internet.
 #include "tests/support/family/family_service_double.h"
 #include "tests/support/family/family_service_players.h"
 #include "tools/standin/rules_family.h"
 #include "tests/support/family/usage_player.h"
+#include "tests/support/family/status_under_policy.h"
 #include "tools/standin/demo_usage.h"
 #include "tools/standin/demo_screenshots.h"
 #include "tests/support/family/screenshot_player.h"
+#include "tools/standin/ring_schedule.h"
 #include "tools/standin/standin_calls.h"
 #include "tools/standin/standin_group_calls.h"
 #include "tests/support/family/family_tls_fixture.h"
@@ -22,6 +25,7 @@
 #include "tests/support/map/tile_server_double.h"
 #include "tests/support/oauth/oauth_double.h"
 #include "tests/support/position/nmea_feed.h"
+#include "tools/standin/device_reach.h"
 #include "tools/standin/family_chats.h"
 #include "tools/standin/family_life.h"
 #include "tools/standin/location_days.h"
@@ -30,6 +34,7 @@
 #include "tools/standin/standin_options.h"
 #include "tools/standin/state_file.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 
@@ -94,31 +99,69 @@ struct DemoParent
     QString password;
 };
 
-// Makes the demo parent's account with its address already confirmed, so
-// the app lets it in at once.
-bool seedDemoParent(const IdentityEmulator &identity, DemoParent *demo)
+QString newDemoPassword()
 {
     static const char alphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
-    demo->password = QStringLiteral("demo-");
+    QString password = QStringLiteral("demo-");
     for (int i = 0; i < 10; ++i)
-        demo->password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
-    const QJsonObject created = identity.callIdentity(
-        QStringLiteral("accounts:signUp"), {{QLatin1String("email"), demo->email},
-                                             {QLatin1String("password"), demo->password},
-                                             {QLatin1String("returnSecureToken"), true}});
+        password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    return password;
+}
+
+// The demo parent's password lives as long as the state folder (the
+// user's only), so every run prints the same one.
+QString keptDemoPassword(const QString &dir)
+{
+    QFile file(QDir(dir).filePath(QStringLiteral("demo-parent.json")));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString kept = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("password")).toString();
+        if (!kept.isEmpty())
+            return kept;
+    }
+    const QString password = newDemoPassword();
+    QSaveFile out(file.fileName());
+    if (out.open(QIODevice::WriteOnly)) {
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        out.write(QJsonDocument(QJsonObject{{QLatin1String("password"), password}}).toJson());
+        out.commit();
+    }
+    return password;
+}
+
+// Finds the demo parent among the accounts the emulator kept, or makes the
+// account with its address already confirmed, so the app lets it in at once.
+bool ensureDemoParent(const IdentityEmulator &identity, const QString &dir, DemoParent *demo)
+{
+    demo->password = keptDemoPassword(dir);
+    const QJsonObject credentials{{QLatin1String("email"), demo->email},
+                                  {QLatin1String("password"), demo->password},
+                                  {QLatin1String("returnSecureToken"), true}};
+    if (identity.callIdentity(QStringLiteral("accounts:signInWithPassword"), credentials).contains(QLatin1String("idToken")))
+        return true;
+    const QJsonObject created = identity.callIdentity(QStringLiteral("accounts:signUp"), credentials);
     const QString idToken = created.value(QLatin1String("idToken")).toString();
-    if (idToken.isEmpty())
+    if (idToken.isEmpty()) {
+        // The account is there with a password the parent changed in the app.
+        const QString reason = created.value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
+        if (reason == QLatin1String("EMAIL_EXISTS")) {
+            std::fprintf(stderr, "tlm_standin: the demo parent's password was changed; scripts/run --fresh starts anew\n");
+            return true;
+        }
         return false;
+    }
     identity.callIdentity(QStringLiteral("accounts:sendOobCode"),
                           {{QLatin1String("requestType"), QLatin1String("VERIFY_EMAIL")},
                            {QLatin1String("idToken"), idToken}});
+    bool verified = false;
     for (const auto &code : identity.oobCodes(demo->email)) {
         const QJsonObject applied = identity.callIdentity(QStringLiteral("accounts:update"),
                                                           {{QLatin1String("oobCode"), code.oobCode}});
-        if (applied.value(QLatin1String("emailVerified")).toBool())
-            return true;
+        verified = verified || applied.value(QLatin1String("emailVerified")).toBool();
     }
-    return false;
+    // Written at once, so a run that does not end cleanly keeps it too.
+    if (verified && !identity.exportData())
+        std::fprintf(stderr, "tlm_standin: the identity emulator did not write its accounts\n");
+    return verified;
 }
 
 int fail(const QString &message)
@@ -167,9 +210,10 @@ int main(int argc, char **argv)
     if (!service.listen(options->port))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options->port));
     FamilyServicePlayers players(service);
-    players.devices.setFollowSchedules(true);
+    players.devices.setFollowSchedules(options->followSchedules);
     players.devices.setRestartDelayMs(options->restartDelayMs);
     FamilyLife life(service, players.requests, players.pairing, options->life);
+    life.setFollowSchedules(options->followSchedules);
     playRulesFamily(service, players.devices);
     UsagePlayer usage(service);
     seedDemoUsage(service, usage);
@@ -179,10 +223,52 @@ int main(int argc, char **argv)
     LocationDays days(service, players.locations);
     const int ringEveryMs = qEnvironmentVariableIsSet("TLM_STANDIN_RING_MS")
                                 ? qEnvironmentVariableIntValue("TLM_STANDIN_RING_MS") : 600000;
-    StandinCalls calls(service, ringEveryMs);
-    StandinLive live(service);
-    StandinGroupCalls groupCalls(service, ringEveryMs);
+    StandinCalls calls(service);
+    StandinLive live(service, QDir(dir).filePath(QStringLiteral("files")));
+    StandinGroupCalls groupCalls(service);
+    // A device that is off, asleep or offline refuses what it cannot take,
+    // and ends what it can no longer carry.
+    const auto takes = [&service](const QString &deviceId, const QString &kind) {
+        return deviceTakesSession(service.state().device(deviceId), kind);
+    };
+    live.player().setReachable(takes);
+    calls.setReachable([takes](const QString &deviceId) { return takes(deviceId, QStringLiteral("call")); });
+    // Minh's group call and Lan's phone take turns, one interval apart.
+    RingSchedule rings(ringEveryMs, {{[&groupCalls] { groupCalls.ring(); }, [&groupCalls] { return groupCalls.busy(); }},
+                                     {[&calls] { calls.ring(); }, [&calls] { return calls.busy(); }}});
+    QObject::connect(&service.realtime(), &FamilyRealtimeDouble::socketConnected, &rings, &RingSchedule::appConnected);
     FamilyChats chats(service, players.chats);
+    // The owner is the demo parent who signs in.
+    chats.setOwnerEmail(DemoParent().email);
+    // Link codes last the 15 minutes the app's texts promise.
+    players.pairing.setValiditySeconds(15 * 60);
+    // Each device's status as its policy makes it now (a limit gives the
+    // time left), at the start and after any change that left it out (a
+    // TV's power command), so the status lines do not jump.
+    const auto statusesUnderPolicy = [&service, follow = options->followSchedules](bool push) {
+        for (const QJsonValue &value : service.state().devices()) {
+            QJsonObject device = value.toObject();
+            const QJsonObject status = device.value(QLatin1String("status")).toObject();
+            const QJsonObject ruled = statusUnderPolicy(device.value(QLatin1String("policy")).toObject(), status,
+                                                        QDateTime::currentDateTime(), follow);
+            if (ruled == status)
+                continue;
+            device.insert(QStringLiteral("status"), ruled);
+            service.state().setDevice(device);
+            if (push)
+                service.realtime().push(QJsonObject{{"t", "status"}, {"deviceId", device.value(QLatin1String("id"))}, {"status", ruled}});
+        }
+    };
+    statusesUnderPolicy(false);
+    QTimer reachTimer;
+    QObject::connect(&reachTimer, &QTimer::timeout, [&live, &calls, &service, &usage, &statusesUnderPolicy] {
+        statusesUnderPolicy(true);
+        live.player().endUnreachableSessions();
+        calls.endIfUnreachable();
+        // Today's report follows the minutes the PC's status counts.
+        reportPcToday(service, usage);
+    });
+    reachTimer.start(500);
 
     // Test tiles on a port of their own: the one of the last run when it is
     // free, so the family stays as it was and the app's tile cache still
@@ -233,10 +319,13 @@ int main(int argc, char **argv)
     if (options->identity) {
         // Without the emulator (firebase-tools not installed) the family
         // stand-in still runs; the app then uses the configured identity service.
+        // Its accounts are kept beside the family, so the app's stored
+        // sign-in and the demo password last as long as the folder.
+        identity.setDataDir(QDir(dir).filePath(QStringLiteral("identity")));
         QString error;
         if (!identity.start(&error)) {
             std::fprintf(stderr, "tlm_standin: the identity emulator did not start: %s\n", qPrintable(error));
-        } else if (!seedDemoParent(identity, &demo)) {
+        } else if (!ensureDemoParent(identity, dir, &demo)) {
             return fail(QStringLiteral("the demo parent account could not be made"));
         } else {
             oauth = std::make_unique<OAuthDouble>(kOAuthClientId, kOAuthClientSecret);

@@ -46,6 +46,8 @@ std::optional<StandinOptions> StandinOptions::parse(const QStringList &arguments
                                       QStringLiteral("Also run the identity emulator with a demo parent account."));
     const QCommandLineOption restart(QStringLiteral("restart-delay-ms"),
                                      QStringLiteral("How long a restarting device stays offline."), QStringLiteral("MS"));
+    const QCommandLineOption noSchedules(QStringLiteral("no-schedules"),
+                                         QStringLiteral("Lock schedules do not lock the devices."));
     Interval intervals[] = {
         {QCommandLineOption(QStringLiteral("usage-interval-ms"), QStringLiteral("A minute of use (0: off)."), QStringLiteral("MS")),
          "TLM_STANDIN_USAGE_MS", &options.life.usageMs},
@@ -57,7 +59,7 @@ std::optional<StandinOptions> StandinOptions::parse(const QStringList &arguments
                             QStringLiteral("MS")),
          "TLM_STANDIN_LINK_MS", &options.life.linkMs},
     };
-    parser.addOptions({stateDir, port, identity, restart});
+    parser.addOptions({stateDir, port, identity, restart, noSchedules});
     for (const Interval &i : intervals)
         parser.addOption(i.option);
     if (!parser.parse(arguments)) {
@@ -83,6 +85,7 @@ std::optional<StandinOptions> StandinOptions::parse(const QStringList &arguments
     }
     options.port = quint16(number);
     options.identity = parser.isSet(identity);
+    options.followSchedules = !parser.isSet(noSchedules);
     if (parser.isSet(restart) && !readMs(parser.value(restart), &options.restartDelayMs)) {
         *exitCode = fail(QStringLiteral("--restart-delay-ms must be a number of milliseconds"));
         return std::nullopt;

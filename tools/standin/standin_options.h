@@ -16,6 +16,9 @@ struct StandinOptions {
     bool identity = false;
     FamilyLife::Intervals life;
     int restartDelayMs = 3000;
+    // Lock schedules lock the devices at their times (off: tests whose
+    // outcome must not depend on the time of day).
+    bool followSchedules = true;
 
     // The options, or none after printing the reason (or the help) to the
     // terminal; `exitCode` is what main returns then.

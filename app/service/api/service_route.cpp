@@ -61,6 +61,9 @@ constexpr std::array kRoutes{
     RouteEntry{ServiceRoute::groupChatSend, post, "/v1/groups/{id}/chat"},
     RouteEntry{ServiceRoute::deviceChat, get, "/v1/devices/{id}/chat"},
     RouteEntry{ServiceRoute::deviceChatSend, post, "/v1/devices/{id}/chat"},
+    RouteEntry{ServiceRoute::groupCallStart, post, "/v1/groups/{id}/call"},
+    RouteEntry{ServiceRoute::groupCallJoin, post, "/v1/groups/{id}/call/{callId}/join"},
+    RouteEntry{ServiceRoute::groupCallDecline, post, "/v1/groups/{id}/call/{callId}/decline"},
 };
 
 // The table is in the enumeration's order, so a route is its index.
@@ -73,7 +76,7 @@ constexpr bool tableInOrder()
     return true;
 }
 static_assert(tableInOrder(), "kRoutes must list ServiceRoute in declaration order");
-static_assert(std::size_t(ServiceRoute::deviceChatSend) + 1 == kRoutes.size(), "every ServiceRoute needs a row");
+static_assert(std::size_t(ServiceRoute::groupCallDecline) + 1 == kRoutes.size(), "every ServiceRoute needs a row");
 
 const RouteEntry &entry(ServiceRoute route)
 {
@@ -87,9 +90,10 @@ HttpMethod routeMethod(ServiceRoute route)
     return entry(route).method;
 }
 
-QString routePath(ServiceRoute route, const QString &id)
+QString routePath(ServiceRoute route, const QString &id, const QString &callId)
 {
     QString path = QString::fromLatin1(entry(route).path);
     path.replace(QLatin1String("{id}"), QString::fromLatin1(QUrl::toPercentEncoding(id)));
+    path.replace(QLatin1String("{callId}"), QString::fromLatin1(QUrl::toPercentEncoding(callId)));
     return path;
 }

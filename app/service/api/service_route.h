@@ -54,9 +54,12 @@ enum class ServiceRoute {
     groupChatSend,       // POST /v1/groups/{id}/chat
     deviceChat,          // GET /v1/devices/{id}/chat
     deviceChatSend,      // POST /v1/devices/{id}/chat
+    groupCallStart,      // POST /v1/groups/{id}/call
+    groupCallJoin,       // POST /v1/groups/{id}/call/{callId}/join
+    groupCallDecline,    // POST /v1/groups/{id}/call/{callId}/decline
 };
 
 HttpMethod routeMethod(ServiceRoute route);
-// The route's path with "{id}" replaced by the id, percent-encoded so that
-// an id cannot reach another path.
-QString routePath(ServiceRoute route, const QString &id = QString());
+// The route's path with "{id}" replaced by the id and "{callId}" by the
+// call's id, percent-encoded so that an id cannot reach another path.
+QString routePath(ServiceRoute route, const QString &id = QString(), const QString &callId = QString());

@@ -44,8 +44,10 @@ void CallSessionPlayer::onFrame(const QString &text)
     if (op == QLatin1String("start") && f.value(QStringLiteral("kind")) == QLatin1String("call")) {
         m_starts << f;
         m_deviceId = f.value(QStringLiteral("deviceId")).toString();
-        if (m_error) {
-            push({{"t", "rc"}, {"op", "error"}, {"deviceId", m_deviceId}, {"kind", "call"}, {"code", *m_error}});
+        const bool unreachable = m_reachable && !m_reachable(m_deviceId);
+        if (m_error || unreachable) {
+            push({{"t", "rc"}, {"op", "error"}, {"deviceId", m_deviceId}, {"kind", "call"},
+                  {"code", unreachable ? QJsonValue(409) : *m_error}});
             return;
         }
         m_sid = QStringLiteral("sid-%1").arg(m_next++);
@@ -106,7 +108,6 @@ void CallSessionPlayer::sendCandidate(const QJsonObject &ice)
 void CallSessionPlayer::ring(const QString &deviceId, const QString &id, const std::optional<QJsonValue> &at,
                              const std::optional<bool> &video)
 {
-    m_ringDevices.insert(id, deviceId);
     QJsonObject f{{"t", "dial"}, {"op", "ring"}, {"id", id}, {"deviceId", deviceId}};
     if (at)
         f.insert(QStringLiteral("at"), *at);
@@ -117,6 +118,6 @@ void CallSessionPlayer::ring(const QString &deviceId, const QString &id, const s
 
 void CallSessionPlayer::endRing(const QString &id)
 {
-    // The service names the device: the app's dispatch drops dial frames without one.
-    push({{"t", "dial"}, {"op", "end"}, {"id", id}, {"deviceId", m_ringDevices.value(id)}});
+    // The service names only the ring that ended.
+    push({{"t", "dial"}, {"op", "end"}, {"id", id}});
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class FamilyServiceDouble;
@@ -29,6 +30,11 @@ public:
     void setReady(Ready ready, int lateMs = 500) { m_ready = ready; m_lateMs = lateMs; }
     // An "error" frame with this code (a number or any JSON value) instead of "started".
     void setError(std::optional<QJsonValue> code) { m_error = std::move(code); }
+    // Whether a device takes a call now; a start it does not take is
+    // answered 409, as by a device that is off or offline. Unset: every one.
+    void setReachable(std::function<bool(const QString &deviceId)> reachable) { m_reachable = std::move(reachable); }
+    // The device of the newest start.
+    QString deviceId() const { return m_deviceId; }
     // "started" only after this long, or never (-1).
     void setStartedDelayMs(int ms) { m_startedDelayMs = ms; }
     void setIce(QJsonArray ice) { m_ice = std::move(ice); }
@@ -70,11 +76,11 @@ private:
     Ready m_ready = Ready::atOnce;
     int m_lateMs = 500;
     std::optional<QJsonValue> m_error;
+    std::function<bool(const QString &)> m_reachable;
     int m_startedDelayMs = 0;
     QJsonArray m_ice;
     int m_next = 1;
     QString m_sid;
     QString m_deviceId;
-    QHash<QString, QString> m_ringDevices;
     QList<QJsonObject> m_starts, m_signals, m_ends, m_declines, m_frames;
 };

@@ -103,6 +103,13 @@ void drawSegmentText(QPainter &painter, const QString &text, QPointF origin, qre
 
 QByteArray ScreenshotPlayer::imageBytes(qint64 id, const QDateTime &takenAt) const
 {
+    if (mPicture) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        mPicture(mSize, takenAt).save(&buffer, mFormat.constData(), 80);
+        return bytes;
+    }
     QImage image(mSize, QImage::Format_RGB32);
     // A colour per id, so that neighbours look different.
     image.fill(QColor::fromHsv(int((id * 47) % 360), 90, 200));

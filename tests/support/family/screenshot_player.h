@@ -7,11 +7,13 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class ReplyHold;
@@ -40,6 +42,8 @@ public:
 
     // Image size and format ("JPEG", "PNG").
     void setImageFormat(QSize size, QByteArray format);
+    // Draws the pictures instead of the numbered test images (the stand-in's desktop).
+    void setPicture(std::function<QImage(QSize size, const QDateTime &takenAt)> picture) { mPicture = std::move(picture); }
     // Broken image bytes for one id.
     void setBrokenImage(qint64 id) { mBroken.insert(id); }
 
@@ -89,6 +93,7 @@ private:
     QSize mSize{1920, 1080};
     QByteArray mFormat{"JPEG"};
     QList<ListQuery> mListQueries;
+    std::function<QImage(QSize, const QDateTime &)> mPicture;
     QHash<qint64, int> mImageCounts;
     QList<qint64> mImageOrder;
     QMap<QByteArray, QByteArray> mLastImageHeaders;

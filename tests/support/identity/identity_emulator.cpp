@@ -125,9 +125,16 @@ bool IdentityEmulator::startOnce(QString *error, int timeoutMs)
     // settings file that they rewrite as they start.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
     m_process->setProcessEnvironment(env);
-    m_process->start(firebase, {QStringLiteral("emulators:start"), QStringLiteral("--only"),
-                                QStringLiteral("auth"), QStringLiteral("--project"),
-                                QString::fromLatin1(kProjectId)});
+    QStringList arguments{QStringLiteral("emulators:start"), QStringLiteral("--only"), QStringLiteral("auth"),
+                          QStringLiteral("--project"), QString::fromLatin1(kProjectId)};
+    if (!m_dataDir.isEmpty()) {
+        QDir().mkpath(m_dataDir);
+        // The emulator refuses to import a folder that holds no export yet.
+        if (QFile::exists(QDir(m_dataDir).filePath(QStringLiteral("firebase-export-metadata.json"))))
+            arguments << QStringLiteral("--import") << m_dataDir;
+        arguments << QStringLiteral("--export-on-exit") << m_dataDir;
+    }
+    m_process->start(firebase, arguments);
     if (!m_process->waitForStarted(5000)) {
         *error = QStringLiteral("firebase did not start: ") + m_process->errorString();
         m_process.reset();
@@ -135,6 +142,7 @@ bool IdentityEmulator::startOnce(QString *error, int timeoutMs)
     }
 
     m_rootUrl = QStringLiteral("http://127.0.0.1:%1").arg(authPort);
+    m_hubUrl = QStringLiteral("http://127.0.0.1:%1").arg(ports.at(1));
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
@@ -168,6 +176,17 @@ void IdentityEmulator::stop()
     }
     m_process.reset();
     m_rootUrl.clear();
+    m_hubUrl.clear();
+}
+
+bool IdentityEmulator::exportData() const
+{
+    if (m_dataDir.isEmpty() || m_hubUrl.isEmpty())
+        return false;
+    const QJsonObject reply = request("POST", m_hubUrl + QStringLiteral("/_admin/export"),
+                                      {{QLatin1String("path"), QDir(m_dataDir).absolutePath()},
+                                       {QLatin1String("initiatedBy"), QStringLiteral("tlm")}});
+    return reply.value(QLatin1String("message")).toString() == QLatin1String("OK");
 }
 
 QString IdentityEmulator::identityBaseUrl() const

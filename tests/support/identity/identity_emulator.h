@@ -13,6 +13,8 @@ class QProcess;
 // `firebase emulators:start --only auth` for the project "demo-tlm" from its
 // own firebase.json in a temporary folder, on free loopback ports, and stops
 // the whole process group again. Also offers the emulator's helper endpoints.
+// With a data folder it keeps its accounts there across starts, through the
+// emulator's own import at start and export (on demand and on exit).
 class IdentityEmulator
 {
 public:
@@ -33,6 +35,12 @@ public:
     // The firebase command: TLM_FIREBASE_TOOLS_DIR, else the folder
     // scripts/bootstrap installs into, else PATH. Empty when none is found.
     static QString firebaseExecutable();
+
+    // Accounts are read from `dir` at start when it holds an export, and
+    // written there on exportData() and when the emulator stops. Set before start().
+    void setDataDir(const QString &dir) { m_dataDir = dir; }
+    // Writes the accounts to the data folder now; false without one or on failure.
+    bool exportData() const;
 
     // Starts the emulator and waits until it answers (at most timeoutMs).
     // On failure returns false with the reason and the end of its log.
@@ -62,4 +70,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_process;
     QString m_rootUrl;
+    QString m_hubUrl;
+    QString m_dataDir;
 };

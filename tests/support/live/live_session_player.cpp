@@ -162,7 +162,8 @@ void LiveSessionPlayer::onStart(const QJsonObject &frame, const std::optional<QS
     if (frame.contains("kind"))
         started.insert("kind", frame.value("kind"));
     int &booting = m_booting[deviceId];
-    if (booting != 0) {
+    const bool unreachable = m_reachable && !m_reachable(deviceId, frame.value("kind").toString());
+    if (booting != 0 || unreachable) {
         if (booting > 0)
             --booting;
         QJsonObject error = started;
@@ -338,6 +339,17 @@ void LiveSessionPlayer::sendRelayTick(const QString &sid)
     p.end();
     sendRelayPicture(sid, image);
     QTimer::singleShot(m_relayIntervalMs, this, [this, sid] { sendRelayTick(sid); });
+}
+
+void LiveSessionPlayer::endUnreachableSessions()
+{
+    if (!m_reachable)
+        return;
+    for (const QString &sid : std::as_const(m_order)) {
+        const Session &s = m_sessions[sid];
+        if (!s.ended && !m_reachable(s.deviceId, s.kind))
+            endFromDevice(sid, QStringLiteral("device"));
+    }
 }
 
 void LiveSessionPlayer::onCommand(const FamilyRequest &request)

@@ -73,6 +73,16 @@ public:
         else
             m_externalChildren.remove(deviceId);
     }
+    // Whether a device takes a new session of a kind ("" for remote
+    // control) now; a start it does not take is answered 409, as by a
+    // device that is off or offline. Every device takes them when unset.
+    void setReachable(std::function<bool(const QString &deviceId, const QString &kind)> reachable)
+    {
+        m_reachable = std::move(reachable);
+    }
+    // Ends from the device side each open session that its device no
+    // longer takes (it was shut down or went offline meanwhile).
+    void endUnreachableSessions();
     // Sessions of a device answer with these "ctl" messages once "ctl" opens.
     void setCtlOnOpen(const QString &deviceId, QStringList messages) { m_ctlOnOpen.insert(deviceId, messages); }
 
@@ -155,6 +165,7 @@ private:
     StartReply m_reply = StartReply::Answer;
     QJsonValue m_errorCode = 409;
     std::optional<QJsonArray> m_ice = QJsonArray{};
+    std::function<bool(const QString &, const QString &)> m_reachable;
     QSet<QString> m_relayDevices;
     QSet<QString> m_externalChildren;
     int m_bootStarts = 3;

@@ -1,6 +1,6 @@
 #include "tests/support/map/tile_server_double.h"
 
-#include "tests/support/map/tile_painter.h"
+#include "tests/support/map/map_tile_painter.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -131,8 +131,7 @@ QString TileServerDouble::nameOf(Source source)
 
 QByteArray TileServerDouble::tilePng(Source source, int z, int x, int y)
 {
-    const QImage tile = paintTestTile(QColor::fromRgb(rowOf(source).background),
-                                      {nameOf(source), QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y)});
+    const QImage tile = paintMapTile(QColor::fromRgb(rowOf(source).background), z, x, y);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -15,8 +15,9 @@ class QTcpSocket;
 // A tile server on 127.0.0.1 in place of the map tile servers: one path
 // per built-in source (the Esri ones with the row before the column, as
 // their templates have it) and one for a family's own template. Tiles are
-// PNGs painted with their source's name and z/x/y (drawn without fonts, so
-// it runs in a plain QCoreApplication), with cache headers. Every request
+// map-like PNGs drawn from z/x/y, so neighbours join, on a land colour of
+// their source (drawn without fonts, so it runs in a plain
+// QCoreApplication), with cache headers. Every request
 // is recorded with its User-Agent. Per source it can answer 404 or 500,
 // stall, close the connection in the middle of the body, or send bytes
 // that are no image, each after an optional delay.

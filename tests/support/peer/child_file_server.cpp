@@ -39,7 +39,7 @@ void ChildFileServer::onOpen()
     QJsonArray roots;
     const QFileInfoList places = QDir(m_root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &place : places)
-        roots.append(QJsonObject{{"n", place.fileName()}, {"p", place.absoluteFilePath()}, {"d", true}});
+        roots.append(QJsonObject{{"n", place.fileName()}, {"p", shownPath(place.absoluteFilePath())}, {"d", true}});
     QJsonObject hello{{"t", "hello"}, {"platform", "windows"}, {"roots", roots}};
     if (m_access)
         hello.insert("access", *m_access);
@@ -83,7 +83,7 @@ void ChildFileServer::onText(const QString &text)
     if (t == QLatin1String("ls")) {
         answerListing(m);
     } else if (t == QLatin1String("get")) {
-        answerGet(m.value("path").toString());
+        answerGet(localPath(m.value("path").toString()));
     } else if (t == QLatin1String("pick")) {
         if (!m_pickFile.isEmpty())
             sendFile(m_pickFile);
@@ -115,7 +115,8 @@ void ChildFileServer::onText(const QString &text)
             } else {
                 m_stored.insert(name, path);
                 if (!m_holdOk)
-                    sendText({{"t", "file"}, {"op", "ok"}, {"id", id}, {"path", QDir::toNativeSeparators(path)}});
+                    sendText({{"t", "file"}, {"op", "ok"}, {"id", id},
+                              {"path", m_shownRoot.isEmpty() ? QDir::toNativeSeparators(path) : shownPath(path)}});
             }
         } else if (op == QLatin1String("cancel")) {
             if (m_in && m_in->id == id) {
@@ -145,10 +146,35 @@ QString ChildFileServer::relative(const QString &path) const
     return QDir(m_root).relativeFilePath(path);
 }
 
+QString ChildFileServer::shownPath(const QString &local) const
+{
+    if (m_shownRoot.isEmpty())
+        return local;
+    const QString rel = relative(local);
+    if (rel == QLatin1String("."))
+        return m_shownRoot;
+    return m_shownRoot + QLatin1Char('\\') + QString(rel).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString ChildFileServer::localPath(const QString &shown) const
+{
+    if (m_shownRoot.isEmpty())
+        return shown;
+    if (shown.compare(m_shownRoot, Qt::CaseInsensitive) == 0)
+        return m_root;
+    if (!shown.startsWith(m_shownRoot + QLatin1Char('\\'), Qt::CaseInsensitive))
+        return {};
+    const QStringList parts = shown.mid(m_shownRoot.size() + 1).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    // Nothing outside root, whatever the parts say.
+    if (parts.contains(QLatin1String("..")) || parts.contains(QLatin1String(".")))
+        return {};
+    return QDir(m_root).filePath(parts.join(QLatin1Char('/')));
+}
+
 void ChildFileServer::answerListing(const QJsonObject &request)
 {
-    const QString path = request.value("path").toString();
-    QJsonObject reply{{"t", "ls"}, {"req", request.value("req")}, {"path", path}};
+    const QString path = localPath(request.value("path").toString());
+    QJsonObject reply{{"t", "ls"}, {"req", request.value("req")}, {"path", request.value("path")}};
     QJsonArray entries;
     const QString synth = m_synthPath.isEmpty() ? QString() : QDir(m_root).filePath(m_synthPath);
     if (!synth.isEmpty() && (path == synth || path.startsWith(synth + QLatin1Char('/')))) {
@@ -165,16 +191,16 @@ void ChildFileServer::answerListing(const QJsonObject &request)
         return;
     }
     const QFileInfo info(path);
-    if (!info.isDir() || !info.absoluteFilePath().startsWith(m_root)) {
+    if (path.isEmpty() || !info.isDir() || !info.absoluteFilePath().startsWith(m_root)) {
         reply.insert("entries", QJsonArray{});
         reply.insert("error", "notFound");
         sendText(reply);
         return;
     }
-    reply.insert("parent", info.absolutePath() == m_root ? QJsonValue() : QJsonValue(info.absolutePath()));
+    reply.insert("parent", info.absolutePath() == m_root ? QJsonValue() : QJsonValue(shownPath(info.absolutePath())));
     const QFileInfoList list = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &e : list) {
-        QJsonObject entry{{"n", e.fileName()}, {"p", e.absoluteFilePath()}, {"m", double(e.lastModified().toMSecsSinceEpoch())}};
+        QJsonObject entry{{"n", e.fileName()}, {"p", shownPath(e.absoluteFilePath())}, {"m", double(e.lastModified().toMSecsSinceEpoch())}};
         if (e.isDir())
             entry.insert("d", true);
         else

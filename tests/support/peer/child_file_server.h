@@ -57,6 +57,14 @@ public:
     void setDropAfterBytes(qint64 bytes) { m_dropAfter = bytes; }
     // The file sent on "pick".
     void setPickFile(const QString &path) { m_pickFile = path; }
+    // Names paths as the child's computer does: `shown` (for example
+    // "C:\\Users\\Minh") stands for root, with backslashes below it;
+    // paths asked for in that form are read from root. Unset: real paths.
+    void setShownRoot(const QString &shown) { m_shownRoot = shown; }
+    // A path under root in the form the parent sees, and back (empty when
+    // the path is not under the shown root).
+    QString shownPath(const QString &local) const;
+    QString localPath(const QString &shown) const;
 
     void sendText(const QJsonObject &message);
     // Sends the file as `name` (the whole file, unless a fault says otherwise).
@@ -87,6 +95,7 @@ private:
 
     QPointer<webrtc::DataChannel> m_channel;
     QString m_root;
+    QString m_shownRoot;
     Role m_role;
     bool m_helloSent = false;
     std::optional<QString> m_access;
