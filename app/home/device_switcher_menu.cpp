@@ -1,6 +1,7 @@
 #include "app/home/device_switcher_menu.h"
 
 #include "app/home/home_rail.h"
+#include "app/kit/app_icon.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/current_device.h"
 #include "app/kit/device_list_model.h"
@@ -110,7 +111,9 @@ void DeviceSwitcherMenu::buildMenu()
             m_menu->addAction(row);
             continue;
         }
-        QAction *action = m_menu->addAction(lockAll ? QStringLiteral("🔒 ") + entry.text : entry.text);
+        QAction *action = m_menu->addAction(entry.text);
+        if (lockAll)
+            action->setIcon(appIcon(AppIconName::lock, currentTheme().lockAll));
         action->setData(entry.value);
         action->setCheckable(!lockAll);
         action->setChecked(entry.current);

@@ -59,6 +59,9 @@ QByteArray pathOf(AppIconName name)
         return "<rect x='2' y='4' width='16' height='11' rx='1.5' fill='none' stroke='C' stroke-width='1.8'/>"
                "<path d='M6 19h8' fill='none' stroke='C' stroke-width='1.8' stroke-linecap='round'/>"
                "<path d='M14 9l8 3-3.4 1.2L17.5 17l-1.5.5-1.2-3.7L14 9z' fill='C'/>";
+    case AppIconName::lock:
+        return "<path d='M7.5 10.5V8a4.5 4.5 0 0 1 9 0v2.5' fill='none' stroke='C' stroke-width='2'/>"
+               "<rect x='4.5' y='10.5' width='15' height='10' rx='2.2' fill='C'/>";
     }
     return {};
 }

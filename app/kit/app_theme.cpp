@@ -159,6 +159,7 @@ QString toneRules(const AppTheme &t)
         {"muted", t.mutedText},   {"secondary", t.secondaryText}, {"error", t.error},   {"warning", t.warning},
         {"accent", t.accent},     {"brand", t.brand},             {"red", t.red},       {"green", t.green},
         {"teal", t.tealGreen},    {"orange", t.orange},           {"amber", t.amber},   {"alert", t.alert},
+        {"purple", t.untilMorning},
         {"grey", t.grey},         {"ink", t.inkText},             {"plain", t.text},    {"onAccent", t.onAccent},
         {"neutral", t.fieldOutline}, {"live", t.liveDot},         {"idle", t.idleDot},  {"data", t.dataDay},
         {"faint", t.mutedOutline}, {"strong", t.strongText}};
@@ -189,6 +190,7 @@ QString componentRules(const AppTheme &t)
 QWidget[kind~="onTint"] { color: {onTint}; background: transparent; }
 QLabel[kind~="dot"] { border-radius: 4px; }
 QLabel[kind~="dot"][kind~="small"] { border-radius: 3px; }
+QLabel[kind~="dot"][kind~="hollow"] { background: transparent; border: 1px solid {secondary}; }
 QLabel[kind~="badge"] { background: {red}; color: {onTint}; border-radius: 8px; padding: 0 6px; }
 QLabel[kind~="badge"][kind~="orange"] { background: {orange}; color: {onTint}; padding: 0 4px; font-size: 11px;
                                        font-weight: 700; }
@@ -260,6 +262,9 @@ QLabel[kind~="callDuration"] { color: {onTint}; background: {shade}; border-radi
 QPushButton[kind~="callControl"] { background: {glass}; color: {onTint}; border: none; font-size: 22px; border-radius: 28px; }
 QPushButton[kind~="callControl"][kind~="on"] { background: {light}; color: {black}; }
 QPushButton[kind~="callControl"][kind~="end"] { background: {red}; color: {onTint}; }
+QPushButton[kind~="viewerArrow"] { background: {shade}; color: {onTint}; border: 1px solid {tile}; font-size: 26px;
+                                   border-radius: 30px; }
+QPushButton[kind~="viewerArrow"]:disabled { color: {dim}; }
 QPushButton[kind~="callAction"] { color: {onTint}; border: none; font-size: 30px; border-radius: 35px; }
 QPushButton[kind~="callAction"][kind~="red"] { background: {red}; }
 QPushButton[kind~="callAction"][kind~="green"] { background: {green}; }
@@ -399,6 +404,8 @@ AppTheme buildAppTheme(Brightness brightness)
     t.overLimit = QColor(0xD9363E);
     t.limitLine = QColor(0xE08A1E);
     t.amber = QColor(0xB07A10);
+    t.untilMorning = QColor(0x8A56C2);
+    t.lockAll = QColor(0xD9653B);
     t.alert = QColor(0xC62828);
     t.grey = QColor(0x6B6F80);
     t.mutedText = light ? QColor(0x5F6B73) : QColor(0x98A8A3);

@@ -46,6 +46,8 @@ struct AppTheme {
     QColor mapLabelHalo;   // behind a label on the map's tiles
     QColor mapLabelText;   // a label on the map (dark: the tiles are light)
     QColor amber;          // offline devices
+    QColor untilMorning;   // the lock until the morning (purple 8A56C2)
+    QColor lockAll;        // the lock of the entry that locks all of a child's devices (orange D9653B)
     QColor alert;          // missing permissions, stopping an app
     QColor grey;           // the viewer's role
     QColor mutedText;      // explanations on device pages
@@ -156,12 +158,12 @@ const AppTheme &currentTheme();
 // "kind" property ("card", "muted bold", "dot green"), and restyles it when
 // they change. The words:
 // - text colours: muted, secondary, error, warning, accent, brand, red, green,
-//   teal, orange, amber, alert, grey, ink, plain, strong, onAccent, onTint (white on
+//   teal, orange, amber, purple (the lock until the morning), alert, grey, ink, plain, strong, onAccent, onTint (white on
 //   a fill); weights medium, semibold, bold; sizes caption, compact, detail,
 //   note, glyphMini, glyphSmall, glyph, hero, dialogTitle, sheetTitle,
 //   sheetTitleLarge; spacing spaced, indented;
 // - boxes that take a colour word: tint and tintRow (tinted cards and rows),
-//   banner, dot (with small), roleBadge, bar (a progress bar's fill; wide);
+//   banner, dot (with small; hollow: an empty ring), roleBadge, bar (a progress bar's fill; wide);
 // - the kit: page, card, dialog, sheet, divider, rule, snackBar, filled, text,
 //   danger, solid, solidDanger, outlined, google, leading, bare (faded),
 //   suggestion, chip, language, menuButton, pin, boxed, choiceRow, warningCard;
@@ -169,7 +171,8 @@ const AppTheme &currentTheme();
 //   stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
 //   railBlock, notice (plain), updateCard, invitation, option (chosen),
 //   optionPanel (error), statusFrame (locked), glass, glassButton,
-//   onTintOutline, dayBadge (on), sideRow, redWhenOn, splitDivider (a 1-pixel line between two panes), mapButton (a round
+//   onTintOutline, viewerArrow (a paging arrow with a dark backing over any
+//   picture), dayBadge (on), sideRow, redWhenOn, splitDivider (a 1-pixel line between two panes), mapButton (a round
 //   button over a map).
 void setStyleRole(QWidget *widget, const QString &roles);
 

@@ -18,6 +18,7 @@ namespace {
 
 const char kPrimary[] = "brand";
 const char kData[] = "data";
+// A day without data: an empty ring, which does not read as a mark.
 const char kMuted[] = "faint";
 
 class CalendarDialog : public Screen {
@@ -35,16 +36,20 @@ protected:
         const S &s = currentCatalogue();
         QPushButton *cancel = textButton(s.commonCancel(), QStringLiteral("cancelButton"), body());
         QPushButton *ok = filledButton(s.commonDone(), QStringLiteral("confirmButton"), body());
-        QVBoxLayout *column = buildDialogLayout(body(), QString(), {cancel, ok});
+        QVBoxLayout *column = buildDialogLayout(body(), s.reportsChooseDay(), {cancel, ok});
         auto *calendar = new QCalendarWidget(body());
         calendar->setObjectName(QStringLiteral("dayCalendar.calendar"));
         const QDate today = QDate::currentDate();
         calendar->setDateRange(today.addDays(-m_daysBack), today);
         calendar->setSelectedDate(m_selected);
+        // Every day that cannot be chosen is greyed: those of the range
+        // without data and those before or after it that the shown months
+        // hold (up to six weeks either side of a month).
         QTextCharFormat off;
         off.setForeground(currentTheme().mutedOutline);
-        for (QDate d = today.addDays(-m_daysBack); d <= today; d = d.addDays(1)) {
-            if (!dayPickable(d, today, m_selected, m_data))
+        const QDate first = today.addDays(-m_daysBack);
+        for (QDate d = first.addDays(-42); d <= today.addDays(42); d = d.addDays(1)) {
+            if (d < first || d > today || !dayPickable(d, today, m_selected, m_data))
                 calendar->setDateTextFormat(d, off);
         }
         column->addWidget(calendar);
@@ -125,7 +130,8 @@ DayStrip::DayStrip(QDate selectedDay, std::function<void(QDate)> onSelect, std::
         dot->setFixedSize(size, size);
         const QString colour = dotColour(day, m_selected, m_daysWithData);
         dot->setProperty("colour", colour);
-        setStyleRole(dot, QStringLiteral("dot ") + colour);
+        setStyleRole(dot, QStringLiteral("dot ") + colour
+                              + (colour == QLatin1String(kMuted) ? QStringLiteral(" hollow") : QString()));
         inner->addWidget(dot, 0, Qt::AlignCenter);
         cell->setMinimumHeight(56);
         connect(cell, &QPushButton::clicked, this, [this, day] {

@@ -1,4 +1,5 @@
 #include "app/kit/root_application.h"
+#include "app/kit/wheel_guard.h"
 
 #include "platform/window/title_bar_theme.h"
 
@@ -60,6 +61,7 @@ RootApplication::RootApplication(std::function<Screen *()> firstScreen, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
     setRootNavigator(m_navigator);
+    installWheelGuard();
     showLabelsAsPlainText(this);
 
     QStringList tableLanguages = textTables::shared().languages();

@@ -15,7 +15,7 @@ QCoro::Task<bool> saveWithFeedback(QPointer<QWidget> context, QCoro::Task<> task
         saved = true;
         text = currentCatalogue().commonSavedDeviceUpdates();
     } catch (const std::exception &) {
-        text = saveFailedText(std::current_exception());
+        text = savedRulesFailureText(std::current_exception());
     }
     if (context)
         showSnackBar(context, text);

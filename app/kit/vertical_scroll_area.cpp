@@ -24,14 +24,37 @@ protected:
     }
 };
 
-} // namespace
-
-QScrollArea *verticalScrollArea(QWidget *content, QWidget *parent)
+// The same, asking for the whole height of its content.
+class TallScrollArea : public KeptScrollArea
 {
-    auto *area = new KeptScrollArea(parent);
+public:
+    using KeptScrollArea::KeptScrollArea;
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollArea::sizeHint();
+        if (widget())
+            hint.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+        return hint;
+    }
+};
+
+QScrollArea *fitted(QScrollArea *area, QWidget *content)
+{
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(content);
     return area;
+}
+
+} // namespace
+
+QScrollArea *verticalScrollArea(QWidget *content, QWidget *parent)
+{
+    return fitted(new KeptScrollArea(parent), content);
+}
+
+QScrollArea *tallVerticalScrollArea(QWidget *content, QWidget *parent)
+{
+    return fitted(new TallScrollArea(parent), content);
 }

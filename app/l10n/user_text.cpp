@@ -58,3 +58,15 @@ QString saveFailedText(std::exception_ptr error)
 {
     return currentCatalogue().commonSaveFailed(userText(error));
 }
+
+QString savedRulesFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ServiceFailure &failure) {
+        if (failure.hasServiceMessage() && failure.status != 401)
+            return failure.message;
+    } catch (...) {
+    }
+    return saveFailedText(error);
+}

@@ -28,3 +28,7 @@ QString serviceMessageText(std::exception_ptr error);
 
 // "Could not save: ..." with userText() of the error.
 QString saveFailedText(std::exception_ptr error);
+// What a refused save of a device's rules shows: the service's own words
+// when the reply carried them, whatever its status (a failed sign-in token
+// aside); saveFailedText() otherwise.
+QString savedRulesFailureText(std::exception_ptr error);

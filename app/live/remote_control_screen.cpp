@@ -1,5 +1,6 @@
 #include "app/live/remote_control_screen.h"
 
+#include "app/kit/device_notice_badge.h"
 #include "app/kit/access_rules.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/confirm_dialog.h"
@@ -319,11 +320,9 @@ void RemoteControlScreen::buildPicture()
     m_secureNote->setWordWrap(true);
     setStyleRole(m_secureNote, QStringLiteral("glass onTint"));
     ov->addWidget(m_secureNote);
-    m_androidBadge = new QLabel(overlay);
+    m_androidBadge = new DeviceNoticeBadge(QString(), overlay);
     m_androidBadge->setObjectName(QStringLiteral("remote.androidBadge"));
-    m_androidBadge->setWordWrap(true);
-    setStyleRole(m_androidBadge, QStringLiteral("banner red"));
-    ov->addWidget(m_androidBadge);
+    ov->addWidget(m_androidBadge, 0, Qt::AlignHCenter);
     ov->addStretch(1);
 
     m_fullToolbar = new QWidget(m_view);

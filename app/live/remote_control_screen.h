@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class DeviceNoticeBadge;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -91,7 +92,7 @@ private:
     QPushButton *m_macReset = nullptr;
     QWidget *m_macBox = nullptr;
     QLabel *m_secureNote = nullptr;
-    QLabel *m_androidBadge = nullptr;
+    DeviceNoticeBadge *m_androidBadge = nullptr;
     QWidget *m_fullToolbar = nullptr;
     QPushButton *m_keysToggle = nullptr;
     RemoteTransferOverlay *m_transferOverlay = nullptr;

@@ -33,12 +33,15 @@
 #include "platform/position/own_position.h"
 
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QToolButton>
@@ -46,6 +49,8 @@
 namespace {
 
 constexpr int kPanelWidth = 380;
+// The floating buttons over the map's right edge: 40 wide, 12 from it.
+constexpr int kMapButtonsRoom = 12 + 40;
 constexpr int kDays = 7;
 
 QLabel *secondaryLabel(const QString &name, QWidget *parent)
@@ -107,6 +112,29 @@ private:
     QLabel *m_title;
     QLabel *m_subtitle;
 };
+
+// An 18-pixel indicator of work under way, hidden until asked for.
+QProgressBar *smallBusyIndicator(const QString &name, QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(18, 4);
+    bar->hide();
+    return bar;
+}
+
+QString titleOf(const ChildDevice &device)
+{
+    return locationText(QStringLiteral("titleOf"), {{QStringLiteral("child"), deviceDisplayName(device)}});
+}
+
+// Margins that keep fitted points clear of the floating buttons as well.
+QMarginsF roomForMapButtons(double margin)
+{
+    return QMarginsF(margin, margin, margin + kMapButtonsRoom, margin);
+}
 
 QToolButton *floatingButton(const QString &name, const QString &glyph, const QString &tooltip, QWidget *parent)
 {
@@ -216,7 +244,7 @@ void LocationScreen::fitMapToHistory()
     if (const auto fix = newestFix())
         points << GeoPoint{fix->latitude, fix->longitude};
     if (points.size() >= 2)
-        m_camera->fitPoints(points, 48, 17);
+        m_camera->fitPoints(points, roomForMapButtons(48), 17);
     else if (points.size() == 1)
         m_camera->moveTo(points.first(), 16);
 }
@@ -272,7 +300,7 @@ void LocationScreen::locateOwnPosition()
         if (points.size() < 2)
             self->m_camera->moveTo(*found, 16);
         else
-            self->m_camera->fitPoints(points, 64, 17);
+            self->m_camera->fitPoints(points, roomForMapButtons(64), 17);
     };
     startDetached(run(self, m_own, m_timings.ownPositionLimit));
 }
@@ -389,6 +417,15 @@ QWidget *LocationScreen::buildPanel(QWidget *parent)
     auto *flow = new FlowLayout(buttons, 8);
     m_locateButton = textButton(locationText(QStringLiteral("locate")), QStringLiteral("locationLocate"), buttons);
     connect(m_locateButton, &QPushButton::clicked, this, [this] { locate(); });
+    // While it runs, an indicator stands before it.
+    auto *locate = new QWidget(buttons);
+    auto *locateRow = new QHBoxLayout(locate);
+    locateRow->setContentsMargins(0, 0, 0, 0);
+    locateRow->setSpacing(6);
+    m_locateBusy = smallBusyIndicator(QStringLiteral("locationLocate.busy"), locate);
+    locateRow->addWidget(m_locateBusy, 0, Qt::AlignVCenter);
+    m_locateButton->setParent(locate);
+    locateRow->addWidget(m_locateButton);
     m_myLocationButton = textButton(locationText(QStringLiteral("myLocation")), QStringLiteral("locationMyLocation"), buttons);
     connect(m_myLocationButton, &QPushButton::clicked, this, [this] { locateOwnPosition(); });
     m_directionsButton = textButton(locationText(QStringLiteral("directions")), QStringLiteral("locationDirections"), buttons);
@@ -406,7 +443,8 @@ QWidget *LocationScreen::buildPanel(QWidget *parent)
         if (const auto fix = m_selectedFix ? m_selectedFix : newestFix())
             copyLocationText(this, locationMapLink(*fix));
     });
-    for (QPushButton *button : {m_locateButton, m_myLocationButton, m_directionsButton, m_shareButton, m_copyButton})
+    flow->addWidget(locate);
+    for (QPushButton *button : {m_myLocationButton, m_directionsButton, m_shareButton, m_copyButton})
         flow->addWidget(button);
     column->addWidget(buttons);
 
@@ -438,10 +476,18 @@ QWidget *LocationScreen::buildPanel(QWidget *parent)
     chipScroll->setWidget(chips);
     chipScroll->setWidgetResizable(true);
     chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setFixedHeight(48);
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The strip scrolls with the wheel; no bar under the chips.
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A bar under the chips when they do not all fit shows that they
+    // scroll; room for it is kept so the page does not jump.
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chipScroll->setFixedHeight(48 + chipScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, chipScroll));
+    // The keys walk the chips too: Left and Right move the focus, and the
+    // chip with the focus is scrolled into view.
+    for (QToolButton *chip : std::as_const(m_chips)) {
+        chip->setFocusPolicy(Qt::StrongFocus);
+        chip->installEventFilter(this);
+    }
+    m_chipScroll = chipScroll;
     column->addWidget(chipScroll);
 
     m_dayContent = new QStackedWidget(content);
@@ -500,7 +546,9 @@ void LocationScreen::setupContent()
     const ChildDevice device = currentLocationDevice();
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 8, 0);
-    bar->addWidget(new ScreenTopBar(this, locationText(QStringLiteral("titleOf"), {{QStringLiteral("child"), deviceDisplayName(device)}}), body()), 1);
+    auto *top = new ScreenTopBar(this, titleOf(device), body());
+    m_title = top->findChild<QLabel *>(QStringLiteral("topBarTitle"));
+    bar->addWidget(top, 1);
     auto *settings = new QToolButton(body());
     settings->setObjectName(QStringLiteral("locationSettings"));
     settings->setText(QStringLiteral("⚙"));
@@ -529,6 +577,8 @@ void LocationScreen::setupContent()
     connect(m_centerButton, &QToolButton::clicked, this, [this] { centerOnLatestFix(); });
     m_ownButton = floatingButton(QStringLiteral("locationOwn"), QStringLiteral("◎"), locationText(QStringLiteral("myLocation")), m_mapArea);
     connect(m_ownButton, &QToolButton::clicked, this, [this] { locateOwnPosition(); });
+    m_ownBusyIndicator = smallBusyIndicator(QStringLiteral("locationOwn.busy"), m_ownButton);
+    m_ownBusyIndicator->move((40 - 18) / 2, (40 - 4) / 2);
     auto *divider = new QFrame(located);
     divider->setObjectName(QStringLiteral("locationDivider"));
     setStyleRole(divider, QStringLiteral("splitDivider"));
@@ -580,6 +630,26 @@ void LocationScreen::placeMapButtons()
     m_ownButton->raise();
 }
 
+bool LocationScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *chip = qobject_cast<QToolButton *>(watched);
+    const int index = chip ? int(m_chips.indexOf(chip)) : -1;
+    if (index >= 0 && event->type() == QEvent::FocusIn && m_chipScroll) {
+        m_chipScroll->ensureWidgetVisible(chip, 8, 0);
+    } else if (index >= 0 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool rtl = chip->layoutDirection() == Qt::RightToLeft;
+        const int step = key == Qt::Key_Right ? (rtl ? -1 : 1) : key == Qt::Key_Left ? (rtl ? 1 : -1) : 0;
+        if (step != 0) {
+            const int next = index + step;
+            if (next >= 0 && next < m_chips.size())
+                m_chips.at(next)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
 void LocationScreen::resizeEvent(QResizeEvent *event)
 {
     Screen::resizeEvent(event);
@@ -614,8 +684,11 @@ void LocationScreen::apply()
     content.selected = m_selectedFix;
     content.ownPosition = m_ownPosition;
     m_map->setContent(content);
+    if (m_title)
+        m_title->setText(titleOf(device));
     m_ownButton->setEnabled(!m_ownBusy);
-    m_ownButton->setText(m_ownBusy ? QStringLiteral("…") : m_ownPosition ? QStringLiteral("◉") : QStringLiteral("◎"));
+    m_ownButton->setText(m_ownBusy ? QString() : m_ownPosition ? QStringLiteral("◉") : QStringLiteral("◎"));
+    m_ownBusyIndicator->setVisible(m_ownBusy);
 
     // The panel: header and status.
     const QImage icon = devicePlatformIcon(device.platform, 20, currentTheme().brand);
@@ -639,6 +712,7 @@ void LocationScreen::apply()
     // The buttons.
     m_locateButton->setText(locationText(m_locating ? QStringLiteral("locating") : QStringLiteral("locate")));
     m_locateButton->setEnabled(!m_locating);
+    m_locateBusy->setVisible(m_locating);
     m_myLocationButton->setVisible(!m_ownPosition);
     m_myLocationButton->setEnabled(!m_ownBusy);
     m_directionsButton->setVisible(bool(fix));

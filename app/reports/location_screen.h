@@ -21,6 +21,7 @@ class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class SignedInSession;
@@ -53,6 +54,7 @@ public:
 protected:
     void setupContent() override;
     void apply() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -102,6 +104,9 @@ private:
     LocationMapView *m_map = nullptr;
     QToolButton *m_centerButton = nullptr;
     QToolButton *m_ownButton = nullptr;
+    QWidget *m_ownBusyIndicator = nullptr;
+    QLabel *m_title = nullptr;
+    QScrollArea *m_chipScroll = nullptr;
     QWidget *m_settingsButton = nullptr;
     QWidget *m_turnOn = nullptr;
     QLabel *m_headerIcon = nullptr;
@@ -110,6 +115,7 @@ private:
     QLabel *m_detail = nullptr;
     QLabel *m_fromMe = nullptr;
     QPushButton *m_locateButton = nullptr;
+    QWidget *m_locateBusy = nullptr;
     QPushButton *m_myLocationButton = nullptr;
     QPushButton *m_directionsButton = nullptr;
     QPushButton *m_shareButton = nullptr;

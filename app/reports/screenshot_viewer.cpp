@@ -379,7 +379,7 @@ void ScreenshotViewer::setupContent()
         button->setToolTip(tip);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(60, 60);
-        setStyleRole(button, QStringLiteral("callControl"));
+        setStyleRole(button, QStringLiteral("viewerArrow"));
         connect(button, &QPushButton::clicked, this, [this, step] { showShotAt(m_index + step); });
         return button;
     };

@@ -17,6 +17,8 @@
 #include "app/rules/quick_block_panel.h"
 #include "app/rules/slot_editor_hook.h"
 #include "app/rules/switch_tile.h"
+#include "app/service/family_sync.h"
+#include "app/service/signed_in_session.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -285,8 +287,12 @@ QCoro::Task<> AppRulesScreen::askToLeave()
     if (!self)
         co_return;
     m_asking = false;
-    if (discard)
-        close();
+    if (!discard)
+        co_return;
+    // The refused rules are still what the app shows: the family load
+    // brings back the service's copy of the device.
+    m_session.family().requestFamilyLoad();
+    close();
 }
 
 void AppRulesScreen::popIfCurrentRoute()

@@ -147,7 +147,7 @@ void DeviceModeCards::setupContent()
     const QDateTime hour = now.addSecs(3600);
     add(QStringLiteral("mode.hour"), "teal", s.quickModeEyeBreak(), s.quickModeLockUnlocksAt(formatClockTime(hour)),
         lockUntil([](const QDateTime &at) { return at.addSecs(3600); }));
-    add(QStringLiteral("mode.morning"), "brand", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
+    add(QStringLiteral("mode.morning"), "purple", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
         lockUntil([](const QDateTime &at) { return morningAfter(at); }));
     add(QStringLiteral("mode.meal"), "amber", s.quickModeMealtime(), s.quickModeFamilyMealHint(),
         lockUntil([](const QDateTime &at) { return at.addSecs(45 * 60); }));

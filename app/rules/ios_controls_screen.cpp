@@ -1,5 +1,6 @@
 #include "app/rules/ios_controls_screen.h"
 
+#include "app/kit/screen_top_bar.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/rule_texts.h"
@@ -192,15 +193,18 @@ void IosControlsScreen::setupContent()
     outer->setContentsMargins(0, 0, 0, 0);
     const ChildDevice *d = device();
     m_groupIds.clear();
-    if (!d)
+    // The page's frame: its title (none without the device) with the
+    // control that leaves it.
+    auto *bar = new ScreenTopBar(this, d ? historyText(QStringLiteral("title")) : QString(), body());
+    bar->setObjectName(QStringLiteral("ios.title"));
+    outer->addWidget(bar);
+    if (!d) {
+        outer->addStretch(1);
         return;
+    }
     for (const IosGroup &g : d->status.iosGroups)
         m_groupIds << g.id;
     const bool edit = editable();
-
-    auto *title = text(historyText(QStringLiteral("title")), QStringLiteral("ios.title"), QStringLiteral("sheetTitle"), body());
-    title->setContentsMargins(16, 10, 16, 6);
-    outer->addWidget(title);
     auto *scroll = new QScrollArea(body());
     scroll->setObjectName(QStringLiteral("ios.scroll"));
     scroll->setWidgetResizable(true);

@@ -11,6 +11,8 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/rules/chip_flow.h"
 #include "app/rules/policy_part_save.h"
+#include "app/rules/quick_block_banner_frame.h"
+#include "app/rules/quick_block_panel.h"
 #include "app/rules/schedule_editor_screen.h"
 #include "app/rules/weekday_labels.h"
 
@@ -128,6 +130,9 @@ void SchedulesScreen::setupContent()
     auto *content = new QWidget(body());
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 16);
+    const std::function<qint64()> nowMs = m_nowMs;
+    column->addWidget(quickBlockPanelFrame(
+        m_session, m_given.id, true, true, [nowMs] { return QDateTime::fromMSecsSinceEpoch(nowMs()); }, content));
     auto *intro = new QLabel(s.scheduleIntro(), content);
     intro->setWordWrap(true);
     setStyleRole(intro, QStringLiteral("secondary"));

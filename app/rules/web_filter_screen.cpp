@@ -12,6 +12,8 @@
 #include "app/l10n/ios_limits_text.h"
 #include "app/rules/chip_flow.h"
 #include "app/rules/policy_part_save.h"
+#include "app/rules/quick_block_banner_frame.h"
+#include "app/rules/quick_block_panel.h"
 #include "app/rules/site_rule_summary.h"
 #include "app/rules/slot_editor_hook.h"
 #include "app/rules/switch_tile.h"
@@ -129,12 +131,14 @@ void WebFilterScreen::setupContent()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(4);
+    // Internet blocks only: games are not this page's concern.
+    column->addWidget(quickBlockPanelFrame(m_session, m_given.id, false, true, systemRulesClock(), content));
     buildFilterSection(column);
     buildVideoSection(column);
     buildSitesSection(column);
     column->addSpacing(24);
     column->addStretch(1);
-    outer->addWidget(verticalScrollArea(content, body()), 1);
+    outer->addWidget(tallVerticalScrollArea(content, body()), 1);
 }
 
 void WebFilterScreen::addSwitch(QVBoxLayout *column, const QString &name, const QString &title, const QString &subtitle,

@@ -28,10 +28,15 @@ bool MapCamera::moveTo(const GeoPoint &point, double zoom)
 
 bool MapCamera::fitPoints(const QList<GeoPoint> &points, double margin, double maxZoom)
 {
+    return fitPoints(points, QMarginsF(margin, margin, margin, margin), maxZoom);
+}
+
+bool MapCamera::fitPoints(const QList<GeoPoint> &points, const QMarginsF &margins, double maxZoom)
+{
     MapView *view = shownView();
     if (!view || points.isEmpty())
         return false;
-    view->setCamera(mercator::fitPoints(points, view->size(), margin, 0, maxZoom, view->camera()));
+    view->setCamera(mercator::fitPoints(points, view->size(), margins, 0, maxZoom, view->camera()));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/map/geo_point.h"
 
 #include <QList>
+#include <QMarginsF>
 #include <QObject>
 #include <QPointer>
 
@@ -22,6 +23,8 @@ public:
     bool moveTo(const GeoPoint &point, double zoom);
     // Every point inside `margin` pixels of each side, at most at `maxZoom`.
     bool fitPoints(const QList<GeoPoint> &points, double margin, double maxZoom);
+    // The same with a margin of its own on each side.
+    bool fitPoints(const QList<GeoPoint> &points, const QMarginsF &margins, double maxZoom);
     std::optional<double> zoom() const;
 
 private:

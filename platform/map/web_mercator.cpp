@@ -48,6 +48,12 @@ TileAddress tileAt(const GeoPoint &point, int z)
 Camera fitPoints(const QList<GeoPoint> &points, const QSizeF &viewSize, double margin, double minZoom,
                  double maxZoom, const Camera &fallback)
 {
+    return fitPoints(points, viewSize, QMarginsF(margin, margin, margin, margin), minZoom, maxZoom, fallback);
+}
+
+Camera fitPoints(const QList<GeoPoint> &points, const QSizeF &viewSize, const QMarginsF &margins, double minZoom,
+                 double maxZoom, const Camera &fallback)
+{
     if (points.isEmpty())
         return fallback;
     // Bounds in the world at zoom 0, where the world is 256 pixels wide.
@@ -60,15 +66,19 @@ Camera fitPoints(const QList<GeoPoint> &points, const QSizeF &viewSize, double m
     }
     const double spanX = high.x() - low.x();
     const double spanY = high.y() - low.y();
-    const double roomX = std::max(1.0, viewSize.width() - 2 * margin);
-    const double roomY = std::max(1.0, viewSize.height() - 2 * margin);
+    const double roomX = std::max(1.0, viewSize.width() - margins.left() - margins.right());
+    const double roomY = std::max(1.0, viewSize.height() - margins.top() - margins.bottom());
     double zoom = maxZoom;
     if (spanX > 0)
         zoom = std::min(zoom, std::log2(roomX / spanX));
     if (spanY > 0)
         zoom = std::min(zoom, std::log2(roomY / spanY));
     zoom = std::clamp(zoom, minZoom, maxZoom);
-    return {unproject((low + high) / 2, 0), zoom};
+    // The view's centre sits off the box's centre by half the difference
+    // of opposite margins, in pixels at the chosen zoom.
+    const double scale = std::exp2(zoom);
+    const QPointF shift((margins.right() - margins.left()) / 2.0, (margins.bottom() - margins.top()) / 2.0);
+    return {unproject((low + high) / 2 + shift / scale, 0), zoom};
 }
 
 } // namespace mercator

@@ -2,6 +2,7 @@
 
 #include "platform/map/geo_point.h"
 
+#include <QMarginsF>
 #include <QPointF>
 #include <QSizeF>
 
@@ -38,6 +39,10 @@ struct Camera {
 // `viewSize`, at most at `maxZoom` and at least at `minZoom` (fractional).
 // An empty list leaves the camera at `fallback`.
 Camera fitPoints(const QList<GeoPoint> &points, const QSizeF &viewSize, double margin, double minZoom,
+                 double maxZoom, const Camera &fallback);
+// The same with a margin of its own on each side (room for controls laid
+// over one edge of the view): the points' box is centred between them.
+Camera fitPoints(const QList<GeoPoint> &points, const QSizeF &viewSize, const QMarginsF &margins, double minZoom,
                  double maxZoom, const Camera &fallback);
 
 } // namespace mercator

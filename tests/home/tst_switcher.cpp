@@ -1,10 +1,12 @@
 #include "app/home/device_switcher_menu.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
+#include "tests/support/screenshot.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/child_device_player.h"
 #include "tests/support/run_task.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -76,6 +78,27 @@ private Q_SLOTS:
                 QVERIFY(a->isChecked());
         }
         QCOMPARE(headers, 2);
+        menu.menu()->hide();
+    }
+
+    // The lock-all entry carries a lock drawn in the theme's lock-all
+    // orange, not a text glyph in the menu's ink.
+    void lockAllEntryHasTheOrangeLock()
+    {
+        DeviceSwitcherMenu menu(*f->session, f->root.get());
+        menu.menu()->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu.menu()->isVisible());
+        QAction *lockAll = nullptr;
+        for (QAction *a : menu.menu()->actions())
+            if (a->data().toString().startsWith("lockall:"))
+                lockAll = a;
+        QVERIFY(lockAll);
+        QCOMPARE(lockAll->text(), QStringLiteral("Lock all of Minh's devices"));
+        QVERIFY(!lockAll->icon().isNull());
+        // The middle of the lock's body.
+        const QImage drawn = lockAll->icon().pixmap(QSize(24, 24), 1.0).toImage();
+        QCOMPARE(drawn.pixelColor(12, 16).rgb(), QColor(0xD9653B).rgb());
+        QVERIFY(tlmtest::saveScreenshot(menu.menu(), QStringLiteral("lock-all-entry")));
         menu.menu()->hide();
     }
 

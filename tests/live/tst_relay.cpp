@@ -2,6 +2,7 @@
 // connection; pictures in Base64 chunks inside signal frames through the
 // family double, one acknowledgement per picture, the child's state badges
 // and errors on the screen, input wrapped in signals, paste as text events.
+#include "app/kit/device_notice_badge.h"
 #include "app/live/remote_control_screen.h"
 #include "app/live/remote_control_session.h"
 #include "app/live/remote_view.h"
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(screen->session()->phase() == RcPhase::connected);
     }
 
-    // "st": the red notice for a screen that is off, else for a locked device.
+    // "st": the notice badge for a screen that is off, else for a locked device.
     void stateBadges_data()
     {
         QTest::addColumn<QJsonObject>("state");
@@ -134,7 +135,8 @@ private Q_SLOTS:
         state.insert("lite", 1);
         state.insert("op", "st");
         fixture.player->sendSignal(sid, state);
-        auto *label = screen->findChild<QLabel *>(QStringLiteral("remote.androidBadge"));
+        auto *label = screen->findChild<DeviceNoticeBadge *>(QStringLiteral("remote.androidBadge"));
+        QVERIFY(label);
         if (badge.isEmpty()) {
             QTest::qWait(200);
             QVERIFY(!label->isVisible());

@@ -4,6 +4,7 @@
 #include "app/kit/language_choice.h"
 #include "app/kit/location_actions.h"
 #include "app/kit/location_map_view.h"
+#include "app/kit/location_text.h"
 #include "app/kit/navigator.h"
 #include "app/kit/preferences_store.h"
 #include "app/reports/location_screen.h"
@@ -14,6 +15,7 @@
 #include "platform/map/map_camera.h"
 #include "platform/map/map_view.h"
 #include "platform/position/own_position.h"
+#include "tests/support/screenshot.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/service/store_edits.h"
 #include "tests/support/family/location_player.h"
@@ -22,6 +24,9 @@
 #include "tests/support/run_task.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -518,6 +523,105 @@ private Q_SLOTS:
         QCOMPARE(player->locateCount(), before + 1);
         // The store's changes reach nothing of the closed screen.
         setFix(kPhone, 21.0355, 105.8542);
+    }
+
+    // While "Locate now" and the map's "My location" run, each shows its
+    // progress indicator and takes no second press.
+    void progressWhileLocating()
+    {
+        player->setAnswer(LocationPlayer::Answer::silent);
+        feed->setPosition(std::nullopt);
+        openScreen(kPhone);
+        QVERIFY(!shown(QStringLiteral("locationLocate.busy")));
+        QVERIFY(!shown(QStringLiteral("locationOwn.busy")));
+        shownAs<QAbstractButton>(QStringLiteral("locationLocate"))->click();
+        QTRY_VERIFY(shown(QStringLiteral("locationLocate.busy")));
+        QVERIFY(!shownAs<QAbstractButton>(QStringLiteral("locationLocate"))->isEnabled());
+        auto *own = shownAs<QAbstractButton>(QStringLiteral("locationOwn"));
+        own->click();
+        QTRY_VERIFY(shown(QStringLiteral("locationOwn.busy")));
+        QVERIFY(!own->isEnabled());
+        f->shoot(QStringLiteral("location-locating"));
+        // No own position arrives: the indicator goes when the search ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(QStringLiteral("locationOwn.busy")), 5000);
+        QVERIFY(own->isEnabled());
+    }
+
+    // The day chips that do not fit show a scroll bar, and the keys walk
+    // them: Right moves the focus on and brings the chip into view.
+    void dayChipsShowThatTheyScroll()
+    {
+        openScreen(kPhone);
+        auto *days = shownAs<QScrollArea>(QStringLiteral("locationDays"));
+        QVERIFY(days);
+        QTRY_VERIFY(days->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(days->horizontalScrollBar()->isVisible());
+        f->root->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->root->window()));
+        auto *first = shownAs<QWidget>(QStringLiteral("locationDay0"));
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QCOMPARE(days->horizontalScrollBar()->value(), 0);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        auto *last = shownAs<QWidget>(QStringLiteral("locationDay6"));
+        QTRY_VERIFY(last->hasFocus());
+        QVERIFY(days->horizontalScrollBar()->value() > 0);
+        const QRect inView(last->mapTo(days->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY(days->viewport()->rect().contains(inView));
+        QTest::keyClick(last, Qt::Key_Left);
+        QTRY_VERIFY(shownAs<QWidget>(QStringLiteral("locationDay5"))->hasFocus());
+    }
+
+    // The title names the device as it is called now.
+    void titleFollowsARename()
+    {
+        openScreen(kPhone);
+        auto *title = screen->findChild<QLabel *>(QStringLiteral("topBarTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), locationText(QStringLiteral("titleOf"), {{QStringLiteral("child"),
+                                                                        deviceDisplayName(*f->store->state().device(kPhone))}}));
+        const ChildDevice before = *f->store->state().device(kPhone);
+        const QString first = title->text();
+        editDevice(*f->store, kPhone, [](ChildDevice &d) {
+            d.name = QStringLiteral("Tablet");
+            d.childName = QStringLiteral("Bao");
+        });
+        const QString renamed = locationText(QStringLiteral("titleOf"), {{QStringLiteral("child"),
+                                                                         deviceDisplayName(*f->store->state().device(kPhone))}});
+        QVERIFY(renamed != first);
+        QTRY_COMPARE(title->text(), renamed);
+        editDevice(*f->store, kPhone, [before](ChildDevice &d) {
+            d.name = before.name;
+            d.childName = before.childName;
+        });
+    }
+
+    // After "My location" the device's pin, north-east of the parent, stays
+    // clear of the floating buttons over the map's corner.
+    void ownPositionFitLeavesTheButtonsClear()
+    {
+        setFix(kPhone, 21.0355, 105.8542, 20, 60);
+        feed->setPosition(std::pair{21.0285, 105.8467});
+        openScreen(kPhone);
+        QTRY_COMPARE(dayPage(), 3);
+        shownAs<QAbstractButton>(QStringLiteral("locationOwn"))->click();
+        QTRY_VERIFY(screen->ownPosition().has_value());
+        MapView *map = screen->findChild<LocationMapView *>()->map();
+        const auto pinRect = [map] {
+            const QPointF tip = map->screenPosition({21.0355, 105.8542});
+            return QRectF(tip - QPointF(22, 54), QSizeF(44, 54));
+        };
+        const auto clearOf = [&](const QString &name) {
+            auto *button = shownAs<QWidget>(name);
+            const QRectF at(map->mapFromGlobal(button->mapToGlobal(QPoint(0, 0))), QSizeF(button->size()));
+            return !at.intersects(pinRect());
+        };
+        // The fit follows the position in the same step.
+        QVERIFY(QRectF(map->rect()).contains(pinRect()));
+        QVERIFY(clearOf(QStringLiteral("locationOwn")));
+        QVERIFY(clearOf(QStringLiteral("locationCenter")));
+        feed->setPosition(std::pair{21.0285, 105.8542});
     }
 
     void locateNowRefused()

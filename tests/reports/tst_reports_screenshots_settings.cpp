@@ -19,10 +19,14 @@
 #include "tests/support/family/screenshot_player.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -195,6 +199,39 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(screen() && screen()->isVisible());
         QCOMPARE(screen()->working().retentionDays, 2);
+    }
+
+    // Scrolling the page over the retention slider moves the page, not the
+    // slider; once the slider has the focus, the wheel moves it.
+    void wheelScrollsThePagePastTheSlider()
+    {
+        f->root->resize(1200, 420);
+        QVERIFY(openSettings());
+        auto *slider = shownAs<QSlider>(QStringLiteral("screenshotSettings.retention"));
+        QVERIFY(slider);
+        QCOMPARE(slider->value(), 7);
+        QScrollArea *page = nullptr;
+        for (QWidget *w = slider->parentWidget(); w && !page; w = w->parentWidget())
+            page = qobject_cast<QScrollArea *>(w);
+        QVERIFY(page);
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!slider->hasFocus());
+        const auto wheel = [slider] {
+            const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+            QWheelEvent down(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &down);
+        };
+        const int scrolled = page->verticalScrollBar()->value();
+        for (int i = 0; i < 6; ++i)
+            wheel();
+        QCOMPARE(slider->value(), 7);
+        QVERIFY(page->verticalScrollBar()->value() > scrolled);
+
+        slider->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(slider->hasFocus());
+        wheel();
+        QCOMPARE(slider->value(), 6);
     }
 
     void savesIntoTheNewestPolicy()

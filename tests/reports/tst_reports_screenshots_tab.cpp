@@ -1,6 +1,7 @@
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
 #include "app/home/screenshots_tab_page.h"
+#include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
 #include "app/kit/navigator.h"
 #include "app/l10n/current_catalogue.h"
@@ -11,10 +12,15 @@
 #include "tests/support/family/screenshot_player.h"
 #include "tests/support/screenshot.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QJsonArray>
 #include <QLabel>
+#include <QTextCharFormat>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <ctime>
@@ -147,6 +153,59 @@ private Q_SLOTS:
         }
     }
 
+    // The strip's dots: the selected day's, a filled mark for a day with
+    // screenshots, an empty ring for one without. Its calendar has a title
+    // and greys every day that cannot be chosen, inside the week or not.
+    void dayStripAndItsCalendar()
+    {
+        QVERIFY(start(captureOn()));
+        shots->addShot(kPc, 10, todayAt(0, 10, 2));
+        fx.usage().setActivity(kPc, QJsonObject{{"shots", QJsonArray{todayAt(0, 10, 2).toString("yyyy-MM-ddTHH")}}});
+        Shown s = showHome();
+        const auto dot = [&](int cell) {
+            auto *d = tab(s)->findChild<QLabel *>(QStringLiteral("dayStrip.cell%1.dot").arg(cell));
+            return d ? d->property("kind").toString() : QString();
+        };
+        QVERIFY(waitFor([&] { return dot(2).split(' ').contains("data"); }));
+        QVERIFY(!dot(2).split(' ').contains("hollow"));
+        QVERIFY(dot(3).split(' ').contains("hollow"));
+        QVERIFY(dot(4).split(' ').contains("brand"));
+        QVERIFY(!dot(4).split(' ').contains("hollow"));
+        if (!tlmtest::screenshotFolder().isEmpty()) {
+            // For the picture only: the app's look, fades and the first paint.
+            applyAppTheme(Brightness::light);
+            QTest::qWait(400);
+        }
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("day-strip")));
+
+        tab(s)->findChild<QPushButton *>(QStringLiteral("dayStrip.calendar"))->click();
+        const auto calendarDialog = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *found = top->findChild<QWidget *>(QStringLiteral("dayCalendar")))
+                    return found;
+            return static_cast<QWidget *>(nullptr);
+        };
+        QWidget *dialog = nullptr;
+        QVERIFY(waitFor([&] { return (dialog = calendarDialog()) != nullptr; }));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), currentCatalogue().reportsChooseDay());
+        auto *calendar = dialog->findChild<QCalendarWidget *>(QStringLiteral("dayCalendar.calendar"));
+        QVERIFY(calendar);
+        if (!tlmtest::screenshotFolder().isEmpty())
+            QTest::qWait(400); // for the picture only: the overlay's fade has ended
+        QVERIFY(tlmtest::saveScreenshot(dialog->window(), QStringLiteral("day-strip-calendar")));
+        const QDate today = QDate::currentDate();
+        const auto greyed = [&](int back) {
+            return calendar->dateTextFormat(today.addDays(-back)).foreground().color() == currentTheme().mutedOutline;
+        };
+        QVERIFY(!greyed(0));
+        QVERIFY(!greyed(2));
+        QVERIFY(greyed(1));  // in the week, without screenshots
+        QVERIFY(greyed(8));  // before the week
+        QVERIFY(calendar->dateTextFormat(today.addDays(1)).foreground().color() == currentTheme().mutedOutline);
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+        QVERIFY(waitFor([&] { return !calendarDialog(); }));
+    }
+
     void severalHoursWideAndNarrow_data()
     {
         QTest::addColumn<int>("width");
@@ -194,6 +253,47 @@ private Q_SLOTS:
             const QDate y = QDate::currentDate().addDays(-1);
             return label && label->text() == currentCatalogue().screenshotsNoneForDay(y.day(), y.month());
         }));
+    }
+
+    // A load that fails for want of a token, or that the service refuses as
+    // unauthorised, shows the catalogue's text in place of the list, never
+    // a progress indicator that waits for ever nor the server's words.
+    void failuresShowTheirText_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no token") << "token" << currentCatalogue().commonRequestFailed();
+        QTest::newRow("401") << "401" << currentCatalogue().commonErrorCode(401);
+    }
+    void failuresShowTheirText()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, text);
+        // A client whose token source fails once asked to.
+        auto refuseTokens = std::make_shared<bool>(false);
+        std::unique_ptr<ServiceClient> own = std::make_unique<ServiceClient>(
+            [refuseTokens]() -> QCoro::Task<std::optional<QString>> {
+                if (*refuseTokens)
+                    throw std::runtime_error("the identity service refused to refresh the token");
+                co_return QStringLiteral("tok-1");
+            });
+        std::swap(fx.rt.client, own);
+        const auto restore = qScopeGuard([&] {
+            shots.reset();
+            fx.stop();
+            std::swap(fx.rt.client, own);
+        });
+        QVERIFY(start(captureOn()));
+        shots->addShots(kPc, 1, todayAt(0, 58), 3, 180);
+        if (failure == QLatin1String("token"))
+            *refuseTokens = true;
+        else
+            shots->setListFault(formatIsoDate(QDate::currentDate()), 401);
+        Shown s = showHome();
+        QVERIFY(s.tab);
+        QCOMPARE(message(s.tab), text);
+        QVERIFY(!tab(s)->findChild<ScreenshotHourList *>());
+        QVERIFY(shown(s, QStringLiteral("screenshots.strip")));
     }
 
     void emptyDayExplainsTodayOnly_data()

@@ -236,6 +236,24 @@ private Q_SLOTS:
         QVERIFY(previous->isEnabled());
     }
 
+    // The arrows sit on a dark backing: their white glyph reads over the
+    // light pictures as well (at least 3:1 against the backing as drawn).
+    void arrowsReadOverLightPictures()
+    {
+        QVERIFY(open(3, 1));
+        QVERIFY(settled());
+        for (const char *name : {"screenshotViewer.previous", "screenshotViewer.next"}) {
+            auto *arrow = viewer()->findChild<QPushButton *>(QLatin1String(name));
+            QVERIFY(arrow && arrow->isVisible() && arrow->isEnabled());
+            const QImage shown = navigator->grab().toImage();
+            const QPoint backing = arrow->mapTo(navigator.get(), QPoint(arrow->width() / 2, 6));
+            const QColor c = shown.pixelColor(backing * shown.devicePixelRatio());
+            const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            const double luminance = 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+            QVERIFY2(1.05 / (luminance + 0.05) >= 3.0, qPrintable(c.name()));
+        }
+    }
+
     void keys_data()
     {
         QTest::addColumn<int>("count");

@@ -1,14 +1,17 @@
 // Screenshots of the rules screens over the family double, under the root
 // application's theme. Run under Xvfb with TLM_SCREENSHOT_DIR set:
 //   rules_screenshots
-// writes study-time-idle, study-time-blocked, dashboard-mode-cards,
-// switcher-open, iphone-controls, time-slot-editor, duration-picker and
-// notice-badge.
+// writes study-time-idle, study-time-blocked, web-filter-blocked,
+// schedules-blocked, dashboard-mode-cards, switcher-open, iphone-controls,
+// time-slot-editor, duration-picker and notice-badge.
 #include "app/devices/device_dashboard.h"
 #include "app/home/device_switcher_menu.h"
 #include "app/kit/duration_picker.h"
 #include "app/kit/device_rule_screens.h"
-#include "app/rules/device_notice_badge.h"
+#include "app/kit/device_notice_badge.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/rule_editor_openers.h"
+#include "app/rules/rule_editors.h"
 #include "app/rules/ios_controls_screen.h"
 #include "app/rules/quick_block_sheet.h"
 #include "app/rules/time_slot_editor_screen.h"
@@ -79,6 +82,21 @@ int main(int argc, char **argv)
     tlmtest::saveScreenshot(window, "study-time-blocked");
     closeAll(x);
 
+    // The web filter and schedules pages as the device screen opens them,
+    // with that block running: the panel at their top.
+    registerRuleEditors();
+    x.f->root->resize(1200, 792);
+    for (const char *name : {"webFilter", "schedules"}) {
+        Screen *page = ruleEditorFactory(QLatin1String(name))(*x.f->session, x.device(pc));
+        openAdaptiveScreen(page, x.f->root.get());
+        wait(800);
+        tlmtest::saveScreenshot(window, QLatin1String(name) == QLatin1String("webFilter") ? "web-filter-blocked"
+                                                                                      : "schedules-blocked");
+        page->close();
+        wait(300);
+    }
+    x.f->root->resize(1000, 760);
+
     // The dashboard with the mode cards.
     auto *dashboard = new DeviceDashboard(*x.f->session, x.device(pc), [] {}, x.f->root.get());
     dashboard->resize(x.f->root->size());
@@ -117,12 +135,15 @@ int main(int argc, char **argv)
         x.f->service->state().setDevice(iphone);
         tlmtest::runTask(x.f->session->family().loadFamily());
     }
-    auto *ios = new IosControlsScreen(*x.f->session, "dev-iphone-lan", x.f->root.get());
-    ios->resize(x.f->root->size());
-    ios->show();
-    wait();
-    tlmtest::saveScreenshot(ios, "iphone-controls");
-    delete ios;
+    // Opened as the device screen opens it: a dialog-style page on a wide window.
+    auto *ios = new IosControlsScreen(*x.f->session, "dev-iphone-lan");
+    x.f->root->resize(1200, 792);
+    openAdaptiveScreen(ios, x.f->root.get());
+    wait(800);
+    tlmtest::saveScreenshot(window, "iphone-controls");
+    ios->close();
+    wait(300);
+    x.f->root->resize(1000, 760);
 
     // The time-slot editor with an overnight slot.
     auto *editor = new TimeSlotEditorScreen("Games", {}, 90,

@@ -388,7 +388,9 @@ private Q_SLOTS:
         QVERIFY(clickRow("roblox", true));
         back();
         QTRY_COMPARE(f->puts(kTest).size(), 1);
-        QTRY_VERIFY(f->snackText().startsWith(currentCatalogue().commonSaveFailed(QString())));
+        QTRY_COMPARE(f->snackText(), QStringLiteral("The device refused the command."));
+        // The refused rules show in the app meanwhile.
+        QVERIFY(f->store->state().device(kTest)->policy.apps.blockedApps.contains("roblox"));
         QTest::qWait(50);
         QVERIFY(!pageClosed());
         QVERIFY(blocked("roblox"));
@@ -404,6 +406,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find<QWidget>("discardChangesDialog"));
         QVERIFY(f->click("discard.leave"));
         QTRY_VERIFY(pageClosed());
+        // Discarding goes back to the rules the service holds.
+        QTRY_VERIFY(!f->store->state().device(kTest)->policy.apps.blockedApps.contains("roblox"));
         QTest::qWait(100);
         QCOMPARE(f->puts(kTest).size(), 1);
     }

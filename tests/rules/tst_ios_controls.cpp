@@ -1,10 +1,17 @@
 #include "app/kit/device_rule_screens.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/rule_editor_openers.h"
+#include "app/l10n/history_text.h"
+#include "app/rules/rule_editors.h"
 #include "app/rules/ios_controls_screen.h"
 #include "app/rules/time_slot_editor_screen.h"
 #include "tests/rules/study_time_fixture.h"
 #include "tests/service/store_edits.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
 #include <QJsonDocument>
 #include <QPushButton>
 
@@ -123,6 +130,37 @@ private Q_SLOTS:
         QTRY_COMPARE(x.puts(iphone), 1);
         QVERIFY(x.lastPut(iphone).value("ios").toObject().value("groups").toObject().contains("g2"));
         delete screen;
+    }
+
+    // Opened from the device screen as a dialog-style page on a wide
+    // window and a full page on a narrow one, it has its title and a
+    // control that leaves it.
+    void framedWithAWayOut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide window") << 1200;
+        QTest::newRow("narrow window") << 700;
+    }
+    void framedWithAWayOut()
+    {
+        QFETCH(int, width);
+        delete open(R"({"groups":{}})");
+        registerRuleEditors();
+        x.f->root->resize(width, 760);
+        const ChildDevice *device = x.f->store->state().device(iphone);
+        QVERIFY(device);
+        QPointer<Screen> screen = ruleEditorFactory(QStringLiteral("appRules"))(*x.f->session, *device);
+        QVERIFY(qobject_cast<IosControlsScreen *>(screen));
+        openAdaptiveScreen(screen, x.f->root.get());
+        QTRY_VERIFY(screen && screen->isVisible());
+        auto *title = screen->findChild<QLabel *>("topBarTitle");
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->text(), historyText(QStringLiteral("title")));
+        auto *leave = screen->findChild<QAbstractButton *>("backButton");
+        QVERIFY(leave && leave->isVisible());
+        QTest::mouseClick(leave, Qt::LeftButton);
+        QTRY_VERIFY(!screen || !screen->isVisible());
+        x.f->root->resize(1000, 760);
     }
 };
 

@@ -4,12 +4,15 @@
 #include "app/devices/device_dashboard.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/rules/app_rules_screen.h"
+#include "app/rules/rule_screens.h"
 #include "app/rules/schedules_screen.h"
 #include "app/rules/web_filter_screen.h"
 #include "app/service/family_store.h"
 #include "tests/rules/rules_fixture.h"
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
@@ -46,6 +49,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<RulesFixture>();
         QVERIFY(f->isValid());
+        registerRuleScreens();
     }
     void cleanupTestCase() { f.reset(); }
     void init() { QVERIFY(f->reset()); }
@@ -132,6 +136,31 @@ private Q_SLOTS:
         f->find<AppRulesScreen>("appRulesScreen")->close();
         QTest::qWait(50);
         QVERIFY(f->puts(kPc).isEmpty());
+    }
+
+    // The dashboard's mode strip: each lock card in its own colour.
+    void modeCardColours_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("a timed lock running") << "mode.lockedUntil" << QColor(0xD9653B);
+        QTest::newRow("one hour") << "mode.hour" << QColor(0x1C8C77);
+        QTest::newRow("until the morning") << "mode.morning" << QColor(0x8A56C2);
+    }
+    void modeCardColours()
+    {
+        QFETCH(QString, card);
+        QFETCH(QColor, colour);
+        QVERIFY(f->pushDeviceChange(kPc, [](QJsonObject &p) { p.insert("lockedUntil", "2099-01-01T10:00:00Z"); }));
+        QVERIFY(show(kPc));
+        QLabel *title = nullptr;
+        QTRY_VERIFY((title = f->find<QLabel>(card + ".title")) != nullptr);
+        title->ensurePolished();
+        QCOMPARE(title->palette().color(title->foregroundRole()).rgb(), colour.rgb());
+        if (card == QLatin1String("mode.morning")) {
+            f->scrollTo(title);
+            f->shoot(QStringLiteral("mode-strip"));
+        }
     }
 };
 

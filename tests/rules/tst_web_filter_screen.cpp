@@ -335,6 +335,16 @@ private Q_SLOTS:
         QCOMPARE(f->snackText(), currentCatalogue().commonSavedDeviceUpdates());
     }
 
+    // On a wide window the dialog-style page takes the window's height
+    // rather than a default size that hides most sections.
+    void opensAsTallAsTheWindow()
+    {
+        f->root->resize(1200, 792);
+        QVERIFY(open());
+        QTRY_VERIFY2(page->height() >= 792 - 2 * 24 - 16, qPrintable(QString::number(page->height())));
+        f->root->resize(1000, 760);
+    }
+
     void doubleClickSendsOnePut()
     {
         QVERIFY(open());
@@ -354,8 +364,8 @@ private Q_SLOTS:
         f->player->setMode(ChildDevicePlayer::Mode::refuse);
         QVERIFY(f->click("webFilter.enabled"));
         QVERIFY(save());
-        const QString failed = currentCatalogue().commonSaveFailed(QString());
-        QTRY_VERIFY2(f->snackText().startsWith(failed), qPrintable(f->snackText()));
+        // The double's refusal carries its own words, which the parent reads.
+        QTRY_COMPARE(f->snackText(), QStringLiteral("The device refused the command."));
         QVERIFY(page);
         QVERIFY(page->isVisible());
         QVERIFY(!page->filter().enabled);

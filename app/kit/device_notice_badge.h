@@ -9,6 +9,7 @@ class DeviceNoticeBadge : public QWidget {
 public:
     explicit DeviceNoticeBadge(const QString &text, QWidget *parent = nullptr);
     QString text() const { return m_text; }
+    void setText(const QString &text);
     QSize sizeHint() const override;
 
 protected:

@@ -1,4 +1,4 @@
-#include "app/rules/device_notice_badge.h"
+#include "app/kit/device_notice_badge.h"
 
 #include "app/kit/app_theme.h"
 
@@ -20,6 +20,15 @@ DeviceNoticeBadge::DeviceNoticeBadge(const QString &text, QWidget *parent) : QWi
     setObjectName(QStringLiteral("deviceNoticeBadge"));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void DeviceNoticeBadge::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
 }
 
 QFont DeviceNoticeBadge::textFont() const
