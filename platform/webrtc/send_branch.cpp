@@ -6,6 +6,8 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/audio/audio.h>
 
+#include <QtGlobal>
+
 namespace webrtc {
 
 SampleClock::Stamp SampleClock::stamp(GstClockTime now, guint64 samples, int rate)
@@ -119,8 +121,11 @@ bool SendBranch::stampAudio(GstElement *src, GstSample *sample, GstBuffer *buffe
         return false;
     GST_BUFFER_PTS(buffer) = stamp.pts;
     GST_BUFFER_DURATION(buffer) = stamp.duration;
-    if (stamp.discont)
+    if (stamp.discont) {
+        // Rare by design: a stall, a replaced track, or 200 ms of drift.
+        qInfo("webrtc: sent audio re-anchored to the pipeline clock (%d so far)", m_clock.reanchors());
         GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_DISCONT);
+    }
     else
         GST_BUFFER_FLAG_UNSET(buffer, GST_BUFFER_FLAG_DISCONT);
     return true;
