@@ -24,6 +24,7 @@
 #include "app/reports/ios_usage_card.h"
 #include "app/reports/location_screen.h"
 #include "app/reports/screenshot_settings_screen.h"
+#include "engine/method_channel.h"
 #include "engine/view/application_context.h"
 
 #include <QVBoxLayout>
@@ -44,6 +45,28 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(createLoadingPage(body()));
     }
+};
+
+// The host's system channel, alive as long as the root: a change of the
+// system's fonts loads the app's fonts again.
+class SystemChannel : public QObject
+{
+public:
+    SystemChannel(RootApplication *root, BinaryMessenger &messenger)
+        : QObject(root), m_channel(QStringLiteral("tlm/system"), messenger)
+    {
+        m_channel.setMethodCallHandler([root](const MethodCall &call, MethodReply reply) {
+            if (call.method != QLatin1String("fontsChange")) {
+                reply.notImplemented();
+                return;
+            }
+            root->reloadFonts();
+            reply.success();
+        });
+    }
+
+private:
+    MethodChannel m_channel;
 };
 
 } // namespace
@@ -73,5 +96,6 @@ void startApplication(ApplicationContext *context)
     });
     if (context->arguments().contains(QLatin1String(FirstFrameProbe::kArgument)))
         new FirstFrameProbe(root);
+    new SystemChannel(root, context->messenger());
     context->setRootWidget(root);
 }

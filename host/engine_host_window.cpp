@@ -3,6 +3,7 @@
 #include "host/host_log.h"
 #include "host/host_plugins.h"
 
+#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -44,6 +45,16 @@ bool EngineHostWindow::afterCreate()
     engine.setNextFrameCallback([this] { showOnFirstFrame(); });
     m_viewController->forceRedraw();
     return true;
+}
+
+bool EngineHostWindow::handleWindowMessage(QEvent *event)
+{
+    // The desktop's fonts changed (Qt reports the platform theme's change):
+    // the engine has the application load its fonts again; the base
+    // handling follows all the same.
+    if (event->type() == QEvent::ThemeChange && m_viewController && m_viewController->engine())
+        m_viewController->engine()->reloadSystemFonts();
+    return Win32Window::handleWindowMessage(event);
 }
 
 void EngineHostWindow::beforeDestroy()

@@ -31,6 +31,7 @@ public:
 
 protected:
     bool afterCreate() override;
+    bool handleWindowMessage(QEvent *event) override;
     void beforeDestroy() override;
 
 private:

@@ -325,7 +325,7 @@ void AddDeviceScreen::buildForm(QVBoxLayout *column)
 
     auto *create = new QPushButton(texts.linkCodeCreate(), content);
     create->setObjectName(QStringLiteral("createCodeButton"));
-    create->setProperty("filled", true);
+    setStyleRole(create, QStringLiteral("filled"));
     create->setMinimumHeight(52);
     create->setEnabled(!m_busy);
     connect(create, &QPushButton::clicked, this, [this] { requestPairingCode(); });

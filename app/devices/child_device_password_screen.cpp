@@ -108,6 +108,7 @@ void ChildDevicePasswordScreen::setupContent()
     auto *infoText = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(s.uninstallCodeTitle().toHtmlEscaped(),
                                                                        s.removalHowToSteps().toHtmlEscaped()),
                                 body());
+    infoText->setTextFormat(Qt::RichText);
     infoText->setWordWrap(true);
     info->addWidget(infoText, 1);
     column->addLayout(info);

@@ -1,4 +1,7 @@
 #include "app/devices/device_dashboard.h"
+#include "app/devices/device_rail.h"
+#include "app/devices/device_rules_header.h"
+#include "app/devices/weekly_limits.h"
 #include "app/kit/text_label.h"
 
 #include "app/devices/add_device_screen.h"
@@ -38,6 +41,7 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
+#include "app/service/family_sync.h"
 #include "app/service/child_device.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/dialog_layout.h"
@@ -60,20 +64,10 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QKeySequence>
+#include <QAction>
 
 namespace {
-
-QString screenTimeSummary(const DevicePolicy &policy, const QDateTime &now)
-{
-    const S &s = currentCatalogue();
-    if (!policy.dailyLimitMin && policy.weeklyLimitsMin.isEmpty())
-        return s.rulesNoLimit();
-    const QString daily = policy.dailyLimitMin ? formatShortDuration(*policy.dailyLimitMin) : s.rulesNoLimitInline();
-    if (policy.weeklyLimitsMin.isEmpty())
-        return s.rulesLimitPerDay(daily);
-    const auto today = todayLimitMinutes(policy, now);
-    return s.rulesTodayWeekdays(today ? formatShortDuration(*today) : s.rulesNoLimitInline(), daily);
-}
 
 QString powerNotifySummary(const DevicePolicy &policy)
 {
@@ -232,6 +226,7 @@ QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<Child
     line->setContentsMargins(4, 0, 4, 0);
     auto *text = new TextLabel(s.familyChildDeviceCount(childName, int(devices.size())), row);
     text->setObjectName(QStringLiteral("lockAll.text"));
+    text->setWordWrap(true);
     line->addWidget(text, 1);
     const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });
     const QString key = QStringLiteral("lockAll:") + childName;
@@ -293,8 +288,41 @@ void DeviceDashboard::setupContent()
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
+    // Reloading the family: a button at the top and F5 anywhere on the page.
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    m_refresh = new QPushButton(QStringLiteral("⟳  ") + currentCatalogue().commonRefresh(), m_page);
+    m_refresh->setObjectName(QStringLiteral("dashboard.refresh"));
+    m_refresh->setToolTip(currentCatalogue().commonRefresh() + QStringLiteral(" (F5)"));
+    setStyleRole(m_refresh, QStringLiteral("text"));
+    connect(m_refresh, &QPushButton::clicked, this, &DeviceDashboard::reloadFamily);
+    top->addWidget(m_refresh);
+    column->addLayout(top);
+    auto *reload = new QAction(currentCatalogue().commonRefresh(), this);
+    reload->setObjectName(QStringLiteral("dashboard.refreshAction"));
+    reload->setShortcut(QKeySequence::Refresh);
+    reload->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QAction::triggered, this, &DeviceDashboard::reloadFamily);
+    addAction(reload);
     column->addStretch(1);
     m_sections = std::make_unique<SectionColumn>(column, m_page);
+}
+
+void DeviceDashboard::reloadFamily()
+{
+    // One reload at a time: a second press while one runs sends nothing.
+    if (m_reloading)
+        return;
+    m_reloading = true;
+    m_refresh->setEnabled(false);
+    QPointer<DeviceDashboard> self(this);
+    QCoro::connect(m_session.family().loadFamily(), this, [self] {
+        if (!self)
+            return;
+        self->m_reloading = false;
+        if (self->m_refresh)
+            self->m_refresh->setEnabled(true);
+    });
 }
 
 bool DeviceDashboard::shows(const FamilyChange &what) const
@@ -428,6 +456,19 @@ void DeviceDashboard::addSections(const ChildDevice &device)
                         [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
     }
 
+    if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
+        const QString id = device.id;
+        m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
+    }
+    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
+        || device.platform == DevicePlatform::android) {
+        const bool online = isDeviceOnline(device, now);
+        m_sections->add(QStringLiteral("runningApps"),
+                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
+                                        access, m_runnerGeneration),
+                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
+    }
+
     // One-tap modes: timed locks and study time, built by the rules layer.
     if (canUseDeviceFeature(m_state, device, QStringLiteral("lock"))) {
         if (DeviceCardBuilder modes = deviceCard(deviceRuleScreens::modeCards)) {
@@ -446,19 +487,6 @@ void DeviceDashboard::addSections(const ChildDevice &device)
             });
         }
     }
-    if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
-        const QString id = device.id;
-        m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
-    }
-    if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
-        || device.platform == DevicePlatform::android) {
-        const bool online = isDeviceOnline(device, now);
-        m_sections->add(QStringLiteral("runningApps"),
-                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
-                                        access, m_runnerGeneration),
-                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
-    }
-
     // Rules: the editors that exist so far.
     if (hasFeatureAccess(m_state, device, QStringLiteral("rules"))) {
         m_sections->add(QStringLiteral("rulesHeader"), true, [](QWidget *page) { return new SectionHeader(currentCatalogue().rulesTitle(), page); });
@@ -664,8 +692,8 @@ QWidget *DeviceDashboard::ruleCards(bool ios, bool shotsCard, bool editable, QWi
         }
         action(*current);
     };
-    auto openIfAllowed = [this, ifAllowed](std::function<Screen *(const ChildDevice &)> make) {
-        ifAllowed([this, make](const ChildDevice &d) { openAdaptiveScreen(make(d), this); });
+    auto openIfAllowed = [this, state](std::function<Screen *(const ChildDevice &)> make) {
+        openDeviceScreenIfAllowed(*state, m_deviceId, this, make);
     };
     connect(screenTime, &RuleCard::tapped, this, [session, openIfAllowed] {
         openIfAllowed([session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
@@ -706,6 +734,11 @@ DeviceActionRunner &deviceActionsOf(SignedInSession &session)
 
 void registerDeviceDashboard(LocalLockConfirm confirm, std::function<UpdateControllerManifest *()> manifest)
 {
+    registerDeviceRuleCards();
+    registerDeviceRail([manifest]() -> AppUpdateController * {
+        UpdateControllerManifest *published = manifest ? manifest() : nullptr;
+        return published ? published->controller() : nullptr;
+    });
     setHomeTabContent(HomeTab::overview, [confirm, manifest](SignedInSession &session, const ChildDevice &device,
                                                              QWidget *parent) -> QWidget * {
         auto *dashboard = new DeviceDashboard(session, device, {}, parent, &deviceActionsOf(session));

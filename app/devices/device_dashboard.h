@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <functional>
+
+class QPushButton;
 #include <memory>
 
 class FamilyStore;
@@ -79,6 +81,8 @@ protected:
     void apply() override;
 
 private:
+    // Reloads the family from the service (the refresh button and F5).
+    void reloadFamily();
     bool shows(const FamilyChange &what) const;
     void addSections(const ChildDevice &device);
     // Today's top app of that shown name: block it or set its limit.
@@ -102,6 +106,8 @@ private:
     ChildAppManifest *m_manifest = nullptr;
     LocalLockConfirm m_confirm;
     QWidget *m_page = nullptr;
+    QPushButton *m_refresh = nullptr;
+    bool m_reloading = false;
     std::unique_ptr<SectionColumn> m_sections;
     int m_runnerGeneration = 0;
 };

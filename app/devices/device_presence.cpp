@@ -112,7 +112,7 @@ QString lastUpdateText(const ChildDevice &device, const QDateTime &now)
 QString presenceText(const ChildDevice &device, const QDateTime &now)
 {
     if (isDeviceOnline(device, now) && !isReportOnlyOnline(device, now))
-        return currentCatalogue().commonOn();
+        return currentCatalogue().devicePresenceOnline();
     return lastUpdateText(device, now);
 }
 

@@ -1,6 +1,11 @@
 #include "app/devices/device_rail.h"
 
 #include "app/devices/device_presence.h"
+#include "app/account/app_update_controller.h"
+#include "app/home/home_destinations.h"
+#include "app/kit/app_logo.h"
+#include "app/kit/service_pages.h"
+#include "app/service/signed_in_session.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/child_device.h"
@@ -15,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -79,12 +85,11 @@ RailEntry::RailEntry(const QString &name, const QString &icon, const QString &la
     row->addWidget(m_text, 1);
     setLabel(label);
     setSelected(options.selected);
-    if (options.badge > 0) {
-        auto *badge = new QLabel(QString::number(options.badge), this);
-        badge->setObjectName(name + QStringLiteral(".badge"));
-        setStyleRole(badge, QStringLiteral("badge"));
-        row->addWidget(badge);
-    }
+    m_badge = new QLabel(this);
+    m_badge->setObjectName(name + QStringLiteral(".badge"));
+    setStyleRole(m_badge, QStringLiteral("badge"));
+    row->addWidget(m_badge);
+    setBadge(options.badge);
     if (options.dot) {
         m_dot = dotLabel(*options.dot, 8, this);
         m_dot->setObjectName(name + QStringLiteral(".dot"));
@@ -113,6 +118,15 @@ void RailEntry::setLabel(const QString &label)
         return;
     setToolTip(label);
     m_text->setText(label);
+}
+
+void RailEntry::setBadge(int count)
+{
+    // Shown only above 0; hidden, not removed, so the row keeps its widgets.
+    const QString text = count > 0 ? QString::number(count) : QString();
+    if (m_badge->text() != text)
+        m_badge->setText(text);
+    m_badge->setVisible(count > 0);
 }
 
 void RailEntry::setDot(const QString &tone)
@@ -173,16 +187,45 @@ void DeviceRail::setSelected(int index)
         m_navEntries.at(i)->setSelected(i == m_selected);
 }
 
-void DeviceRail::setupContent()
+void DeviceRail::setTabs(const QList<HomeTabEntry> &tabs, int selected)
 {
-    const S &s = currentCatalogue();
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(12, 16, 12, 12);
-    column->setSpacing(4);
-    auto *product = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), body());
-    setStyleRole(product, QStringLiteral("dialogTitle"));
-    column->addWidget(product);
-    column->addSpacing(8);
+    QList<RailNavigationEntry> entries;
+    for (const HomeTabEntry &tab : tabs)
+        entries.append({tab.badgeCount, tab.icon, tab.label});
+    const auto same = [](const RailNavigationEntry &a, const RailNavigationEntry &b) {
+        return a.icon == b.icon && a.label == b.label;
+    };
+    const bool changed = entries.size() != m_entries.size()
+        || !std::equal(entries.cbegin(), entries.cend(), m_entries.cbegin(), same);
+    m_entries = entries;
+    if (changed && m_navColumn) {
+        m_selected = selected;
+        layOutNavigation();
+        return;
+    }
+    // The same entries: counts and selection change in place.
+    for (int i = 0; i < m_navEntries.size() && i < m_entries.size(); ++i)
+        m_navEntries.at(i)->setBadge(m_entries.at(i).badge);
+    setSelected(selected);
+}
+
+void DeviceRail::setUpdates(AppUpdateController *updates)
+{
+    if (m_updates)
+        disconnect(m_updates, nullptr, this, nullptr);
+    m_updates = updates;
+    if (updates)
+        connect(updates, &AppUpdateController::changed, this, [this] { applyFooter(); });
+    applyFooter();
+}
+
+void DeviceRail::layOutNavigation()
+{
+    for (RailEntry *entry : std::as_const(m_navEntries)) {
+        entry->hide();
+        entry->setParent(nullptr);
+        entry->deleteLater();
+    }
     m_navEntries.clear();
     for (int i = 0; i < m_entries.size(); ++i) {
         RailEntry::Options options;
@@ -196,10 +239,32 @@ void DeviceRail::setupContent()
         auto *entry = new RailEntry(QStringLiteral("rail.nav%1").arg(i), m_entries.at(i).icon, m_entries.at(i).label,
                                     options, body());
         m_navEntries.append(entry);
-        column->addWidget(entry);
+        m_navColumn->addWidget(entry);
+        if (isVisible())
+            entry->show();
     }
+}
+
+void DeviceRail::setupContent()
+{
+    const S &s = currentCatalogue();
+    auto *column = new QVBoxLayout(body());
+    column->setContentsMargins(12, 16, 12, 12);
+    column->setSpacing(4);
+    auto *brand = new QHBoxLayout;
+    brand->addWidget(appLogo(28, body()));
+    auto *product = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), body());
+    setStyleRole(product, QStringLiteral("dialogTitle"));
+    brand->addWidget(product, 1);
+    column->addLayout(brand);
+    column->addSpacing(8);
+    m_navColumn = new QVBoxLayout;
+    m_navColumn->setSpacing(4);
+    column->addLayout(m_navColumn);
+    m_navEntries.clear();
+    layOutNavigation();
     column->addSpacing(10);
-    auto *heading = new QLabel(s.deviceDevicesTitle(), body());
+    auto *heading = new QLabel(s.deviceChildrenAndDevices(), body());
     setStyleRole(heading, QStringLiteral("muted semibold"));
     column->addWidget(heading);
     m_children = new QWidget(body());
@@ -209,13 +274,41 @@ void DeviceRail::setupContent()
     m_childrenKey.clear();
     m_deviceEntries.clear();
     column->addWidget(m_children);
-    if (m_callbacks.onAddDevice) {
-        QPushButton *add = flatButton(QStringLiteral("＋ ") + s.deviceAdd(), QStringLiteral("rail.addDevice"), body());
-        connect(add, &QPushButton::clicked, this, m_callbacks.onAddDevice);
-        column->addWidget(add, 0, Qt::AlignLeft);
-    }
+    // Add-device: made and removed by apply() as the member's role allows.
+    m_add = nullptr;
+    m_addSlot = new QVBoxLayout;
+    m_addSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_addSlot);
     column->addStretch(1);
+    m_update = nullptr;
     if (!m_versionLabel.isEmpty()) {
+        // The newer release of this program, shown while one is published.
+        auto *update = new QPushButton(body());
+        update->setObjectName(QStringLiteral("rail.update"));
+        setStyleRole(update, QStringLiteral("text leading orange"));
+        auto *updateRow = new QHBoxLayout(update);
+        updateRow->setContentsMargins(8, 4, 8, 4);
+        m_updateIcon = new QLabel(QStringLiteral("⬇"), update);
+        setStyleRole(m_updateIcon, QStringLiteral("glyphSmall orange"));
+        updateRow->addWidget(m_updateIcon);
+        auto *progress = new QProgressBar(update);
+        progress->setObjectName(QStringLiteral("rail.update.progress"));
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setFixedSize(16, 16);
+        updateRow->addWidget(progress);
+        m_updateProgress = progress;
+        auto *updateText = new QLabel(update);
+        updateText->setObjectName(QStringLiteral("rail.update.text"));
+        updateText->setWordWrap(true);
+        updateText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setStyleRole(updateText, QStringLiteral("orange semibold"));
+        updateRow->addWidget(updateText, 1);
+        if (m_callbacks.onInstallUpdate)
+            connect(update, &QPushButton::clicked, this, m_callbacks.onInstallUpdate);
+        update->hide();
+        column->addWidget(update);
+        m_update = update;
         auto *version = new QLabel(s.aboutVersionText(m_versionLabel), body());
         version->setObjectName(QStringLiteral("rail.version"));
         version->setAlignment(Qt::AlignCenter);
@@ -223,14 +316,51 @@ void DeviceRail::setupContent()
         column->addWidget(version);
         if (m_callbacks.onCheckForUpdates) {
             QPushButton *check = flatButton(s.appUpdateCheck(), QStringLiteral("rail.checkUpdates"), body());
+            setStyleRole(check, QStringLiteral("text small"));
             connect(check, &QPushButton::clicked, this, m_callbacks.onCheckForUpdates);
             column->addWidget(check, 0, Qt::AlignCenter);
         }
     }
 }
 
+void DeviceRail::applyFooter()
+{
+    if (!m_update)
+        return;
+    const auto entry = m_updates ? m_updates->availableAppUpdate() : std::nullopt;
+    m_update->setVisible(entry.has_value());
+    if (!entry)
+        return;
+    const bool installing = m_updates->installing();
+    // A small running mark in place of the icon while it installs; a
+    // second tap then starts nothing.
+    m_update->setEnabled(!installing);
+    m_updateIcon->setVisible(!installing);
+    m_updateProgress->setVisible(installing);
+    auto *text = m_update->findChild<QLabel *>(QStringLiteral("rail.update.text"));
+    const QString label = currentCatalogue().appUpdateAvailable(entry->version);
+    if (text->text() != label)
+        text->setText(label);
+    m_update->setMinimumHeight(m_update->layout()->sizeHint().height());
+}
+
 void DeviceRail::apply()
 {
+    const bool mayAdd = m_callbacks.onAddDevice && m_state.state().role != MemberRole::view;
+    if (mayAdd && !m_add) {
+        QPushButton *add = flatButton(QStringLiteral("＋ ") + currentCatalogue().deviceAdd(), QStringLiteral("rail.addDevice"), body());
+        connect(add, &QPushButton::clicked, this, m_callbacks.onAddDevice);
+        m_addSlot->addWidget(add, 0, Qt::AlignLeft);
+        if (isVisible())
+            add->show();
+        m_add = add;
+    } else if (!mayAdd && m_add) {
+        m_add->hide();
+        m_add->setParent(nullptr);
+        m_add->deleteLater();
+        m_add = nullptr;
+    }
+    applyFooter();
     const QStringList key = childrenLayoutKey();
     if (key != m_childrenKey) {
         m_childrenKey = key;
@@ -275,7 +405,9 @@ void DeviceRail::layOutChildren()
     QWidget *parent = m_children;
     for (const auto &[child, devices] : devicesByChild(m_state)) {
         auto *header = new QHBoxLayout;
-        header->addWidget(new LetterAvatar(child, 28, parent));
+        auto *avatar = new LetterAvatar(child, 28, parent);
+        avatar->setObjectName(QStringLiteral("rail.child.") + child + QStringLiteral(".avatar"));
+        header->addWidget(avatar);
         auto *name = new QLabel(child, parent);
         name->setObjectName(QStringLiteral("rail.child.") + child);
         setStyleRole(name, QStringLiteral("bold"));
@@ -437,4 +569,36 @@ QWidget *noDeviceView(std::function<void()> onAddDevice, std::function<void()> o
     }
     column->addStretch(1);
     return view;
+}
+
+void registerDeviceRail(std::function<AppUpdateController *()> updates)
+{
+    setHomeRail([updates](SignedInSession &session, HomeRailInputs inputs, QWidget *parent) -> QWidget * {
+        DeviceRail::Callbacks callbacks;
+        callbacks.onSelect = std::move(inputs.onSelect);
+        callbacks.onAddDevice = std::move(inputs.onAddDevice);
+        callbacks.onRenameChild = std::move(inputs.onRenameChild);
+        callbacks.onRenameDevice = std::move(inputs.onRenameDevice);
+        SignedInSession *signedIn = &session;
+        if (hasHomeDestination(QStringLiteral("checkUpdate"))) {
+            callbacks.onCheckForUpdates = [signedIn, parent] {
+                if (auto open = homeDestination(QStringLiteral("checkUpdate")))
+                    open({*signedIn, parent, nullptr});
+            };
+        }
+        callbacks.onInstallUpdate = [signedIn, parent] {
+            if (auto open = homeDestination(QStringLiteral("update")))
+                open({*signedIn, parent, nullptr});
+        };
+        QList<RailNavigationEntry> entries;
+        for (const HomeTabEntry &tab : inputs.tabs)
+            entries.append({tab.badgeCount, tab.icon, tab.label});
+        const QString version = hasHomeDestination(QStringLiteral("checkUpdate")) ? runningAppVersionLabel() : QString();
+        auto *rail = new DeviceRail(session.store(), entries, inputs.selected, std::move(callbacks), version, parent);
+        rail->setUpdates(updates ? updates() : nullptr);
+        return rail;
+    });
+    setDevicePickerEntry([](const ChildDevice &device, bool current, QWidget *parent) {
+        return devicePickerEntry(device, current, QDateTime::currentDateTimeUtc(), parent);
+    });
 }

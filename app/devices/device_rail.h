@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/account/app_update_controller.h"
 #include "app/devices/device_widgets.h"
+#include "app/home/home_rail.h"
 #include "app/kit/component.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QString>
 
@@ -49,6 +52,7 @@ public:
     void setSelected(bool selected);
     void setLabel(const QString &label);
     void setDot(const QString &tone);
+    void setBadge(int count);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -59,6 +63,7 @@ private:
     QLabel *m_glyph;
     QLabel *m_text;
     QLabel *m_dot = nullptr;
+    QLabel *m_badge = nullptr;
     bool m_compact;
     std::optional<bool> m_selected;
 };
@@ -74,22 +79,28 @@ struct RailNavigationEntry {
 // once; the device entries follow the store's device list model (a
 // changed device or selection updates its entry in place, devices added,
 // removed or moved lay the children out anew).
-// Names: "rail.nav<i>", "rail.child.<name>", "rail.child.<name>.rename",
-// "rail.device.<id>", "rail.addDevice", "rail.version".
-class DeviceRail : public Component {
+// Names: "rail.nav<i>", "rail.child.<name>", "rail.child.<name>.avatar",
+// "rail.child.<name>.rename", "rail.device.<id>", "rail.addDevice", and the
+// footer's "rail.update", "rail.update.progress", "rail.version",
+// "rail.checkUpdates".
+class DeviceRail : public Component, public HomeRail {
     Q_OBJECT
 public:
     struct Callbacks {
         std::function<void(int)> onSelect;
-        std::function<void()> onAddDevice; // none for a view-only member
+        std::function<void()> onAddDevice; // offered only while the role is not view
         std::function<void(const QString &childName)> onRenameChild;
         std::function<void(const ChildDevice &)> onRenameDevice;
         std::function<void()> onCheckForUpdates;
+        std::function<void()> onInstallUpdate;
     };
     DeviceRail(FamilyStore &state, QList<RailNavigationEntry> entries, int selected, Callbacks callbacks,
                QString versionLabel, QWidget *parent = nullptr);
     ~DeviceRail() override;
     void setSelected(int index);
+    // The self-update whose newer release the footer offers; none offers none.
+    void setUpdates(AppUpdateController *updates);
+    void setTabs(const QList<HomeTabEntry> &tabs, int selected) override;
 
 protected:
     void setupContent() override;
@@ -100,6 +111,8 @@ private:
     QStringList childrenLayoutKey() const;
     void layOutChildren();
     void updateEntry(int row);
+    void applyFooter();
+    void layOutNavigation();
 
     FamilyStore &m_state;
     DeviceListModel &m_devices;
@@ -108,11 +121,22 @@ private:
     Callbacks m_callbacks;
     QString m_versionLabel;
     QList<RailEntry *> m_navEntries;
+    QVBoxLayout *m_navColumn = nullptr;
+    QWidget *m_add = nullptr;
+    QVBoxLayout *m_addSlot = nullptr;
+    QWidget *m_update = nullptr;
+    QWidget *m_updateProgress = nullptr;
+    QLabel *m_updateIcon = nullptr;
+    QPointer<AppUpdateController> m_updates;
     QVBoxLayout *m_childrenColumn = nullptr;
     QWidget *m_children = nullptr;
     QStringList m_childrenKey;
     QHash<QString, RailEntry *> m_deviceEntries;
 };
+
+// The rail on the home screen and the picker's rows, with the self-update
+// of `updates` (may be none) in the rail's footer.
+void registerDeviceRail(std::function<AppUpdateController *()> updates = {});
 
 // The narrow layout's picker row: platform glyph with the online dot, name,
 // presence line, and a mark on the current device. Names: "picker.<id>",

@@ -26,6 +26,8 @@
 #include "app/kit/snack_bar.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/flow_layout.h"
+#include "app/devices/device_rail.h"
 #include "app/home/home_destinations.h"
 
 #include <QHBoxLayout>
@@ -144,6 +146,7 @@ namespace {
 
 // Places in the card's action row that registered actions are placed by.
 constexpr int kRingOrder = 7;
+constexpr int kRemoteOrder = 9;
 constexpr int kPowerOrder = 11;
 
 enum OptionalSlot { usageSlot, batterySlot, warningsSlot, quickBlockSlot, pauseSlot, endPauseSlot, slotCount };
@@ -164,9 +167,16 @@ void DeviceStatusCard::setupContent()
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
 
-    // Header: name and presence.
+    // Header: platform, name on one line, presence.
     auto *header = new QHBoxLayout;
-    m_name = cardLabel(QStringLiteral("statusCard.name"), QString(), TextStyle::pageTitle, m_frame);
+    m_platform = new QLabel(m_frame);
+    m_platform->setObjectName(QStringLiteral("statusCard.platform"));
+    setStyleRole(m_platform, QStringLiteral("onTint glyph"));
+    header->addWidget(m_platform);
+    m_name = new ElidedLabel(m_frame);
+    m_name->setObjectName(QStringLiteral("statusCard.name"));
+    m_name->setFont(appFont(TextStyle::pageTitle, m_name->font()));
+    setStyleRole(m_name, QStringLiteral("onTint"));
     header->addWidget(m_name, 1);
     m_presence = new StatusPill(QString(), QStringLiteral("idle"), QStringLiteral("statusCard.presence"), m_frame);
     header->addWidget(m_presence);
@@ -228,8 +238,10 @@ void DeviceStatusCard::apply()
         m_frame->setProperty("locked", locked);
         setStyleRole(m_frame, locked ? QStringLiteral("statusFrame locked") : QStringLiteral("statusFrame"));
     }
-    if (m_name->text() != device.name)
-        m_name->setText(device.name);
+    m_name->setFullText(device.name);
+    const QString platform = devicePlatformGlyph(device);
+    if (m_platform->text() != platform)
+        m_platform->setText(platform);
     m_presence->setText(presenceText(device, now));
     m_presence->setDot(online ? QStringLiteral("live") : QStringLiteral("idle"));
     m_presence->setProperty("online", online);
@@ -357,7 +369,9 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("statusCard.actions"));
     row->setAttribute(Qt::WA_TranslucentBackground);
-    auto *actions = new QHBoxLayout(row);
+    // Wraps onto a second line where the card is narrow, so that no
+    // button is cut; 10 apart either way.
+    auto *actions = new FlowLayout(row, 10, 10);
     actions->setContentsMargins(0, 0, 0, 0);
     SignedInSession *state = &m_session;
     const QString id = device.id;
@@ -452,15 +466,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
             });
         };
     };
-    addRegistered(kPowerOrder);
-    if (hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
-        if (isDesktopDevice(device))
-            actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
-                         shutDownAfter(&confirmPowerOff));
-        if (device.platform == DevicePlatform::android)
-            actionButton(QStringLiteral("screenOff"), QStringLiteral("⏻"), liveSessionText(QStringLiteral("scr.off")),
-                         QStringLiteral("statusCard.screenOff"), shutDownAfter(&confirmScreenOff));
-    }
+    addRegistered(kRemoteOrder);
     if (remoteViewShown(m_state, device)) {
         actionButton(QStringLiteral("remote"), QStringLiteral("🖥"), s.remoteControlButton(), QStringLiteral("statusCard.remoteView"),
                      [state, id](QPointer<QWidget> context, QString) {
@@ -471,8 +477,16 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                              open({*state, context, current});
                      });
     }
+    addRegistered(kPowerOrder);
+    if (hasFeatureAccess(m_state, device, QStringLiteral("power"))) {
+        if (isDesktopDevice(device))
+            actionButton(QStringLiteral("power"), QStringLiteral("⏻"), s.deviceShutDown(), QStringLiteral("statusCard.powerOff"),
+                         shutDownAfter(&confirmPowerOff));
+        if (device.platform == DevicePlatform::android)
+            actionButton(QStringLiteral("screenOff"), QStringLiteral("⏻"), liveSessionText(QStringLiteral("scr.off")),
+                         QStringLiteral("statusCard.screenOff"), shutDownAfter(&confirmScreenOff));
+    }
     addRegistered(std::numeric_limits<int>::max());
-    actions->addStretch(1);
     return row;
 }
 

@@ -49,7 +49,8 @@ private:
     QString m_deviceId;
     DeviceActionRunner &m_runner;
     QFrame *m_frame = nullptr;
-    QLabel *m_name = nullptr;
+    ElidedLabel *m_name = nullptr;
+    QLabel *m_platform = nullptr;
     StatusPill *m_presence = nullptr;
     TimeRing *m_ring = nullptr;
     QLabel *m_statusLine = nullptr;

@@ -1,6 +1,8 @@
 #include "app/devices/device_widgets.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/snack_bar.h"
 #include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/family_store.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,9 +27,49 @@ const ChildDevice *findStateDevice(const FamilyStore &state, const QString &id)
     return nullptr;
 }
 
-bool canEdit(const FamilyStore &state)
+void openDeviceScreenIfAllowed(const FamilyStore &state, const QString &deviceId, QWidget *context,
+                               const std::function<Screen *(const ChildDevice &)> &make)
 {
-    return state.state().role != MemberRole::view;
+    const ChildDevice *current = findStateDevice(state, deviceId);
+    if (!current)
+        return;
+    if (!canEdit(state)) {
+        showSnackBar(context, featureDeniedText());
+        return;
+    }
+    if (Screen *screen = make(*current))
+        openAdaptiveScreen(screen, context);
+}
+
+ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
+{
+    setWordWrap(false);
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString &text)
+{
+    if (this->text() == text)
+        return;
+    setText(text);
+    setToolTip(text);
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    QSize size = QLabel::minimumSizeHint();
+    size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("W…")));
+    return size;
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::AlignVCenter,
+                          palette(), isEnabled(), shown, foregroundRole());
 }
 
 StatusPill::StatusPill(const QString &text, const QString &dot, const QString &name, QWidget *parent)

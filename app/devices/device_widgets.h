@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/kit/access_rules.h"
+
 #include <QColor>
 #include <QFrame>
+#include <QLabel>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -11,14 +14,31 @@
 
 class FamilyStore;
 class QCheckBox;
+class Screen;
 class QLabel;
 class QPushButton;
 struct ChildDevice;
 
 // The device with this id in the state's list; none when it is gone.
 const ChildDevice *findStateDevice(const FamilyStore &state, const QString &id);
-// The signed-in member may change rules (not a view-only member).
-bool canEdit(const FamilyStore &state);
+
+// Opens the screen made for the newest copy of the device, the adaptive
+// way, when the member may edit; otherwise the no-permission snack bar.
+void openDeviceScreenIfAllowed(const FamilyStore &state, const QString &deviceId, QWidget *context,
+                               const std::function<Screen *(const ChildDevice &)> &make);
+
+// One line of text cut with an ellipsis when it does not fit; the whole
+// text stays its text() and tooltip.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget *parent = nullptr);
+    void setFullText(const QString &text);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // A translucent pill with a coloured dot and a text.
 class StatusPill : public QFrame {

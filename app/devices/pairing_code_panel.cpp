@@ -157,7 +157,7 @@ void PairingCodePanel::setupContent()
     column->addSpacing(8);
     auto *done = new QPushButton(texts.commonDone(), body());
     done->setObjectName(QStringLiteral("pairingDone"));
-    done->setProperty("filled", true);
+    setStyleRole(done, QStringLiteral("filled"));
     connect(done, &QPushButton::clicked, this, [this] {
         if (m_done)
             m_done();

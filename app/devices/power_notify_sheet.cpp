@@ -19,7 +19,7 @@
 
 PowerNotifySheet::PowerNotifySheet(SignedInSession &session, const ChildDevice &device, QWidget *parent)
     : Screen(parent), m_session(session)
-    , m_state(session.store()), m_deviceId(device.id),
+    , m_state(session.store()), m_deviceId(device.id), m_givenPolicy(device.policy),
       m_desktop(isDesktopDevice(device)),
       m_powerOn(device.policy.notifyPowerOn), m_powerOff(device.policy.notifyPowerOff)
 {
@@ -85,10 +85,9 @@ QCoro::Task<> PowerNotifySheet::setPowerNotify(std::optional<bool> powerOn, std:
     m_powerOn = powerOn.value_or(m_powerOn);
     m_powerOff = powerOff.value_or(m_powerOff);
     scheduleRebuild();
+    // The newest copy in the store, else the rules the sheet was given.
     const ChildDevice *held = findStateDevice(m_state, m_deviceId);
-    if (!held)
-        co_return;
-    DevicePolicy next = held->policy;
+    DevicePolicy next = held ? held->policy : m_givenPolicy;
     next.notifyPowerOn = m_powerOn;
     next.notifyPowerOff = m_powerOff;
     QPointer<PowerNotifySheet> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/screen.h"
+#include "app/service/device_policy.h"
 
 #include <QCoro/QCoroTask>
 
@@ -30,6 +31,7 @@ private:
     SignedInSession &m_session;
     FamilyStore &m_state;
     QString m_deviceId;
+    DevicePolicy m_givenPolicy;
     QString m_title;
     bool m_desktop;
     bool m_powerOn;

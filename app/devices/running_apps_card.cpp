@@ -63,13 +63,16 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
     QFrame *card = dashboardCard(QStringLiteral("runningAppsCard"), s.deviceOpenOnDevice(), parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     if (!online || device.status.runningApps.isEmpty()) {
-        auto *title = new WrappedLabel((online ? QStringLiteral("🗔  ") + s.deviceNoOpenApps()
+        // A computer and a phone are named as what they are.
+        const bool desktop = isDesktopDevice(device);
+        auto *title = new WrappedLabel((online ? QStringLiteral("🗔  ") + (desktop ? s.deviceNoOpenApps() : s.deviceNoOpenAppsPhone())
                                          : QStringLiteral("⏻  ")
-                                               + (isDesktopDevice(device) ? s.deviceComputerOffline() : s.deviceNotConnected())),
+                                               + (desktop ? s.deviceComputerOffline() : s.deviceNotConnected())),
                                  card);
         title->setObjectName(online ? QStringLiteral("runningApps.none") : QStringLiteral("runningApps.offline"));
         column->addWidget(title);
-        auto *sub = new WrappedLabel(online ? s.deviceRunningAppsNote() : s.deviceNoContactHint(), card);
+        auto *sub = new WrappedLabel(online ? (desktop ? s.deviceRunningAppsNote() : s.deviceRunningAppsNotePhone()) : s.deviceNoContactHint(),
+                                     card);
         setStyleRole(sub, QStringLiteral("muted"));
         column->addWidget(sub);
         return card;

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,8 +37,23 @@ void TextEntryDialog::setupContent()
     field->selectAll();
     setStyleRole(field, QStringLiteral("boxed"));
     label->setBuddy(field);
-    connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_text = text; });
     column->addWidget(field);
+    // How many characters are used of how many: the field takes no more,
+    // and the count says so instead of cutting silently.
+    auto *counter = new QLabel(body());
+    counter->setObjectName(QStringLiteral("textEntry.counter"));
+    counter->setAlignment(Qt::AlignRight);
+    column->addWidget(counter);
+    const auto count = [this, counter](const QString &text) {
+        const QLocale locale;
+        counter->setText(locale.toString(int(text.size())) + QLatin1Char('/') + locale.toString(m_maxLength));
+        setStyleRole(counter, text.size() >= m_maxLength ? QStringLiteral("note warning") : QStringLiteral("note muted"));
+    };
+    count(field->text());
+    connect(field, &QLineEdit::textChanged, this, [this, count](const QString &text) {
+        m_text = text;
+        count(text);
+    });
     if (m_footnote) {
         auto *note = new QLabel(*m_footnote, body());
         note->setObjectName(QStringLiteral("textEntry.footnote"));

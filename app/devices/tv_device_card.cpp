@@ -7,6 +7,10 @@
 #include "app/devices/tv_guide_screen.h"
 #include "app/devices/tv_link_screen.h"
 #include "app/devices/tv_screen_text.h"
+#include "app/devices/weekly_limit_editor.h"
+#include "app/devices/weekly_limits.h"
+#include "app/kit/rule_editor_openers.h"
+#include "app/l10n/current_catalogue.h"
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
@@ -168,6 +172,34 @@ void TvDeviceCard::setupContent()
         }
     }
     outer->addWidget(card);
+
+    // The TV's limits: the daily limit and the schedules, as on a
+    // dashboard; a member who may not edit is told so on a tap.
+    const S &s = currentCatalogue();
+    const DevicePolicy &policy = tv->policy;
+    outer->addSpacing(16);
+    outer->addWidget(new SectionHeader(s.rulesTitle(), body()));
+    const bool limitOn = policy.dailyLimitMin.has_value() || !policy.weeklyLimitsMin.isEmpty();
+    auto *limit = new RuleCard(QStringLiteral("tvRule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
+                               screenTimeSummary(policy, QDateTime::currentDateTime()), limitOn, body());
+    SignedInSession *session = &m_session;
+    connect(limit, &RuleCard::tapped, this, [this, session] {
+        openDeviceScreenIfAllowed(m_store, m_deviceId, this,
+                                  [session](const ChildDevice &d) { return new WeeklyLimitEditor(*session, d); });
+    });
+    int enabledSchedules = 0;
+    for (const Schedule &rule : policy.schedules)
+        enabledSchedules += rule.enabled;
+    auto *schedules = new RuleCard(QStringLiteral("tvRule.schedules"), QStringLiteral("🗓"), s.scheduleTitle(),
+                                   s.schedulesOnCount(enabledSchedules), enabledSchedules > 0, body());
+    connect(schedules, &RuleCard::tapped, this, [this, session] {
+        const RuleEditorFactory make = ruleEditorFactory(QStringLiteral("schedules"));
+        if (!make)
+            return;
+        openDeviceScreenIfAllowed(m_store, m_deviceId, this,
+                                  [session, make](const ChildDevice &d) { return make(*session, d); });
+    });
+    outer->addWidget(new ActionTileGrid({limit, schedules}, body()));
 
     // Apps on the TV are locked with the TV's own app lock: the guide.
     outer->addSpacing(16);

@@ -220,6 +220,7 @@ void TvLinkScreen::setupContent()
             auto *row = new QHBoxLayout;
             auto *label = new QLabel(QStringLiteral("📺  <b>%1</b>%2").arg(tv.label.toHtmlEscaped(),
                                      tv.model ? QStringLiteral("<br>") + tv.model->toHtmlEscaped() : QString()), card);
+            label->setTextFormat(Qt::RichText); // the TV's own texts are escaped
             label->setObjectName(QStringLiteral("tvRow:") + tv.id);
             row->addWidget(label, 1);
             if (tv.deviceId) {

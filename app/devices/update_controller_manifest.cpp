@@ -32,3 +32,8 @@ UpdateControllerManifest &appChildAppManifest()
         manifest = new UpdateControllerManifest(controller, &controller);
     return *manifest;
 }
+
+AppUpdateController *UpdateControllerManifest::controller() const
+{
+    return m_controller;
+}

@@ -16,6 +16,7 @@ public:
 
     std::optional<QString> version(const QString &key) const override;
     QCoro::Task<> refresh() override;
+    AppUpdateController *controller() const;
 
 Q_SIGNALS:
     void changed();

@@ -3,6 +3,9 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/service/device_policy.h"
 #include "app/kit/formatting.h"
+#include "app/devices/device_presence.h"
+
+#include <QDateTime>
 
 int clampLimitMinutes(int minutes)
 {
@@ -62,4 +65,16 @@ DevicePolicy WeeklyLimitDraft::toPolicy(const DevicePolicy &current) const
     next.weeklyLimitsMin = limitOn ? overrides : QMap<int, int>{};
     next.dailyLimitMin = limitOn ? std::optional<int>(defaultMinutes) : std::nullopt;
     return next;
+}
+
+QString screenTimeSummary(const DevicePolicy &policy, const QDateTime &now)
+{
+    const S &s = currentCatalogue();
+    if (!policy.dailyLimitMin && policy.weeklyLimitsMin.isEmpty())
+        return s.rulesNoLimit();
+    const QString daily = policy.dailyLimitMin ? formatShortDuration(*policy.dailyLimitMin) : s.rulesNoLimitInline();
+    if (policy.weeklyLimitsMin.isEmpty())
+        return s.rulesLimitPerDay(daily);
+    const auto today = todayLimitMinutes(policy, now);
+    return s.rulesTodayWeekdays(today ? formatShortDuration(*today) : s.rulesNoLimitInline(), daily);
 }

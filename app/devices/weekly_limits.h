@@ -6,7 +6,12 @@
 #include <optional>
 #include <set>
 
+class QDateTime;
 struct DevicePolicy;
+
+// The screen-time line of a rule tile: no limit, the daily limit, or
+// today's limit with the usual one.
+QString screenTimeSummary(const DevicePolicy &policy, const QDateTime &now);
 
 // Limit minutes run from 0 to 1440 (a whole day) in steps of 15.
 inline constexpr int kLimitMinutesMax = 1440;

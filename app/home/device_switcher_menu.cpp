@@ -1,5 +1,6 @@
 #include "app/home/device_switcher_menu.h"
 
+#include "app/home/home_rail.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/current_device.h"
 #include "app/kit/device_list_model.h"
@@ -87,6 +88,26 @@ void DeviceSwitcherMenu::buildMenu()
             continue;
         }
         const bool lockAll = entry.value.startsWith(lockAllPrefix);
+        const DevicePickerEntryFactory picker = devicePickerEntryFactory();
+        const ChildDevice *device = nullptr;
+        for (const ChildDevice &d : m_session.store().state().devices) {
+            if (!lockAll && picker && d.id == entry.value)
+                device = &d;
+        }
+        if (device) {
+            // The devices feature's row: platform, online dot, presence line
+            // and the current mark; a click chooses the device.
+            auto *row = new QWidgetAction(m_menu);
+            QWidget *shown = picker(*device, entry.current, m_menu);
+            shown->setMinimumWidth(260);
+            row->setDefaultWidget(shown);
+            row->setData(entry.value);
+            row->setObjectName(QStringLiteral("deviceSwitcher.") + entry.value);
+            const QString value = entry.value;
+            connect(row, &QAction::triggered, this, [this, value] { onDeviceMenuSelected(value); });
+            m_menu->addAction(row);
+            continue;
+        }
         QAction *action = m_menu->addAction(lockAll ? QStringLiteral("🔒 ") + entry.text : entry.text);
         action->setData(entry.value);
         action->setCheckable(!lockAll);

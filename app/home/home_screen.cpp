@@ -14,6 +14,7 @@
 #include "app/kit/current_device.h"
 #include "app/family/family_groups_controller.h"
 #include "app/home/home_destinations.h"
+#include "app/home/home_rail.h"
 #include "app/home/home_tabs.h"
 #include "app/kit/model_widget_list.h"
 #include "app/kit/device_list_model.h"
@@ -193,7 +194,7 @@ void HomeScreen::setupContent()
     m_sideTabs = nullptr;
     m_navigationTabs = nullptr;
     m_navigationBar = nullptr;
-    m_sideAdd = nullptr;
+    m_rail = nullptr;
     m_wide = isWideWindow(this);
     auto *root = new QHBoxLayout(body());
     root->setContentsMargins(0, 0, 0, 0);
@@ -250,27 +251,6 @@ void HomeScreen::apply()
         }
         if (m_groupsBadge)
             m_groupsBadge->setText(QString::number(unread));
-    }
-    if (m_wide) {
-        // Add-device under the devices, for a member who may add.
-        const bool canAdd = m_store.state().role != MemberRole::view && hasHomeDestination(QStringLiteral("add"));
-        if (canAdd && !m_sideAdd) {
-            auto *rows = findChild<ModelWidgetList *>(QStringLiteral("sideDevices"));
-            auto *column = static_cast<QVBoxLayout *>(rows->parentWidget()->layout());
-            m_sideAdd = new QPushButton(QStringLiteral("+ ") + currentCatalogue().deviceAdd(), rows->parentWidget());
-            m_sideAdd->setObjectName(QStringLiteral("sideAddDevice"));
-            setStyleRole(m_sideAdd, QStringLiteral("text leading"));
-            connect(m_sideAdd, &QPushButton::clicked, this,
-                    [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); });
-            column->insertWidget(column->indexOf(rows) + 1, m_sideAdd);
-            if (isVisible())
-                m_sideAdd->show();
-        } else if (!canAdd && m_sideAdd) {
-            m_sideAdd->hide();
-            m_sideAdd->setParent(nullptr);
-            m_sideAdd->deleteLater();
-            m_sideAdd = nullptr;
-        }
     }
     applyTabs(device);
     applyBody(device);
@@ -352,7 +332,10 @@ void HomeScreen::applyTabs(const ChildDevice *device)
         tabs = visibleHomeTabs(m_store, *device);
     const int selected = selectedHomeTabPosition(tabs, m_selectedTab);
     if (m_wide) {
-        m_sideTabs->setTabs(tabs, selected);
+        if (m_rail)
+            m_rail->setTabs(tabs, selected);
+        else
+            m_sideTabs->setTabs(tabs, selected);
         return;
     }
     if (tabs.isEmpty() != !m_navigationBar) {
@@ -524,56 +507,40 @@ QWidget *HomeScreen::buildTopBar(QWidget *parent)
 
 QWidget *HomeScreen::buildSidePanel(QWidget *parent)
 {
-    const auto &s = currentCatalogue();
+    if (HomeRailFactory rail = homeRail()) {
+        // The devices feature draws the rail: the tabs, the children with
+        // their devices, add-device and the version footer.
+        HomeRailInputs inputs;
+        inputs.onSelect = [this](int i) { selectTabPosition(i); };
+        // The rail offers it only while the member's role is not view.
+        if (hasHomeDestination(QStringLiteral("add")))
+            inputs.onAddDevice = [this] { homeDestination(QStringLiteral("add"))({m_session, this, nullptr}); };
+        if (hasHomeDestination(QStringLiteral("renameChild"))) {
+            inputs.onRenameChild = [this](const QString &child) {
+                const QList<ChildDevice> devices = devicesMatching(m_store, child);
+                if (!devices.isEmpty())
+                    homeDestination(QStringLiteral("renameChild"))({m_session, this, &devices.first()});
+            };
+        }
+        if (hasHomeDestination(QStringLiteral("renameDevice"))) {
+            inputs.onRenameDevice = [this](const ChildDevice &device) {
+                homeDestination(QStringLiteral("renameDevice"))({m_session, this, &device});
+            };
+        }
+        QWidget *panel = rail(m_session, std::move(inputs), parent);
+        m_rail = dynamic_cast<HomeRail *>(panel);
+        panel->setObjectName(QStringLiteral("deviceSidePanel"));
+        return panel;
+    }
     auto *panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("deviceSidePanel"));
     panel->setFixedWidth(280);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
-    auto *brand = new QHBoxLayout;
-    brand->addWidget(appLogo(32, panel));
-    auto *name = new QLabel(QStringLiteral("Tarnevolt Lumenfold"), panel);
-    QFont bold = currentTheme().heading3;
-    name->setFont(bold);
-    brand->addWidget(name, 1);
-    column->addLayout(brand);
-    column->addSpacing(8);
-    auto *heading = new SectionHeader(s.deviceChildrenAndDevices(), panel);
-    column->addWidget(heading);
-    auto *rows = new ModelWidgetList(
-        &m_devices, [this](const QModelIndex &index, QWidget *p) { return buildDeviceRow(index.row(), p); },
-        [this](QWidget *w, const QModelIndex &index) { updateDeviceRow(w, index.row()); }, panel);
-    rows->setObjectName(QStringLiteral("sideDevices"));
-    rows->rowsLayout()->setSpacing(4);
-    column->addWidget(rows);
-    column->addSpacing(12);
     m_sideTabs = new HomeTabButtons(HomeTabButtons::Style::column, [this](int i) { selectTabPosition(i); }, panel);
     column->addWidget(m_sideTabs);
     column->addStretch(1);
     return panel;
-}
-
-QWidget *HomeScreen::buildDeviceRow(int row, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    const QString id = m_devices.keyAt(row);
-    button->setObjectName(QStringLiteral("device:") + id);
-    setStyleRole(button, QStringLiteral("text sideRow"));
-    button->setCheckable(true);
-    connect(button, &QPushButton::clicked, this, [this, id] { selectDevice(id); });
-    updateDeviceRow(button, row);
-    return button;
-}
-
-void HomeScreen::updateDeviceRow(QWidget *widget, int row)
-{
-    auto *button = static_cast<QPushButton *>(widget);
-    const QString text = deviceTitle(m_devices.at(row));
-    if (button->text() != text)
-        button->setText(text);
-    // The current device's row is marked by its checked state.
-    button->setChecked(m_devices.index(row).data(DeviceListModel::CurrentRole).toBool());
 }
 
 QWidget *HomeScreen::buildNoDevicesView(QWidget *parent)

@@ -13,6 +13,7 @@ class FamilyStore;
 class SignedInSession;
 class ChildRequestsTab;
 class DeviceListModel;
+class HomeRail;
 class HomeTabButtons;
 class PendingInvitationCard;
 class QBoxLayout;
@@ -58,8 +59,6 @@ private:
     QWidget *buildTopBar(QWidget *parent);
     QWidget *buildSidePanel(QWidget *parent);
     QWidget *buildNoDevicesView(QWidget *parent);
-    QWidget *buildDeviceRow(int row, QWidget *parent);
-    void updateDeviceRow(QWidget *widget, int row);
     void applyChange(const FamilyChange &what);
     void applyTitle(const ChildDevice *device);
     void applyBody(const ChildDevice *device);
@@ -90,7 +89,7 @@ private:
     HomeTabButtons *m_sideTabs = nullptr;
     HomeTabButtons *m_navigationTabs = nullptr;
     QWidget *m_navigationBar = nullptr;
-    QPushButton *m_sideAdd = nullptr;
+    HomeRail *m_rail = nullptr;
 };
 
 // Runs the main-menu action of the key; nothing for an unknown key or when

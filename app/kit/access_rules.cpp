@@ -5,11 +5,19 @@
 #include "app/service/device_status.h"
 #include "app/service/live_frame_sender.h"
 #include "app/kit/screen_texts.h"
+#include "app/kit/current_device.h"
 
 bool canManageDevice(const FamilyStore &state, const ChildDevice &device)
 {
     if (isInOtherFamily(state.state(), device))
         return !device.viewOnly;
+    return state.state().role != MemberRole::view;
+}
+
+bool canEdit(const FamilyStore &state)
+{
+    if (const ChildDevice *device = currentDevice(state))
+        return canManageDevice(state, *device);
     return state.state().role != MemberRole::view;
 }
 

@@ -14,6 +14,11 @@ struct DeviceStatus;
 // A shared device unless read-only; an own device unless the role is view.
 bool canManageDevice(const FamilyStore &state, const ChildDevice &device);
 
+// Whether the member may change anything: canManageDevice for the current
+// device, or, with no device, a role other than view. Every changing
+// action asks it.
+bool canEdit(const FamilyStore &state);
+
 // The scope that applies (the sharing family's permissions for a shared
 // device, the member's own scope otherwise) admits the feature; no scope
 // admits every feature.

@@ -29,3 +29,11 @@ inline const QString quickBlockSheet = QStringLiteral("quickBlockSheet");  // sc
 inline const QString iosControls = QStringLiteral("iosControls");          // screen
 inline const QString deviceLanguage = QStringLiteral("deviceLanguage");    // dialog
 } // namespace deviceRuleScreens
+
+// Keys the devices layer registers for the rule screens: the header that
+// names the child and device with its last report, and the install-block
+// card of the app-rules screen.
+namespace deviceCards {
+inline const QString header = QStringLiteral("deviceHeader");         // card
+inline const QString installBlock = QStringLiteral("installBlock");   // card
+} // namespace deviceCards

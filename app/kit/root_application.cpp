@@ -1,10 +1,13 @@
 #include "app/kit/root_application.h"
 
+#include "platform/window/title_bar_theme.h"
+
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/language_sync.h"
 #include "app/kit/language_choice.h"
 #include "app/kit/language_setting.h"
 #include "app/kit/navigator.h"
+#include "app/kit/plain_labels.h"
 #include "app/kit/screen.h"
 #include "app/kit/screen_texts.h"
 #include "app/kit/system_color_scheme.h"
@@ -57,6 +60,7 @@ RootApplication::RootApplication(std::function<Screen *()> firstScreen, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
     setRootNavigator(m_navigator);
+    showLabelsAsPlainText(this);
 
     QStringList tableLanguages = textTables::shared().languages();
     tableLanguages.sort();
@@ -124,6 +128,18 @@ void RootApplication::setBrightnessOverride(std::optional<Brightness> brightness
     applyBrightness();
 }
 
+void RootApplication::reloadFonts()
+{
+    applyAppTheme(m_brightness);
+    markSubtreeForRebuild(this);
+}
+
+void RootApplication::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setTitleBarDark(this, m_brightness == Brightness::dark);
+}
+
 void RootApplication::applyBrightness()
 {
     const Brightness brightness = m_brightnessOverride.value_or(m_colorScheme->brightness());
@@ -133,6 +149,7 @@ void RootApplication::applyBrightness()
     if (changed && isVisible())
         fadeOutSnapshot();
     applyAppTheme(brightness);
+    setTitleBarDark(this, brightness == Brightness::dark);
     // Screens draw their icons in theme colours: build them again.
     if (changed)
         markSubtreeForRebuild(this);

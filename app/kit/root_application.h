@@ -34,9 +34,16 @@ public:
     Brightness brightness() const { return m_brightness; }
     // Overrides the system's light or dark setting (none: follow it again).
     void setBrightnessOverride(std::optional<Brightness> brightness);
+    // Loads the theme's fonts again and rebuilds every screen with them
+    // (after a change of the system's fonts).
+    void reloadFonts();
 
 Q_SIGNALS:
     void languageApplied(const QString &code);
+
+protected:
+    // The window's title bar takes the theme's brightness once it exists.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyLanguage();

@@ -18,12 +18,15 @@ class LinesLabel : public QLabel
 public:
     LinesLabel(const QString &text, int maxLines, QWidget *parent) : QLabel(parent), m_full(text), m_maxLines(maxLines)
     {
+        // A notice may quote a child's message or the service's words.
+        setTextFormat(Qt::PlainText);
         setWordWrap(true);
         setText(text);
     }
     int heightForWidth(int width) const override
     {
         QLabel probe;
+        probe.setTextFormat(Qt::PlainText);
         probe.setFont(font());
         probe.setWordWrap(true);
         probe.setContentsMargins(contentsMargins());

@@ -3,6 +3,7 @@
 
 #include "app/kit/app_theme.h"
 #include "app/live/file_browser_entries.h"
+#include "app/live/file_transfer_protocol.h"
 #include "app/live/remote_view_text.h"
 
 #include <QHelpEvent>
@@ -156,7 +157,7 @@ QVariant RemoteEntryModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
-        return entry->name;
+        return shownRemoteName(entry->name);
     case PathRole:
         return entry->path;
     case IsDirRole:

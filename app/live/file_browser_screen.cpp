@@ -8,6 +8,7 @@
 #include "app/kit/preferences_store.h"
 #include "app/kit/screen_top_bar.h"
 #include "app/kit/snack_bar.h"
+#include "app/live/file_transfer_protocol.h"
 #include "app/live/remote_view_text.h"
 #include "app/live/transfer_panels.h"
 #include "app/service/detached_task.h"
@@ -34,6 +35,8 @@ DirectoryPicker &directoryPicker()
 QLabel *label(const QString &text, const QString &name, const QString &roles, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
+    // Folder names and paths come from the child's device.
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(name);
     l->setAlignment(leadingTextAlignment());
     setStyleRole(l, roles);
@@ -578,8 +581,8 @@ void FilesScreen::apply()
     const bool atPlaces = m_path.isEmpty();
     m_headerIcon->setVisible(atPlaces);
     m_up->setVisible(!atPlaces);
-    m_headerTitle->setText(atPlaces ? remoteViewText(QStringLiteral("f.places")) : folderTitle(m_path));
-    m_headerSubtitle->setText(m_path);
+    m_headerTitle->setText(atPlaces ? remoteViewText(QStringLiteral("f.places")) : shownRemoteName(folderTitle(m_path)));
+    m_headerSubtitle->setText(shownRemoteName(m_path));
     m_headerSubtitle->setVisible(!atPlaces);
     const auto &getError = m_files->lastGetError();
     m_banner->setVisible(getError.has_value());

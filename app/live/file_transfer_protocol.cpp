@@ -59,6 +59,30 @@ bool isReservedDeviceName(const QString &name)
     return reserved.match(name).hasMatch();
 }
 
+bool isBidiControl(char16_t u)
+{
+    return u == 0x061c || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The first characters of `s` whose UTF-8 form fits in `bytes`, and at most
+// `units` UTF-16 units, never splitting a surrogate pair.
+QString fittingLeft(const QString &s, qsizetype units, qsizetype bytes)
+{
+    qsizetype used = 0;
+    qsizetype i = 0;
+    while (i < s.size() && i < units) {
+        const bool pair = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+        const char16_t u = s.at(i).unicode();
+        const qsizetype size = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        const qsizetype step = pair ? 2 : 1;
+        if (used + size > bytes || i + step > units)
+            break;
+        used += size;
+        i += step;
+    }
+    return s.left(i);
+}
+
 // The extension with its dot: from the last dot that is not the first character.
 qsizetype extensionStart(const QString &name)
 {
@@ -116,7 +140,7 @@ QString safeLocalName(const QString &name)
         s = s.mid(cut + 1);
     for (QChar &c : s) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == '<' || u == '>' || u == ':' || u == '"' || u == '|' || u == '?' || u == '*')
+        if (u < 0x20 || u == '<' || u == '>' || u == ':' || u == '"' || u == '|' || u == '?' || u == '*' || isBidiControl(u))
             c = QLatin1Char('_');
     }
     s = s.trimmed();
@@ -127,16 +151,22 @@ QString safeLocalName(const QString &name)
     if (s.isEmpty())
         return QStringLiteral("file");
     constexpr qsizetype kMax = 120;
-    if (s.size() > kMax) {
+    if (s.size() > kMax || s.toUtf8().size() > kMaxNameBytes) {
         const qsizetype dot = extensionStart(s);
-        if (dot > 0 && s.size() - dot <= 10) {
-            const QString ext = s.mid(dot);
-            s = s.left(kMax - ext.size()) + ext;
-        } else {
-            s = s.left(kMax);
-        }
+        const QString ext = dot > 0 && s.size() - dot <= 10 ? s.mid(dot) : QString();
+        const QString stem = ext.isEmpty() ? s : s.left(dot);
+        s = fittingLeft(stem, kMax - ext.size(), kMaxNameBytes - ext.toUtf8().size()) + ext;
     }
     return s;
+}
+
+QString shownRemoteName(QString name)
+{
+    for (QChar &c : name) {
+        if (isBidiControl(c.unicode()))
+            c = QLatin1Char('_');
+    }
+    return name;
 }
 
 QString uniqueFilePath(const QString &folder, const QString &name)

@@ -26,10 +26,21 @@ std::optional<FileProtocolMessage> parseFileProtocolMessage(const QByteArray &te
 inline constexpr qint64 kMaxTransferBytes = 524'288'000;
 
 // A name from the other side made fit to be a file name here: only the
-// last path part, no characters that file systems reserve, no leading or
-// trailing dots and blanks, no reserved device names, never empty, at most
-// 120 characters (keeping a short extension).
+// last path part, no characters that file systems reserve nor bidirectional
+// controls (each becomes "_"), no leading or trailing dots and blanks, no
+// reserved device names, never empty, at most 120 characters and
+// kMaxNameBytes bytes of UTF-8, cut on a character boundary (keeping a
+// short extension).
 QString safeLocalName(const QString &name);
+
+// A name's bytes when saved: what the file system's 255-byte limit leaves
+// after ".part" and the longest decoration uniqueFilePath adds.
+inline constexpr qsizetype kMaxNameBytes = 255 - 5 - 14;
+
+// A name or path from the other side as the browser shows it: every
+// bidirectional control (which could make "photo\u202Egpj.exe" read as
+// "photoexe.jpg") shown as "_" where it was.
+QString shownRemoteName(QString name);
 
 // A free path in `folder` for `name`: the name itself, else "stem (n).ext"
 // for n = 2 .. 9999, else "<ms since 1970>-name". A name counts as taken

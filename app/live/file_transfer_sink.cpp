@@ -58,6 +58,30 @@ bool renameNoReplace(const QString &from, const QString &to)
     return true;
 }
 
+// Creates and opens each of `parts` below `folder` in turn, never through a
+// symbolic link: a link planted among them would send the files elsewhere.
+// The folder itself is the parent's choice and may be a link.
+bool makeSubfoldersNoFollow(const QString &folder, const QStringList &parts)
+{
+    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString &part : parts) {
+        if (fd < 0)
+            return false;
+        const QByteArray name = QFile::encodeName(part);
+        if (::mkdirat(fd, name.constData(), 0777) != 0 && errno != EEXIST) {
+            ::close(fd);
+            return false;
+        }
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 } // namespace
 
 TransferSink::TransferSink(QString folder, QString name, QString finalPath, int fd)
@@ -165,12 +189,17 @@ std::unique_ptr<TransferSink> resolveSaveSink(const QString &name, const std::op
     QString folder = filesSaveFolder(configured);
     if (folder.isEmpty())
         return nullptr;
-    if (subfolder) {
-        for (const QString &part : subfolder->split(QLatin1Char('/'), Qt::SkipEmptyParts))
-            folder = QDir(folder).filePath(safeLocalName(part));
-    }
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         return nullptr;
+    if (subfolder) {
+        QStringList parts;
+        for (const QString &part : subfolder->split(QLatin1Char('/'), Qt::SkipEmptyParts))
+            parts << safeLocalName(part);
+        if (!makeSubfoldersNoFollow(folder, parts))
+            return nullptr;
+        for (const QString &part : std::as_const(parts))
+            folder = QDir(folder).filePath(part);
+    }
     return TransferSink::reserve(folder, name);
 }
 

@@ -137,6 +137,8 @@ void RemoteControlSession::pasteClipboardToChild()
         if (const std::optional<QVariantMap> message = clipMessage(text)) {
             m_lastClipboardText = text;
             sendCtlMessage(*message);
+        } else {
+            Q_EMIT clipboardTooLarge();
         }
         return;
     }
@@ -157,6 +159,13 @@ void RemoteControlSession::syncClipboardThenPasteKey(const ModifierSet &modifier
 {
     if (m_disposed)
         return;
+    const QString text = clipboardText();
+    const bool fresh = !text.isEmpty() && text != m_lastClipboardText;
+    const std::optional<QVariantMap> message = fresh && text.size() <= kMaxClipboardText ? clipMessage(text) : std::nullopt;
+    if (fresh && !message) {
+        Q_EMIT clipboardTooLarge();
+        return;
+    }
     m_inputChainPending = true;
     const auto finish = [this, modifiers] {
         m_inputChainPending = false;
@@ -165,9 +174,6 @@ void RemoteControlSession::syncClipboardThenPasteKey(const ModifierSet &modifier
         for (const RemoteInputEvent &e : waiting)
             sendRemoteInput(e);
     };
-    const QString text = clipboardText();
-    const std::optional<QVariantMap> message =
-        text.isEmpty() || text.size() > kMaxClipboardText || text == m_lastClipboardText ? std::nullopt : clipMessage(text);
     if (!message) {
         finish();
         return;

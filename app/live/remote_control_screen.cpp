@@ -5,6 +5,7 @@
 #include "app/kit/confirm_dialog.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/screen_top_bar.h"
+#include "app/kit/snack_bar.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/live/remote_control_session.h"
 #include "app/live/remote_keys.h"
@@ -118,6 +119,8 @@ void RemoteControlScreen::startSession()
         return;
     m_remote = std::make_unique<RemoteControlSession>(*m_session, m_engine, m_device);
     connect(m_remote.get(), &RemoteControlSession::changed, this, [this] { refresh(); });
+    connect(m_remote.get(), &RemoteControlSession::clipboardTooLarge, this,
+            [this] { showSnackBar(this, remoteViewText(QStringLiteral("clipTooLarge"))); });
     m_remote->start();
 }
 

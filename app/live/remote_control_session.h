@@ -169,6 +169,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The parent's clipboard text is too long for the channel: neither it
+    // nor the paste key went to the child, which would paste its old one.
+    void clipboardTooLarge();
 
 private:
     void notify();

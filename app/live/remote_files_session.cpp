@@ -157,7 +157,9 @@ void FilesSession::handleLiveFrame(const LiveSessionEvent &frame)
     if (!m_sid) {
         if (frame.op != QLatin1String("started") && frame.op != QLatin1String("error"))
             return;
-        if (frame.deviceId != m_device.id || (frame.kind && *frame.kind != QLatin1String("files")))
+        // Only its own kind: a remote-control start on the same device at the
+        // same moment answers without a kind.
+        if (frame.deviceId != m_device.id || frame.kind != QLatin1String("files"))
             return;
         if (frame.op == QLatin1String("error")) {
             const std::optional<int> code = frame.code;

@@ -1,5 +1,7 @@
 #include "app/rules/app_rules_screen.h"
 
+#include "app/kit/device_rule_screens.h"
+
 #include "app/kit/app_theme.h"
 #include "app/kit/busy_action_button.h"
 #include "app/kit/modal_overlay.h"
@@ -70,6 +72,14 @@ void AppRulesScreen::setupContent()
     auto *column = new QVBoxLayout(top);
     column->setContentsMargins(16, 8, 16, 8);
     column->setSpacing(6);
+    // The device header with its sync line, then the install-block card,
+    // when the devices layer has registered them.
+    for (const QString &key : {deviceCards::header, deviceCards::installBlock}) {
+        if (DeviceCardBuilder build = deviceCard(key)) {
+            if (QWidget *card = build(m_session, m_state.given().id, top))
+                column->addWidget(card);
+        }
+    }
     column->addWidget(quickBlockPanelFrame(m_session, m_state.given().id, true, false, m_clock, top));
     auto *tile = new SwitchTile(QStringLiteral("appRules.enabled"), s.rulesTurnOnAppFilter(), QString(), top);
     m_enabled = tile->toggle();

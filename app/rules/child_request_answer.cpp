@@ -1,5 +1,7 @@
 #include "app/rules/child_request_answer.h"
 
+#include "app/kit/access_rules.h"
+
 #include "app/service/family_store.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/device_policy.h"
@@ -72,7 +74,6 @@ QCoro::Task<> answerChildRequest(SignedInSession &session, ChildRequest request,
 
 bool canEdit(const FamilyStore &store, const ChildDevice *device)
 {
-    if (device && device->familyId && store.state().ownFamilyId && *device->familyId != *store.state().ownFamilyId)
-        return !device->viewOnly;
-    return store.state().role != MemberRole::view;
+    // The app's one rule, asked of the device a row or screen shows.
+    return device ? canManageDevice(store, *device) : canEdit(store);
 }

@@ -44,4 +44,4 @@ QCoro::Task<> answerChildRequest(SignedInSession &session, ChildRequest request,
                                  QDateTime now = QDateTime::currentDateTime());
 
 // The signed-in member may change the device (no device: the member's role).
-bool canEdit(const FamilyStore &store, const ChildDevice *device = nullptr);
+bool canEdit(const FamilyStore &store, const ChildDevice *device);

@@ -17,7 +17,7 @@ ChatMessage parseChatMessage(const QJsonObject &json)
     m.uid = optText(json, Key("uid"));
     optText(json, Key("deviceId")); // checked, not kept
     m.by = textOr(json, Key("by"));
-    m.text = textOr(json, Key("text"));
+    m.text = chatText(textOr(json, Key("text")));
     // An unreadable time text reads as missing.
     const std::optional<QDateTime> at = optTime(json, Key("at"));
     m.at = at ? at->toLocalTime() : QDateTime::currentDateTime();

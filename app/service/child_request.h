@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class FlatJsonObject;
+
 // A request from the child, such as more time ("time") or internet time
 // ("internet"). The wire keys use underscores ("device_id", "created_at").
 struct ChildRequest {
@@ -16,6 +18,7 @@ struct ChildRequest {
 
     // "id", "device_id" and "minutes" are required; throws RecordTypeError.
     static ChildRequest fromJson(const QJsonObject &json);
+    static ChildRequest fromJson(const FlatJsonObject &json);
     bool operator==(const ChildRequest &) const = default;
 };
 

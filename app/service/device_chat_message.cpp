@@ -13,7 +13,7 @@ DeviceChatMessage DeviceChatMessage::fromJson(const QJsonObject &json)
     const QJsonValue from = json.value(L1("from"));
     m.fromChild = from.isString() && from.toString() == L1("child");
     m.by = optText(json, L1("by"));
-    m.text = textOr(json, L1("text"));
+    m.text = chatText(textOr(json, L1("text")));
     const auto at = optTime(json, L1("at"));
     m.at = at ? at->toLocalTime() : QDateTime::currentDateTime();
     return m;

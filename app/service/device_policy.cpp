@@ -33,9 +33,9 @@ QMap<int, int> weekdayMinutes(const Value &v)
             throwType(L1("weeklyLimitsMin"), "numbers");
         bool ok = false;
         const int day = it.key().toInt(&ok, 10);
-        const int limit = wholeInt(minutes.toDouble());
-        if (ok && day >= 1 && day <= 7 && limit >= 0)
-            out.insert(day, limit);
+        const auto limit = wholeCount(minutes.toDouble());
+        if (ok && day >= 1 && day <= 7 && limit)
+            out.insert(day, *limit);
     }
     return out;
 }

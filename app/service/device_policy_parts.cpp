@@ -196,8 +196,8 @@ QMap<QString, int> siteMinutes(const Value &value)
     QMap<QString, int> out;
     const auto o = value.toObject();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-        if (it.value().isDouble() && wholeInt(it.value().toDouble()) >= 0)
-            out.insert(it.key(), wholeInt(it.value().toDouble()));
+        if (const auto minutes = it.value().isDouble() ? wholeCount(it.value().toDouble()) : std::nullopt)
+            out.insert(it.key(), *minutes);
     }
     return out;
 }

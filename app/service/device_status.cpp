@@ -414,8 +414,11 @@ DeviceStatus readDeviceStatus(const Object &j)
     s.installedApps = ProcessList::fromJson(listOrEmpty(j, L1("installedApps")));
     s.installedSig = optText(j, L1("installedSig"));
     s.inUse = optBool(j, L1("inUse"));
-    if (const auto gap = j.value(L1("agentGap")); gap.isObject())
-        s.agentGap = AgentGap::fromJson(gap.toObject());
+    if (const auto gap = j.value(L1("agentGap")); gap.isObject()) {
+        // A gap that ends before it starts is no gap.
+        if (AgentGap read = AgentGap::fromJson(gap.toObject()); read.to >= read.from)
+            s.agentGap = std::move(read);
+    }
     s.features = textItems(listOrEmpty(j, L1("features")));
     s.power = optText(j, L1("power"));
     s.error = optText(j, L1("error"));

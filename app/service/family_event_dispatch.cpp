@@ -143,10 +143,10 @@ RealtimeEvent onChat(const QJsonObject &frame, const Family &family)
     return ChatMessageEvent{family, parseDeviceChatMessage(m)};
 }
 
-RealtimeEvent onRequest(const QJsonObject &frame, const Family &family)
+RealtimeEvent onRequest(const FlatJsonObject &frame, const Family &family)
 {
-    const QJsonObject r = requiredObjectMember(frame, Key("request"), "\"request\" is not an object");
-    return RequestEvent{family, parseChildRequest(r)};
+    const FlatJsonObject r = requiredObjectMember(frame, Key("request"), "\"request\" is not an object");
+    return RequestEvent{family, ChildRequest::fromJson(r)};
 }
 
 std::optional<RealtimeEvent> parseObject(const QJsonObject &frame, const Family &family)
@@ -198,14 +198,13 @@ std::optional<RealtimeEvent> parseObject(const QJsonObject &frame, const Family 
         return MembershipChangedEvent{family};
     if (t == QLatin1String("invitation"))
         return InvitationsChangedEvent{family};
-    if (t == QLatin1String("request"))
-        return onRequest(frame, family);
     // Any other type is the service's to add; it is ignored.
     return std::nullopt;
 }
 
-// Status and device frames, which come by the thousand, are read from the
-// frame's FlatJson values; the others from a QJsonObject of the same values.
+// Status, device and request frames, which come by the thousand, are read
+// from the frame's FlatJson values; the others from a QJsonObject of the
+// same values.
 std::optional<RealtimeEvent> parseFrame(const FlatJsonObject &frame, const Family &family)
 {
     const FlatJsonValue t = frame.value(Key("t"));
@@ -213,6 +212,8 @@ std::optional<RealtimeEvent> parseFrame(const FlatJsonObject &frame, const Famil
         return onStatus(frame, family);
     if (t.textEquals(Key("device")))
         return onDevice(frame, family);
+    if (t.textEquals(Key("request")))
+        return onRequest(frame, family);
     return parseObject(frame.toQJsonObject(), family);
 }
 

@@ -1,5 +1,7 @@
 #include "app/service/family_store.h"
 
+#include "app/service/realtime_log.h"
+
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -35,6 +37,28 @@ void FamilyStore::noteLocationWrite(const QString &deviceId)
     m_locationRevisions.insert(deviceId, ++m_lastLocationRevision);
 }
 
+void FamilyStore::keepNewestRequests()
+{
+    QList<ChildRequest> &requests = m_state.requests;
+    if (requests.size() > maxRequests) {
+        qCWarning(lcRealtime) << "dropping" << requests.size() - maxRequests << "oldest requests of" << requests.size();
+        requests.resize(maxRequests);
+    }
+    m_requestIds.clear();
+    for (const ChildRequest &r : std::as_const(requests))
+        m_requestIds.insert(r.id);
+}
+
+void FamilyStore::rememberRemoved(const QString &deviceId)
+{
+    if (m_state.removedDeviceIds.contains(deviceId))
+        return;
+    m_state.removedDeviceIds.insert(deviceId);
+    m_removedOrder.append(deviceId);
+    if (m_removedOrder.size() > maxRemembered)
+        m_state.removedDeviceIds.remove(m_removedOrder.takeFirst());
+}
+
 void FamilyStore::publish(const FamilyChange &what)
 {
     if (!what.isEmpty())
@@ -68,6 +92,7 @@ void FamilyStore::applyFamilyLoad(const FamilyState &loaded, const std::optional
     m_state.deviceLocations = loaded.deviceLocations;
     m_state.devices = loaded.devices;
     m_state.requests = loaded.requests;
+    keepNewestRequests();
     const QSet<QString> &removed = m_state.removedDeviceIds;
     m_state.devices.removeIf([&](const ChildDevice &d) { return removed.contains(d.id); });
     for (const QString &id : removed)
@@ -151,7 +176,7 @@ void FamilyStore::replaceDevices(QList<ChildDevice> devices)
 
 void FamilyStore::removeDevice(const QString &deviceId)
 {
-    m_state.removedDeviceIds.insert(deviceId);
+    rememberRemoved(deviceId);
     m_state.devices.removeIf([&](const ChildDevice &d) { return d.id == deviceId; });
     m_state.deviceLocations.remove(deviceId);
     m_state.unreadChatCounts.remove(deviceId);
@@ -169,6 +194,7 @@ void FamilyStore::restoreDevice(const ChildDevice &device, qsizetype index, cons
                                 bool select)
 {
     m_state.removedDeviceIds.remove(device.id);
+    m_removedOrder.removeOne(device.id);
     FamilyChange c;
     c.devices.insert(device.id);
     if (m_state.deviceIndex(device.id) < 0) {
@@ -214,7 +240,8 @@ void FamilyStore::replaceLocations(QHash<QString, LocationFix> locations)
 
 void FamilyStore::removeRequest(const QString &requestId)
 {
-    m_state.requests.removeIf([&](const ChildRequest &r) { return r.id == requestId; });
+    if (m_requestIds.remove(requestId))
+        m_state.requests.removeIf([&](const ChildRequest &r) { return r.id == requestId; });
     publish(FamilyChange{.requests = true});
 }
 
@@ -306,8 +333,7 @@ void FamilyStore::applyDevicePush(const DevicePushEvent &event)
 
 void FamilyStore::applyDeviceRemoved(const DeviceRemovedEvent &event)
 {
-    const ChildDevice *held = m_state.device(event.deviceId);
-    if (held && !deviceInFamily(*held, event.family))
+    if (!heldInFamily(event.deviceId, event.family))
         return;
     removeDevice(event.deviceId);
 }
@@ -353,8 +379,19 @@ void FamilyStore::applyRequest(const RequestEvent &event)
     const ChildDevice *held = m_state.device(event.request.deviceId);
     if (held && !deviceInFamily(*held, event.family))
         return; // a request for another family's device
-    m_state.requests.removeIf([&](const ChildRequest &r) { return r.id == event.request.id; });
+    const QString &id = event.request.id;
+    if (m_requestIds.contains(id))
+        m_state.requests.removeIf([&](const ChildRequest &r) { return r.id == id; });
+    else
+        m_requestIds.insert(id);
     m_state.requests.prepend(event.request);
+    if (m_state.requests.size() > maxRequests) {
+        m_requestIds.remove(m_state.requests.takeLast().id);
+        // One line for the first drop and one for every thousandth after
+        // it: a flood does not flood the log too.
+        if (m_droppedRequests++ % 1000 == 0)
+            qCWarning(lcRealtime) << "request list full:" << m_droppedRequests << "oldest requests dropped";
+    }
     publish(FamilyChange{.requests = true});
 }
 

@@ -38,7 +38,7 @@ public:
     // The whole device list, without the removed ones.
     void replaceDevices(QList<ChildDevice> devices);
     // Removes a device for the rest of the session, with its location and
-    // selection.
+    // selection. The newest maxRemembered removals are remembered.
     void removeDevice(const QString &deviceId);
     // Undoes removeDevice: the device again at `index` (clamped; appended
     // when negative) unless held, with its location and selection.
@@ -64,11 +64,14 @@ public:
     // brought it: an event of a shared family's socket never changes a
     // device of the own family or of another shared family.
     void applyDevicePush(const DevicePushEvent &event);
+    // Removes a held device of the event family; an id not held is not
+    // remembered, so no socket can hide a device before it arrives.
     void applyDeviceRemoved(const DeviceRemovedEvent &event);
     void applyDeviceStatus(const DeviceStatusEvent &event);
     void applyLocation(const LocationEvent &event);
     void applyTvLink(const TvLinkEvent &event);
     // A request with an id already held replaces it and moves to the head.
+    // At most maxRequests are kept: the oldest beyond them are dropped.
     void applyRequest(const RequestEvent &event);
     // Counts an unread message from the child, unless its chat is open,
     // then hands the message to chatMessages(); nothing for a device that is
@@ -90,6 +93,12 @@ public:
     // (none: the own family).
     bool deviceInFamily(const ChildDevice &device, const std::optional<QString> &source) const;
 
+    // Pending requests kept: a parent answers them one card at a time, so
+    // more than this are a flood, not a queue.
+    static constexpr qsizetype maxRequests = 200;
+    // Removed device ids remembered, far more than a family has devices.
+    static constexpr qsizetype maxRemembered = 1000;
+
 Q_SIGNALS:
     void changed(const FamilyChange &what);
     // Every pushed message of a chat with a child's device.
@@ -99,8 +108,13 @@ private:
     FamilyState m_state;
     QHash<QString, quint64> m_locationRevisions;
     quint64 m_lastLocationRevision = 0;
+    QSet<QString> m_requestIds;      // the ids of m_state.requests
+    QList<QString> m_removedOrder;   // m_state.removedDeviceIds, oldest first
+    qint64 m_droppedRequests = 0;
 
     void publish(const FamilyChange &what);
     void noteLocationWrite(const QString &deviceId);
+    void keepNewestRequests();
+    void rememberRemoved(const QString &deviceId);
     const ChildDevice *heldInFamily(const QString &deviceId, const std::optional<QString> &source) const;
 };

@@ -64,7 +64,7 @@ FamilySync::FamilySync(ServiceClient &client, FamilyStore &store, FamilyRealtime
         requestFamilyLoad();
     });
     connect(&channel, &FamilyRealtimeChannel::invitationsChanged, this,
-            [this] { startDetached(loadInvitations()); });
+            [this] { requestInvitationsLoad(); });
     channel.setFamilyLoader([this] { return loadFamily(); });
 }
 
@@ -118,30 +118,40 @@ QCoro::Task<> FamilySync::loadFamily()
     if (!guard || m_stopped)
         co_return;
     m_channel.syncShared(m_store.state().sharedFamilyIds());
-    startDetached(loadInvitations());
+    requestInvitationsLoad();
 }
 
 void FamilySync::requestFamilyLoad()
 {
-    if (m_stopped)
-        return;
-    if (m_pushedLoadRunning) {
-        m_pushedLoadQueued = true;
-        return;
-    }
-    startDetached(runPushedLoads());
+    requestCoalesced(m_pushedFamilyLoads, &FamilySync::loadFamily);
 }
 
-QCoro::Task<> FamilySync::runPushedLoads()
+void FamilySync::requestInvitationsLoad()
+{
+    requestCoalesced(m_pushedInvitationLoads, &FamilySync::loadInvitations);
+}
+
+void FamilySync::requestCoalesced(Coalesced &loads, Load load)
+{
+    if (m_stopped)
+        return;
+    if (loads.running) {
+        loads.queued = true;
+        return;
+    }
+    startDetached(runCoalesced(loads, load));
+}
+
+QCoro::Task<> FamilySync::runCoalesced(Coalesced &loads, Load load)
 {
     QPointer<FamilySync> guard(this);
-    m_pushedLoadRunning = true;
+    loads.running = true;
     do {
-        m_pushedLoadQueued = false;
-        co_await loadFamily();
-    } while (guard && !m_stopped && m_pushedLoadQueued);
+        loads.queued = false;
+        co_await (this->*load)();
+    } while (guard && !m_stopped && loads.queued);
     if (guard)
-        m_pushedLoadRunning = false;
+        loads.running = false;
 }
 
 QCoro::Task<> FamilySync::loadInvitations()

@@ -38,6 +38,10 @@ public:
     // logged and otherwise ignored.
     QCoro::Task<> loadInvitations();
 
+    // loadInvitations after a family load or a pushed change, collapsed as
+    // requestFamilyLoad collapses family loads.
+    void requestInvitationsLoad();
+
     // Reconnects when the own socket has been silent for more than 40 s,
     // otherwise reloads the family.
     QCoro::Task<> refresh();
@@ -62,10 +66,18 @@ private:
     ServiceClient &m_client;
     FamilyStore &m_store;
     FamilyRealtimeChannel &m_channel;
+    // A load that runs at most once at a time, with at most one more queued.
+    struct Coalesced {
+        bool running = false;
+        bool queued = false;
+    };
+    using Load = QCoro::Task<> (FamilySync::*)();
+
     int m_loadGeneration = 0;
-    bool m_pushedLoadRunning = false;
-    bool m_pushedLoadQueued = false;
+    Coalesced m_pushedFamilyLoads;
+    Coalesced m_pushedInvitationLoads;
     bool m_stopped = false;
 
-    QCoro::Task<> runPushedLoads();
+    void requestCoalesced(Coalesced &loads, Load load);
+    QCoro::Task<> runCoalesced(Coalesced &loads, Load load);
 };

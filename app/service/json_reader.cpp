@@ -122,6 +122,15 @@ QString decodeText(const char *s, quint32 size, quint8 flags)
     return out;
 }
 
+// A key as QJsonObject tells keys apart: every character, also a leading
+// U+FEFF, which QString::fromUtf8 (and so QJsonObject's key texts) drops.
+QString decodeKey(const char *s, quint32 size, quint8 flags)
+{
+    QString out(size, Qt::Uninitialized);
+    out.resize(decodeInto(reinterpret_cast<char16_t *>(out.data()), s, size, flags));
+    return out;
+}
+
 // A key node's bytes equal `key`. Plain ASCII keys are compared as bytes;
 // others are decoded first.
 bool keyEquals(const Data &data, const Node &k, QLatin1StringView key)
@@ -129,7 +138,7 @@ bool keyEquals(const Data &data, const Node &k, QLatin1StringView key)
     const char *s = data.bytes.constData() + k.span.offset;
     if (!(k.flags & (Node::Escaped | Node::NonAscii)))
         return k.size == quint32(key.size()) && std::memcmp(s, key.data(), k.size) == 0;
-    return decodeText(s, k.size, k.flags) == key;
+    return decodeKey(s, k.size, k.flags) == key;
 }
 
 // Key order as QJsonObject keeps it: by UTF-16 units.
@@ -141,7 +150,7 @@ int compareKeys(const Data &data, const Node &a, const Node &b)
         const int c = std::memcmp(sa, sb, std::min(a.size, b.size));
         return c ? c : (a.size < b.size ? -1 : a.size > b.size ? 1 : 0);
     }
-    return decodeText(sa, a.size, a.flags).compare(decodeText(sb, b.size, b.flags));
+    return decodeKey(sa, a.size, a.flags).compare(decodeKey(sb, b.size, b.flags));
 }
 
 quint32 nextSibling(const Data &data, quint32 index)
@@ -568,6 +577,12 @@ QString FlatJsonObject::const_iterator::key() const
     return decodeText(m_data->bytes.constData() + k.span.offset, k.size, k.flags);
 }
 
+QString FlatJsonObject::const_iterator::distinctKey() const
+{
+    const Node &k = m_data->nodes[m_key];
+    return decodeKey(m_data->bytes.constData() + k.span.offset, k.size, k.flags);
+}
+
 FlatJsonValue FlatJsonObject::const_iterator::value() const
 {
     return FlatJsonValue(m_data, m_key + 1);
@@ -587,7 +602,7 @@ QJsonObject FlatJsonObject::toQJsonObject() const
 {
     QJsonObject out;
     for (auto it = begin(); it != end(); ++it)
-        out.insert(it.key(), it.value().toQJsonValue());
+        out.insert(it.distinctKey(), it.value().toQJsonValue());
     return out;
 }
 

@@ -111,6 +111,9 @@ public:
     class const_iterator {
     public:
         QString key() const;
+        // The key as QJsonObject tells keys apart: key() reads a raw
+        // leading U+FEFF away, as QJsonObject's key texts do.
+        QString distinctKey() const;
         FlatJsonValue value() const;
         const_iterator &operator++();
         bool operator==(const const_iterator &other) const { return m_pos == other.m_pos; }

@@ -34,7 +34,8 @@ LocationFix readFix(const Object &json)
     const auto at = optTime(json, L1("at"));
     f.at = at ? at->toLocalTime() : QDateTime::currentDateTime();
     const auto until = optTime(json, L1("until"));
-    f.until = until ? until->toLocalTime() : f.at;
+    // A confirmation before the position was taken is no confirmation.
+    f.until = until && *until >= f.at ? until->toLocalTime() : f.at;
     if (const auto battery = optCount(json, L1("battery")); battery && *battery <= 100)
         f.batteryPercent = battery;
     f.charging = optBool(json, L1("charging"));

@@ -124,6 +124,26 @@ bool present(QJsonValue::Type actual, QJsonValue::Type type, Key key)
 int wholeInt(double d) { return clampWhole<int>(d); }
 qint64 wholeInt64(double d) { return clampWhole<qint64>(d); }
 
+QString chatText(QString text)
+{
+    if (text.size() <= maxChatText)
+        return text;
+    qsizetype keep = maxChatText;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    text.truncate(keep);
+    text.append(u'…');
+    return text;
+}
+
+std::optional<int> wholeCount(double d)
+{
+    const double t = std::trunc(d);
+    if (!(t >= 0) || t > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(t);
+}
+
 QString numberText(double d)
 {
     if (std::trunc(d) == d && std::abs(d) < 1e15)

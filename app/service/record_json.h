@@ -57,6 +57,9 @@ bool present(QJsonValue::Type actual, QJsonValue::Type type, Key key);
 // beyond the range of the result type are clamped.
 int wholeInt(double d);
 qint64 wholeInt64(double d);
+// Minutes or counts: the whole part of `d` when it is 0 to 2147483647;
+// none for a negative number, one too large for an int, or NaN.
+std::optional<int> wholeCount(double d);
 
 // Texts.
 template <JsonValueLike V>
@@ -84,6 +87,12 @@ QString requiredText(const O &o, Key key)
     return std::move(*t);
 }
 
+// Chat texts: at most maxChatText UTF-16 units are kept, the same as the
+// chat inputs let anyone type; a longer text is cut on a character boundary
+// and ends with "…" to show that it was cut.
+inline constexpr qsizetype maxChatText = 1000;
+QString chatText(QString text);
+
 // Numbers.
 template <JsonValueLike V>
 std::optional<int> optInt(const V &v, Key key)
@@ -100,13 +109,13 @@ int intOr(const O &o, Key key, int fallback)
 {
     return optInt(o, key).value_or(fallback);
 }
-// Minutes or counts: a negative number is nothing a device can mean and
-// reads as none, as a missing member does.
+// Minutes or counts: a negative number or one beyond an int is nothing a
+// device can mean and reads as none, as a missing member does.
 template <JsonObjectLike O>
 std::optional<int> optCount(const O &o, Key key)
 {
-    const auto n = optInt(o, key);
-    return n && *n >= 0 ? n : std::nullopt;
+    const auto v = o.value(key);
+    return present(v.type(), QJsonValue::Double, key) ? wholeCount(v.toDouble()) : std::nullopt;
 }
 template <JsonObjectLike O>
 std::optional<double> optReal(const O &o, Key key)

@@ -16,11 +16,10 @@ QMap<QString, int> parseStringIntMapImpl(const Value &value)
         const auto v = it.value();
         if (!v.isDouble())
             throw RecordTypeError(QStringLiteral("Unexpected JSON type for \"%1\": expected a number").arg(it.key()));
-        // Minutes and counts are never negative: such an entry means nothing
-        // and is left out, as a member that is not there.
-        const int n = recordjson::wholeInt(v.toDouble());
-        if (n >= 0)
-            out.insert(it.key(), n);
+        // Minutes and counts are never negative nor beyond an int: such an
+        // entry means nothing and is left out, as a member that is not there.
+        if (const auto n = recordjson::wholeCount(v.toDouble()))
+            out.insert(it.key(), *n);
     }
     return out;
 }

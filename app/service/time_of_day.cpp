@@ -22,6 +22,10 @@ int decimalPart(QStringView part, QStringView text)
         if (digits)
             return value;
     }
+    // More than two characters is no hour or minute ("007"), whatever it
+    // reads as.
+    if (part.size() > 2)
+        invalidTime(text);
     bool ok = false;
     const int value = part.toInt(&ok, 10);
     if (!ok)

@@ -6,60 +6,25 @@
 // its ratio to the bare transport (the same frames into a plain WebSocket
 // that only counts them), measured in the same run.
 
-#include "app/service/family_realtime_channel.h"
-#include "app/service/family_store.h"
-#include "app/service/family_sync.h"
-#include "app/service/signed_in_session.h"
-#include "app/service/service_client.h"
-#include "tests/support/family/family_service_double.h"
-#include "tests/support/family/family_tls_fixture.h"
+#include "bench/family_loopback.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebSocket>
-
-#include <QCoroTask>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int kBatch = 2000;
 constexpr double kTarget = 150'000.0;
 
-struct Loopback {
-    FamilyTlsFixture tls;
-    std::unique_ptr<FamilyServiceDouble> service;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<SignedInSession> session;
-    qint64 notified = 0;
+struct Loopback : FamilyLoopback {
     QStringList frames;
-    bool ok = false;
 
     Loopback()
     {
-        if (!tls.isValid())
-            return;
-        service = std::make_unique<FamilyServiceDouble>(tls.serverConfiguration());
-        if (!service->listen())
-            return;
-        qputenv("TLM_SERVICE_URL", service->baseUrl().toUtf8());
-        qputenv("TLM_SERVICE_CA", tls.caPemPath().toUtf8());
-        client = std::make_unique<ServiceClient>([]() -> QCoro::Task<std::optional<QString>> {
-            co_return QStringLiteral("bench");
-        });
-        session = std::make_unique<SignedInSession>(*client);
-        QObject::connect(&session->store(), &FamilyStore::changed, &session->store(), [this] { ++notified; });
-        QCoro::waitFor(session->family().loadFamily());
-        ok = waitUntil([&] {
-            return session->channel().ownSocket() && session->channel().ownSocket()->state() == QAbstractSocket::ConnectedState
-                && service->realtime().connectedCount(std::nullopt) == 1;
-        });
         for (int i = 0; i < 64; ++i) {
             const QJsonObject status{{"installedSig", "sig-pc-1"}, {"locked", false}, {"todayMin", i},
                                      {"remainingMin", 90 - i}, {"lastSeen", "2026-12-31T01:00:00Z"}};
@@ -67,19 +32,6 @@ struct Loopback {
                 QJsonDocument(QJsonObject{{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"status", status}})
                     .toJson(QJsonDocument::Compact));
         }
-    }
-
-    template <typename F>
-    static bool waitUntil(F done, int ms = 10000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
     }
 
     // Pushes one batch and waits until every frame went through `counter`.
@@ -148,17 +100,9 @@ void transportOnly(benchmark::State &state)
         state.SkipWithError("the family-service double did not come up");
         return;
     }
-    // Park the store's socket: only the bare socket receives.
-    lb.session->close();
-    Loopback::waitUntil([&] { return lb.service->realtime().connectedCount(std::nullopt) == 0; });
     QWebSocket bare;
-    lb.client->transport()->configureSocket(bare);
     qint64 received = 0;
-    QObject::connect(&bare, &QWebSocket::textMessageReceived, &bare, [&](const QString &) { ++received; });
-    QUrl url(lb.service->baseUrl() + QStringLiteral("/v1/family/ws?token=bench&caps=installedSig"));
-    url.setScheme(QStringLiteral("wss"));
-    bare.open(url);
-    if (!Loopback::waitUntil([&] { return lb.service->realtime().connectedCount(std::nullopt) == 1; })) {
+    if (!lb.openBare(bare, received)) {
         state.SkipWithError("bare socket did not connect");
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/view/engine.h"
 
+#include "engine/method_channel.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
@@ -31,6 +33,13 @@ std::unique_ptr<Engine> Engine::create(const EngineProject &project, QString *er
 Engine::Engine(ApplicationEntry entry) : m_entry(entry) {}
 
 Engine::~Engine() = default;
+
+void Engine::reloadSystemFonts()
+{
+    if (m_stopping)
+        return;
+    MethodChannel(QStringLiteral("tlm/system"), m_messenger).invokeMethod(QStringLiteral("fontsChange"));
+}
 
 void Engine::shutDown()
 {

@@ -37,6 +37,10 @@ public:
     void setNextFrameCallback(std::function<void()> callback);
     void onFrameProduced();
 
+    // The system's fonts changed: tells the application on its channel
+    // "tlm/system" (method "fontsChange") so that it loads its fonts again.
+    void reloadSystemFonts();
+
     // Tells everyone that the engine stops (once); the owner then takes
     // the application's widgets down before destroying the engine.
     void shutDown();

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -27,6 +29,15 @@ Shared &shared()
     return state;
 }
 
+// The disk cache lays out its sub-folders when given its folder, with the
+// usual 0755: they go to the user only, as the folder itself does.
+void makeSubfoldersPrivate(const QString &folder)
+{
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::setPermissions(it.next(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 QNetworkAccessManager *makeNetwork(const Options &options)
 {
     auto *network = new QNetworkAccessManager(QCoreApplication::instance());
@@ -37,6 +48,7 @@ QNetworkAccessManager *makeNetwork(const Options &options)
     if (ensurePrivateFolder(folder) == PrivatePlace::Ready) {
         auto *cache = new QNetworkDiskCache(network);
         cache->setCacheDirectory(folder);
+        makeSubfoldersPrivate(folder);
         cache->setMaximumCacheSize(options.cacheBytes);
         network->setCache(cache);
     } else {

@@ -1,6 +1,7 @@
 #include "platform/map/tile_sources.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
@@ -48,6 +49,12 @@ QUrl templateUrl(const QString &tileTemplate)
 bool isWebAddress(const QUrl &url)
 {
     return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty();
+}
+
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
 class QtRetryTimer : public TileRetryTimer {
@@ -108,7 +115,12 @@ TileSources &TileSources::application()
 QStringList TileSources::tileTemplateCandidates(const QString &familyTemplate) const
 {
     QStringList candidates;
-    const QString family = familyTemplate.trimmed();
+    QString family = familyTemplate.trimmed();
+    // Over plain http every observer on the network would learn the area
+    // being viewed: the family's server is asked over https instead (a
+    // server on this computer is seen by no one).
+    if (family.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) && !isLoopback(templateUrl(family)))
+        family = QStringLiteral("https://") + family.mid(7);
     // Only a web address: a "file:" or other template from the service must
     // never make the program read local files.
     if (!family.isEmpty() && family.contains(u"{z}") && isWebAddress(templateUrl(family)))

@@ -309,7 +309,8 @@ private Q_SLOTS:
         registerUpdateDestinations(&controller);
         QWidget home;
         runHomeStartHooks(&home);
-        QTRY_COMPARE(mSite->requests().size(), 1);
+        QTRY_VERIFY(controller.availableAppUpdate()); // the start's check has ended
+        QCOMPARE(mSite->requests().size(), 1);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         mNow = mNow.addSecs(6 * 3600);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);

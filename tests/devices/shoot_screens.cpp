@@ -140,7 +140,7 @@ int main(int argc, char **argv)
                 return new DeviceRail(store,
                                       {{0, QStringLiteral("⌂"), QStringLiteral("Home")},
                                        {2, QStringLiteral("✉"), QStringLiteral("Requests")}},
-                                      0, {[](int) {}, [] {}, [](const QString &) {}, [](const ChildDevice &) {}, [] {}},
+                                      0, {[](int) {}, [] {}, [](const QString &) {}, [](const ChildDevice &) {}, [] {}, [] {}},
                                       QStringLiteral("1.0.125"), parent);
             });
         });

@@ -37,6 +37,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "tests/support/screenshot.h"
+
 #include <QTest>
 
 namespace {
@@ -109,6 +111,7 @@ private Q_SLOTS:
     void removalCodeShown();
     void powerNotifySwitches_data();
     void powerNotifySwitches();
+    void powerSheetSavesItsOwnRecord();
     void topEntries_data();
     void topEntries();
     void textEntry_data();
@@ -121,6 +124,10 @@ private Q_SLOTS:
     void installBlockCard();
     void railGroupsAndSelects_data();
     void railGroupsAndSelects();
+    void runningAppsNameThePlatform_data();
+    void runningAppsNameThePlatform();
+    void editActionsFollowTheEditRight_data();
+    void editActionsFollowTheEditRight();
     void childUpdateCardFollowsTheDevice();
     void extraTimeAndEndPause();
     void ringPhone_data();
@@ -221,7 +228,7 @@ void TestDashboard::realtimeStatusChangesCard()
     DeviceDashboard *dashboard = openDashboard(kPc);
     QVERIFY(dashboard);
     const S &s = currentCatalogue();
-    QCOMPARE(labelText(dashboard, "statusCard.presence"), s.commonOn());
+    QCOMPARE(labelText(dashboard, "statusCard.presence"), s.devicePresenceOnline());
     QVERIFY(!dashboard->findChild<QLabel *>("statusCard.warnings"));
     QVERIFY(!dashboard->findChild<QWidget *>("protectionCard"));
 
@@ -589,6 +596,25 @@ void TestDashboard::powerNotifySwitches()
     }
 }
 
+// A device gone from the store in the meantime: the sheet saves the rules
+// it was given, with the changed switch.
+void TestDashboard::powerSheetSavesItsOwnRecord()
+{
+    ChildDevice given = session->store().state().devices.first();
+    QCOMPARE(given.id, kPc);
+    given.policy.notifyPowerOn = true;
+    given.policy.dailyLimitMin = 90;
+    auto *sheet = new PowerNotifySheet(*session, given, window.get());
+    QVERIFY(showRefusing(sheet, false));
+    editFamily(*store, [](FamilyState &f) { f.devices.removeIf([](const ChildDevice &d) { return d.id == kPc; }); });
+    auto *off = sheet->findChild<QCheckBox *>("powerNotify.off");
+    QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    const QJsonObject sent = player->policies(kPc).first();
+    QCOMPARE(sent.value("notify").toObject(), (QJsonObject{{"powerOn", true}, {"powerOff", true}}));
+    QCOMPARE(sent.value("dailyLimitMin").toInt(), 90);
+}
+
 namespace {
 
 struct PaintCounter : QObject {
@@ -694,6 +720,10 @@ void TestDashboard::textEntry()
     QVariant closedWith = QStringLiteral("not closed");
     connect(&dialog, &Screen::finished, this, [&](const QVariant &r) { closedWith = r; });
     QTest::keyClicks(field, typed);
+    // The count follows the text and says when the limit is reached.
+    const int used = int(field->text().size());
+    QCOMPARE(labelText(&dialog, "textEntry.counter"), QStringLiteral("%1/10").arg(used));
+    QCOMPARE(dialog.findChild<QLabel *>("textEntry.counter")->property("kind").toString().contains(u"warning"), used >= 10);
     if (finish == Finish::enter)
         QTest::keyClick(field, Qt::Key_Return);
     else
@@ -836,6 +866,99 @@ void TestDashboard::railGroupsAndSelects()
         auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
         return entry && entry->property("kind").toString().split(QLatin1Char(' ')).contains(QStringLiteral("selected"));
     }, 2000));
+}
+
+// With nothing open, the running-apps card names the device as what it is.
+void TestDashboard::runningAppsNameThePlatform_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("phone");
+    QTest::newRow("Minh's computer") << kPc << false;
+    QTest::newRow("Lan's phone") << "dev-phone-lan" << true;
+}
+
+void TestDashboard::runningAppsNameThePlatform()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, phone);
+    editFamily(*store, [&](FamilyState &f) {
+        for (ChildDevice &d : f.devices) {
+            if (d.id != device)
+                continue;
+            d.status.lastSeen = QDateTime::currentDateTimeUtc();
+            d.status.connected = true;
+            d.status.runningApps = ProcessList();
+        }
+    });
+    DeviceDashboard *dashboard = openDashboard(device);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(dashboard->findChild<QLabel *>("runningApps.none"));
+    const S &s = currentCatalogue();
+    auto *card = dashboard->findChild<QWidget *>("runningAppsCard");
+    QStringList texts;
+    for (QLabel *label : card->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.join(u'|').contains(phone ? s.deviceNoOpenAppsPhone() : s.deviceNoOpenApps()), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(phone ? s.deviceRunningAppsNotePhone() : s.deviceRunningAppsNote()));
+    QVERIFY(!texts.join(u'|').contains(phone ? s.deviceNoOpenApps() : s.deviceNoOpenAppsPhone()));
+    if (phone)
+        QVERIFY(tlmtest::saveScreenshot(card, QStringLiteral("running-apps-lan-phone")));
+}
+
+// One edit right for the whole app: the member's role for an own device,
+// the share's access for a device of another family.
+void TestDashboard::editActionsFollowTheEditRight_data()
+{
+    QTest::addColumn<MemberRole>("role");
+    QTest::addColumn<QString>("share"); // "own", "full" or "view"
+    QTest::addColumn<bool>("editable");
+    const struct {
+        const char *name;
+        MemberRole role;
+    } roles[] = {{"owner", MemberRole::owner}, {"full member", MemberRole::full}, {"view member", MemberRole::view}};
+    for (const auto &r : roles) {
+        QTest::addRow("%s, own device", r.name) << r.role << "own" << (r.role != MemberRole::view);
+        // The share's access decides, whatever the role here.
+        QTest::addRow("%s, shared with full access", r.name) << r.role << "full" << true;
+        QTest::addRow("%s, shared view-only", r.name) << r.role << "view" << false;
+    }
+}
+
+void TestDashboard::editActionsFollowTheEditRight()
+{
+    QFETCH(MemberRole, role);
+    QFETCH(QString, share);
+    QFETCH(bool, editable);
+    editFamily(*store, [&](FamilyState &f) {
+        f.role = role;
+        f.selectedDeviceId = kPc;
+        for (ChildDevice &d : f.devices) {
+            if (d.id != kPc || share == QLatin1String("own"))
+                continue;
+            d.familyId = QStringLiteral("fam-tran");
+            d.sharedBy = QStringLiteral("Tran");
+            d.viewOnly = share == QLatin1String("view");
+        }
+    });
+    QCOMPARE(canEdit(*store), editable);
+    DeviceDashboard *dashboard = openDashboard(kPc);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(dashboard->findChild<QWidget *>("statusCard.name"));
+    const auto has = [&](const char *name) { return dashboard->findChild<QWidget *>(QLatin1String(name)) != nullptr; };
+    // The status card's actions, the rule switches and the top apps' taps
+    // are there only for a member who may edit; the others are told why.
+    QCOMPARE(has("statusCard.lock"), editable);
+    QCOMPARE(has("statusCard.powerOff"), editable);
+    QCOMPARE(has("rule.web.switch"), editable);
+    QCOMPARE(has("rule.apps.switch"), editable);
+    QCOMPARE(has("viewOnlyNotice"), !editable);
+    QCOMPARE(has("sharedDeviceNotice"), share != QLatin1String("own"));
+    // A tap on a rule card opens nothing for a member who may not edit.
+    if (!editable) {
+        QTest::mouseClick(dashboard->findChild<QWidget *>("rule.screenTime"), Qt::LeftButton);
+        QTRY_VERIFY(window->findChild<QWidget *>("snackBar"));
+        QVERIFY(!window->findChild<QWidget *>("weeklyLimitEditor"));
+    }
 }
 
 void TestDashboard::childUpdateCardFollowsTheDevice()

@@ -11,6 +11,11 @@
 #include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
+#include "app/devices/device_presence.h"
+#include "app/devices/device_rail.h"
+#include "app/devices/device_widgets.h"
+#include "app/kit/rule_editor_openers.h"
+#include "app/rules/rule_editors.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
@@ -19,6 +24,7 @@
 #include "app/kit/screen.h"
 #include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
+#include "app/l10n/lookup_catalogue.h"
 #include "app/l10n/live_session_text.h"
 #include "app/service/family_store.h"
 #include "app/service/family_sync.h"
@@ -30,8 +36,10 @@
 #include "tests/support/family/family_service_players.h"
 #include "tests/support/family/location_player.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +112,15 @@ private:
     QPointer<HomeScreen> home;
     std::unique_ptr<LocationPlayer> located;
 
+    // A widget of that name inside `within` that the parent can see now.
+    static QWidget *shown_in(QWidget *within, const QString &name)
+    {
+        for (QWidget *w : within->findChildren<QWidget *>(name)) {
+            if (w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
     // A widget of that name the parent can see now.
     QWidget *shown(const QString &name) const
     {
@@ -185,6 +202,7 @@ private Q_SLOTS:
         manifest = std::make_unique<UpdateControllerManifest>(*updates);
 
         registerDeviceDashboard(confirm, [this] { return manifest.get(); });
+        registerRuleEditors();
         registerDeviceMenu(confirm);
         registerUpdateDestinations(updates.get());
 
@@ -202,6 +220,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         setHomeTabContent(HomeTab::overview, {});
+        for (const char *key : {"webFilter", "appRules", "schedules"})
+            setRuleEditorFactory(QLatin1String(key), {});
         for (const char *key : {"uninstallCode", "checkUpdate", "update", "add", "linkCode", "renameChild",
                                 "renameDevice", "move", "remove", "security"})
             setHomeDestination(QLatin1String(key), {});
@@ -217,7 +237,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("absent");
         // What every device but the TV shows, and what no device shows until
         // its screen exists.
-        const QStringList common{"statusCard", "statusCard.lock", "statusCard.extraTime", "rule.screenTime",
+        const QStringList common{"statusCard", "statusCard.platform", "statusCard.lock", "statusCard.extraTime", "rule.screenTime",
                                  "rule.password", "rule.web", "rule.schedules", "addDeviceForChild", "locationCard"};
         const QStringList later{"statusCard.chat", "statusCard.call", "statusCard.camera", "statusCard.remote",
                                 "statusCard.files", "statusCard.quickBlock",
@@ -237,7 +257,7 @@ private Q_SLOTS:
             << later + QStringList{"tvDeviceCard", "statusCard.powerOff", "statusCard.screenOff", "runningAppsCard", "rule.power", "rule.apps",
                                    "childUpdate.title", "lockAll"};
         QTest::newRow("Samsung TV")
-            << "dev-tv" << QStringList{"tvDeviceCard", "tvPowerChip"}
+            << "dev-tv" << QStringList{"tvDeviceCard", "tvPowerChip", "tvRule.screenTime", "tvRule.schedules"}
             << later + common + QStringList{"runningAppsCard", "topAppsCard", "rule.power", "rule.apps", "missingPermissionsCard"};
         QTest::newRow("every issue")
             << "dev-issues"
@@ -257,6 +277,200 @@ private Q_SLOTS:
         for (const QString &name : absent)
             QVERIFY2(!shown(name), qPrintable(name + QStringLiteral(" is shown")));
         f->shoot(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+
+    // The wide home screen's rail: the children in the order of their first
+    // device, each with an avatar and its devices under it (Lan's TV, listed
+    // after An's iPhone, under Lan), an online or neutral dot per device,
+    // renaming for the owner, and the version footer.
+    void railGroupsTheChildren()
+    {
+        select(QStringLiteral("dev-pc"));
+        QTRY_VERIFY(shown(QStringLiteral("deviceSidePanel")));
+        QWidget *rail = shown(QStringLiteral("deviceSidePanel"));
+        QVERIFY(qobject_cast<DeviceRail *>(rail));
+        QVERIFY(!shown(QStringLiteral("sideDevices"))); // the home screen's own list is gone
+        const auto top = [rail](QWidget *w) { return w->mapTo(rail, QPoint(0, 0)).y(); };
+        const QList<std::pair<QString, QStringList>> children{{"Minh", {"dev-pc", "dev-mac"}},
+                                                              {"Lan", {"dev-phone", "dev-tv"}},
+                                                              {"An", {"dev-iphone"}},
+                                                              {"Bao", {"dev-issues"}}};
+        int previous = -1;
+        for (const auto &[child, devices] : children) {
+            QWidget *header = shown(QStringLiteral("rail.child.") + child);
+            QVERIFY2(header, qPrintable(child));
+            QVERIFY2(shown(QStringLiteral("rail.child.") + child + QStringLiteral(".avatar")), qPrintable(child));
+            QVERIFY2(shown(QStringLiteral("rail.child.") + child + QStringLiteral(".rename")), qPrintable(child));
+            QVERIFY2(top(header) > previous, qPrintable(child));
+            previous = top(header);
+            for (const QString &id : devices) {
+                QWidget *entry = shown(QStringLiteral("rail.device.") + id);
+                QVERIFY2(entry && top(entry) > previous, qPrintable(id));
+                previous = top(entry);
+            }
+        }
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const ChildDevice &device : f->store->state().devices) {
+            QWidget *dot = shown(QStringLiteral("rail.device.") + device.id + QStringLiteral(".dot"));
+            QVERIFY2(dot, qPrintable(device.id));
+            QCOMPARE(dot->property("colour").toString(),
+                     isDeviceOnline(device, now) ? QStringLiteral("green") : QStringLiteral("neutral"));
+        }
+        QCOMPARE(shown(QStringLiteral("rail.device.dev-pc.dot"))->property("colour").toString(), QStringLiteral("green"));
+        QCOMPARE(shown(QStringLiteral("rail.device.dev-issues.dot"))->property("colour").toString(), QStringLiteral("neutral"));
+        QVERIFY(shown(QStringLiteral("rail.device.dev-pc"))->property("kind").toString().contains(u"selected"));
+        // Another device chosen in the rail: the dashboard shows it.
+        QTest::mouseClick(shown(QStringLiteral("rail.device.dev-tv")), Qt::LeftButton);
+        QTRY_VERIFY(shown(QStringLiteral("tvDeviceCard")));
+        QVERIFY(shown(QStringLiteral("rail.device.dev-tv"))->property("kind").toString().contains(u"selected"));
+        // The footer: the version, the check for updates, and no update row
+        // while the manifest publishes nothing newer.
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("rail.version")))->text(),
+                 currentCatalogue().aboutVersionText(QStringLiteral("1.0.0")));
+        QVERIFY(shown(QStringLiteral("rail.checkUpdates")));
+        QVERIFY(!shown(QStringLiteral("rail.update")));
+        f->shoot(QStringLiteral("home-rail-wide"));
+    }
+
+    // The narrow layout's picker: per device its platform, online dot and
+    // presence line, the current one marked; choosing a row selects it.
+    void narrowPickerShowsPresence()
+    {
+        select(QStringLiteral("dev-pc"));
+        f->root->resize(760, 1800);
+        QTRY_VERIFY(shown(QStringLiteral("homeNarrow")));
+        QTRY_VERIFY(shown(QStringLiteral("deviceSwitcher")));
+        auto *menu = shown(QStringLiteral("deviceSwitcher"))->findChild<QMenu *>(QStringLiteral("deviceSwitcher.menu"));
+        QVERIFY(menu);
+        menu->popup(shown(QStringLiteral("deviceSwitcher"))->mapToGlobal(QPoint(0, 40)));
+        QTRY_VERIFY(menu->isVisible());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const S &s = currentCatalogue();
+        for (const ChildDevice &device : f->store->state().devices) {
+            const QString name = QStringLiteral("picker.") + device.id;
+            auto *presence = menu->findChild<QLabel *>(name + QStringLiteral(".presence"));
+            QVERIFY2(presence, qPrintable(name));
+            QCOMPARE(presence->text(), presenceText(device, now));
+            QCOMPARE(menu->findChild<QWidget *>(name + QStringLiteral(".current")) != nullptr, device.id == QLatin1String("dev-pc"));
+        }
+        QCOMPARE(menu->findChild<QLabel *>(QStringLiteral("picker.dev-pc.presence"))->text(), s.devicePresenceOnline());
+        if (DevicesFixture::shooting()) {
+            QTest::qWait(200);
+            tlmtest::saveScreenshot(menu, QStringLiteral("home-picker-narrow"));
+            f->shoot(QStringLiteral("home-narrow"));
+        }
+        QAction *lan = nullptr;
+        for (QAction *action : menu->actions())
+            lan = action->objectName() == QLatin1String("deviceSwitcher.dev-phone") ? action : lan;
+        QVERIFY(lan);
+        lan->trigger();
+        QTRY_COMPARE(f->store->state().selectedDeviceId, std::optional<QString>(QStringLiteral("dev-phone")));
+        menu->close();
+        f->root->resize(1200, 1800);
+        QTRY_VERIFY(shown(QStringLiteral("homeWide")));
+    }
+
+    // At a 960-wide window and in the narrow layout, in English and German,
+    // the status card's buttons, its presence pill, the update card's
+    // button and the lock-all button lie wholly inside the page: rows wrap
+    // rather than cut a button off.
+    void buttonRowsWrapAtNarrowWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        for (const int width : {960, 760})
+            for (const char *language : {"en", "de"})
+                QTest::addRow("%d, %s", width, language) << width << language;
+    }
+    void buttonRowsWrapAtNarrowWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        publishCatalogue(lookupCatalogue(language));
+        f->root->resize(width, 1800);
+        select(QStringLiteral("dev-pc"));
+        QTRY_VERIFY(shown(QStringLiteral("statusCard.powerOff")));
+        QTRY_VERIFY(shown(QStringLiteral("childUpdate.button")));
+        auto *dashboard = home->findChild<DeviceDashboard *>();
+        QWidget *viewport = dashboard->findChild<QWidget *>(QStringLiteral("deviceDashboard.scroll"));
+        QVERIFY(viewport);
+        QTest::qWait(50); // the layout's pass after the resize
+        const QRect visible(QPoint(0, 0), viewport->size());
+        QStringList names{"statusCard.presence.pill", "childUpdate.button", "lockAll.button"};
+        for (QWidget *w : shown(QStringLiteral("statusCard.actions"))->findChildren<QPushButton *>())
+            names << w->objectName();
+        QVERIFY(names.contains(QStringLiteral("statusCard.powerOff")));
+        for (const QString &name : std::as_const(names)) {
+            QWidget *w = shown_in(dashboard, name);
+            QVERIFY2(w, qPrintable(name));
+            const QRect at(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            QVERIFY2(visible.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6 wide")
+                                                          .arg(name).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                          .arg(visible.width())));
+        }
+        // The power button's label is whole on its lines.
+        auto *label = qobject_cast<QLabel *>(shown_in(dashboard, QStringLiteral("statusCard.powerOff.label")));
+        QVERIFY(label);
+        QVERIFY(label->width() >= label->minimumSizeHint().width());
+        f->shoot(QStringLiteral("status-card-%1-%2").arg(width).arg(language));
+        publishCatalogue(lookupCatalogue(u"en"));
+        f->root->resize(1200, 1800);
+        QTRY_VERIFY(shown(QStringLiteral("homeWide")));
+    }
+
+    // A TV's rules: the daily-limit and schedules tiles open their editors.
+    void tvRulesTilesOpenTheEditors_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("daily limit") << "tvRule.screenTime" << "weeklyLimitEditor";
+        QTest::newRow("schedules") << "tvRule.schedules" << "schedulesScreen";
+    }
+    void tvRulesTilesOpenTheEditors()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, editor);
+        select(QStringLiteral("dev-tv"));
+        QTRY_VERIFY(shown(tile));
+        if (tile == QLatin1String("tvRule.screenTime")) {
+            QCOMPARE(qobject_cast<QLabel *>(shown(tile + QStringLiteral(".subtitle")))->text(),
+                     currentCatalogue().rulesLimitPerDay(formatShortDuration(60)));
+            f->shoot(QStringLiteral("tv-card-rules"));
+        }
+        click(tile);
+        QTRY_VERIFY2(shown(editor), qPrintable(editor));
+        qobject_cast<Screen *>(shown(editor))->close();
+        QTRY_VERIFY(!shown(editor));
+    }
+
+    // The app-rules screen starts with the device header and its sync line,
+    // then the install-blocking card, whose switch stores the device's rules.
+    void appRulesScreenHeaderAndInstallBlock()
+    {
+        select(QStringLiteral("dev-pc"));
+        click(QStringLiteral("rule.apps"));
+        QTRY_VERIFY(shown(QStringLiteral("appRulesScreen")));
+        QTRY_VERIFY(shown(QStringLiteral("installBlock.switch")));
+        QWidget *screen = shown(QStringLiteral("appRulesScreen"));
+        const auto top = [screen](const QString &name) { return shown_in(screen, name)->mapTo(screen, QPoint(0, 0)).y(); };
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("deviceHeader.child")))->text(), QStringLiteral("Minh"));
+        QVERIFY(qobject_cast<QLabel *>(shown(QStringLiteral("deviceHeader.device")))->text().contains(QStringLiteral("Minh's PC")));
+        const ChildDevice *pc = f->store->state().devices.isEmpty() ? nullptr : &f->store->state().devices.first();
+        QVERIFY(pc && pc->id == QLatin1String("dev-pc"));
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("deviceHeader.sync")))->text(),
+                 presenceText(*pc, QDateTime::currentDateTimeUtc()));
+        QVERIFY(top(QStringLiteral("deviceHeader.sync")) < top(QStringLiteral("installBlock.switch")));
+        QVERIFY(top(QStringLiteral("installBlock.switch")) < top(QStringLiteral("appRules.enabled")));
+        f->shoot(QStringLiteral("app-rules-install-block"));
+        const int before = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
+        auto *toggle = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.switch")));
+        const bool was = toggle->isChecked();
+        toggle->click();
+        QTRY_COMPARE(requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy")), before + 1);
+        QCOMPARE(f->service->lastRequest().json().toObject().value("install").toObject().value("block").toBool(), !was);
+        QTRY_COMPARE(findStateDevice(*f->store, QStringLiteral("dev-pc"))->policy.install.block, !was);
+        qobject_cast<Screen *>(screen)->close();
+        QTRY_VERIFY(!shown(QStringLiteral("appRulesScreen")));
     }
 
     // The location card's locate button asks once, shows "locating" while it
@@ -402,6 +616,13 @@ private Q_SLOTS:
         }
         QCOMPARE(keys.value(0), QStringLiteral("menu:update"));
         QCOMPARE(keys.value(keys.size() - 1), QStringLiteral("menu:checkUpdate"));
+        // The rail's footer offers it too, above the version.
+        QTRY_VERIFY(shown(QStringLiteral("rail.update")));
+        QVERIFY(shown(QStringLiteral("rail.update"))->isEnabled());
+        QVERIFY(!shown(QStringLiteral("rail.update.progress")));
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("rail.update.text")))->text(),
+                 currentCatalogue().appUpdateAvailable(QStringLiteral("1.2.0")));
+        f->shoot(QStringLiteral("home-rail-update"));
     }
 };
 

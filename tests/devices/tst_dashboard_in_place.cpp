@@ -152,14 +152,20 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
                            + (w->parentWidget() ? w->parentWidget()->objectName() : QString()));
     }
     QPointer<QWidget> homeTopBar = home->findChild<QWidget *>(QStringLiteral("homeTopBar"));
-    QPointer<QWidget> sideRow = home->findChild<QWidget *>(QStringLiteral("device:") + kPc);
+    QPointer<QWidget> sideRow = home->findChild<QWidget *>(QStringLiteral("rail.device.") + kPc);
     QPointer<QWidget> statusCard = dashboard->findChild<QWidget *>(QStringLiteral("statusCard"));
     QPointer<QWidget> statusLine = dashboard->findChild<QLabel *>(QStringLiteral("statusCard.statusLine"));
     QPointer<QWidget> screenTime = dashboard->findChild<QWidget *>(QStringLiteral("rule.screenTime"));
     QPointer<QWidget> runningApps = dashboard->findChild<QWidget *>(QStringLiteral("runningApps"));
     QPointer<QWidget> topRow = dashboard->findChild<QLabel *>(QStringLiteral("topApps.row0"));
-    QPointer<QWidget> requestsTab = home->findChild<QWidget *>(QStringLiteral("tab:3"));
-    QVERIFY(statusCard && statusLine && screenTime && topRow && requestsTab && sideRow && homeTopBar);
+    // The rail's entries are named by their place among the shown tabs.
+    int requestsAt = -1;
+    const QList<HomeTabEntry> tabs = visibleHomeTabs(store, *findStateDevice(store, kPc));
+    for (int i = 0; i < tabs.size(); ++i)
+        requestsAt = tabs.at(i).tab == HomeTab::requests ? i : requestsAt;
+    QPointer<QWidget> requestsTab = home->findChild<QWidget *>(QStringLiteral("rail.nav%1").arg(requestsAt));
+    QVERIFY(statusCard && statusLine && screenTime && topRow);
+    QVERIFY(requestsTab && sideRow && homeTopBar);
     const int buildsBefore = dashboard->sectionBuilds();
     const S &s = currentCatalogue();
 
@@ -196,7 +202,7 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
             requestRow = chevron->parentWidget();
     }
     QVERIFY(requestRow);
-    QVERIFY(static_cast<QPushButton *>(requestsTab.data())->text().contains(QLatin1String("(2)")));
+    QTRY_COMPARE(requestsTab->findChild<QLabel *>(requestsTab->objectName() + QStringLiteral(".badge"))->text(), QStringLiteral("2"));
     // A new row above the end keeps the page where the parent left it.
     QVERIFY(unchanged());
 
@@ -250,13 +256,16 @@ void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
     const QString firstTitle = title->property("text").toString();
 
     // The parent picks the other device in the side panel.
-    auto *row = home.findChild<QPushButton *>(QStringLiteral("device:") + other);
+    const auto selected = [&home](const QString &id) {
+        return home.findChild<QWidget *>(QStringLiteral("rail.device.") + id)->property("kind").toString().contains(u"selected");
+    };
+    auto *row = home.findChild<QWidget *>(QStringLiteral("rail.device.") + other);
     QVERIFY(row);
     QTest::mouseClick(row, Qt::LeftButton);
     QCOMPARE(store.state().selectedDeviceId, std::optional<QString>(other));
     QTRY_COMPARE(dashboard->deviceId(), other);
-    QVERIFY(row->isChecked());
-    QVERIFY(!home.findChild<QPushButton *>(QStringLiteral("device:") + first)->isChecked());
+    QVERIFY(selected(other));
+    QVERIFY(!selected(first));
     QVERIFY(title->property("text").toString() != firstTitle);
 
     // The same page shows the other device, and nothing around it was built again.

@@ -9,7 +9,9 @@
 #include "app/kit/navigator.h"
 #include "app/service/family_store.h"
 #include "tests/family/family_screens_fixture.h"
+#include "tests/support/plain_text_scan.h"
 #include "tests/support/run_task.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -513,6 +515,19 @@ private Q_SLOTS:
             QTRY_COMPARE(f->store->state().openChatDeviceId, fields.value("deviceId").toString());
         else
             QTRY_COMPARE(f->groups().openGroupId, fields.value("groupId").toString());
+    }
+
+    // Markup from a child is shown as typed: in the home notice and in every
+    // other label that shows it.
+    void childMarkupIsPlainText()
+    {
+        const QString markup = QStringLiteral("<b style=\"color:red;font-size:60px\">BIG</b> <a href=\"http://example.test\">go</a>");
+        f->players->chats.childSays("dev-pc-minh", markup);
+        QTRY_COMPARE(f->snackText(), QStringLiteral("Minh: ") + markup);
+        QCOMPARE(labelsShowingMarkup(f->root->window(), QStringLiteral("BIG</b>")), QStringList{});
+        QVERIFY(tlmtest::saveScreenshot(f->root->window(), QStringLiteral("markup-notice")));
+        QVERIFY(openChat("device"));
+        QCOMPARE(labelsShowingMarkup(f->root->window(), QStringLiteral("BIG</b>")), QStringList{});
     }
 
     // A long message is laid out at the notice's width and cut after its

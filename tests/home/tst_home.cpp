@@ -1,3 +1,4 @@
+#include "app/devices/device_rail.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "app/service/family_store.h"
@@ -119,6 +120,8 @@ private Q_SLOTS:
         if (const QString language = qEnvironmentVariable("TLM_SCREENSHOT_LANG"); !language.isEmpty())
             publishCatalogue(lookupCatalogue(language));
         QVERIFY2(fx->isValid(), qPrintable(fx->tls.errorText()));
+        // The wide layout's rail, as the app registers it.
+        registerDeviceRail();
     }
 
     void init()
@@ -317,16 +320,16 @@ private Q_SLOTS:
     {
         markHelpSeen();
         Shown s = show(1200);
-        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("device:dev-pc-minh")));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-pc-minh")));
         QJsonObject added = fx->service->state().device(QStringLiteral("dev-phone-lan"));
         added.insert(QStringLiteral("id"), QStringLiteral("dev-tablet-an"));
         added.insert(QStringLiteral("name"), QStringLiteral("An's tablet"));
         added.insert(QStringLiteral("childName"), QStringLiteral("An"));
         QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "device"}, {"device", added}})));
-        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an")));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-tablet-an")));
         added.insert(QStringLiteral("name"), QStringLiteral("An's new tablet"));
         QVERIFY(fx->pushAndSettle(*s.session, frame({{"t", "device"}, {"device", added}})));
-        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-tablet-an"))->text().contains("An's new tablet"));
+        QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-tablet-an"))->toolTip().contains("An's new tablet"));
         QCOMPARE(fx->familyLoads(), 1); // no reload
         QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-wide-light")));
         applyAppTheme(Brightness::dark);
@@ -379,13 +382,22 @@ private Q_SLOTS:
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("overviewContent")));
         s.home->selectTab(2);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("shotsContent")));
-        QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("tab:2"))->property("kind").toString(), QStringLiteral("filled"));
+        // The rail's tab entries: how many, and which one is selected.
+        const auto railTabs = [&] {
+            QStringList names;
+            for (QWidget *w : s.home->findChildren<QWidget *>()) {
+                if (QRegularExpression(QStringLiteral("^rail\\.nav\\d+$")).match(w->objectName()).hasMatch())
+                    names << w->objectName() + (w->property("kind").toString().contains(u"selected") ? QStringLiteral("*") : QString());
+            }
+            names.sort();
+            return names;
+        };
+        QCOMPARE(railTabs(), (QStringList{"rail.nav0", "rail.nav1", "rail.nav2*", "rail.nav3"}));
         // An iPhone has no screenshots tab: the overview shows, highlighted.
-        QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-phone-lan")), Qt::LeftButton);
+        QTest::mouseClick(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-phone-lan")), Qt::LeftButton);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("overviewContent")));
-        QVERIFY(!s.home->findChild<QWidget *>(QStringLiteral("tab:2")));
-        QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("tab:0"))->property("kind").toString(), QStringLiteral("filled"));
-        QTest::mouseClick(s.home->findChild<QAbstractButton *>(QStringLiteral("device:dev-pc-minh")), Qt::LeftButton);
+        QTRY_COMPARE(railTabs(), (QStringList{"rail.nav0*", "rail.nav1", "rail.nav2"}));
+        QTest::mouseClick(s.home->findChild<QWidget *>(QStringLiteral("rail.device.dev-pc-minh")), Qt::LeftButton);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("shotsContent")));
         // A member whose scope lacks screenshots sees why instead.
         editFamily(s.session->store(), [](FamilyState &f) { f.permissions = std::set<QString>{QStringLiteral("lock")}; });
@@ -404,8 +416,8 @@ private Q_SLOTS:
         QTest::newRow("owner, no devices") << "owner" << false << QStringList{"noDevicesAdd", "noDevicesJoin"} << QStringList{};
         QTest::newRow("full member, no devices") << "full" << false << QStringList{"noDevicesAdd"} << QStringList{"noDevicesJoin"};
         QTest::newRow("view member, no devices") << "view" << false << QStringList{} << QStringList{"noDevicesAdd", "noDevicesJoin"};
-        QTest::newRow("owner, side panel") << "owner" << true << QStringList{"sideAddDevice"} << QStringList{};
-        QTest::newRow("view member, side panel") << "view" << true << QStringList{} << QStringList{"sideAddDevice"};
+        QTest::newRow("owner, side panel") << "owner" << true << QStringList{"rail.addDevice"} << QStringList{};
+        QTest::newRow("view member, side panel") << "view" << true << QStringList{} << QStringList{"rail.addDevice"};
     }
     void addDeviceAndJoinFollowTheRole()
     {

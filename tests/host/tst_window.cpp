@@ -112,6 +112,27 @@ private Q_SLOTS:
         QTRY_VERIFY(host.viewController()->view()->hasFocus());
     }
 
+    // A change of the desktop's fonts reaches the application as
+    // "fontsChange" on "tlm/system"; the window's own font changes do not.
+    void systemFontChangeReloadsTheAppFonts()
+    {
+        QtWindowSystem windows;
+        EngineHostWindow host(testProject(), windows);
+        QVERIFY(host.createWindow(QStringLiteral("t"), QPoint(0, 0), QSize(400, 300)));
+        QTRY_VERIFY(host.window()->isVisible());
+        QStringList calls;
+        MethodChannel app(QStringLiteral("tlm/system"), host.viewController()->engine()->messenger());
+        app.setMethodCallHandler([&calls](const MethodCall &call, MethodReply reply) {
+            calls << call.method;
+            reply.success();
+        });
+        QEvent fonts(QEvent::ApplicationFontChange);
+        QCoreApplication::sendEvent(host.window(), &fonts);
+        QEvent theme(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(host.window(), &theme);
+        QTRY_COMPARE(calls, QStringList{QStringLiteral("fontsChange")});
+    }
+
     void otherMethodsAreNotImplemented_data()
     {
         QTest::addColumn<QString>("method");

@@ -15,6 +15,7 @@
 #include "app/kit/navigator.h"
 #include "app/kit/preferences_store.h"
 #include "app/kit/root_application.h"
+#include "platform/window/title_bar_theme.h"
 #include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QGuiApplication>
 #include <QToolButton>
 
 // The language page and sheet as the parent sees them, light, dark and in
@@ -117,6 +120,24 @@ private Q_SLOTS:
     // The libraries' notices come from the files their packages install; a
     // library whose package is not there is left out, the fonts the app
     // carries are always listed.
+    // On X11 the window's title bar follows the theme through its GTK theme
+    // variant, inside a host window as the program holds the root.
+    void titleBarFollowsTheTheme()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the title bar's variant is an X11 window property");
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        auto *root = new RootApplication;
+        layout->addWidget(root);
+        root->setBrightnessOverride(Brightness::dark);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_COMPARE(titleBarThemeVariant(root), std::optional<QByteArray>("dark"));
+        root->setBrightnessOverride(Brightness::light);
+        QTRY_COMPARE(titleBarThemeVariant(root), std::optional<QByteArray>("light"));
+    }
+
     void libraryNoticesFromInstalledFiles()
     {
         QTemporaryDir docs;

@@ -201,6 +201,66 @@ private Q_SLOTS:
         QCOMPARE(caption.font().pixelSize(), 11);
     }
 
+    // Each button role paints its own fill: a filled or solid button the
+    // accent, a danger one the error colour, a text or outlined one none
+    // (the page shows through).
+    void buttonRolesRenderAsTheirRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("fill");
+        for (const char *role : {"filled", "solid", "filled leading"})
+            QTest::newRow(role) << role << "accent";
+        for (const char *role : {"danger", "solidDanger"})
+            QTest::newRow(role) << role << "error";
+        for (const char *role : {"text", "outlined", "text leading"})
+            QTest::newRow(role) << role << "page";
+    }
+    void buttonRolesRenderAsTheirRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, fill);
+        applyAppTheme(Brightness::light);
+        const AppTheme &t = currentTheme();
+        QWidget page;
+        setStyleRole(&page, QStringLiteral("page"));
+        page.resize(300, 120);
+        auto *button = new QPushButton(QStringLiteral("Herunterfahren"), &page);
+        setStyleRole(button, role);
+        button->move(20, 20);
+        button->resize(200, 60);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Inside the padding, clear of the text and the rounded corners.
+        const QColor painted = page.grab().toImage().pixelColor(button->geometry().center().x(), button->y() + 5);
+        const QColor pageColour = page.grab().toImage().pixelColor(5, 5);
+        const QHash<QString, QColor> expected{{"accent", t.accent}, {"error", t.error}, {"page", pageColour}};
+        QCOMPARE(painted.name(), expected.value(fill).name());
+    }
+
+    // A role is given one way, setStyleRole: a property named after a role
+    // is read by no rule of the theme and leaves the button plain.
+    void rolesAreGivenOneWay()
+    {
+        const QString root = qEnvironmentVariable("TLM_TEST_ROOT");
+        QVERIFY2(!root.isEmpty(), "TLM_TEST_ROOT is not set");
+        const QRegularExpression roleProperty(QStringLiteral(
+            "setProperty\\(\\s*\"(?:filled|text|outlined|danger|solid|solidDanger|bare|chip|pill|leading)\""));
+        QStringList found;
+        QDirIterator it(root + QStringLiteral("/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                if (roleProperty.match(lines.at(i)).hasMatch())
+                    found << QStringLiteral("%1:%2").arg(path.mid(root.size() + 1)).arg(i + 1);
+            }
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));
+    }
+
     // A change of theme restyles widgets already shown; a change of role
     // restyles the widget at once.
     void switchingRestyles()

@@ -40,6 +40,7 @@ const QStringList kUnread{
     "webFilterModerateDescription", "webFilterStrictDescription", "rulesLimitSlashDay", "alertWhenTurnedOn",
     "reportWebsites", "familyInviteOrUseCode", "familyInviteExplainer", "familyAccountHiddenEmail",
     "familyMemberDisplayName", "familyViewOnlyBanner", "familyInviteWaitingReply", "webFilterAllowedSites",
+    "deviceDevicesTitle",
 };
 
 // The program's own sources: the app's folders but the catalogue's data,

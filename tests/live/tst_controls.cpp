@@ -12,6 +12,7 @@
 #include "tests/live/live_fixture.h"
 #include "platform/webrtc/peer_connection.h"
 #include "tests/support/peer/child_peer.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,7 @@
 #include <QMenu>
 #include <QPointingDevice>
 #include <QPushButton>
-
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
@@ -599,22 +600,29 @@ private Q_SLOTS:
         pc->screen->session()->pressPasteKey({QStringLiteral("ctrl")});
         QTRY_COMPARE(pc->count("input"), inputs + 1);
         QCOMPARE(pc->count("ctl"), ctls + 2);
-        // Over 100,000 characters the paste key sends the key only.
+        // Over 100,000 characters, or more than one message carries: neither
+        // the text nor the paste key goes (the child would paste its old
+        // clipboard), and the parent is told so.
+        QSignalSpy tooLarge(pc->screen->session(), &RemoteControlSession::clipboardTooLarge);
         clipboard->setText(QString(kMaxClipboardText + 1, QLatin1Char('z')));
         pc->screen->session()->pressPasteKey({QStringLiteral("ctrl")});
-        QTRY_COMPARE(pc->count("input"), inputs + 2);
-        QTest::qWait(100);
-        QCOMPARE(pc->count("ctl"), ctls + 2);
-        QCOMPARE(pc->since("input", inputs + 1).first(), parse(R"({"t":"k","k":"v","mods":["ctrl"]})"));
-        // Under 100,000 characters but more than one message carries: the
-        // key alone, and "Paste to child" sends nothing, rather than a
-        // message the channel would drop.
+        QCOMPARE(tooLarge.size(), 1);
+        QLabel *notice = pc->screen->window()->findChild<QLabel *>(QStringLiteral("snackBarText"));
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), remoteViewText(QStringLiteral("clipTooLarge")));
+        QVERIFY(tlmtest::saveScreenshot(pc->screen->window(), QStringLiteral("clipboard-too-large")));
         clipboard->setText(QString(40000, QChar(0x00e9)));
         pc->screen->session()->pressPasteKey({QStringLiteral("ctrl")});
-        QTRY_COMPARE(pc->count("input"), inputs + 3);
         more->findChild<QAction *>(QStringLiteral("more.paste"))->trigger();
-        QTest::qWait(100);
-        QCOMPARE(pc->count("ctl"), ctls + 2);
+        QCOMPARE(tooLarge.size(), 3);
+        QVERIFY(!pc->screen->session()->inputChainPending());
+        // What is sent next on each channel is the first to arrive there.
+        pc->screen->session()->sendRemoteInput(KeyInput{QStringLiteral("a"), {}});
+        pc->screen->session()->setRemoteQuality(QStringLiteral("low"));
+        QTRY_COMPARE(pc->count("input"), inputs + 2);
+        QTRY_COMPARE(pc->count("ctl"), ctls + 3);
+        QCOMPARE(pc->since("input", inputs + 1), parseAll({R"({"t":"k","k":"a"})"}));
+        QCOMPARE(pc->since("ctl", ctls + 2), parseAll({R"({"t":"quality","level":"low"})"}));
     }
 
     // The Mac banner: missing screen recording with no reset tried shows

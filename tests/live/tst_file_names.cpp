@@ -36,12 +36,40 @@ private Q_SLOTS:
         QTest::newRow("long with long ext") << long200 + twelve << (long200 + twelve).left(120);
         QTest::newRow("exactly 120 stays") << QString(120, QLatin1Char('b')) << QString(120, QLatin1Char('b'));
         QTest::newRow("unicode kept") << QStringLiteral("Ảnh bé.jpg") << QStringLiteral("Ảnh bé.jpg");
+        // Names are cut to what a 255-byte file name holds once ".part" and
+        // a " (n)" or time prefix are added, on a character boundary.
+        const QString han = QStringLiteral("漢");
+        const QString smile = QStringLiteral("\U0001F600");
+        QTest::newRow("120 CJK characters") << han.repeated(120) << han.repeated(78);
+        QTest::newRow("CJK with extension") << han.repeated(120) + ".jpg" << han.repeated(77) + ".jpg";
+        QTest::newRow("CJK extension kept") << han.repeated(100) + "." + han.repeated(3) << han.repeated(75) + "." + han.repeated(3);
+        QTest::newRow("surrogate pairs never split") << smile.repeated(70) << smile.repeated(59);
+        QTest::newRow("two-byte letters") << QStringLiteral("é").repeated(119) << QStringLiteral("é").repeated(118);
+        QTest::newRow("right-to-left override") << QStringLiteral("photo\u202Egpj.exe") << "photo_gpj.exe";
+        QTest::newRow("isolates and marks") << QStringLiteral("a\u2067b\u2069\u200F\u061C.txt") << "a_b___.txt";
+        QTest::newRow("embeddings") << QStringLiteral("\u202Ax\u202By\u202C\u200E") << "_x_y__";
     }
     void safeName()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(safeLocalName(name), expected);
+    }
+
+    // The browser shows where each bidirectional control stood, as "_".
+    void shownNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("override") << QStringLiteral("photo\u202Egpj.exe") << "photo_gpj.exe";
+        QTest::newRow("path with isolates") << QStringLiteral("/sdcard/\u2066x\u2069/a.txt") << "/sdcard/_x_/a.txt";
+        QTest::newRow("plain") << QStringLiteral("Ảnh bé <b>.jpg") << QStringLiteral("Ảnh bé <b>.jpg");
+    }
+    void shownNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(shownRemoteName(name), shown);
     }
 
     void uniquePath_data()

@@ -3,12 +3,14 @@
 // byte-exact copies, acknowledgements, the size limit, and every fault
 // leaving neither a final-named file nor a part file behind.
 #include "app/home/screen_start_hooks.h"
+#include "app/live/file_transfer_protocol.h"
 #include "app/live/file_transfer_sink.h"
 #include "tests/live/files_fixture.h"
 #include "tests/support/peer/child_file_server.h"
 
 #include <QJsonArray>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -271,6 +273,54 @@ private Q_SLOTS:
         QCOMPARE(world.saved(), QStringList{QStringLiteral("escape.txt")});
         QCOMPARE(QDir(world.saveDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("escape.txt")});
         QVERIFY(!QFileInfo::exists(QDir(world.saveDir.path()).filePath(QStringLiteral("../../escape.txt"))));
+    }
+
+    // A folder download writes below the save folder only through real
+    // folders: a level that is a symbolic link is refused, wherever it is.
+    void subfoldersNeverFollowLinks_data()
+    {
+        QTest::addColumn<QString>("link");      // below the save folder, to a folder outside
+        QTest::addColumn<QString>("subfolder"); // asked for by the download
+        QTest::newRow("first level") << "Photos" << "Photos";
+        QTest::newRow("deeper level") << "Trip/Photos" << "Trip/Photos/Day 1";
+        QTest::newRow("last level") << "Trip/Day 1" << "Trip/Day 1";
+    }
+    void subfoldersNeverFollowLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, subfolder);
+        QTemporaryDir save;
+        QTemporaryDir outside;
+        QVERIFY(save.isValid() && outside.isValid());
+        const QString at = QDir(save.path()).filePath(link);
+        QVERIFY(QDir().mkpath(QFileInfo(at).path()));
+        QVERIFY(QFile::link(outside.path(), at));
+        QVERIFY(!resolveSaveSink(QStringLiteral("a.jpg"), save.path(), subfolder));
+        QVERIFY(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        // Real folders are made as before.
+        const auto sink = resolveSaveSink(QStringLiteral("a.jpg"), save.path(), QStringLiteral("Other/Day 2"));
+        QVERIFY(sink);
+        QCOMPARE(sink->finalPath(), QDir(save.path()).filePath(QStringLiteral("Other/Day 2/a.jpg")));
+    }
+
+    // Long names in any script are saved, also when taken already.
+    void longNamesCanBeSaved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("120 CJK characters") << QStringLiteral("漢").repeated(120);
+        QTest::newRow("CJK with extension") << QStringLiteral("漢").repeated(119) + ".jpg";
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600").repeated(100) + ".png";
+    }
+    void longNamesCanBeSaved()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir save;
+        QVERIFY(save.isValid());
+        const auto first = TransferSink::reserve(save.path(), safeLocalName(name));
+        const auto second = TransferSink::reserve(save.path(), safeLocalName(name));
+        QVERIFY(first && second);
+        QVERIFY(QFileInfo::exists(first->partPath()) && QFileInfo::exists(second->partPath()));
+        QVERIFY(first->finalPath() != second->finalPath());
     }
 
     // No folder chosen (or reset): Downloads, then Documents, below the product's name.

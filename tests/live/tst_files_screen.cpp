@@ -17,6 +17,8 @@
 #include "platform/webrtc/media_engine.h"
 #include "tests/live/files_fixture.h"
 #include "tests/support/peer/child_file_server.h"
+#include "tests/support/plain_text_scan.h"
+#include "tests/support/screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -579,6 +581,28 @@ private Q_SLOTS:
     }
 
     // The status view by how the session ended.
+    // Names from the child's device are shown as they are: markup as plain
+    // text, bidirectional controls as "_" where they stood.
+    void remoteNamesAreShownAsTheyAre()
+    {
+        FilesWorld world(fixture);
+        const QString folder = QStringLiteral("<b style='color:red;font-size:60px'>BIG<a href='http:x'>go");
+        world.writeChildFile(QStringLiteral("Docs/") + folder + QStringLiteral("/photo\u202Egpj.exe"), 10);
+        FromCard from(fixture);
+        FilesScreen *screen = from.open();
+        QVERIFY(screen);
+        QTRY_VERIFY(listOf(screen)->isVisible() && !listOf(screen)->visualRect(rowNamed(screen, "Docs")).isEmpty());
+        QVERIFY(clickRow(screen, "Docs"));
+        QTRY_COMPARE(rows(screen), QStringList{folder});
+        QTRY_VERIFY(!listOf(screen)->visualRect(rowNamed(screen, folder)).isEmpty());
+        QVERIFY(clickRow(screen, folder));
+        QTRY_COMPARE(rows(screen), QStringList{QStringLiteral("photo_gpj.exe")});
+        QCOMPARE(text(screen, "files.folderTitle"), folder);
+        QCOMPARE(text(screen, "files.folderPath"), world.docs + u'/' + folder);
+        QCOMPARE(labelsShowingMarkup(fixture.root->window(), QStringLiteral("BIG<a")), QStringList{});
+        QVERIFY(tlmtest::saveScreenshot(fixture.root->window(), QStringLiteral("remote-names")));
+    }
+
     void statusTexts_data()
     {
         QTest::addColumn<int>("code");

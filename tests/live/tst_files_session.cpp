@@ -141,6 +141,32 @@ private Q_SLOTS:
             QTRY_COMPARE(fixture.parentFrames(QStringLiteral("end")).last().value("sid").toString(), *session->sid());
     }
 
+    // A remote-control start on the same device at the same moment: its
+    // "started" (no kind) or one of another kind is not the files session's.
+    void takesOnlyItsOwnStarted()
+    {
+        FilesWorld world(fixture);
+        fixture.player->setStartReply(LiveSessionPlayer::StartReply::Silence);
+        const qsizetype starts = fixture.parentFrames(QStringLiteral("start")).size();
+        auto session = world.open(1.0, false);
+        QTRY_COMPARE(fixture.parentFrames(QStringLiteral("start")).size(), starts + 1);
+        const QJsonObject rcStarted{{"t", "rc"}, {"op", "started"}, {"deviceId", "dev-pc-minh"}, {"sid", "rc-sid"}};
+        QVERIFY(fixture.push(rcStarted));
+        QJsonObject camera = rcStarted;
+        camera.insert("kind", "camera");
+        camera.insert("sid", "camera-sid");
+        QVERIFY(fixture.push(camera));
+        QJsonObject rcError{{"t", "rc"}, {"op", "error"}, {"deviceId", "dev-pc-minh"}, {"code", 409}};
+        QVERIFY(fixture.push(rcError));
+        QVERIFY(!session->sid());
+        QCOMPARE(toString(session->phase()), QStringLiteral("FilesPhase.starting"));
+        QJsonObject own = rcStarted;
+        own.insert("kind", "files");
+        own.insert("sid", "files-sid");
+        QVERIFY(fixture.push(own));
+        QCOMPARE(session->sid(), std::optional<QString>("files-sid"));
+    }
+
     // A listing that waits out its 30 s gets "timeout"; its late reply changes nothing.
     void lateListingIsIgnored()
     {

@@ -484,6 +484,59 @@ private Q_SLOTS:
         QVERIFY(fx->pushAndSettle(*session, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
         QVERIFY(!findDevice(session->store(), "dev-tv-living"));
     }
+
+    // A "removed" for an id nobody holds yet hides nothing that arrives
+    // later, whichever family's socket sent it.
+    void removalOfAnUnknownIdHidesNothing_data()
+    {
+        QTest::addColumn<QString>("remover"); // empty: the own family
+        QTest::newRow("shared family") << kSharedFamily;
+        QTest::newRow("own family") << QString();
+    }
+    void removalOfAnUnknownIdHidesNothing()
+    {
+        QFETCH(QString, remover);
+        auto session = connectedStore();
+        QVERIFY(session);
+        const std::optional<QString> from = remover.isEmpty() ? std::nullopt : std::optional<QString>(remover);
+        fx->notifications = 0;
+        QVERIFY(fx->pushAndSettle(*session, json({{"t", "removed"}, {"deviceId", "dev-next"}}), from));
+        QCOMPARE(fx->notifications, 0);
+        QVERIFY(session->store().state().removedDeviceIds.isEmpty());
+        QVERIFY(fx->pushAndSettle(*session, json({{"t", "device"}, {"device", QJsonObject{{"id", "dev-next"}, {"name", "Next"}}}})));
+        QVERIFY(findDevice(session->store(), "dev-next"));
+        QCOMPARE(findDevice(session->store(), "dev-next")->familyId, std::optional<QString>("fam-nguyen"));
+    }
+
+    // A flood of distinct requests keeps the newest ones, each id once.
+    void requestFloodKeepsTheNewest()
+    {
+        auto session = connectedStore();
+        QVERIFY(session);
+        const auto request = [](int i) {
+            return json({{"t", "request"},
+                         {"request", QJsonObject{{"id", QStringLiteral("flood-%1").arg(i)}, {"device_id", "dev-pc-minh"}, {"minutes", 15}}}});
+        };
+        const int n = int(FamilyStore::maxRequests) + 50;
+        for (int i = 0; i < n; ++i)
+            QVERIFY(fx->service->realtime().pushText(request(i)) > 0);
+        // A held id pushed again moves to the head, once.
+        QVERIFY(fx->service->realtime().pushText(request(n - 5)) > 0);
+        QVERIFY(fx->pushAndSettle(*session, QStringLiteral("pong")));
+        const QList<ChildRequest> &requests = session->store().state().requests;
+        QCOMPARE(requests.size(), FamilyStore::maxRequests);
+        QCOMPARE(requests.first().id, QStringLiteral("flood-%1").arg(n - 5));
+        QCOMPARE(requests.at(1).id, QStringLiteral("flood-%1").arg(n - 1));
+        QCOMPARE(requests.last().id, QStringLiteral("flood-%1").arg(n - int(FamilyStore::maxRequests)));
+        QSet<QString> ids;
+        for (const ChildRequest &r : requests)
+            ids.insert(r.id);
+        QCOMPARE(ids.size(), requests.size());
+        // Answering one of them still finds it.
+        session->store().removeRequest(QStringLiteral("flood-%1").arg(n - 1));
+        QCOMPARE(requests.size(), FamilyStore::maxRequests - 1);
+        QCOMPARE(requests.at(1).id, QStringLiteral("flood-%1").arg(n - 2));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDispatch)

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -56,13 +57,16 @@ bool same(const FlatJsonValue &flat, const QJsonValue &qt, QString *why)
             }
             if (!same(it.value(), other.value(), why))
                 return false;
-            // Found by value() too (containers by type: walking them again
-            // would double the work at every level).
+            // Found by value() as QJsonObject finds it (containers by type:
+            // walking them again would double the work at every level). A
+            // key written with a raw leading U+FEFF reads without it but is
+            // another key, so the lookup may find another member.
             const QByteArray latin1 = other.key().toLatin1();
             if (QString::fromLatin1(latin1) == other.key()) {
                 const FlatJsonValue found = a.value(QLatin1StringView(latin1));
-                const bool container = other.value().isArray() || other.value().isObject();
-                if (found.type() != other.value().type() || (!container && found.toQJsonValue() != other.value())) {
+                const QJsonValue expected = b.value(other.key());
+                const bool container = expected.isArray() || expected.isObject();
+                if (found.type() != expected.type() || (!container && found.toQJsonValue() != expected)) {
                     *why = QStringLiteral("value() of \"%1\" differs").arg(other.key());
                     return false;
                 }
@@ -209,6 +213,7 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 outside a text") << QByteArray("[1]\xc3\xa9");
         QTest::newRow("duplicate keys") << QByteArray("{\"a\":1,\"b\":3,\"a\":2,\"c\":{\"x\":1,\"x\":[2]}}");
         QTest::newRow("escaped duplicate key") << QByteArray("{\"a\":1,\"\\u0061\":2}");
+        QTest::newRow("key led by an escaped U+FEFF") << QByteArray("{\"name\":\"A\",\"\\ufeffname\":\"B\"}");
         QTest::newRow("key order") << QByteArray("{\"b\":1,\"a\":2,\"B\":3,\"é\":4,\"\\ud83d\\ude00\":5,\"\\uffee\":6,\"\":7}");
         QTest::newRow("keys in order") << QByteArray("{\"a\":1,\"b\":{\"c\":2,\"d\":3},\"e\":[]}");
     }
@@ -272,6 +277,87 @@ private Q_SLOTS:
         o.value(QLatin1StringView("key")).appendText(appended);
         o.value(QLatin1StringView("t")).appendText(appended);
         QCOMPARE(appended, QStringLiteral("<bview"));
+    }
+
+    // A key led by U+FEFF is another key, not the one after it (its text, as
+    // QJsonObject's, reads without the mark when it was written raw).
+    void byteOrderMarkInKeysIsKept()
+    {
+        const QByteArray json("{\"\xef\xbb\xbflocked\":true,\"name\":\"A\",\"\xef\xbb\xbfname\":\"B\"}");
+        const auto flat = FlatJson::read(json);
+        QVERIFY(flat);
+        const FlatJsonObject o = flat->root().toObject();
+        QVERIFY(o.value(QLatin1StringView("locked")).isUndefined());
+        QCOMPARE(o.value(QLatin1StringView("name")).toString(), QStringLiteral("A"));
+        QCOMPARE(o.size(), 3);
+        // Walked as QJsonDocument walks it. (Its values compare equal to
+        // nothing built from texts: QJsonObject keeps the raw key's bytes.)
+        QString why;
+        QVERIFY2(same(flat->root(), QJsonDocument::fromJson(json).object(), &why), qPrintable(why));
+        // Texts read as QJsonValue::toString reads them: a raw leading mark
+        // dropped, an escaped one kept.
+        const QByteArray texts("[\"\xef\xbb\xbf\", \"\xef\xbb\xbf\xc3\xa9\", \"a\xef\xbb\xbf\", \"\\ufeffb\"]");
+        const auto flatTexts = FlatJson::read(texts);
+        QVERIFY(flatTexts);
+        const QJsonArray qt = QJsonDocument::fromJson(texts).array();
+        QStringList read;
+        for (const FlatJsonValue item : flatTexts->root().toArray())
+            read << item.toString();
+        QCOMPARE(read, (QStringList{QString(), QStringLiteral("é"), QStringLiteral("a\uFEFF"), QStringLiteral("\uFEFFb")}));
+        QStringList qtRead;
+        for (const QJsonValue item : qt)
+            qtRead << item.toString();
+        QCOMPARE(read, qtRead);
+    }
+
+    // Both readers over inputs mutated from valid documents: each input is
+    // accepted or refused alike and read to the same values. The seed is
+    // fixed and the count bounded, so every run checks the same inputs.
+    void agreesWithQJsonDocumentOnMutatedInputs()
+    {
+        const QList<QByteArray> seeds = {
+            QByteArray(fullDevice),
+            QByteArray("{\"t\":\"request\",\"request\":{\"id\":\"r\\u0031\",\"device_id\":\"d\",\"minutes\":15.5e0}}"),
+            QByteArray("[\"\xef\xbb\xbf\\ufeff\", {\"\xc3\xa9\":[-0.0, 1e-7, 123456789012345678901]}, \"\\ud83d\\ude00\", null, true]"),
+            QByteArray("{\"a\":{\"b\":{\"c\":[1,2,{\"a\":\"\\\"\\\\\\/\"}]}},\"a\":false}"),
+        };
+        // Pieces that reach the readers' corners: escapes, surrogates, the
+        // byte-order mark, multi-byte UTF-8 and its broken forms, numbers.
+        const QList<QByteArray> pieces = {
+            "\"", "\\", "\\u", "\\ufeff", "\\ud800", "\\udc00", "\\u0000", "\xef\xbb\xbf", "\xc3\xa9", "\xf0\x9f\x98\x80",
+            "\xc3", "\x80", "\xff", "\xed\xa0\x80", "{", "}", "[", "]", ",", ":", " ", "\t", "\x01", "0", "-", ".", "e",
+            "1e308", "1e400", "-0", "9007199254740993", "true", "null", "\"\":1,",
+        };
+        QRandomGenerator random(20261231);
+        const auto pick = [&](qsizetype n) { return qsizetype(random.bounded(int(std::max<qsizetype>(n, 1)))); };
+        int accepted = 0;
+        constexpr int inputs = 4000;
+        for (int i = 0; i < inputs; ++i) {
+            QByteArray json = seeds.at(pick(seeds.size()));
+            const int mutations = 1 + random.bounded(3);
+            for (int m = 0; m < mutations; ++m) {
+                const qsizetype at = pick(json.size() + 1);
+                switch (random.bounded(4)) {
+                case 0: json.insert(at, pieces.at(pick(pieces.size()))); break;
+                case 1: json.replace(at, 1 + pick(4), pieces.at(pick(pieces.size()))); break;
+                case 2: json.remove(at, 1 + pick(8)); break;
+                default: json.insert(at, json.mid(pick(json.size()), 1 + pick(16))); break;
+                }
+            }
+            QJsonParseError qtError;
+            const QJsonDocument doc = QJsonDocument::fromJson(json, &qtError);
+            const std::optional<FlatJson> flat = FlatJson::read(json);
+            const QByteArray shown = json.toPercentEncoding(" {}[]\":,");
+            QVERIFY2(bool(flat) == (qtError.error == QJsonParseError::NoError), shown.constData());
+            if (!flat)
+                continue;
+            ++accepted;
+            const QJsonValue qt = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+            QString why;
+            QVERIFY2(same(flat->root(), qt, &why), qPrintable(why + u' ' + QString::fromLatin1(shown)));
+        }
+        // Enough of them stay documents for the values to be compared.
+        QVERIFY2(accepted > inputs / 10, qPrintable(QString::number(accepted)));
     }
 
     // The same device read from QJsonDocument's values and from FlatJson's

@@ -1,4 +1,5 @@
 #include "app/service/child_device.h"
+#include "app/service/chat_message.h"
 #include "app/service/child_request.h"
 #include "app/service/device_chat_message.h"
 #include "app/service/family_invitation.h"
@@ -510,6 +511,30 @@ private Q_SLOTS:
         QCOMPARE(c.at.timeSpec(), Qt::LocalTime);
     }
 
+    // What a child or another parent sends is kept to what a chat input can
+    // hold, cut on a character boundary and marked as cut.
+    void chatTextsAreCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const QString full(recordjson::maxChatText, u'a');
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("short") << QStringLiteral("hi <b>") << QStringLiteral("hi <b>");
+        QTest::newRow("as long as an input holds") << full << full;
+        QTest::newRow("one unit more") << full + u'b' << full + u'…';
+        QTest::newRow("a mebibyte") << QString(1 << 20, u'x') << QString(recordjson::maxChatText, u'x') + u'…';
+        QTest::newRow("pair across the cut") << full.left(recordjson::maxChatText - 1) + emoji
+                                              << full.left(recordjson::maxChatText - 1) + u'…';
+    }
+    void chatTextsAreCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QJsonObject o{{"id", 1}, {"text", text}, {"from", "child"}};
+        QCOMPARE(parseDeviceChatMessage(o).text, kept);
+        QCOMPARE(parseChatMessage(o).text, kept);
+    }
+
     void illTypedOtherRecordsFail_data()
     {
         QTest::addColumn<Parse>("parse");
@@ -563,6 +588,12 @@ private Q_SLOTS:
         };
         const Read accuracy = [](const QJsonObject &o) { return QString::number(parseLocationFix(o).accuracyMeters); };
         const Read battery = [](const QJsonObject &o) { return shown(parseLocationFix(o).batteryPercent); };
+        const Read requestMinutes = [](const QJsonObject &o) { return QString::number(parseChildRequest(o).minutes); };
+        const Read confirmed = [](const QJsonObject &o) { return recordjson::timeToText(parseLocationFix(o).until); };
+        const Read gap = [](const QJsonObject &o) {
+            const auto g = parseDeviceStatus(o).agentGap;
+            return g ? recordjson::timeToText(g->to) : QStringLiteral("none");
+        };
         const Read lastSeen = [](const QJsonObject &o) {
             const auto t = parseDeviceStatus(o).lastSeen;
             return t ? recordjson::timeToText(*t) : QStringLiteral("none");
@@ -596,6 +627,28 @@ private Q_SLOTS:
         QTest::newRow("battery above 100") << battery << R"({"lat":1,"lon":2,"battery":101})" << "none";
         QTest::newRow("negative battery") << battery << R"({"lat":1,"lon":2,"battery":-1})" << "none";
         QTest::newRow("full battery") << battery << R"({"lat":1,"lon":2,"battery":100})" << "100";
+        QTest::newRow("minutes left beyond an int") << remaining << R"({"remainingMin":1e12})" << "none";
+        QTest::newRow("minutes used 1e308") << usedToday << R"({"todayMin":1e308})" << "none";
+        QTest::newRow("most minutes an int holds") << usedToday << R"({"todayMin":2147483647})" << "2147483647";
+        QTest::newRow("top app beyond an int") << topApps << R"({"todayTopApps":{"a":1e12,"b":4}})" << "b=4";
+        QTest::newRow("daily limit 1e308") << dailyLimit << R"({"dailyLimitMin":1e308})" << "none";
+        QTest::newRow("bonus beyond an int") << bonus << R"({"bonusMin":1e12})" << "0";
+        QTest::newRow("app limit beyond an int") << appLimits << R"({"appLimits":{"chess":30,"game":1e12}})" << "chess=30";
+        QTest::newRow("site limit 1e308") << siteLimits << R"({"web":{"siteLimits":{"a.com":1e308}}})" << "";
+        QTest::newRow("weekday limit beyond an int") << weekly << R"({"weeklyLimitsMin":{"2":1e12,"3":45}})" << "3=45";
+        QTest::newRow("request minutes beyond an int") << requestMinutes << R"({"id":"r","device_id":"d","minutes":1e12})" << "fails";
+        QTest::newRow("negative request minutes") << requestMinutes << R"({"id":"r","device_id":"d","minutes":-5})" << "fails";
+        QTest::newRow("request minutes") << requestMinutes << R"({"id":"r","device_id":"d","minutes":30})" << "30";
+        QTest::newRow("schedule start 007:05")
+            << scheduleStart << R"({"schedules":[{"start":"007:05"}]})" << "fails";
+        QTest::newRow("confirmed before taken") << confirmed
+            << R"({"lat":1,"lon":2,"at":"2026-03-04T10:00:00Z","until":"2026-03-04T09:00:00Z"})" << "2026-03-04T10:00:00.000Z";
+        QTest::newRow("confirmed after taken") << confirmed
+            << R"({"lat":1,"lon":2,"at":"2026-03-04T10:00:00Z","until":"2026-03-04T11:00:00Z"})" << "2026-03-04T11:00:00.000Z";
+        QTest::newRow("gap ending before it starts") << gap
+            << R"({"agentGap":{"from":"2026-03-04T10:00:00Z","to":"2026-03-04T09:00:00Z"}})" << "none";
+        QTest::newRow("gap of no length") << gap
+            << R"({"agentGap":{"from":"2026-03-04T10:00:00Z","to":"2026-03-04T10:00:00Z"}})" << "2026-03-04T10:00:00.000Z";
         QTest::newRow("offset +99:99") << lastSeen << R"({"lastSeen":"2026-03-04T05:06:07+99:99"})" << "none";
         QTest::newRow("offset minutes 60") << lastSeen << R"({"lastSeen":"2026-03-04T05:06:07+05:60"})" << "none";
         QTest::newRow("offset +14:00")

@@ -5,6 +5,7 @@
 #include "app/service/service_texts.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/service/store_edits.h"
+#include "tests/support/family/reply_hold.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -385,6 +386,75 @@ private Q_SLOTS:
             invitations += r.path == QLatin1String("/v1/family/invitations");
         QVERIFY(invitations - invitationsBefore <= 2);
         QVERIFY(!session->store().state().loading);
+    }
+
+    // Pushed invitation changes collapse into one load behind the one under
+    // way, as family changes do.
+    void invitationBurstCoalescesLoads()
+    {
+        auto session = fx->makeSession();
+        QVERIFY(fx->connectSession(*session));
+        const auto invitationGets = [&] {
+            int n = 0;
+            for (const FamilyRequest &r : fx->service->requests())
+                n += r.path == QLatin1String("/v1/family/invitations");
+            return n;
+        };
+        const int before = invitationGets();
+        auto hold = std::make_shared<ReplyHold>();
+        bool first = true;
+        fx->service->route("GET", "/v1/family/invitations", [&](const FamilyRequest &) {
+            FamilyReply reply = FamilyReply::json(QJsonObject{{"invitations", QJsonArray{}}});
+            if (std::exchange(first, false))
+                reply.heldBy(hold);
+            return reply;
+        });
+        int applied = 0;
+        connect(&session->store(), &FamilyStore::changed, this, [&](const FamilyChange &what) { applied += what.invitations; });
+        for (int i = 0; i < 200; ++i)
+            fx->service->realtime().pushText(QStringLiteral(R"({"t":"invitation"})"));
+        QVERIFY(fx->pushAndSettle(*session, QStringLiteral("pong")));
+        QTRY_COMPARE(invitationGets() - before, 1);
+        hold->release();
+        QTRY_COMPARE(applied, 2);
+        QCOMPARE(invitationGets() - before, 2);
+    }
+
+    // The store keeps bounded lists whatever a socket sends: the newest
+    // removals and the newest requests.
+    void listsAreBounded()
+    {
+        FamilyStore store;
+        const auto id = [](qsizetype i) { return QStringLiteral("d%1").arg(i); };
+        for (int i = 0; i < 1003; ++i)
+            store.applyDeviceRemoved(DeviceRemovedEvent{std::nullopt, QStringLiteral("unknown-%1").arg(i)});
+        QVERIFY(store.state().removedDeviceIds.isEmpty());
+        const qsizetype n = FamilyStore::maxRemembered + 3;
+        for (qsizetype i = 0; i < n; ++i) {
+            store.upsertDevice(device(id(i)));
+            store.removeDevice(id(i));
+        }
+        QCOMPARE(store.state().removedDeviceIds.size(), FamilyStore::maxRemembered);
+        QVERIFY(!store.state().removedDeviceIds.contains(id(2)));
+        QVERIFY(store.state().removedDeviceIds.contains(id(3)));
+        QVERIFY(store.state().removedDeviceIds.contains(id(n - 1)));
+        // An undone removal is forgotten; removing it again makes it newest.
+        store.restoreDevice(device(id(3)), -1, std::nullopt, false);
+        store.removeDevice(id(3));
+        store.upsertDevice(device(id(n)));
+        store.removeDevice(id(n));
+        QVERIFY(store.state().removedDeviceIds.contains(id(3)));
+        QVERIFY(!store.state().removedDeviceIds.contains(id(4)));
+
+        editFamily(store, [](FamilyState &s) {
+            for (int i = 0; i < FamilyStore::maxRequests + 20; ++i) {
+                ChildRequest r;
+                r.id = QStringLiteral("r%1").arg(i);
+                s.requests.append(r);
+            }
+        });
+        QCOMPARE(store.state().requests.size(), FamilyStore::maxRequests);
+        QCOMPARE(store.state().requests.last().id, QStringLiteral("r%1").arg(FamilyStore::maxRequests - 1));
     }
 
     void otherFamilyDevices()

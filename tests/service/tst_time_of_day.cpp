@@ -38,6 +38,9 @@ private Q_SLOTS:
         QTest::newRow("no colon") << "1200" << true;
         QTest::newRow("two colons") << "08:00:00" << true;
         QTest::newRow("empty text") << "" << true;
+        QTest::newRow("three-digit hour") << "007:05" << true;
+        QTest::newRow("three-digit minute") << "07:005" << true;
+        QTest::newRow("long zero padding") << "0000000012:00" << true;
         QTest::newRow("non-numeric hour") << "ab:00" << false;
         QTest::newRow("non-numeric minute") << "10:x5" << false;
         QTest::newRow("empty parts") << ":" << false;

@@ -13,6 +13,7 @@
 #include "tests/support/map/tile_server_double.h"
 
 #include <QDesktopServices>
+#include <QDirIterator>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -86,6 +87,26 @@ private Q_SLOTS:
 
     void defaultBuiltInTemplates() { QCOMPARE(builtInTileTemplates(), defaults()); }
 
+    // Tiles show where the family's devices were: every folder of the cache,
+    // also those the disk cache lays out inside it, is the user's only.
+    void cacheFoldersArePrivate()
+    {
+        const QString folder = m_network->folder.filePath(QStringLiteral("tiles"));
+        (void)tilenet::network();
+        QStringList open;
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        int seen = 0;
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            ++seen;
+            if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther))
+                open << info.filePath();
+        }
+        QVERIFY(seen > 0);
+        QCOMPARE(open, QStringList{});
+    }
+
     void configuredBuiltInTemplates_data()
     {
         QTest::addColumn<QString>("setting");
@@ -116,8 +137,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("no family template") << QString() << defaults();
         QTest::newRow("family first, blanks trimmed") << "  " + kFamily + "\t" << (QStringList{kFamily} + defaults());
-        QTest::newRow("plain http is taken") << "http://tiles.lan/{z}/{x}/{y}.png"
-                                             << (QStringList{"http://tiles.lan/{z}/{x}/{y}.png"} + defaults());
+        QTest::newRow("plain http asked over https") << "http://tiles.lan/{z}/{x}/{y}.png"
+                                                     << (QStringList{"https://tiles.lan/{z}/{x}/{y}.png"} + defaults());
+        QTest::newRow("plain http in capitals") << " HTTP://tiles.lan/{z}/{x}/{y}.png"
+                                                << (QStringList{"https://tiles.lan/{z}/{x}/{y}.png"} + defaults());
+        QTest::newRow("plain http on this computer") << "http://127.0.0.1:8080/{z}/{x}/{y}.png"
+                                                     << (QStringList{"http://127.0.0.1:8080/{z}/{x}/{y}.png"} + defaults());
         QTest::newRow("without {z}") << "https://tiles.family.example/{x}/{y}.png" << defaults();
         QTest::newRow("equal to the first built-in") << kOsm << defaults();
         QTest::newRow("equal to a later built-in, listed first") << " " + kOsmFrance
