@@ -65,4 +65,22 @@ bool waitUntil(Done &&done, int timeoutMs)
     return done();
 }
 
+// Times `step(i)` once per iteration of `state` together with the events it
+// left and a repaint of `painted`, as the manual time; the median in ms.
+inline double timedPaintedSteps(benchmark::State &state, const std::function<void(int)> &step, QWidget *painted)
+{
+    std::vector<double> samples;
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        step(i++);
+        settle();
+        painted->repaint();
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(samples.back() / 1000.0);
+    }
+    return median(samples);
+}
+
 } // namespace benchsupport

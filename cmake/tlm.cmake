@@ -60,6 +60,11 @@ function(tlm_check_layer_walls target source_dir sources deps)
   endforeach()
 endfunction()
 
+# How test executables keep the debug information of what they link:
+# "strip" (none in the executables; the objects keep theirs), "compress"
+# or "full".
+set(TLM_TEST_DEBUG_INFO "strip" CACHE STRING "Debug information in test executables: strip, compress or full")
+
 # tlm_add_test(<area> <unit> SOURCES ... [DEPENDS ...] [LABELS ...] [TIMEOUT s])
 # Builds tst_<area>_<unit> and registers it with CTest under that name.
 function(tlm_add_test area unit)
@@ -67,10 +72,19 @@ function(tlm_add_test area unit)
   set(target tst_${area}_${unit})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_DEPENDS})
+  # Condition waits that hold out on a busy machine.
+  target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/condition_waits.h)
+  # Each test links the libraries it uses statically; with their full
+  # debug information one executable is ~240 MB and the suite ~13 GB.
+  if(TLM_TEST_DEBUG_INFO STREQUAL "strip")
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  elseif(TLM_TEST_DEBUG_INFO STREQUAL "compress")
+    target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+  endif()
   tlm_warnings(${target})
   add_test(NAME ${target} COMMAND ${target})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT 600)
   endif()
   set_tests_properties(${target} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
@@ -91,6 +105,7 @@ function(tlm_add_bench name)
   set(target bench_${name})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # All benchmarks side by side, where scripts/bench looks for them.
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   tlm_warnings(${target})

@@ -305,7 +305,7 @@ void DeviceDashboard::setupContent()
     connect(reload, &QAction::triggered, this, &DeviceDashboard::reloadFamily);
     addAction(reload);
     column->addStretch(1);
-    m_sections = std::make_unique<SectionColumn>(column, m_page);
+    m_sections = std::make_unique<SectionColumn>(column, m_page, 1); // below the refresh row
 }
 
 void DeviceDashboard::reloadFamily()

@@ -69,10 +69,15 @@ LocationCard::LocationCard(SignedInSession &session, QString deviceId, QWidget *
     setObjectName(QStringLiteral("locationCard"));
     // Built again only for a change of what it shows: this device, its
     // place, the member's rights or the age of the fix.
+    // Built again only for a change of what it shows; otherwise only the
+    // age of the fix is set again, in place.
     m_observer = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
-        if (what.locations || what.family || what.deviceList || what.clock
-            || (what.devices.contains(m_deviceId) && shownDevice() != m_shownDevice))
+        if (!(what.locations || what.family || what.deviceList || what.clock || what.devices.contains(m_deviceId)))
+            return;
+        if (shownDevice() != m_shownDevice)
             scheduleRebuild();
+        else
+            showAge();
     });
 }
 
@@ -109,12 +114,26 @@ void LocationCard::turnOn(const ChildDevice &device)
     startShown(this, putDevicePolicy(m_session, device.id, policy));
 }
 
+void LocationCard::showAge()
+{
+    if (!m_updated || !m_storeGuard)
+        return;
+    const auto fix = m_store.state().deviceLocations.constFind(m_deviceId);
+    if (fix == m_store.state().deviceLocations.constEnd())
+        return;
+    const ScreenTextLookup texts = [](const QString &key, const PlaceholderValues &values) { return locationText(key, values); };
+    m_updated->setText(locationText(QStringLiteral("updated"), {{QStringLiteral("ago"), formatTimeAgo(fix->until, texts)}}));
+}
+
 LocationCard::ShownDevice LocationCard::shownDevice() const
 {
     const ChildDevice *device = m_store.state().device(m_deviceId);
     if (!device)
         return {};
-    return {true, device->policy.locationEnabled, int(device->platform), device->name, device->childName};
+    std::optional<LocationFix> fix;
+    if (const auto found = m_store.state().deviceLocations.constFind(m_deviceId); found != m_store.state().deviceLocations.constEnd())
+        fix = *found;
+    return {true, device->policy.locationEnabled, int(device->platform), device->name, device->childName, fix, canEdit(m_store)};
 }
 
 void LocationCard::setupContent()
@@ -164,10 +183,11 @@ void LocationCard::setupContent()
                 openMap();
         }, card));
         column->addSpacing(8);
-        const ScreenTextLookup texts = [](const QString &key, const PlaceholderValues &values) { return locationText(key, values); };
-        auto *updated = new TextLabel(locationText(QStringLiteral("updated"), {{QStringLiteral("ago"), formatTimeAgo(fix->until, texts)}}), card);
+        auto *updated = new TextLabel(card);
         updated->setObjectName(QStringLiteral("locationUpdated"));
         updated->setFont(appFont(TextStyle::strong, theme.body));
+        m_updated = updated;
+        showAge();
         column->addWidget(updated);
         column->addSpacing(2);
         auto *detail = new TextLabel(locationDetailLine(*fix), card);

@@ -5,9 +5,11 @@
 #include "app/kit/component.h"
 
 #include <QCoroTask>
+#include <QLabel>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 class FamilyStore;
@@ -34,13 +36,17 @@ protected:
     void setupContent() override;
 
 private:
-    // What the card reads of the device record (a status push changes
-    // none of it): held, location on, platform, names.
-    using ShownDevice = std::tuple<bool, bool, int, QString, QString>;
+    // What the card shows: of the device record (a status push changes
+    // none of it) held, location on, platform, names; the fix held; whether
+    // the member may edit. A change of anything else (the clock, a family
+    // reload that brings the same) leaves its widgets as they are.
+    using ShownDevice = std::tuple<bool, bool, int, QString, QString, std::optional<LocationFix>, bool>;
     ShownDevice shownDevice() const;
 
     void locate();
     void turnOn(const ChildDevice &device);
+    // "Updated … ago" for the fix held now.
+    void showAge();
 
     SignedInSession &m_session;
     FamilyStore &m_store;
@@ -49,4 +55,5 @@ private:
     QMetaObject::Connection m_observer;
     bool m_locating = false;
     ShownDevice m_shownDevice;
+    QPointer<QLabel> m_updated;
 };

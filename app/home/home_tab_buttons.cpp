@@ -59,6 +59,8 @@ void HomeTabButtons::setTabs(const QList<HomeTabEntry> &tabs, int selectedPositi
         const QString text = buttonText(tabs.at(i));
         if (button->text() != text)
             button->setText(text);
+        // The label alone, for a row whose text is cut short.
+        button->setToolTip(tabs.at(i).label);
         setStyleRole(button, i == selectedPosition ? QStringLiteral("filled") : QStringLiteral("text"));
     }
 }

@@ -109,7 +109,6 @@ RemoteView::RemoteView(RemoteControlSession *session, QWidget *parent)
     m_hidden->installEventFilter(this);
     connect(m_hidden, &QLineEdit::textEdited, this, &RemoteView::onHiddenFieldChanged);
     m_lastMove.start();
-    m_lastMove.invalidate();
 
     m_zoomBar->setObjectName(QStringLiteral("remoteView.zoomBar"));
     setStyleRole(m_zoomBar, QStringLiteral("glass"));
@@ -214,9 +213,10 @@ void RemoteView::sendPointerMove(QPointF position, bool forced)
     if (!fraction || !m_session)
         return;
     m_lastPosition = fraction;
-    if (!forced && m_lastMove.isValid() && m_lastMove.elapsed() <= 15)
+    const qint64 now = m_nowMs ? m_nowMs() : m_lastMove.elapsed();
+    if (!forced && m_lastMoveAt && now - *m_lastMoveAt <= 15)
         return;
-    m_lastMove.restart();
+    m_lastMoveAt = now;
     m_session->sendRemoteInput(PointerMove{fraction->x(), fraction->y()});
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -63,6 +64,10 @@ public:
     // The session changed: repaint and bring the zoom bar up to date.
     void sessionChanged();
 
+    // The clock of the pointer-move thinning, in ms; a steady clock unless
+    // one is given (tests give their own).
+    void setMoveClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
+
     // Keyboard rules, public for the tests: true when handled.
     bool onRemoteKeyEvent(const KeyPress &press);
     void onHiddenFieldChanged(const QString &text);
@@ -93,6 +98,8 @@ private:
     std::optional<QPointF> m_lastPosition;
     int m_pressedButton = 0;
     QElapsedTimer m_lastMove;
+    std::function<qint64()> m_nowMs;
+    std::optional<qint64> m_lastMoveAt; // when the last move was sent
     // Touch: a tap clicks, a long press clicks the secondary button, one
     // finger dragging scrolls, two pinch the zoom.
     QTimer *m_longPress;

@@ -173,6 +173,7 @@ void LocationScreen::loadLocationHistory(bool quiet)
 {
     const LocationDay day = locationDayWindow(m_dayOffset);
     if (!quiet) {
+        m_fitPending = true;
         m_history.reset();
         if (isBuilt())
             apply();
@@ -187,10 +188,14 @@ void LocationScreen::loadLocationHistory(bool quiet)
             self->m_historyError.reset();
             self->m_selectedFix.reset();
             self->apply();
-            if (!quiet)
+            // The map fits the day's places unless it has followed a new
+            // fix since the load started (that one is what to show).
+            if (!quiet && self->m_fitPending)
                 QTimer::singleShot(0, self.data(), [self] {
-                    if (self)
+                    if (self && self->m_fitPending) {
+                        self->m_fitPending = false;
                         self->fitMapToHistory();
+                    }
                 });
         } catch (const ServiceFailure &failure) {
             if (!self || self->isFinished())
@@ -227,7 +232,8 @@ void LocationScreen::followLatestLocation()
             if (m_dayOffset == 0)
                 loadLocationHistory(true);
             const double zoom = m_camera->zoom().value_or(0);
-            m_camera->moveTo({fix->latitude, fix->longitude}, zoom >= 14 ? zoom : 16);
+            if (m_camera->moveTo({fix->latitude, fix->longitude}, zoom >= 14 ? zoom : 16))
+                m_fitPending = false;
         }
     }
     // The device's record (name, location switch) and rights show too.

@@ -86,6 +86,7 @@ private:
     MapCamera *m_camera;
     int m_dayOffset = 0;
     std::optional<QList<LocationFix>> m_history;
+    bool m_fitPending = false; // the day's places to fit once they are in
     std::optional<LocationFix> m_selectedFix;
     std::optional<ServiceFailure> m_historyError;
     std::optional<GeoPoint> m_ownPosition;

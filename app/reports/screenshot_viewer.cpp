@@ -294,6 +294,7 @@ ScreenshotViewer::ScreenshotViewer(QList<ScreenshotEntry> newestFirst, int index
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
     m_clock.start();
+    m_nowMs = [this] { return m_clock.elapsed(); };
     m_paging = new QVariantAnimation(this);
     m_paging->setDuration(kPagingMs);
     m_paging->setEasingCurve(pagingCurve());
@@ -602,14 +603,14 @@ void ScreenshotViewer::gestureStart(QPointF focal, int pointers, bool trackpad)
     m_startTranslation = m_translation;
     m_startOffset = m_offset;
     m_mode = ViewerGestureMode::undecided;
-    m_samples = {{m_clock.elapsed(), focal}};
+    m_samples = {{m_nowMs(), focal}};
 }
 
 void ScreenshotViewer::gestureUpdate(QPointF focal, double gestureScale, int pointers)
 {
     if (m_mode == ViewerGestureMode::none)
         return;
-    m_samples.append({m_clock.elapsed(), focal});
+    m_samples.append({m_nowMs(), focal});
     while (m_samples.size() > 2 && m_samples.first().first < m_samples.last().first - kVelocityWindowMs)
         m_samples.removeFirst();
     if (m_mode == ViewerGestureMode::undecided) {
@@ -638,7 +639,7 @@ void ScreenshotViewer::gestureEnd()
     if (m_mode == ViewerGestureMode::swipe && m_viewport.width() > 0) {
         const double page = m_offset / m_viewport.width();
         double v = 0;
-        if (m_samples.size() >= 2 && m_clock.elapsed() - m_samples.last().first <= kVelocityWindowMs) {
+        if (m_samples.size() >= 2 && m_nowMs() - m_samples.last().first <= kVelocityWindowMs) {
             const auto &[t0, p0] = m_samples.first();
             const auto &[t1, p1] = m_samples.last();
             v = (p1.x() - p0.x()) * 1000.0 / double(std::max<qint64>(1, t1 - t0));

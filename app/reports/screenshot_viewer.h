@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <functional>
+
 #include <optional>
 
 class QLabel;
@@ -36,6 +38,10 @@ public:
     ScreenshotViewer(QList<ScreenshotEntry> newestFirst, int index, ScreenshotImageCache::Fetch fetch,
                      QWidget *parent = nullptr);
     ~ScreenshotViewer() override;
+
+    // The gesture clock in ms, which measures a swipe's speed; a steady
+    // clock unless one is given (tests give their own).
+    void setGestureClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
 
     int index() const { return m_index; }
     int count() const { return int(m_shots.size()); }
@@ -109,6 +115,7 @@ private:
     // Recent focal points of a drag (ms since the gesture clock started).
     QList<QPair<qint64, QPointF>> m_samples;
     QElapsedTimer m_clock;
+    std::function<qint64()> m_nowMs;
 
     ShotPager *m_pager = nullptr;
     QVariantAnimation *m_paging = nullptr;

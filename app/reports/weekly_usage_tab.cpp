@@ -62,7 +62,8 @@ bool sameInputs(const ChildDevice &a, const ChildDevice &b)
 } // namespace
 
 WeeklyUsageTab::WeeklyUsageTab(SignedInSession &session, QString deviceId, QWidget *parent, QDate today)
-    : Component(parent), m_session(session), m_deviceId(std::move(deviceId)), m_selectedDay(today)
+    : Component(parent), m_session(session), m_storeGuard(&session.store()), m_deviceId(std::move(deviceId)),
+      m_selectedDay(today)
 {
     setObjectName(QStringLiteral("weeklyUsage"));
     connect(&m_session.store(), &FamilyStore::changed, this, [this] {
@@ -82,6 +83,8 @@ void WeeklyUsageTab::showDevice(const QString &deviceId)
 
 void WeeklyUsageTab::load()
 {
+    if (!m_storeGuard)
+        return;
     const ChildDevice *device = m_session.store().state().device(m_deviceId);
     if (!device)
         return;
@@ -95,7 +98,7 @@ void WeeklyUsageTab::load()
     auto task = [](UsageApi api, ChildDevice device, QString from, QString to, QPointer<WeeklyUsageTab> self,
                    int generation) -> QCoro::Task<> {
         UsageLoad load = co_await loadUsage(api, device, from, to);
-        if (!self || self->m_generation != generation)
+        if (!self || !self->m_storeGuard || self->m_generation != generation)
             co_return;
         self->m_state = load.failed ? LoadState::failed : LoadState::loaded;
         self->m_days = std::move(load.days);
@@ -124,6 +127,8 @@ void WeeklyUsageTab::setupContent()
 
 void WeeklyUsageTab::apply()
 {
+    if (!m_storeGuard)
+        return;
     const ChildDevice *device = m_session.store().state().device(m_deviceId);
     if (m_content && m_state == LoadState::loaded && device && m_shownDevice && sameInputs(*m_shownDevice, *device))
         return; // a push that changes nothing shown: keep the widgets and the scroll

@@ -6,12 +6,15 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class FamilyStore;
 class QScrollArea;
+class FamilyStore;
 class SignedInSession;
 
 // The loaded tab's content for the device's 14 days ending on `today`;
@@ -50,6 +53,9 @@ private:
     void showContent();
 
     SignedInSession &m_session;
+    // The session's store, gone once the parent signs out: a load that
+    // answers after that shows nothing.
+    QPointer<FamilyStore> m_storeGuard;
     QString m_deviceId;
     QDate m_selectedDay;
     LoadState m_state = LoadState::loading;

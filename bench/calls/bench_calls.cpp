@@ -1,6 +1,7 @@
 // Place call → first remote frame over the whole path, as a ratio to a
 // plain pair of the media layer (offer → first frame, same child peer).
 // Both wait in a running event loop, as the application does.
+#include "bench/bench_runs.h"
 #include "bench/bench_media_engines.h"
 #include "app/calls/call_session.h"
 #include "bench/bench_support.h"
@@ -108,7 +109,7 @@ void BM_PlaceCallToFirstFrame(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PlaceCallToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceCallToFirstFrame)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

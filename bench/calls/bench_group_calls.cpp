@@ -4,6 +4,7 @@
 //   one → its picture (both waiting in a running event loop);
 // - one tick of a six-tile call's screen (update and paint), as a ratio to
 //   a 16 ms frame.
+#include "bench/bench_runs.h"
 #include "bench/bench_media_engines.h"
 #include "app/calls/group_call_screen.h"
 #include "app/calls/group_call_session.h"
@@ -178,8 +179,8 @@ void BM_SixTileTick(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_JoinThreeToPictures)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SixTileTick)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinThreeToPictures)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixTileTick)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -10,6 +10,7 @@
 // counters also show the median of the change alone (before layout, paint
 // and deleting what it replaced).
 
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/devices/device_dashboard.h"
 #include "app/home/home_screen.h"
@@ -172,9 +173,9 @@ void BM_PlainPageBaseline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PlainPageBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_SwitchSelectedDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_ApplyPushedStatus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_PlainPageBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(200));
+BENCHMARK(BM_SwitchSelectedDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(200));
+BENCHMARK(BM_ApplyPushedStatus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(400));
 
 int main(int argc, char **argv)
 {

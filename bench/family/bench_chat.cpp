@@ -6,6 +6,7 @@
 //    ratio to 10 (aim: at most 3: a message does not rebuild every bubble).
 // Medians are printed.
 
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/family/chat_panel.h"
 #include "app/family/chat_view.h"
@@ -113,8 +114,8 @@ void BM_MergePushedMessage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OpenChat)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
-BENCHMARK(BM_MergePushedMessage)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_OpenChat)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::runs(9));
+BENCHMARK(BM_MergePushedMessage)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::runs(40));
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,7 @@
 // start): the start at the double, "ready" at the session, the offer at
 // the double, the child's answer, the connection. Both paths are waited
 // for with the same event loop, which handles each event as it comes.
+#include "bench/bench_runs.h"
 #include "bench/bench_media_engines.h"
 #include "bench/bench_support.h"
 #include "app/live/camera_session.h"
@@ -140,7 +141,7 @@ void BM_CameraStartToFirstPicture(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CameraStartToFirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraStartToFirstPicture)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 // 1. opening the folder: sorting the entries, replacing the rows and
 //    painting the first screenful;
 // 2. one page of scrolling, painted.
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/live/file_browser_entries.h"
 #include "app/live/file_browser_list.h"
@@ -124,10 +125,10 @@ void BM_BareListScroll(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FilesListOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_BareListOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_FilesListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_BareListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FilesListOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
+BENCHMARK(BM_BareListOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
+BENCHMARK(BM_FilesListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(200));
+BENCHMARK(BM_BareListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(200));
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 // (the pair sends 64 KiB messages, the engine 16 KiB ones), the pair at its
 // best mark beside it; and a folder download of 1,000 files of 4 KiB in
 // files per second, against one file of the same 4,000 KiB.
+#include "bench/bench_runs.h"
 #include "app/home/screen_start_hooks.h"
 #include "app/live/remote_control_session.h"
 #include "app/live/remote_files_session.h"
@@ -186,9 +187,9 @@ void BM_FolderDownload1000Files(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ChildToParent64MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParentToChild64MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FolderDownload1000Files)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChildToParent64MiB)->Iterations(benchsupport::runs(1))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParentToChild64MiB)->Iterations(benchsupport::runs(1))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderDownload1000Files)->Iterations(benchsupport::runs(1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

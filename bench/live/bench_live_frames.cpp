@@ -4,6 +4,7 @@
 // that decode beside it, and a desktop picture (200 binary chunks) joined
 // against a memcpy of its bytes; and 200 chunk texts of a real 200 KB JPEG
 // to a decoded picture (aim: under one 60 Hz frame, 16 ms).
+#include "bench/bench_runs.h"
 #include "app/live/desktop_frame_assembler.h"
 #include "app/live/relay_frame_assembler.h"
 
@@ -160,11 +161,11 @@ double fastest(const std::vector<double> &v)
     return *std::min_element(v.begin(), v.end());
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RelayPicture)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RelayJpegToImage)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DesktopJoin)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->Repetitions(benchsupport::runs(9))->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMicrosecond)->Repetitions(benchsupport::runs(9))->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RelayPicture)->Unit(benchmark::kMicrosecond)->Repetitions(benchsupport::runs(9))->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RelayJpegToImage)->Unit(benchmark::kMicrosecond)->Repetitions(benchsupport::runs(9))->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DesktopJoin)->Unit(benchmark::kMicrosecond)->Repetitions(benchsupport::runs(9))->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -8,6 +8,7 @@
 //   first frame;
 // - input round trip (ChildPeer echoing on "input") against a raw 100-byte
 //   channel round trip.
+#include "bench/bench_runs.h"
 #include "bench/bench_media_engines.h"
 #include "bench/bench_support.h"
 #include "app/live/remote_control_session.h"
@@ -323,9 +324,9 @@ void BM_InputRoundTrip(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StartToFirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InputRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPicture)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureLatency)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InputRoundTrip)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

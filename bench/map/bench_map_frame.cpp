@@ -4,6 +4,7 @@
 // (the ratio, aim at most 1.5) and against a 16 ms frame (aim at most
 // 0.25); then a drag of 100 frames (pointer moves and paints), whose 99th
 // percentile should stay under 16 ms.
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "platform/map/device_map_marker.h"
 #include "platform/map/map_view.h"
@@ -162,9 +163,9 @@ void BM_CirclesOnly(benchmark::State &state)
     g_map->setLines({});
     paintMedian(state);
 }
-BENCHMARK(BM_LineOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_DotsOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_CirclesOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LineOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(20));
+BENCHMARK(BM_DotsOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(20));
+BENCHMARK(BM_CirclesOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(20));
 
 void BM_FullFrame(benchmark::State &state)
 {
@@ -223,9 +224,9 @@ void BM_Drag100Frames(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TilesAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_FullFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_Drag100Frames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TilesAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(100));
+BENCHMARK(BM_FullFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(100));
+BENCHMARK(BM_Drag100Frames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(5));
 
 int main(int argc, char **argv)
 {

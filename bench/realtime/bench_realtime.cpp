@@ -6,6 +6,7 @@
 // its ratio to the bare transport (the same frames into a plain WebSocket
 // that only counts them), measured in the same run.
 
+#include "bench/bench_runs.h"
 #include "bench/family_loopback.h"
 
 #include <QJsonDocument>
@@ -111,8 +112,8 @@ void transportOnly(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(statusEventsIntoStore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(transportOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(statusEventsIntoStore)->Unit(benchmark::kMillisecond)->MinTime(benchsupport::minSeconds(2.0));
+BENCHMARK(transportOnly)->Unit(benchmark::kMillisecond)->MinTime(benchsupport::minSeconds(2.0));
 
 int main(int argc, char **argv)
 {

@@ -4,6 +4,7 @@
 // are read as the app reads a family reply: its bytes by FlatJson, then the
 // devices by the family reply's reader.
 
+#include "bench/bench_runs.h"
 #include "app/service/family_reply.h"
 #include "app/service/json_reader.h"
 
@@ -200,12 +201,12 @@ double fastest(const std::vector<double> &times)
 // as load from other processes only ever slows a run down.
 BENCHMARK(BM_JsonDecodeOnly)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
+    ->Repetitions(benchsupport::runs(9))
     ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_JsonDecodeAndRecords)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
+    ->Repetitions(benchsupport::runs(9))
     ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true);
 

@@ -8,6 +8,7 @@
 //    window laid out and painted offscreen, as a ratio to a 16 ms frame
 //    (aim: at most 1).
 
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/kit/app_theme.h"
 #include "app/reports/web_history_view.h"
@@ -204,12 +205,12 @@ void BM_WeeklyTab(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FromJson)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_ParseUsageDay)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_GroupAppUsage)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_WebHistoryByHour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(BM_WeeklySummary)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_WeeklyTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FromJson)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
+BENCHMARK(BM_ParseUsageDay)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
+BENCHMARK(BM_GroupAppUsage)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
+BENCHMARK(BM_WebHistoryByHour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::runs(10));
+BENCHMARK(BM_WeeklySummary)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(10));
+BENCHMARK(BM_WeeklyTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::runs(10));
 
 int main(int argc, char **argv)
 {

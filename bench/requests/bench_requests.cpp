@@ -8,6 +8,7 @@
 // the bare transport (the same frames into a plain WebSocket that only
 // counts them), measured in the same run.
 
+#include "bench/bench_runs.h"
 #include "bench/family_loopback.h"
 
 #include <QJsonDocument>
@@ -129,8 +130,8 @@ void transportOnly(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(requestFloodIntoStore)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(transportOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(requestFloodIntoStore)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(3));
+BENCHMARK(transportOnly)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(3));
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 // 1. one search keystroke, filtered and shown, against a bare QListView
 //    over a QStringListModel filtered with QString::contains;
 // 2. one page of scrolling, against the same bare view.
+#include "bench/bench_runs.h"
 #include "bench/rules/bench_app_list.h"
 
 #include "bench/bench_support.h"
@@ -152,10 +153,10 @@ void BM_BareListScroll(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AppSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(80);
-BENCHMARK(BM_BareListFilter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(80);
-BENCHMARK(BM_AppListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_BareListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_AppSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(80));
+BENCHMARK(BM_BareListFilter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(80));
+BENCHMARK(BM_AppListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(100));
+BENCHMARK(BM_BareListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(100));
 
 void printAppListResults()
 {

@@ -4,6 +4,7 @@
 //    with every domain (domainMatches).
 // 2. One switch on a web filter page with 200 block-list chips and 50 site
 //    rows, brought up to date in place, against building the page anew.
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "bench/rules/bench_app_list.h"
 #include "app/rules/web_filter_screen.h"
@@ -175,10 +176,10 @@ void BM_BuildPageAnew(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WalkOverSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_AllPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SwitchInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_BuildPageAnew)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WalkOverSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
+BENCHMARK(BM_AllPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(3));
+BENCHMARK(BM_SwitchInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(100));
+BENCHMARK(BM_BuildPageAnew)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(20));
 
 int main(int argc, char **argv)
 {

@@ -13,6 +13,7 @@
 //    the slowest frame of the paging (its events and the repaint) as a
 //    ratio to a 16 ms frame (aim: at most 1).
 
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/reports/screenshot_hour_list.h"
 #include "app/reports/screenshot_image_cache.h"
@@ -215,11 +216,11 @@ void BM_PageToFetchedNeighbour(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_DecodeThumbnail)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_EntropyDecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ScrollFullDay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_PageToFetchedNeighbour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(20));
+BENCHMARK(BM_DecodeThumbnail)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(20));
+BENCHMARK(BM_EntropyDecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(20));
+BENCHMARK(BM_ScrollFullDay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::runs(3));
+BENCHMARK(BM_PageToFetchedNeighbour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchsupport::runs(5));
 
 int main(int argc, char **argv)
 {

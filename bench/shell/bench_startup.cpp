@@ -3,6 +3,7 @@
 // sign-in gate's place) and for a bare Qt Widgets window. Needs a display
 // (run under xvfb-run) and a session bus (scripts/with-session). Prints
 // the mean of each and their ratio.
+#include "bench/bench_runs.h"
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -75,8 +76,8 @@ void BM_Application(benchmark::State &state)
     runStartup(state, QStringLiteral(TLM_PARENT_PROGRAM), {QStringLiteral("--exit-after-first-frame")}, 1);
 }
 
-BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_Application)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(15));
+BENCHMARK(BM_Application)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(15));
 
 } // namespace
 

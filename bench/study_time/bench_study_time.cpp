@@ -7,6 +7,7 @@
 //    the store with a listener, serialising the policy) of a policy with 300
 //    custom apps and 100 schedules, over QJsonDocument::toJson of it.
 
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/devices/device_dashboard.h"
 #include "app/home/home_screen.h"
@@ -197,10 +198,10 @@ void BM_SaveSynchronousPart(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DashboardUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_DashboardUpdateWithRules)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_PolicyToJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_SaveSynchronousPart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DashboardUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(300));
+BENCHMARK(BM_DashboardUpdateWithRules)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(300));
+BENCHMARK(BM_PolicyToJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(200));
+BENCHMARK(BM_SaveSynchronousPart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(200));
 
 int main(int argc, char **argv)
 {

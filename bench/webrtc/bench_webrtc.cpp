@@ -4,6 +4,7 @@
 // against headless Chromium as the child: bulk data both ways, the
 // browser's video bitrate to this layer against browser to browser, and
 // how long a killed browser takes to be noticed.
+#include "bench/bench_runs.h"
 #include "bench/webrtc/bare_webrtcbin_pair.h"
 #include "platform/webrtc/data_channel.h"
 #include "platform/webrtc/media_engine.h"
@@ -309,13 +310,13 @@ void BM_BrowserLossDetection(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DataChannelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MessageRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstOfferToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SecondOffer)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BrowserBulkBothWays)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BrowserVideoBitrate)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BrowserLossDetection)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataChannelThroughput)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessageRoundTrip)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOfferToFirstFrame)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondOffer)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserBulkBothWays)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserVideoBitrate)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserLossDetection)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -103,7 +103,7 @@ void TestAccountDeletion::cleanup()
 bool TestAccountDeletion::typeIntoConfirmDialog(const QString &word)
 {
     QWidget *dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = m_window->findChild<QWidget *>(QStringLiteral("typedConfirmDialog"))); }, 3000))
+    if (!QTest::qWaitFor([&] { return (dialog = m_window->findChild<QWidget *>(QStringLiteral("typedConfirmDialog"))); }, 20000))
         return false;
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("typedField"));
     if (!field)

@@ -103,7 +103,7 @@ SignedInFrame *TestSignedInRoot::frame() const
 SignedInFrame *TestSignedInRoot::signIn(const QString &email)
 {
     submitSignIn(m_rig.screen(), email, kPassword);
-    if (!QTest::qWaitFor([this] { return frame() != nullptr; }, 10000))
+    if (!QTest::qWaitFor([this] { return frame() != nullptr; }, 20000))
         return nullptr;
     return frame();
 }

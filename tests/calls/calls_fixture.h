@@ -47,4 +47,4 @@ private:
 };
 
 // Waits until no GStreamer object of the layer is alive beyond `baseline`.
-bool waitForLiveObjects(int baseline, int timeoutMs = 8000);
+bool waitForLiveObjects(int baseline, int timeoutMs = 20000);

@@ -12,6 +12,7 @@
 #include "tests/calls/calls_fixture.h"
 #include "tests/support/calls/browser_call_child.h"
 #include "tests/support/run_task.h"
+#include "tests/support/required_tools.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -132,9 +133,8 @@ private Q_SLOTS:
 
         // Nothing is signalled before "ready"; then the held offer leads.
         QTRY_VERIFY(call()->state().sid);
-        QTest::qWait(300);
-        QVERIFY(f->player->signals_().isEmpty());
         QTRY_VERIFY(call()->state().peerReady);
+        QCOMPARE(f->player->signalsBeforeReady(), 0);
         QVERIFY(!CallsFixture::playing().contains(kRingback));
         QCOMPARE(shownText("call.status"), QStringLiteral("Connecting…"));
         QTRY_VERIFY(!f->player->signals_().isEmpty());
@@ -458,7 +458,7 @@ private Q_SLOTS:
     void browserChild()
     {
         if (browser::BrowserPeer::executable().isEmpty())
-            QSKIP("Chromium is not installed");
+            TLM_SKIP_WITHOUT_TOOL("Chromium is not installed");
         f->child.reset();
         BrowserCallChild child(*f->player);
         QVERIFY2(child.start(), qPrintable(child.failure()));

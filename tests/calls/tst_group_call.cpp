@@ -22,10 +22,12 @@
 #include "tests/support/calls/group_peer_child.h"
 #include "tests/support/family/family_chat_player.h"
 #include "tests/support/run_task.h"
+#include "tests/support/required_tools.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace webrtc;
@@ -349,6 +351,8 @@ private Q_SLOTS:
     void joinerMeetsThree()
     {
         gcall->entry().connectedAt = iso(QDateTime::currentDateTimeUtc().addSecs(-65));
+        QElapsedTimer since;
+        since.start();
         gcall->addPresent(child("p-minh", "Minh"));
         gcall->addPresent(child("p-lan", "Lan"));
         gcall->addPresent(child("p-hoa", "Hoa"));
@@ -367,7 +371,11 @@ private Q_SLOTS:
         }
         QCOMPARE(xs.size(), 2);
         QCOMPARE(ys.size(), 2);
-        QVERIFY(shown("gcall.status").startsWith(QStringLiteral("01:0")));
+        // The duration counts from when the call began, not from this join.
+        const QString status = shown("gcall.status");
+        const QTime shownTime = QTime::fromString(status.left(5), QStringLiteral("mm:ss"));
+        const qint64 shownSeconds = shownTime.minute() * 60 + shownTime.second();
+        QVERIFY2(shownTime.isValid() && shownSeconds >= 65 && shownSeconds <= 66 + since.elapsed() / 1000, qPrintable(status));
         QVERIFY(shown("gcall.status").endsWith(QStringLiteral(" · 4 people")));
         // The media flags went out once connected.
         QTRY_VERIFY(!gcall->appFrames("media").isEmpty());
@@ -431,7 +439,7 @@ private Q_SLOTS:
             return white > 50;
         };
         for (const QString &id : ids)
-            QTRY_VERIFY2_WITH_TIMEOUT(ballIn(id), qPrintable(id + QStringLiteral(" shows no picture")), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(ballIn(id), qPrintable(id + QStringLiteral(" shows no picture")), 60000);
         f->shoot(QStringLiteral("group-call-three-children"));
         closeAndCheckReleased();
     }
@@ -635,7 +643,7 @@ private Q_SLOTS:
     void mixedWithBrowser()
     {
         if (browser::BrowserPeer::executable().isEmpty())
-            QSKIP("no Chromium on this machine");
+            TLM_SKIP_WITHOUT_TOOL("no Chromium on this machine");
         BrowserGroupChild browserChild(QStringLiteral("p-browser"), QStringLiteral("Lan"));
         QVERIFY2(browserChild.start(), qPrintable(browserChild.failure()));
         gcall->addPresent(child("p-minh", "Minh"));

@@ -29,10 +29,8 @@ DevicesFixture::~DevicesFixture()
 
 void DevicesFixture::shoot(const QString &name) const
 {
-    if (!shooting())
-        return;
     QTest::qWait(400); // fades and the first paint
-    tlmtest::saveScreenshot(root->window(), name);
+    QVERIFY2(tlmtest::saveScreenshot(root->window(), name), qPrintable(name));
 }
 
 QString DevicesFixture::snackText() const

@@ -16,9 +16,11 @@ public:
     ~DevicesFixture();
     bool isValid() const { return RealtimeFixture::isValid() && connected; }
 
-    // With TLM_SCREENSHOT_DIR set (a folder): the window as a parent sees
-    // it now, saved there as <name>.png.
+    // The window as a parent sees it now, saved as <name>.png in the
+    // screenshot folder (TLM_SCREENSHOT_DIR, else a temporary one); fails
+    // the test when the picture shows nothing.
     void shoot(const QString &name) const;
+    // Whether screenshots were asked for to be looked at (TLM_SCREENSHOT_DIR).
     static bool shooting() { return !qEnvironmentVariableIsEmpty("TLM_SCREENSHOT_DIR"); }
 
     // The text of the snack bar shown now, or empty.

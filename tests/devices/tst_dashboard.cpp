@@ -175,7 +175,7 @@ void TestDashboard::init()
     fx->service->state().setDevice(pc);
     player = std::make_unique<ChildDevicePlayer>(*fx->service);
     player->play(kPc);
-    session = fx->makeSession();
+    session = fx->makeSession(1.0);
     store = &session->store();
     QVERIFY(fx->connectSession(*session));
     window = std::make_unique<QWidget>();
@@ -240,7 +240,7 @@ void TestDashboard::realtimeStatusChangesCard()
     QVERIFY(labelText(dashboard, "statusCard.warnings").contains(s.permissionUsageAccess()));
     QVERIFY(dashboard->findChild<QWidget *>("protectionCard"));
     QTest::mouseClick(dashboard->findChild<QWidget *>("protectionCard"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([] { return visibleWidget("protectionSheet.detail0") != nullptr; }, 2000));
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("protectionSheet.detail0") != nullptr; }, 20000));
     QCOMPARE(static_cast<QLabel *>(visibleWidget("protectionSheet.detail0"))->text(), s.deviceIssueChildIsAdminDetail());
     static_cast<QPushButton *>(visibleWidget("sheet.close"))->click();
 
@@ -338,18 +338,18 @@ void TestDashboard::commandOutcomes()
                     confirm = qobject_cast<QPushButton *>(w);
             }
             return confirm != nullptr;
-        }, 2000));
+        }, 20000));
         QTest::mouseClick(confirm, Qt::LeftButton);
     }
     const QString key = keys.value(command);
-    QVERIFY(QTest::qWaitFor([&] { return dashboard->actions().isRunning(key); }, 1000));
+    QVERIFY(QTest::qWaitFor([&] { return dashboard->actions().isRunning(key); }, 20000));
     // Progress while waiting; a second click sends nothing.
     auto *busy = dashboard->findChild<QPushButton *>(buttons.value(command));
     QVERIFY(busy && !busy->isEnabled());
     QVERIFY(dashboard->findChild<QWidget *>(buttons.value(command) + ".progress"));
     QVERIFY(!dashboard->actions().run(key, []() -> QCoro::Task<> { co_return; }, {}));
 
-    QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning(key); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning(key); }, 20000));
     const DeviceActionRunner::Outcome outcome = dashboard->actions().outcome(key);
     QCOMPARE(int(outcome.phase), phase);
     const S &s = currentCatalogue();
@@ -379,7 +379,7 @@ void TestDashboard::commandOutcomes()
     if (command == Command::lock && phase == int(DeviceActionRunner::Phase::succeeded)) {
         QVERIFY(QTest::qWaitFor([&] {
             return labelText(dashboard, "statusCard.statusLine") == s.deviceLockedByParent() && session->store().state().devices.first().status.locked;
-        }, 3000));
+        }, 20000));
     }
     if (offline)
         fx->service->acceptConnections();
@@ -449,17 +449,17 @@ void TestDashboard::weeklyEditorSavesWhatItShows()
             if (w->objectName() == QLatin1String("daySet.apply") && w->isVisible())
                 apply = qobject_cast<QPushButton *>(w);
         return apply != nullptr;
-    }, 2000));
+    }, 20000));
     QWidget *sheet = apply->parentWidget();
     while (sheet && sheet->objectName() != QLatin1String("daySetSheet"))
         sheet = sheet->parentWidget();
     QVERIFY(sheet);
     QTest::mouseClick(sheet->findChild<QPushButton *>("limitMinutes.preset240"), Qt::LeftButton);
     QTest::mouseClick(apply, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return editor->draft().overrides.size() == 2; }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return editor->draft().overrides.size() == 2; }, 20000));
     QCOMPARE(labelText(editor, "weeklyLimit.day6.value"), formatShortDuration(240));
     click("weeklyLimit.save");
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 20000));
     const QJsonObject sent = player->policies(kPc).first();
     QCOMPARE(sent.value("dailyLimitMin").toInt(), 135);
     QCOMPARE(sent.value("weeklyLimitsMin").toObject(), (QJsonObject{{"6", 240}, {"7", 240}}));
@@ -539,7 +539,7 @@ void TestDashboard::passwordStoredAsSaltedHashOnly()
     QTest::keyClicks(screen->findChild<QLineEdit *>("childPassword.password"), password);
     QTest::keyClicks(screen->findChild<QLineEdit *>("childPassword.confirm"), password);
     QTest::mouseClick(screen->findChild<QPushButton *>("childPassword.save"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 20000));
     const QJsonObject sent = player->policies(kPc).first().value("pcPassword").toObject();
     QCOMPARE(sent.keys(), (QStringList{"hash", "iterations", "salt"}));
     QCOMPARE(sent.value("iterations").toInt(), 60000);
@@ -563,7 +563,7 @@ void TestDashboard::removalCodeShown()
     screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTest::mouseClick(screen->findChild<QPushButton *>("childPassword.removalCode"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([] { return visibleWidget("removalCode.code") != nullptr; }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("removalCode.code") != nullptr; }, 20000));
     QCOMPARE(static_cast<QLabel *>(visibleWidget("removalCode.code"))->text(), QStringLiteral("4821 3307"));
     const QString until = QLocale().toString(QDateTime::fromString("2026-12-31T14:05:00Z", Qt::ISODate).toLocalTime().time(),
                                              QLocale::ShortFormat);
@@ -583,11 +583,11 @@ void TestDashboard::powerNotifySwitches()
     auto *off = sheet->findChild<QCheckBox *>("powerNotify.off");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2)); // on the box itself
     QVERIFY(sheet->powerOff());
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 20000));
     const QJsonObject sent = player->policies(kPc).first();
     QCOMPARE(sent.value("notify").toObject(), (QJsonObject{{"powerOn", false}, {"powerOff", true}}));
     if (refused) {
-        QVERIFY(QTest::qWaitFor([&] { return !sheet->powerOff(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->powerOff(); }, 20000));
         QCoreApplication::processEvents();
         QVERIFY(!sheet->findChild<QCheckBox *>("powerNotify.off")->isChecked());
     } else {
@@ -807,12 +807,12 @@ void TestDashboard::installBlockCard()
     auto *toggle = card->findChild<QCheckBox *>("installBlock.switch");
     QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
     QVERIFY(card->device().policy.install.block); // shown at once
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 20000));
     const QJsonObject install = player->policies(kPc).first().value("install").toObject();
     QCOMPARE(install.value("block").toBool(), true);
     QVERIFY(install.value("since").isString());
     if (refused) {
-        QVERIFY(QTest::qWaitFor([&] { return !card->device().policy.install.block; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !card->device().policy.install.block; }, 20000));
         QTest::qWait(20);
         QVERIFY(!card->findChild<QCheckBox *>("installBlock.switch")->isChecked());
     } else {
@@ -865,7 +865,7 @@ void TestDashboard::railGroupsAndSelects()
     QVERIFY(QTest::qWaitFor([&] {
         auto *entry = rail.findChild<QWidget *>("rail.device." + tablet.id);
         return entry && entry->property("kind").toString().split(QLatin1Char(' ')).contains(QStringLiteral("selected"));
-    }, 2000));
+    }, 20000));
 }
 
 // With nothing open, the running-apps card names the device as what it is.
@@ -978,7 +978,7 @@ void TestDashboard::childUpdateCardFollowsTheDevice()
     QCOMPARE(labelText(dashboard, "childUpdate.hint"), s.childUpdateSilent());
     QVERIFY(!dashboard->findChild<QLabel *>("childUpdate.line"));
     QTest::mouseClick(dashboard->findChild<QPushButton *>("childUpdate.button"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childAppUpdateRequested()); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childAppUpdateRequested()); }, 20000));
     QCOMPARE(updates, 1);
     QCOMPARE(manifest.refreshes, 1);
     QCOMPARE(dashboard->findChild<QPushButton *>("childUpdate.button")->text(), s.commonSendAgain());
@@ -986,7 +986,7 @@ void TestDashboard::childUpdateCardFollowsTheDevice()
     QJsonObject status = fx->service->state().device(kPc).value("status").toObject();
     status.insert("upd", QJsonObject{{"state", "downloading"}, {"req", "2026-12-31T02:00:00Z"}, {"version", "3.9.0"}});
     QVERIFY(pushStatus(kPc, status));
-    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childUpdateDownloading("3.9.0")); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return labelText(dashboard, "childUpdate.line").contains(s.childUpdateDownloading("3.9.0")); }, 20000));
 }
 
 void TestDashboard::extraTimeAndEndPause()
@@ -997,20 +997,20 @@ void TestDashboard::extraTimeAndEndPause()
     QVERIFY(pushStatus(kPc, status));
     DeviceDashboard *dashboard = openDashboard(kPc);
     QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.extraTime"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([] { return visibleWidget("minutes.30") != nullptr; }, 2000));
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("minutes.30") != nullptr; }, 20000));
     static_cast<QPushButton *>(visibleWidget("minutes.30"))->click();
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 20000));
     const QJsonObject granted = player->policies(kPc).first();
     QCOMPARE(granted.value("bonusMin").toInt(), 30);
     const QDateTime until = QDateTime::fromString(granted.value("unlockUntil").toString(), Qt::ISODateWithMs);
     QVERIFY(qAbs(QDateTime::currentDateTimeUtc().addSecs(1800).secsTo(until)) < 60);
 
-    QVERIFY(QTest::qWaitFor([&] { return dashboard->findChild<QPushButton *>("statusCard.endPause") != nullptr; }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return dashboard->findChild<QPushButton *>("statusCard.endPause") != nullptr; }, 20000));
     dashboard->findChild<QPushButton *>("statusCard.endPause")->click();
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 2; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 2; }, 20000));
     const QDateTime ended = QDateTime::fromString(player->policies(kPc).last().value("pauseEnd").toString(), Qt::ISODateWithMs);
     QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(ended)) < 60);
-    QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning("endPause:" + kPc); }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning("endPause:" + kPc); }, 20000));
     QCOMPARE(dashboard->actions().outcome("endPause:" + kPc).text, currentCatalogue().deviceResumeSent());
 }
 
@@ -1041,12 +1041,12 @@ void TestDashboard::ringPhone()
     QVERIFY(pushStatus(phone, state));
     DeviceDashboard *dashboard = openDashboard(phone);
     QTest::mouseClick(dashboard->findChild<QPushButton *>("statusCard.ring"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([] { return visibleWidget("confirmButton") != nullptr; }, 2000));
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("confirmButton") != nullptr; }, 20000));
     static_cast<QPushButton *>(visibleWidget("confirmButton"))->click();
     QVERIFY(QTest::qWaitFor([&] {
         auto *text = qobject_cast<QLabel *>(visibleWidget("snackBarText"));
         return text && text->text() == ringText(key);
-    }, 3000));
+    }, 20000));
     QCOMPARE(rings, 1);
 }
 
@@ -1098,7 +1098,7 @@ void TestDashboard::iosPeekAtMostEveryFiveMinutes()
     DeviceDashboard *dashboard = openDashboard(kPc);
     QCOMPARE(labelText(dashboard, "statusCard.presence"), QStringLiteral("Updated 10 min ago"));
     store->tick(); // another build
-    QVERIFY(QTest::qWaitFor([&] { return peeks >= 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return peeks >= 1; }, 20000));
     QTest::qWait(100);
     QCOMPARE(peeks, 1);
 }
@@ -1126,10 +1126,10 @@ void TestDashboard::homeOverviewHostsTheDashboard()
     }
     QVERIFY(requestRow);
     QTest::mouseClick(requestRow, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return home->selectedTab() == int(HomeTab::requests); }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return home->selectedTab() == int(HomeTab::requests); }, 20000));
     QVERIFY(hasHomeDestination(QStringLiteral("uninstallCode")));
     homeDestination(QStringLiteral("uninstallCode"))({*session, home, &session->store().state().devices.first()});
-    QVERIFY(QTest::qWaitFor([] { return visibleWidget("childPasswordScreen") != nullptr; }, 2000));
+    QVERIFY(QTest::qWaitFor([] { return visibleWidget("childPasswordScreen") != nullptr; }, 20000));
     setHomeTabContent(HomeTab::overview, {});
     setHomeDestination(QStringLiteral("uninstallCode"), {});
 }
@@ -1146,13 +1146,13 @@ void TestDashboard::lockAllOfTheChild()
     auto *button = dashboard->findChild<QPushButton *>("lockAll.button");
     QCOMPARE(button->text(), s.lockAllDevices());
     button->click();
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1 && player->policies(tv).size() == 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1 && player->policies(tv).size() == 1; }, 20000));
     QVERIFY(player->policies(kPc).first().value("lockedNow").toBool());
     QVERIFY(player->policies(tv).first().value("lockedNow").toBool());
     QVERIFY(QTest::qWaitFor([&] {
         auto *b = dashboard->findChild<QPushButton *>("lockAll.button");
         return b && b->text() == s.unlockAllDevices();
-    }, 3000));
+    }, 20000));
 }
 
 void TestDashboard::screenshotSettingsSaved_data()

@@ -386,7 +386,9 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(QString, language);
+        // As the app does after a change of language: the screen built anew.
         publishCatalogue(lookupCatalogue(language));
+        home->rebuild();
         f->root->resize(width, 1800);
         select(QStringLiteral("dev-pc"));
         QTRY_VERIFY(shown(QStringLiteral("statusCard.powerOff")));
@@ -414,6 +416,7 @@ private Q_SLOTS:
         QVERIFY(label->width() >= label->minimumSizeHint().width());
         f->shoot(QStringLiteral("status-card-%1-%2").arg(width).arg(language));
         publishCatalogue(lookupCatalogue(u"en"));
+        home->rebuild();
         f->root->resize(1200, 1800);
         QTRY_VERIFY(shown(QStringLiteral("homeWide")));
     }

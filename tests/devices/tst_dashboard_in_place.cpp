@@ -103,7 +103,7 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
     fx->service->state() = ServiceFamilyState::seeded();
     ChildDevicePlayer player(*fx->service);
     player.play(kPc);
-    std::unique_ptr<SignedInSession> session = fx->makeSession();
+    std::unique_ptr<SignedInSession> session = fx->makeSession(1.0);
     QVERIFY(fx->connectSession(*session));
     FamilyStore &store = session->store();
     registerDeviceDashboard();
@@ -232,7 +232,7 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
 void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
 {
     fx->service->state() = ServiceFamilyState::seeded();
-    std::unique_ptr<SignedInSession> session = fx->makeSession();
+    std::unique_ptr<SignedInSession> session = fx->makeSession(1.0);
     QVERIFY(fx->connectSession(*session));
     FamilyStore &store = session->store();
     QVERIFY(store.state().devices.size() >= 2);

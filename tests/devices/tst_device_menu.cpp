@@ -327,8 +327,6 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        if (!DevicesFixture::shooting())
-            QSKIP("screenshots only with TLM_SCREENSHOT_DIR set");
         auto sheet = actions->run("linkCode", *device("dev-phone-lan"));
         QTRY_VERIFY(f->find<QWidget>("swapEntry"));
         f->shoot("device_menu_add_or_replace");

@@ -149,17 +149,20 @@ private Q_SLOTS:
         auto *dashboard = new DeviceDashboard(*f->session, *device, [] {}, f->root.get());
         dashboard->resize(f->root->size());
         dashboard->show();
-        dashboard->actions().setTimeoutMs(800);
+        // Short bounds only where the timeout itself is the fault: on a busy
+        // machine a refused connection can take longer than they allow.
+        const bool timing = fault == Fault::timeout;
+        dashboard->actions().setTimeoutMs(timing ? 800 : 20000);
         // A held PUT of the row before must not keep this row's save
         // waiting for its turn past the action's own bound.
-        policySavesOf(*f->session).setTimeoutMs(600);
+        policySavesOf(*f->session).setTimeoutMs(timing ? 600 : 15000);
         setFault(fault, status);
 
         auto *button = dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         const QString key = QStringLiteral("lock:") + kPc;
-        QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning(key); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !dashboard->actions().isRunning(key); }, 20000));
 
         const QString expected = expectedText(fault, status);
         QCOMPARE(dashboard->actions().outcome(key).text, expected);

@@ -350,8 +350,6 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        if (!DevicesFixture::shooting())
-            QSKIP("screenshots only with TLM_SCREENSHOT_DIR set");
         open();
         QTRY_VERIFY(f->find<QAbstractButton>("newChildRow"));
         click("newChildRow");

@@ -247,8 +247,6 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        if (!DevicesFixture::shooting())
-            QSKIP("screenshots only with TLM_SCREENSHOT_DIR set");
         editDevice(*f->store, kTv, [&](ChildDevice &d) {
             d.status.power = QStringLiteral("on");
             d.status.todayMin = 95;

@@ -14,7 +14,7 @@ std::optional<MethodResult> call(MethodChannel &channel, const QString &method, 
 {
     std::optional<MethodResult> result;
     channel.invokeMethod(method, arguments, nullptr, [&result](const MethodResult &r) { result = r; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 2000))
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         return std::nullopt;
     return result;
 }
@@ -24,7 +24,7 @@ std::optional<QByteArray> sendRaw(BinaryMessenger &messenger, const QString &cha
 {
     std::optional<QByteArray> reply;
     messenger.send(channel, message, [&reply](const QByteArray &r) { reply = r; });
-    if (!QTest::qWaitFor([&reply] { return reply.has_value(); }, 2000))
+    if (!QTest::qWaitFor([&reply] { return reply.has_value(); }, 20000))
         return std::nullopt;
     return reply;
 }

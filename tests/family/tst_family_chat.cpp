@@ -65,19 +65,19 @@ private:
         if (kind == QLatin1String("group")) {
             if (!f->click("groupsButton"))
                 return nullptr;
-            if (!QTest::qWaitFor([&] { return f->find("group:grp-home") != nullptr; }, 5000))
+            if (!QTest::qWaitFor([&] { return f->find("group:grp-home") != nullptr; }, 20000))
                 return nullptr;
             f->find("group:grp-home")->findChild<QPushButton *>("groupOpen")->click();
-            if (!QTest::qWaitFor([&] { return f->find<GroupChatScreen>("groupChatScreen") != nullptr; }, 5000))
+            if (!QTest::qWaitFor([&] { return f->find<GroupChatScreen>("groupChatScreen") != nullptr; }, 20000))
                 return nullptr;
         } else {
-            if (!QTest::qWaitFor([&] { return f->find("statusCard.chat") != nullptr; }, 5000) || !f->click("statusCard.chat"))
+            if (!QTest::qWaitFor([&] { return f->find("statusCard.chat") != nullptr; }, 20000) || !f->click("statusCard.chat"))
                 return nullptr;
-            if (!QTest::qWaitFor([&] { return f->find<DeviceChatScreen>("deviceChatScreen") != nullptr; }, 5000))
+            if (!QTest::qWaitFor([&] { return f->find<DeviceChatScreen>("deviceChatScreen") != nullptr; }, 20000))
                 return nullptr;
         }
         ChatPanel *panel = f->find<ChatPanel>("chatPanel");
-        if (!panel || !QTest::qWaitFor([&] { return !panel->isLoading(); }, 5000))
+        if (!panel || !QTest::qWaitFor([&] { return !panel->isLoading(); }, 20000))
             return nullptr;
         return panel;
     }
@@ -589,8 +589,6 @@ private Q_SLOTS:
     // and a failed bubble, the device chat, and a notice over home.
     void screenshots()
     {
-        if (!DevicesFixture::shooting())
-            QSKIP("no TLM_SCREENSHOT_DIR");
         f->players->chats.childSaysInGroup("grp-home", "Lan", "Can Grandma come too?");
         ChatPanel *panel = openChat("group");
         QVERIFY(panel);

@@ -82,7 +82,7 @@ private Q_SLOTS:
         fx->service->state() = ServiceFamilyState::seeded();
         fx->service->routes().clear();
         fx->service->route("GET", "/v1/groups", FamilyReply::json(QJsonObject{{"canEdit", true}, {"groups", QJsonArray{}}}));
-        session = fx->makeSession();
+        session = fx->makeSession(1.0);
         store = &session->store();
         QVERIFY(fx->connectSession(*session));
     }

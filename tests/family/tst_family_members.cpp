@@ -54,7 +54,7 @@ private:
             co_return localLockPasses;
         });
         openAdaptiveScreen(screen, f->home);
-        if (!QTest::qWaitFor([&] { return f->find("member:parent-1") != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return f->find("member:parent-1") != nullptr; }, 20000))
             return nullptr;
         return screen;
     }

@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, presses);
         QFETCH(QJsonValue, sent);
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         Navigator navigator;
         navigator.resize(900, 800);
         navigator.show();
@@ -247,7 +247,7 @@ private Q_SLOTS:
 
     void chosenFeaturesReachTheService()
     {
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         tlmtest::runTask(setMemberPermissions(*session, QStringLiteral("parent-2"), std::set<QString>{"shots", "lock"}));
         QCOMPARE(lastMemberPut("parent-2"), (QJsonObject{{"perms", QJsonArray{"lock", "shots"}}}));
         tlmtest::runTask(setMemberPermissions(*session, QStringLiteral("parent-2"), std::nullopt));
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, close);
         QFETCH(std::optional<QString>, sent);
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         Navigator navigator;
         navigator.resize(900, 700);
         navigator.show();
@@ -337,14 +337,41 @@ private Q_SLOTS:
                  currentCatalogue().familyManagesOnly(names.isEmpty() ? QStringLiteral("—") : names.join(", ")));
     }
 
+    // Each role's badge reads the role's label and is drawn in the role's
+    // colour (its text, seen in the rendered badge, not the colour asked for).
+    void labels_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("owner") << int(MemberRole::owner) << "Owner" << QColor(0xD9653B);
+        QTest::newRow("full") << int(MemberRole::full) << "Full access" << QColor(0x0E6B5C);
+        QTest::newRow("view") << int(MemberRole::view) << "View only" << QColor(0x6B6F80);
+    }
     void labels()
     {
+        QFETCH(int, role);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
         QVERIFY(NamesLine({}).isHidden());
         QCOMPARE(NamesLine({"Minh · Minh's PC", "Lan · Lan's phone"}).text(), QStringLiteral("Minh · Minh's PC, Lan · Lan's phone"));
-        QCOMPARE(RoleBadge(MemberRole::owner).text(), currentCatalogue().familyOwner());
-        QCOMPARE(RoleBadge::colorOf(MemberRole::owner), QColor(0xD9653B));
-        QCOMPARE(RoleBadge::colorOf(MemberRole::full), QColor(0x0E6B5C));
-        QCOMPARE(RoleBadge::colorOf(MemberRole::view), QColor(0x6B6F80));
+        const QString language = currentLanguageCode();
+        publishCatalogue(lookupCatalogue(u"en"));
+        RoleBadge badge{MemberRole(role)};
+        publishCatalogue(lookupCatalogue(language));
+        QCOMPARE(badge.text(), text);
+        badge.ensurePolished();
+        badge.resize(badge.sizeHint());
+        const QImage picture = badge.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int inColour = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                inColour += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                                + std::abs(c.blue() - colour.blue()) < 40;
+            }
+        }
+        QVERIFY2(inColour >= 10, qPrintable(QStringLiteral("%1 pixels in %2").arg(inColour).arg(colour.name())));
     }
 
     void inviteValidity_data()
@@ -420,7 +447,7 @@ private Q_SLOTS:
 
     void locationScreenStartsWithTheStoredDevice()
     {
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         session->store().replaceDevices(family());
         int follows = 0;
         int loads = 0;

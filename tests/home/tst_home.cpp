@@ -8,6 +8,7 @@
 #include "app/home/device_switcher_menu.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
+#include "app/kit/current_device.h"
 #include "app/kit/screen_texts.h"
 #include "app/home/how_to_use_page.h"
 #include "app/home/main_menu.h"
@@ -98,7 +99,7 @@ private:
     Shown show(int width = 1200)
     {
         Shown s;
-        s.session = fx->makeSession();
+        s.session = fx->makeSession(1.0);
         if (!fx->connectSession(*s.session))
             qWarning("store did not connect");
         s.navigator = std::make_unique<Navigator>();
@@ -459,6 +460,10 @@ private Q_SLOTS:
         QVERIFY(s.home->findChild<DeviceSwitcherMenu *>(QStringLiteral("deviceSwitcher")));
         QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNavigationBar")));
         QCOMPARE(s.home->selectedTab(), 3);
+        // Each tab carries its label as tooltip.
+        QVERIFY(currentDevice(s.session->store()));
+        for (const HomeTabEntry &tab : visibleHomeTabs(s.session->store(), *currentDevice(s.session->store())))
+            QCOMPARE(s.home->findChild<QWidget *>(QStringLiteral("tab:%1").arg(int(tab.tab)))->toolTip(), tab.label);
         QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-narrow-light")));
         applyAppTheme(Brightness::dark);
         QCoreApplication::processEvents();
@@ -546,7 +551,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, message);
         fx->service->route("POST", "/v1/family/join", FamilyReply::error(status, message));
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         Navigator navigator;
         auto *screen = new JoinFamilyScreen(*session);
         navigator.push(screen);
@@ -567,7 +572,7 @@ private Q_SLOTS:
     void joinSucceedsAndCloses()
     {
         fx->service->route("POST", "/v1/family/join", FamilyReply::json(QJsonObject{{"ok", true}}));
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         Navigator navigator;
         navigator.push(new HowToUsePage);
         QPointer<JoinFamilyScreen> screen = new JoinFamilyScreen(*session);

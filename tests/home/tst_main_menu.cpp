@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         // The link-code entry, a two-line one, shows once its screen is registered.
         setHomeDestination(QStringLiteral("linkCode"), [](const HomeContext &) {});
-        auto session = fx->makeSession();
+        auto session = fx->makeSession(1.0);
         QVERIFY(fx->connectSession(*session));
         Navigator navigator;
         // Away from the screen's edges, so that only the window can hold the

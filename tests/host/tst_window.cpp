@@ -24,7 +24,7 @@ std::optional<MethodResult> callWindowChannel(EngineHostWindow &window, const QS
     MethodChannel app(QStringLiteral("tlm/window"), window.viewController()->engine()->messenger());
     std::optional<MethodResult> result;
     app.invokeMethod(method, arguments, nullptr, [&result](const MethodResult &r) { result = r; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 2000))
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         return std::nullopt;
     return result;
 }

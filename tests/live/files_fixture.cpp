@@ -40,7 +40,7 @@ std::unique_ptr<FilesSession> FilesWorld::open(double scale, bool waitConnected)
     session->timings().scale = scale;
     session->start();
     if (waitConnected)
-        (void)QTest::qWaitFor([&] { return session->phase() == FilesPhase::connected; }, 15000);
+        (void)QTest::qWaitFor([&] { return session->phase() == FilesPhase::connected; }, 20000);
     return session;
 }
 

@@ -54,4 +54,4 @@ public:
 QByteArray jpegOf(QColor colour, QSize size);
 
 // Waits until the session reaches the phase.
-bool waitForPhase(const RemoteControlSession &session, RcPhase phase, int ms = 15000);
+bool waitForPhase(const RemoteControlSession &session, RcPhase phase, int ms = 30000);

@@ -58,13 +58,13 @@ int main(int argc, char **argv)
     two.cameras = 2;
     f.player->setCameraChild(two);
     CameraScreen *live = open(f, f.device(phone));
-    (void)QTest::qWaitFor([&] { return live->session()->firstFrameSeen(); }, 15000);
-    (void)QTest::qWaitFor([&] { return live->session()->phase() == CamPhase::connected; }, 5000);
+    (void)QTest::qWaitFor([&] { return live->session()->firstFrameSeen(); }, 20000);
+    (void)QTest::qWaitFor([&] { return live->session()->phase() == CamPhase::connected; }, 20000);
     QTest::qWait(500);
     click(live, "camera.listen");
-    (void)QTest::qWaitFor([&] { return live->session()->listening(); }, 5000);
+    (void)QTest::qWaitFor([&] { return live->session()->listening(); }, 20000);
     click(live, "camera.talk");
-    (void)QTest::qWaitFor([&] { return live->session()->speaking(); }, 5000);
+    (void)QTest::qWaitFor([&] { return live->session()->speaking(); }, 20000);
     shoot(f, QStringLiteral("camera-live"));
     live->close();
     QTest::qWait(500);
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     CameraTimings quick;
     quick.scale = 0.1;
     CameraScreen *stopped = open(f, f.device(pc), quick);
-    (void)QTest::qWaitFor([&] { return stopped->session()->phase() == CamPhase::failed; }, 15000);
+    (void)QTest::qWaitFor([&] { return stopped->session()->phase() == CamPhase::failed; }, 20000);
     shoot(f, QStringLiteral("camera-noVideo"));
     stopped->close();
     f.player->setCameraChild({});
@@ -87,13 +87,13 @@ int main(int argc, char **argv)
     QTest::qWait(300);
     click(chat, "chat.talkButton");
     auto *talk = chat->findChild<TalkSession *>();
-    (void)QTest::qWaitFor([&] { return talk && talk->speaking(); }, 15000);
+    (void)QTest::qWaitFor([&] { return talk && talk->speaking(); }, 20000);
     if (talk && talk->sid()) {
         if (const LiveSessionPlayer::Session *s = f.player->session(*talk->sid()))
             if (auto *child = s->child ? s->child->findChild<peer::TalkChild *>() : nullptr)
-                (void)QTest::qWaitFor([&] { return child->sayMic(true); }, 5000);
+                (void)QTest::qWaitFor([&] { return child->sayMic(true); }, 20000);
     }
-    (void)QTest::qWaitFor([&] { return talk && talk->childMicOn(); }, 5000);
+    (void)QTest::qWaitFor([&] { return talk && talk->childMicOn(); }, 20000);
     shoot(f, QStringLiteral("talk-speaking"));
     chat->close();
     QTest::qWait(500);
@@ -102,12 +102,12 @@ int main(int argc, char **argv)
     chooseLanguage(QStringLiteral("ar"));
     QTest::qWait(300);
     CameraScreen *arabic = open(f, f.device(phone));
-    (void)QTest::qWaitFor([&] { return arabic->session()->firstFrameSeen(); }, 15000);
+    (void)QTest::qWaitFor([&] { return arabic->session()->firstFrameSeen(); }, 20000);
     QTest::qWait(500);
     click(arabic, "camera.listen");
-    (void)QTest::qWaitFor([&] { return arabic->session()->listening(); }, 5000);
+    (void)QTest::qWaitFor([&] { return arabic->session()->listening(); }, 20000);
     click(arabic, "camera.talk");
-    (void)QTest::qWaitFor([&] { return arabic->session()->speaking(); }, 5000);
+    (void)QTest::qWaitFor([&] { return arabic->session()->speaking(); }, 20000);
     shoot(f, QStringLiteral("camera-arabic"));
     arabic->close();
     QTest::qWait(500);

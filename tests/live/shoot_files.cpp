@@ -45,9 +45,9 @@ void shootLargeFolder(LiveFixture &f, FilesWorld &world, const QString &suffix)
 {
     auto *files = new FilesScreen(*f.session, f.engine, f.device(QStringLiteral("dev-pc-minh")));
     openFullPage(files, f.root.get());
-    (void)QTest::qWaitFor([&] { return files->session()->phase() == FilesPhase::connected; }, 15000);
+    (void)QTest::qWaitFor([&] { return files->session()->phase() == FilesPhase::connected; }, 20000);
     files->browseRemoteFolder(world.childRoot.filePath(QStringLiteral("Docs/Big/d0")));
-    (void)QTest::qWaitFor([&] { return !files->isLoading(); }, 10000);
+    (void)QTest::qWaitFor([&] { return !files->isLoading(); }, 20000);
     shoot(f, QStringLiteral("files-large-folder") + suffix);
     if (auto *list = files->findChild<QAbstractItemView *>(QStringLiteral("files.list")))
         list->scrollToBottom();
@@ -94,17 +94,17 @@ int main(int argc, char **argv)
     // At the places, then inside a folder.
     auto *files = new FilesScreen(*f.session, f.engine, f.device(pc));
     openFullPage(files, f.root.get());
-    (void)QTest::qWaitFor([&] { return files->session()->phase() == FilesPhase::connected; }, 15000);
+    (void)QTest::qWaitFor([&] { return files->session()->phase() == FilesPhase::connected; }, 20000);
     shoot(f, QStringLiteral("files-places"));
     files->browseRemoteFolder(world.docs);
-    (void)QTest::qWaitFor([&] { return !files->isLoading(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !files->isLoading(); }, 20000);
     shoot(f, QStringLiteral("files-folder"));
 
     // The panel: a folder download held on its first file, with that file running.
     world.server()->setPauseAfterBytes(400000);
     RemoteFileEntry trip = FilesWorld::entryFor(world.docs + QStringLiteral("/Trip"));
     QCoro::connect(files->session()->downloadRemoteFolder(trip), files, [] {});
-    (void)QTest::qWaitFor([&] { return world.server()->isPaused() && !files->session()->transfers().isEmpty(); }, 10000);
+    (void)QTest::qWaitFor([&] { return world.server()->isPaused() && !files->session()->transfers().isEmpty(); }, 20000);
     shoot(f, QStringLiteral("files-panel-folder-download"), 1200);
     world.server()->resume();
     (void)QTest::qWaitFor([&] { return !files->session()->folderDownload(); }, 20000);
@@ -123,9 +123,9 @@ int main(int argc, char **argv)
     chooseLanguage(QStringLiteral("ar"));
     auto *arabic = new FilesScreen(*f.session, f.engine, f.device(pc));
     openFullPage(arabic, f.root.get());
-    (void)QTest::qWaitFor([&] { return arabic->session()->phase() == FilesPhase::connected; }, 15000);
+    (void)QTest::qWaitFor([&] { return arabic->session()->phase() == FilesPhase::connected; }, 20000);
     arabic->browseRemoteFolder(world.docs);
-    (void)QTest::qWaitFor([&] { return !arabic->isLoading(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !arabic->isLoading(); }, 20000);
     shoot(f, QStringLiteral("files-folder-arabic"));
     arabic->close();
     chooseLanguage(QStringLiteral("en"));
@@ -143,17 +143,17 @@ int main(int argc, char **argv)
     remote->setFullScreenSwitch([](bool) {});
     openFullPage(remote, f.root.get());
     (void)waitForPhase(*remote->session(), RcPhase::connected);
-    (void)QTest::qWaitFor([&] { return f.player->lastFileServer(QStringLiteral("ctl")) != nullptr; }, 10000);
+    (void)QTest::qWaitFor([&] { return f.player->lastFileServer(QStringLiteral("ctl")) != nullptr; }, 20000);
     remote->findChild<QAction *>(QStringLiteral("more.send"))->trigger();
     (void)QTest::qWaitFor([&] { return !remote->session()->transfers().isEmpty() &&
-                                       remote->session()->transfers().first()->state == TransferState::done; }, 15000);
+                                       remote->session()->transfers().first()->state == TransferState::done; }, 20000);
     remote->findChild<QAction *>(QStringLiteral("more.get"))->trigger();
-    (void)QTest::qWaitFor([&] { return remote->session()->transfers().size() >= 2; }, 10000);
+    (void)QTest::qWaitFor([&] { return remote->session()->transfers().size() >= 2; }, 20000);
     shoot(f, QStringLiteral("remote-transfer-overlay"), 1500);
     if (peer::ChildFileServer *s = f.player->lastFileServer(QStringLiteral("ctl")))
         s->resume();
     (void)QTest::qWaitFor([&] { return remote->session()->transfers().size() >= 2 &&
-                                       remote->session()->transfers().last()->state == TransferState::done; }, 15000);
+                                       remote->session()->transfers().last()->state == TransferState::done; }, 20000);
     shoot(f, QStringLiteral("remote-transfer-received"));
     setFilePickerForTesting({});
     remote->close();

@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     // Restarting the computer: it never comes back here.
     f.player->setBootStarts(-1);
     windows->session()->restartChildComputer();
-    (void)QTest::qWaitFor([&] { return windows->session()->phase() != RcPhase::connected; }, 15000);
+    (void)QTest::qWaitFor([&] { return windows->session()->phase() != RcPhase::connected; }, 20000);
     shoot(f, QStringLiteral("status-restarting"));
     windows->close();
     f.player->setBootStarts(3);
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     // Waiting for the computer: "started" but no "ready".
     f.player->setStartReply(LiveSessionPlayer::StartReply::Silence);
     RemoteControlScreen *waiting = open(f, f.device(pc));
-    (void)QTest::qWaitFor([&] { return !f.parentFrames(QStringLiteral("start")).isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !f.parentFrames(QStringLiteral("start")).isEmpty(); }, 20000);
     (void)f.push(QJsonObject{{"t", "rc"}, {"op", "started"}, {"deviceId", pc}, {"sid", "shot"}, {"ice", QJsonArray{}}});
     shoot(f, QStringLiteral("status-waiting"));
     waiting->close();
@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     (void)waitForPhase(*locked->session(), RcPhase::connected);
     if (peer::ChildPeer *child = f.player->lastChild()) {
         webrtc::DataChannel *frames = child->openChannel(QStringLiteral("frames"));
-        (void)QTest::qWaitFor([&] { return frames->state() == webrtc::DataChannelState::Open && child->channel(QStringLiteral("ctl")); }, 5000);
+        (void)QTest::qWaitFor([&] { return frames->state() == webrtc::DataChannelState::Open && child->channel(QStringLiteral("ctl")); }, 20000);
         child->channel(QStringLiteral("ctl"))->sendText(QStringLiteral(R"({"t":"desk","name":"Winlogon"})"));
         QByteArray header(12, '\0');
         qToLittleEndian<quint32>(1, header.data());
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
         if (browserChild.start()) {
             RemoteControlScreen *fromBrowser = open(f, f.device(pc));
             (void)waitForPhase(*fromBrowser->session(), RcPhase::connected, 30000);
-            (void)QTest::qWaitFor([&] { return fromBrowser->session()->videoSize() == QSizeF(1280, 720); }, 15000);
+            (void)QTest::qWaitFor([&] { return fromBrowser->session()->videoSize() == QSizeF(1280, 720); }, 20000);
             shoot(f, QStringLiteral("browser-child"));
             fromBrowser->close();
             settle(300);

@@ -10,6 +10,7 @@
 #include "platform/webrtc/video_renderer.h"
 #include "tests/live/live_fixture.h"
 #include "tests/support/browser/browser_live_child.h"
+#include "tests/support/required_tools.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +47,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (browser::BrowserPeer::executable().isEmpty())
-            QSKIP("Chromium is not installed");
+            TLM_SKIP_WITHOUT_TOOL("Chromium is not installed");
         QVERIFY(fixture.isValid());
         baseline = webrtc::MediaEngine::liveObjectCount();
         child = std::make_unique<BrowserLiveChild>(*fixture.player, kPc);

@@ -20,6 +20,7 @@
 #include "tests/support/peer/child_camera.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/run_task.h"
+#include "tests/support/required_tools.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -48,12 +49,12 @@ void collectLines(QtMsgType type, const QMessageLogContext &context, const QStri
         gPrevious(type, context, message);
 }
 
-bool waitForCam(const CameraSession &s, CamPhase phase, int ms = 15000)
+bool waitForCam(const CameraSession &s, CamPhase phase, int ms = 30000)
 {
     return QTest::qWaitFor([&] { return s.phase() == phase; }, ms);
 }
 
-bool waitForPicture(const CameraSession &s, int ms = 15000)
+bool waitForPicture(const CameraSession &s, int ms = 30000)
 {
     return QTest::qWaitFor([&] { return s.firstFrameSeen(); }, ms);
 }
@@ -204,7 +205,7 @@ private Q_SLOTS:
             QTRY_VERIFY(session.sid().has_value());
             oldSid = session.sid();
         }
-        QVERIFY(QTest::qWaitFor([&] { return session.retries() == 1; }, 6000));
+        QVERIFY(QTest::qWaitFor([&] { return session.retries() == 1; }, 20000));
         QCOMPARE(session.stage(), QStringLiteral("calling"));
         QTRY_VERIFY(shownText(screen, "camera.stageText").startsWith(QStringLiteral("Video is slow, reconnecting…\n")));
         if (oldSid)
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(waitForCam(session, CamPhase::connected));
         QCOMPARE(session.stage(), QStringLiteral("waitingVideo"));
         childOf(session)->close();
-        QVERIFY(QTest::qWaitFor([&] { return session.retries() == 1; }, 6000));
+        QVERIFY(QTest::qWaitFor([&] { return session.retries() == 1; }, 20000));
         QVERIFY(session.isActive());
         QCOMPARE(session.reconnects(), 0);
     }
@@ -244,7 +245,7 @@ private Q_SLOTS:
             QVERIFY(waitForPicture(session));
             const QString sid = *session.sid();
             childOf(session)->close();
-            QVERIFY2(QTest::qWaitFor([&] { return session.reconnects() == loss; }, 8000),
+            QVERIFY2(QTest::qWaitFor([&] { return session.reconnects() == loss; }, 20000),
                      qPrintable(QStringLiteral("loss %1: %2 retries %3 picture %4").arg(loss).arg(toString(session.phase())).arg(session.retries()).arg(session.firstFrameSeen())));
             QTRY_COMPARE(endsFor(sid), 1);
             QVERIFY(session.isActive());
@@ -571,10 +572,10 @@ private Q_SLOTS:
     void browserChild()
     {
         if (browser::BrowserPeer::executable().isEmpty())
-            QSKIP("Chromium is not installed");
+            TLM_SKIP_WITHOUT_TOOL("Chromium is not installed");
         BrowserLiveChild child(*fixture.player, kPc);
         if (!child.start())
-            QSKIP(qPrintable(child.failure()));
+            TLM_SKIP_WITHOUT_TOOL(child.failure());
         CameraSession session(*fixture.session, fixture.engine, fixture.device(kPc));
         session.start();
         QVERIFY2(waitForPicture(session, 30000),

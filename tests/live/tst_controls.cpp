@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -94,7 +95,7 @@ struct ConnectedScreen {
             webrtc::DataChannel *c = screen->session()->channel(QLatin1String(label));
             return c && c->state() == webrtc::DataChannelState::Open && child && child->channel(QLatin1String(label));
         };
-        ready = QTest::qWaitFor([&] { return open("input") && open("move") && open("ctl") && screen->session()->videoSize(); }, 10000) &&
+        ready = QTest::qWaitFor([&] { return open("input") && open("move") && open("ctl") && screen->session()->videoSize(); }, 20000) &&
                 QTest::qWaitForWindowActive(screen.get());
     }
     ~ConnectedScreen()
@@ -114,6 +115,11 @@ struct ConnectedScreen {
     // The child sends a "ctl" message to the parent.
     void childSays(const QString &text) const
     {
+        // The child's end of the channel can open after the parent's.
+        (void)QTest::qWaitFor([&] {
+            const auto *ctl = child->channel(QStringLiteral("ctl"));
+            return ctl && ctl->state() == webrtc::DataChannelState::Open;
+        }, 20000);
         try {
             child->channel(QStringLiteral("ctl"))->sendText(text);
         } catch (const std::exception &e) {
@@ -294,7 +300,15 @@ private Q_SLOTS:
         // Enter empties the row and its memory: every row starts from an empty field.
         pc->find<QPushButton>(QStringLiteral("typingRow.enter"))->click();
         QTRY_VERIFY(edit->text().isEmpty());
-        QTest::qWait(100);
+        // What that Enter sent is in before the count starts: nothing more
+        // arrives for a while.
+        QVERIFY(QTest::qWaitFor([&, last = pc->count("input"), quiet = QElapsedTimer()]() mutable {
+            if (!quiet.isValid() || pc->count("input") != last) {
+                last = pc->count("input");
+                quiet.start();
+            }
+            return quiet.elapsed() >= 300;
+        }, 20000));
         const qsizetype inputs = pc->count("input");
         pc->screen->session()->heldModifiers().set(ModifierSet(held.cbegin(), held.cend()));
         edit->setFocus(Qt::OtherFocusReason);
@@ -401,12 +415,33 @@ private Q_SLOTS:
         QCOMPARE(got.at(1).value("x"), got.at(0).value("x"));
         QCOMPARE(got.at(1).value("y"), got.at(0).value("y"));
         QTRY_COMPARE(pc->count("move"), moves + 1); // the forced move before the press
-        QTest::qWait(30);
-        QTest::mouseMove(view, at + QPoint(5, 5));
-        QTest::qWait(10);
-        QTest::mouseMove(view, at + QPoint(10, 10));
-        QTest::qWait(200);
-        QCOMPARE(pc->count("move"), moves + 2);
+        // Moves are thinned on the view's clock: 30 ms after the press one
+        // goes, 10 ms after that one does not, 20 ms on the next goes again,
+        // however late the loop handles them.
+        qint64 now = qint64(1) << 40; // well after the view's own clock
+        view->setMoveClock([&now] { return now; });
+        // Each move handled at once (QTest moves the cursor instead, and
+        // the platform delivers those moves later, together).
+        const auto moveTo = [view](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        };
+        now += 30;
+        moveTo(at + QPoint(5, 5));
+        now += 10;
+        moveTo(at + QPoint(10, 10));
+        now += 20;
+        moveTo(at + QPoint(15, 15));
+        QTRY_COMPARE(pc->count("move"), moves + 3);
+        QTest::qWait(100); // and no other comes after them
+        view->setMoveClock({});
+        QCOMPARE(pc->count("move"), moves + 3);
+        QList<double> xs;
+        for (const QJsonObject &move : pc->since("move", moves))
+            xs << move.value("x").toDouble();
+        std::sort(xs.begin(), xs.end());
+        // At +0, +5 and +15 pixels: the +10 one is the one left out.
+        QVERIFY(std::abs((xs.at(2) - xs.at(0)) - 3 * (xs.at(1) - xs.at(0))) < 1e-3);
     }
 
     // Touch: a tap clicks button 0, a long press button 1 (a move first,

@@ -108,21 +108,37 @@ private Q_SLOTS:
         QVERIFY2(name.endsWith(QLatin1String("-x")) && name.section(QLatin1Char('-'), 0, 0).toLongLong() > 0, qPrintable(name));
     }
 
+    // A folder whose contents cannot be checked refuses to name a file
+    // rather than guess. A closed folder does that for a user; root reads
+    // every folder, so for root (and for everyone) a "folder" path that
+    // runs through a plain file stands for it: it cannot be checked either.
+    void uniquePathUnreadableFolder_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("a folder the user may not read") << true;
+        QTest::newRow("a folder path through a plain file") << false;
+    }
     void uniquePathUnreadableFolder()
     {
+        QFETCH(bool, closed);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("closed")));
-        const QString closed = dir.filePath(QStringLiteral("closed"));
-        QFile::setPermissions(closed, QFileDevice::Permissions{});
+        QString folder;
+        if (closed && ::geteuid() != 0) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("closed")));
+            folder = dir.filePath(QStringLiteral("closed"));
+            QFile::setPermissions(folder, QFileDevice::Permissions{});
+        } else {
+            QFile plain(dir.filePath(QStringLiteral("plain")));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            folder = plain.fileName();
+        }
         bool thrown = false;
         try {
-            uniqueFilePath(closed, QStringLiteral("a.txt"));
+            uniqueFilePath(folder, QStringLiteral("a.txt"));
         } catch (const std::runtime_error &e) {
             thrown = QByteArray(e.what()) == "Cannot check existence of file";
         }
-        QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (::geteuid() == 0)
-            QSKIP("root reads every folder");
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(thrown);
     }
 

@@ -338,7 +338,10 @@ private Q_SLOTS:
         setFilesViewFolderForTesting({});
         const QString folder = filesViewFolder();
         QVERIFY(!folder.isEmpty());
-        QVERIFY(!folder.startsWith(QDir::tempPath()));
+        // In the user's own cache (wherever HOME is), never the shared temp folder.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        QVERIFY2(folder.startsWith(cache + QLatin1Char('/')), qPrintable(folder));
+        QVERIFY(QFileInfo(folder).absolutePath() != QDir::tempPath());
         QCOMPARE(QFileInfo(folder).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
                                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
                  QFileDevice::Permissions{});

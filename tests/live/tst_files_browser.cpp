@@ -9,6 +9,7 @@
 #include "tests/live/files_fixture.h"
 #include "tests/support/browser/browser_live_child.h"
 #include "tests/support/run_task.h"
+#include "tests/support/required_tools.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +45,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (browser::BrowserPeer::executable().isEmpty())
-            QSKIP("Chromium is not installed");
+            TLM_SKIP_WITHOUT_TOOL("Chromium is not installed");
         QVERIFY(fixture.isValid());
         world = std::make_unique<FilesWorld>(fixture);
         child = std::make_unique<BrowserLiveChild>(*fixture.player, kPc);

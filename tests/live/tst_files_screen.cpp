@@ -102,7 +102,7 @@ bool clickRow(QWidget *screen, const QString &name, bool trailing = false)
 QMenu *openRowMenu(QWidget *screen, const QString &name)
 {
     auto *menu = screen->findChild<QMenu *>(QStringLiteral("entry.menu"));
-    if (!menu || !clickRow(screen, name, true) || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+    if (!menu || !clickRow(screen, name, true) || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 20000))
         return nullptr;
     return menu;
 }
@@ -137,13 +137,13 @@ struct FromCard {
         runner = std::make_unique<DeviceActionRunner>(fixture.root.get());
         card = std::make_unique<DeviceStatusCard>(*fixture.session, fixture.device(kPc), *runner, fixture.root.get());
         card->show();
-        if (!QTest::qWaitFor([this] { return card->findChild<QWidget *>(QStringLiteral("statusCard.files")) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return card->findChild<QWidget *>(QStringLiteral("statusCard.files")) != nullptr; }, 20000))
             return nullptr;
         QTest::mouseClick(card->findChild<QWidget *>(QStringLiteral("statusCard.files")), Qt::LeftButton);
-        if (!QTest::qWaitFor([this] { return fixture.root->findChild<FilesScreen *>() != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return fixture.root->findChild<FilesScreen *>() != nullptr; }, 20000))
             return nullptr;
         screen = fixture.root->findChild<FilesScreen *>();
-        if (!QTest::qWaitFor([this] { return screen && screen->session()->phase() == FilesPhase::connected; }, 15000))
+        if (!QTest::qWaitFor([this] { return screen && screen->session()->phase() == FilesPhase::connected; }, 20000))
             return nullptr;
         return screen;
     }
@@ -151,7 +151,7 @@ struct FromCard {
     {
         if (screen)
             screen->close();
-        (void)QTest::qWaitFor([this] { return !fixture.root->findChild<FilesScreen *>(); }, 5000);
+        (void)QTest::qWaitFor([this] { return !fixture.root->findChild<FilesScreen *>(); }, 20000);
         card.reset();
         runner.reset();
     }
@@ -242,11 +242,11 @@ private Q_SLOTS:
         QCOMPARE(texts(true), QStringList{"By name"});
         const auto choose = [&](const QString &name) {
             menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 20000))
                 return false;
             QAction *action = menu->findChild<QAction *>(name);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-            return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 3000);
+            return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 20000);
         };
         QVERIFY(choose(QStringLiteral("files.s.largest")));
         QTRY_COMPARE(texts(true), QStringList{"Largest"});
@@ -709,7 +709,7 @@ private Q_SLOTS:
         QTRY_VERIFY(world.server() && world.server()->isPaused());
         QTRY_COMPARE(text(&screen, "files.folderText"), QStringLiteral("Downloading folder: 0/1 files"));
         QVERIFY(screen.findChild<QPushButton *>("files.stop")->isVisible());
-        QCOMPARE(text(&screen, "transfer.text"), QStringLiteral("Receiving a.bin"));
+        QTRY_COMPARE(text(&screen, "transfer.text"), QStringLiteral("Receiving a.bin"));
         QVERIFY(screen.findChild<QProgressBar *>("transfer.progress")->isVisible());
         for (const QString &row : rows(&screen)) {
             menu = openRowMenu(&screen, row);

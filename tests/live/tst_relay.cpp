@@ -264,7 +264,7 @@ private:
         screen = std::make_unique<RemoteControlScreen>(*fixture.session, fixture.engine, device);
         screen->resize(900, 700);
         screen->show();
-        if (!QTest::qWaitFor([&] { return fixture.player->sessionCount() > before && screen->session()->sid(); }, 5000))
+        if (!QTest::qWaitFor([&] { return fixture.player->sessionCount() > before && screen->session()->sid(); }, 20000))
             return {};
         QTest::qWait(150); // "ready" follows "started"
         return fixture.player->lastSession()->sid;

@@ -16,6 +16,7 @@
 #include "tests/support/peer/child_camera.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/run_task.h"
+#include "tests/support/required_tools.h"
 
 #include <QFile>
 #include <QLabel>
@@ -30,7 +31,7 @@ namespace {
 
 const QString kPc = QStringLiteral("dev-pc-minh");
 
-bool waitForTalk(const TalkSession &s, TalkPhase phase, int ms = 15000)
+bool waitForTalk(const TalkSession &s, TalkPhase phase, int ms = 30000)
 {
     return QTest::qWaitFor([&] { return s.phase() == phase; }, ms);
 }
@@ -156,10 +157,10 @@ private Q_SLOTS:
     void browserChild()
     {
         if (browser::BrowserPeer::executable().isEmpty())
-            QSKIP("Chromium is not installed");
+            TLM_SKIP_WITHOUT_TOOL("Chromium is not installed");
         BrowserLiveChild child(*fixture.player, kPc);
         if (!child.start())
-            QSKIP(qPrintable(child.failure()));
+            TLM_SKIP_WITHOUT_TOOL(child.failure());
         TalkSession talk(*fixture.session, fixture.engine, fixture.device(kPc));
         runTask(talk.start(true));
         QVERIFY2(waitForTalk(talk, TalkPhase::connected, 30000),

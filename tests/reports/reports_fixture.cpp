@@ -24,7 +24,7 @@ bool ReportsFixture::startWith(const std::function<void(ServiceFamilyState &)> &
     m_usage = std::make_unique<UsagePlayer>(*rt.service);
     m_devices = std::make_unique<ChildDevicePlayer>(*rt.service);
     m_devices->playEveryDevice();
-    m_session = rt.makeSession();
+    m_session = rt.makeSession(1.0);
     return rt.connectSession(*m_session);
 }
 

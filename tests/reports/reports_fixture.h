@@ -47,6 +47,6 @@ private:
 // An iPhone of the family as the service sends it.
 QJsonObject iphoneJson(const QString &id, const QJsonObject &status = {});
 // Waits until `done` holds or `ms` pass.
-bool waitFor(const std::function<bool()> &done, int ms = 5000);
+bool waitFor(const std::function<bool()> &done, int ms = 20000);
 // The text of the label named `name` under `root`; empty when there is none.
 QString labelText(QWidget *root, const QString &name);

@@ -50,7 +50,7 @@ T *waitForChild(QWidget *root, const QString &name = QString())
                 return true;
         }
         return false;
-    }, 5000);
+    }, 20000);
     Q_UNUSED(root);
     return found;
 }
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     playRulesFamily(fx.service(), fx.devices());
     seedDemoUsage(fx.service(), fx.usage());
     fx.session().family().loadFamily();
-    (void)QTest::qWaitFor([&] { return fx.session().store().state().device(QStringLiteral("dev-iphone-lan")); }, 5000);
+    (void)QTest::qWaitFor([&] { return fx.session().store().state().device(QStringLiteral("dev-iphone-lan")); }, 20000);
 
     fx.session().store().selectDevice(pc);
     RootApplication root([&] { return new HomeScreen(fx.session()); });

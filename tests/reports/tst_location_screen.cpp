@@ -375,7 +375,7 @@ private Q_SLOTS:
     {
         openScreen(kPhone);
         QTRY_COMPARE(dayPage(), 3);
-        player->setHistoryDelayMs(600);
+        player->setHistoryDelayMs(4000); // longer than the next click takes, even on a busy machine
         shownAs<QAbstractButton>("locationDay1")->click();
         QTest::qWait(100);
         player->setHistoryDelayMs(0);
@@ -407,6 +407,9 @@ private Q_SLOTS:
             shownAs<QAbstractButton>(QStringLiteral("locationDay%1").arg(day))->click();
             QTRY_COMPARE(dayPage(), 3);
         }
+        // The fit to the day's places, posted with the history, happens
+        // before the parent moves the map.
+        QCoreApplication::processEvents();
         QVERIFY(screen->camera()->moveTo({21.0, 105.8}, zoom));
         QList<int> pages;
         connect(dayContent(), &QStackedWidget::currentChanged, this, [&pages](int page) { pages << page; });
@@ -416,7 +419,9 @@ private Q_SLOTS:
         MapView *map = screen->findChild<LocationMapView *>()->map();
         QTRY_VERIFY(std::abs(map->camera().center.latitude - 21.2) < 1e-6);
         QCOMPARE(map->camera().zoom, expectedZoom);
-        QTest::qWait(200);
+        if (reloads)
+            QTRY_COMPARE(player->historyRequests().size(), before + 1);
+        QTest::qWait(200); // and no other load
         QCOMPARE(player->historyRequests().size(), before + (reloads ? 1 : 0));
         QVERIFY2(!pages.contains(1), "a quiet reload shows no progress");
         QCOMPARE(screen->dayOffset(), day);

@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 0);
         chart.findChild<QPushButton *>(QStringLiteral("hourChart.chip3"))->click();
         QWidget *header = chart.sections()->header(3);
-        QVERIFY(QTest::qWaitFor([&] { return bar->value() > 0 && !bar->findChild<QAbstractAnimation *>(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return bar->value() > 0 && !bar->findChild<QAbstractAnimation *>(); }, 20000));
         const int top = header->mapTo(chart.scrollArea()->widget(), QPoint(0, 0)).y();
         QCOMPARE(bar->value(), qMin(top, bar->maximum()));
         QVERIFY(chart.scrollArea()->viewport()->rect().intersects(

@@ -86,7 +86,7 @@ class TestReportsScreenshotsSettings : public QObject {
         answer->click();
         return waitFor([&] { return shown(QStringLiteral("confirmDialog")) == nullptr; });
     }
-    static bool waitFor(const std::function<bool()> &done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+    static bool waitFor(const std::function<bool()> &done, int ms = 20000) { return QTest::qWaitFor(done, ms); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -230,7 +230,9 @@ private Q_SLOTS:
         shots->setDeleteStatus(status);
         QVERIFY(openSettings());
         QVERIFY(deleteAll(confirm));
-        QTest::qWait(200);
+        if (sent > 0)
+            QTRY_COMPARE(deletes(), sent);
+        QTest::qWait(200); // and nothing more is sent
         QCOMPARE(deletes(), sent);
         if (status == 0 && sent == 1) {
             QVERIFY(waitFor([&] { return f->snackText() == currentCatalogue().commonDeleted(); }));

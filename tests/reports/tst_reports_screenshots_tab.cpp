@@ -137,8 +137,14 @@ private Q_SLOTS:
         QCOMPARE(list->caption(0), formatClockTime(todayAt(1, 4)));
         QVERIFY(waitFor([&] { return shots->imageOrder().size() == 3; }));
         QCOMPARE(shots->lastImageHeaders().value("authorization").left(7), QByteArray("Bearer "));
-        // The strip marks the day with screenshots.
-        QVERIFY(waitFor([&] { return tab(s)->findChild<QWidget *>(QStringLiteral("screenshots.strip")) != nullptr; }));
+        // The strip marks the day with screenshots (two days back: the
+        // third of its five cells, oldest first), and no other.
+        QVERIFY(waitFor([&] { return tab(s)->findChild<QWidget *>(QStringLiteral("dayStrip.cell2.dot")) != nullptr; }));
+        for (int cell = 0; cell < 5; ++cell) {
+            auto *dot = tab(s)->findChild<QWidget *>(QStringLiteral("dayStrip.cell%1.dot").arg(cell));
+            const QString colour = dot ? dot->property("colour").toString() : QString();
+            QVERIFY2((colour == QLatin1String("data")) == (cell == 2), qPrintable(QStringLiteral("cell %1: %2").arg(cell).arg(colour)));
+        }
     }
 
     void severalHoursWideAndNarrow_data()

@@ -47,6 +47,7 @@ class TestReportsViewer : public QObject {
     Q_OBJECT
     ReportsFixture fx;
     std::unique_ptr<ScreenshotPlayer> shots;
+    qint64 gestureNow = 0; // the viewer's gesture clock, advanced by drag()
     std::unique_ptr<Navigator> navigator;
     QPointer<HomeScreen> home;
     QPointingDevice *touchscreen = nullptr;
@@ -121,19 +122,23 @@ class TestReportsViewer : public QObject {
     void drag(QWidget *target, QPoint from, int dx, int dy, bool slow, bool touch)
     {
         const int steps = slow ? std::max(1, std::abs(dx) / 8) : 3;
+        // The swipe's speed is measured on the test's clock: 50 ms a step
+        // when slow, 8 ms when fast, however long the machine takes.
+        if (viewer())
+            viewer()->setGestureClock([this] { return gestureNow; });
         if (touch)
             QTest::touchEvent(target, touchscreen).press(0, from, target);
         else
             QTest::mousePress(target, Qt::LeftButton, {}, from);
         for (int i = 1; i <= steps; ++i) {
             const QPoint at = from + QPoint(dx * i / steps, dy * i / steps);
-            if (slow)
-                QTest::qWait(50);
+            gestureNow += slow ? 50 : 8;
             if (touch)
                 QTest::touchEvent(target, touchscreen).move(0, at, target);
             else
                 QTest::mouseMove(target, at);
         }
+        gestureNow += 8;
         const QPoint end = from + QPoint(dx, dy);
         if (touch)
             QTest::touchEvent(target, touchscreen).release(0, end, target);

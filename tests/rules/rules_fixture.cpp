@@ -51,7 +51,7 @@ Screen *RulesFixture::openEditor(const QString &name, const QString &deviceId)
     Screen *screen = make(*session, *device);
     openAdaptiveScreen(screen, root.get());
     QPointer<Screen> shown(screen);
-    if (!QTest::qWaitFor([&] { return shown && shown->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([&] { return shown && shown->isVisible(); }, 20000))
         return nullptr;
     return screen;
 }
@@ -104,7 +104,7 @@ DeviceDashboard *RulesFixture::showDashboard(const QString &deviceId)
     dashboard = new DeviceDashboard(*session, *device, [] {}, root.get());
     dashboard->resize(root->size());
     dashboard->show();
-    return QTest::qWaitFor([&] { return find<QWidget>(QStringLiteral("rule.web")) != nullptr; }, 3000) ? dashboard.data()
+    return QTest::qWaitFor([&] { return find<QWidget>(QStringLiteral("rule.web")) != nullptr; }, 20000) ? dashboard.data()
                                                                                                       : nullptr;
 }
 

@@ -33,7 +33,7 @@ QWidget *sheetOver(StudyTimeFixture &x)
 {
     deviceScreen(deviceRuleScreens::quickBlockSheet)(*x.f->session, pc, x.f->root.get());
     QWidget *sheet = nullptr;
-    (void)QTest::qWaitFor([&] { return (sheet = x.f->find("quickBlockSheet")) != nullptr; }, 3000);
+    (void)QTest::qWaitFor([&] { return (sheet = x.f->find("quickBlockSheet")) != nullptr; }, 20000);
     wait();
     return sheet;
 }

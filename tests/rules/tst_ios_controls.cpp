@@ -86,7 +86,7 @@ private Q_SLOTS:
             R"({"groups":{"g1":{"locked":true,"limitMin":45,"windows":[{"days":[1,2],"start":"19:00","end":"20:30"},{"days":[3],"start":"7pm","end":"x"}]}}})");
         screen->findChild<QFrame *>("ios.group:g1")->findChild<QPushButton *>("ios.limit")->click();
         TimeSlotEditorScreen *editor = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (editor = x.f->find<TimeSlotEditorScreen>("timeSlotEditor")) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (editor = x.f->find<TimeSlotEditorScreen>("timeSlotEditor")) != nullptr; }, 20000));
         // The slot that does not parse is skipped.
         QCOMPARE(editor->slots().size(), 1);
         QCOMPARE(editor->limit(), std::optional<int>(45));

@@ -32,7 +32,7 @@ class TestRequests : public QObject {
                 if (r.id == id)
                     return true;
             return false;
-        }, 3000);
+        }, 20000);
         return requestFrom(sent);
     }
     bool listed(const QString &id) const
@@ -126,10 +126,10 @@ private Q_SLOTS:
         tab->resize(600, 500);
         tab->show();
         QPushButton *other = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (other = x.f->find<QPushButton>("requestOtherAmount")) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (other = x.f->find<QPushButton>("requestOtherAmount")) != nullptr; }, 20000));
         other->click();
         QWidget *sheet = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (sheet = x.f->find("minutesSheet")) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (sheet = x.f->find("minutesSheet")) != nullptr; }, 20000));
         QStringList offered;
         for (QPushButton *b : sheet->findChildren<QPushButton *>())
             if (b->objectName().startsWith("minutes."))
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(requests->answers().isEmpty());
         // Choosing 45 minutes approves with them.
         other->click();
-        QVERIFY(QTest::qWaitFor([&] { return (sheet = x.f->find("minutesSheet")) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (sheet = x.f->find("minutesSheet")) != nullptr; }, 20000));
         sheet->findChild<QPushButton *>("minutes.45")->click();
         QTRY_COMPARE(requests->answers().size(), 1);
         QCOMPARE(x.lastPut(phone).value("bonusMin").toInt(), 45);

@@ -43,7 +43,7 @@ private:
         f->store->upsertDevice(d);
         page = new SchedulesScreen(*f->session, d, [this] { return now; });
         openAdaptiveScreen(page, f->root.get());
-        if (!QTest::qWaitFor([&] { return page && page->isVisible(); }, 5000))
+        if (!QTest::qWaitFor([&] { return page && page->isVisible(); }, 20000))
             return nullptr;
         return page;
     }
@@ -60,7 +60,7 @@ private:
         if (!f->click("scheduleEditor.save"))
             return false;
         QPointer<ScheduleEditorScreen> gone(e);
-        return QTest::qWaitFor([&] { return !gone || !gone->isVisible(); }, 3000);
+        return QTest::qWaitFor([&] { return !gone || !gone->isVisible(); }, 20000);
     }
     bool savePage()
     {

@@ -71,7 +71,7 @@ private Q_SLOTS:
         x.reset(pc, [](QJsonObject &p) { p.insert("language", "vi"); });
         deviceScreen(deviceRuleScreens::deviceLanguage)(*x.f->session, pc, x.f->root.get());
         QWidget *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = x.f->find("deviceLanguage")) != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (dialog = x.f->find("deviceLanguage")) != nullptr; }, 20000));
         const int before = x.puts(pc);
         dialog->findChild<QPushButton *>(entry)->click();
         QTRY_COMPARE(x.puts(pc), before + 1);

@@ -27,7 +27,7 @@ class TestStudyTime : public QObject {
     {
         deviceScreen(deviceRuleScreens::quickBlockSheet)(*x.f->session, pc, x.f->root.get());
         QuickBlockSheet *sheet = nullptr;
-        (void)QTest::qWaitFor([&] { return (sheet = x.f->find<QuickBlockSheet>("quickBlockSheet")) != nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return (sheet = x.f->find<QuickBlockSheet>("quickBlockSheet")) != nullptr; }, 20000);
         return sheet;
     }
     template<typename T = QWidget>
@@ -45,7 +45,7 @@ class TestStudyTime : public QObject {
     {
         in<QPushButton>(sheet, "qb.chip.until")->click();
         QWidget *dialog = nullptr;
-        (void)QTest::qWaitFor([&] { return (dialog = x.f->find("timeOfDayDialog")) != nullptr; }, 2000);
+        (void)QTest::qWaitFor([&] { return (dialog = x.f->find("timeOfDayDialog")) != nullptr; }, 20000);
         return dialog;
     }
     void closeSheets()

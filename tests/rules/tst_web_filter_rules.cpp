@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(DevicePolicy)
+Q_DECLARE_METATYPE(QList<AppCatalogueEntry>)
+
 namespace {
 
 AppCatalogueEntry appWithDomains(const QString &id, QStringList domains)
@@ -229,9 +232,6 @@ private Q_SLOTS:
         QCOMPARE(copyWebFilterWith(w, {}), w);
     }
 };
-
-Q_DECLARE_METATYPE(DevicePolicy)
-Q_DECLARE_METATYPE(QList<AppCatalogueEntry>)
 
 QTEST_GUILESS_MAIN(TestWebFilterRules)
 #include "tst_web_filter_rules.moc"

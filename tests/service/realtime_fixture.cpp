@@ -36,18 +36,22 @@ bool RealtimeFixture::connectSession(SignedInSession &session)
     const int before = notifications;
     QCoro::waitFor(session.family().loadFamily());
     // The family load changes the store, then the invitations load it starts.
-    if (!QTest::qWaitFor([&] { return notifications >= before + 2; }, 5000))
+    if (!QTest::qWaitFor([&] { return notifications >= before + 2; }, 20000))
         return false;
     return QTest::qWaitFor([&] {
         const QWebSocket *own = session.channel().ownSocket();
         return own && own->state() == QAbstractSocket::ConnectedState
             && service->realtime().connectedCount(std::nullopt) > 0;
-    }, 5000);
+    }, 20000);
 }
 
 bool RealtimeFixture::pushAndSettle(SignedInSession &session, const QString &frame, const std::optional<QString> &family)
 {
     QSignalSpy marker(&session.channel(), &FamilyRealtimeChannel::screenshots);
+    // A socket that reconnects (the loop stood still too long) takes the
+    // frame once it is back.
+    if (!QTest::qWaitFor([&] { return service->realtime().connectedCount(family) > 0; }, 20000))
+        return false;
     if (service->realtime().pushText(frame, family) < 1)
         return false;
     const QJsonObject mark{{"t", "shots"}, {"deviceId", kMarkerDevice}};
@@ -58,7 +62,7 @@ bool RealtimeFixture::pushAndSettle(SignedInSession &session, const QString &fra
                 return true;
         }
         return false;
-    }, 5000);
+    }, 20000);
 }
 
 int RealtimeFixture::familyLoads() const

@@ -33,7 +33,10 @@ public:
     }
 
     // A session whose store's changes are counted in `notifications`, with
-    // a clock that tests can move forward with `clockOffsetMs`.
+    // a clock that tests can move forward with `clockOffsetMs`. `scale`
+    // speeds up the channel's keep-alive and silence rules for the tests of
+    // those rules; a screen test takes 1.0, since on a busy machine the
+    // loop can stand still longer than a sped-up silence limit.
     std::unique_ptr<SignedInSession> makeSession(double scale = 0.01);
     // loadFamily, then waits for the invitations load it starts and for the
     // own socket to be connected at the double.

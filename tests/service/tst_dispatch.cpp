@@ -372,7 +372,7 @@ private:
         if (!QTest::qWaitFor([&] {
                 const auto s = session->channel().sharedSocket(kSharedFamily);
                 return s && s->state() == QAbstractSocket::ConnectedState;
-            }, 5000))
+            }, 20000))
             return nullptr;
         return session;
     }

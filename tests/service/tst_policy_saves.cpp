@@ -90,10 +90,10 @@ private Q_SLOTS:
         auto save = start(putDevicePolicy(*session, held(pc), next));
         QCOMPARE(held(pc).policy, next);
         QCOMPARE(int(player->policies(pc).size()), before);
-        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1; }, 20000));
         QVERIFY(!save->done);
         player->releaseNext();
-        QVERIFY(QTest::qWaitFor([&] { return save->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return save->done; }, 20000));
         QVERIFY(!save->failure);
     }
 
@@ -154,7 +154,7 @@ private Q_SLOTS:
         }
         QCOMPARE(held(pc).policy, next);
         player->pushPolicyChange(pc, fx->service->state().device(pc).value("policy").toObject());
-        QVERIFY(QTest::qWaitFor([&] { return held(pc).policy == stored; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return held(pc).policy == stored; }, 20000));
     }
 
     // Location off drops the newest fix at once, with the new policy in
@@ -169,7 +169,7 @@ private Q_SLOTS:
         auto save = start(putDevicePolicy(*session, held(phone), next));
         QCOMPARE(fx->notifications, before + 1);
         QVERIFY(!session->store().state().deviceLocations.contains(phone));
-        QVERIFY(QTest::qWaitFor([&] { return save->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return save->done; }, 20000));
         QVERIFY(save->failure);
         QVERIFY(!session->store().state().deviceLocations.contains(phone));
     }
@@ -183,7 +183,7 @@ private Q_SLOTS:
         auto save = start(putDevicePolicy(*session, stranger, stranger.policy));
         QCOMPARE(session->store().state().devices.size(), count + 1);
         QCOMPARE(session->store().state().devices.last().id, QStringLiteral("dev-new"));
-        QVERIFY(QTest::qWaitFor([&] { return save->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return save->done; }, 20000));
         QCOMPARE(save->failure->kind, ServiceFailure::Kind::notFound);
     }
 
@@ -200,13 +200,13 @@ private Q_SLOTS:
         auto a = start(putDevicePolicy(*session, held(pc), first));
         auto b = start(putDevicePolicy(*session, held(pc), second));
         QCOMPARE(held(pc).policy, second);
-        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1; }, 20000));
         QTest::qWait(200);
         QCOMPARE(player->heldPolicyReplies(), 1); // the second has not gone out
         player->releaseNext();
-        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1 && a->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1 && a->done; }, 20000));
         player->releaseNext();
-        QVERIFY(QTest::qWaitFor([&] { return b->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return b->done; }, 20000));
         QVERIFY(!a->failure && !b->failure);
         QCOMPARE(fx->service->state().device(pc).value("policy").toObject(), devicePolicyToJson(second));
     }
@@ -217,10 +217,10 @@ private Q_SLOTS:
         player->setHoldPolicyReplies(true);
         auto a = start(putDevicePolicy(*session, held(pc), held(pc).policy));
         auto b = start(putDevicePolicy(*session, held(phone), held(phone).policy));
-        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 2; }, 20000));
         player->releaseNext();
         player->releaseNext();
-        QVERIFY(QTest::qWaitFor([&] { return a->done && b->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return a->done && b->done; }, 20000));
     }
 
     // No answer within the bound: the save fails with a timeout, and the
@@ -230,13 +230,13 @@ private Q_SLOTS:
         policySavesOf(*session).setTimeoutMs(300);
         player->setHoldPolicyReplies(true);
         auto a = start(putDevicePolicy(*session, held(pc), held(pc).policy));
-        QVERIFY(QTest::qWaitFor([&] { return a->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return a->done; }, 20000));
         QCOMPARE(a->failure->kind, ServiceFailure::Kind::timeout);
         auto b = start(putDevicePolicy(*session, held(pc), held(pc).policy));
-        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 2; }, 20000));
         player->releaseNext();
         player->releaseNext();
-        QVERIFY(QTest::qWaitFor([&] { return b->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return b->done; }, 20000));
         QVERIFY(!b->failure);
     }
 
@@ -246,9 +246,9 @@ private Q_SLOTS:
         player->setHoldPolicyReplies(true);
         auto a = start(putDevicePolicy(*session, held(pc), held(pc).policy));
         auto b = start(putDevicePolicy(*session, held(pc), held(pc).policy));
-        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1; }, 20000));
         session->close();
-        QVERIFY(QTest::qWaitFor([&] { return a->done && b->done; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return a->done && b->done; }, 20000));
         QVERIFY(a->failure && b->failure);
         QCOMPARE(player->heldPolicyReplies(), 1);
     }

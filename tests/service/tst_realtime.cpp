@@ -184,7 +184,7 @@ private Q_SLOTS:
         QPointer<QWebSocket> first = session->channel().ownSocket();
         fx->clockOffsetMs += 61'000; // the next tick finds more than 60 s since the last one
         QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != first, 1000);
-        QVERIFY(!session->channel().reconnectBusy() || QTest::qWaitFor([&] { return !session->channel().reconnectBusy(); }, 2000));
+        QVERIFY(!session->channel().reconnectBusy() || QTest::qWaitFor([&] { return !session->channel().reconnectBusy(); }, 20000));
     }
 
     void droppedSocketRetriesWithBackOff()

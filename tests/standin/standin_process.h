@@ -16,7 +16,7 @@ public:
     // Starts it with these extra arguments and waits for its env file;
     // false (with the output in errorText) when it does not get there.
     // The identity emulator's first start can take a minute on a busy machine.
-    bool start(const QStringList &arguments, int timeoutMs = 30000);
+    bool start(const QStringList &arguments, int timeoutMs = 90000);
     // SIGTERM, then waits for the exit; true when it exited cleanly.
     bool stop();
 

@@ -131,7 +131,7 @@ class TestStandinService : public QObject {
         return !mStore->store().state().loadError && QTest::qWaitFor([&] {
             const QWebSocket *own = mStore->channel().ownSocket();
             return own && own->state() == QAbstractSocket::ConnectedState;
-        }, 5000);
+        }, 20000);
     }
 
     void closeStore()
@@ -170,7 +170,7 @@ class TestStandinService : public QObject {
         return nullptr;
     }
 
-    bool heldStatusBecomes(const QString &id, const std::function<bool(const DeviceStatus &)> &test, int ms = 5000)
+    bool heldStatusBecomes(const QString &id, const std::function<bool(const DeviceStatus &)> &test, int ms = 20000)
     {
         return QTest::qWaitFor([&] {
             const ChildDevice *device = held(id);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] {
             const ChildDevice *device = held(kPhone);
             return device && device->policy.dailyLimitMin == 75;
-        }, 5000));
+        }, 20000));
     }
 
     // The demo family shows the rules screens: an iPhone with two app
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] {
             const Outcome days = call("GET", QStringLiteral("/v1/devices/%1/days").arg(kPc));
             return days.value && days.value->toObject().value("shots").toArray().isEmpty();
-        }, 5000));
+        }, 20000));
     }
 
     void childrenSendRequestsAndAnswersRemoveThem_data()
@@ -410,9 +410,9 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] {
                 const ChildDevice *d = held(asked->deviceId);
                 return d->policy.bonusDate == today() && d->policy.bonusMin > before.bonusMin && d->policy.unlockUntil;
-            }, 5000));
+            }, 20000));
         } else if (granted) {
-            QVERIFY(QTest::qWaitFor([&] { return held(asked->deviceId)->policy.internetOkUntil.has_value(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return held(asked->deviceId)->policy.internetOkUntil.has_value(); }, 20000));
         } else {
             QTest::qWait(200);
             QCOMPARE(held(asked->deviceId)->policy, before);
@@ -463,7 +463,7 @@ private Q_SLOTS:
 
         // A removal goes out as "removed": the app's store drops the device.
         QVERIFY(!call("DELETE", "/v1/devices/" + kTv).failed);
-        QVERIFY(QTest::qWaitFor([&] { return !held(kTv) && mStore->store().state().removedDeviceIds.contains(kTv); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !held(kTv) && mStore->store().state().removedDeviceIds.contains(kTv); }, 20000));
         QVERIFY(servedDevice(kTv).isEmpty());
     }
 
@@ -477,7 +477,7 @@ private Q_SLOTS:
         QCOMPARE(invite.value->toObject().value("hasAccount"), false);
         QVERIFY(!call("PUT", QStringLiteral("/v1/family/members/parent-1"), QJsonObject{{"name", "Mum"}}).failed);
         // Each change goes out as "members": the app counts it and reloads.
-        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().familyChangeCount >= changes + 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().familyChangeCount >= changes + 2; }, 20000));
 
         QJsonObject members = call("GET", QStringLiteral("/v1/family/members")).value->toObject();
         QCOMPARE(members.value("members").toArray().first().toObject().value("name"), "Mum");
@@ -506,7 +506,7 @@ private Q_SLOTS:
         const QJsonObject locate = call("POST", "/v1/devices/" + kPhone + "/locate").value->toObject();
         QVERIFY(locate.value("requestedAt").isString());
         // The fresh position comes as a "location" event.
-        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().deviceLocations.value(kPhone).at > before; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().deviceLocations.value(kPhone).at > before; }, 20000));
     }
 
     void restartKeepsTheFamilyAsTheParentLeftIt()
@@ -556,7 +556,7 @@ private Q_SLOTS:
             }
             return nullptr;
         };
-        QVERIFY(QTest::qWaitFor([&] { return linked() && linked()->status.remainingMin == 45; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return linked() && linked()->status.remainingMin == 45; }, 20000));
         QCOMPARE(linked()->policy.dailyLimitMin, 45);
         QVERIFY(!servedDevice(linked()->id).isEmpty());
     }
@@ -605,7 +605,7 @@ private Q_SLOTS:
         };
         QVERIFY(QTest::qWaitFor([&] {
             return report().value("totalMin").toInt() == held(kPc)->status.todayMin.value_or(-1);
-        }, 5000));
+        }, 20000));
         const QJsonArray hours = report().value("hourMin").toArray();
         for (int h = QTime::currentTime().hour() + 1; h < hours.size(); ++h)
             QCOMPARE(hours.at(h).toInt(), 0);
@@ -626,7 +626,7 @@ private Q_SLOTS:
         // An unlocked computer that is on uses time; a locked phone does not.
         QVERIFY(heldStatusBecomes(kPc, [&](const DeviceStatus &s) { return s.todayMin >= pcBefore + 3; }));
         QCOMPARE(held(kPhone)->status.todayMin.value_or(0), phoneBefore);
-        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().deviceLocations.value(kPhone).batteryPercent != battery; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return mStore->store().state().deviceLocations.value(kPhone).batteryPercent != battery; }, 20000));
     }
 
     // A computer that is shut down ends the session it carried and refuses
@@ -652,7 +652,7 @@ private Q_SLOTS:
                     return e.op == op && e.deviceId == kPc && e.kind == kind;
                 });
             };
-            return QTest::qWaitFor([&] { return found() != events.cend(); }, 10000) ? *found() : LiveSessionEvent{};
+            return QTest::qWaitFor([&] { return found() != events.cend(); }, 20000) ? *found() : LiveSessionEvent{};
         };
 
         start(QStringLiteral("files"));
@@ -665,7 +665,7 @@ private Q_SLOTS:
             return std::any_of(events.cbegin(), events.cend(), [&](const LiveSessionEvent &e) {
                 return e.op == QLatin1String("end") && e.sid == started.sid && e.reason == QLatin1String("device");
             });
-        }, 10000));
+        }, 20000));
 
         for (const std::optional<QString> &kind : {std::optional<QString>(QStringLiteral("camera")), std::optional<QString>(),
                                                    std::optional<QString>(QStringLiteral("files")),

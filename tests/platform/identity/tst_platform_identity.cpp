@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include "tests/support/run_task.h"
+#include "tests/support/required_tools.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -126,7 +127,7 @@ private:
 void TestPlatformIdentity::initTestCase()
 {
     if (IdentityEmulator::firebaseExecutable().isEmpty())
-        QSKIP("firebase-tools is not installed (scripts/bootstrap installs it); identity tests skipped");
+        TLM_SKIP_WITHOUT_TOOL("firebase-tools is not installed (scripts/bootstrap installs it); identity tests skipped");
     QString error;
     QVERIFY2(m_emulator.start(&error), qPrintable(error));
     qputenv("TLM_IDENTITY_URL", m_emulator.identityBaseUrl().toUtf8());

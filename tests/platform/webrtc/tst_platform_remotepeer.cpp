@@ -13,6 +13,7 @@
 #include "tests/support/peer/child_process.h"
 #include "tests/support/peer/remote_child.h"
 #include "tests/support/run_task.h"
+#include "tests/support/required_tools.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -147,8 +148,8 @@ bool TestPlatformRemotePeer::connect(Session &s, Kind kind, QString *skip, DataC
     if (ctl)
         *ctl = channel;
     runTask(s.remote.offer());
-    return QTest::qWaitFor([&] { return channel->state() == DataChannelState::Open; }, 10000)
-           && QTest::qWaitFor([&] { return s.remote.channelState(QStringLiteral("ctl")) == QLatin1String("open"); }, 5000);
+    return QTest::qWaitFor([&] { return channel->state() == DataChannelState::Open; }, 20000)
+           && QTest::qWaitFor([&] { return s.remote.channelState(QStringLiteral("ctl")) == QLatin1String("open"); }, 20000);
 }
 
 #define CONNECT_OR_SKIP(session, kind, ctl)                                                                            \
@@ -156,7 +157,7 @@ bool TestPlatformRemotePeer::connect(Session &s, Kind kind, QString *skip, DataC
         QString skip;                                                                                                  \
         const bool ok = connect(session, kind, &skip, ctl);                                                            \
         if (!skip.isEmpty() && kind == Kind::Browser)                                                                  \
-            QSKIP(qPrintable(QStringLiteral("Chromium cannot start: ") + skip));                                       \
+            TLM_SKIP_WITHOUT_TOOL(QStringLiteral("Chromium cannot start: ") + skip);                                       \
         QVERIFY2(ok, qPrintable(skip + QLatin1Char(' ') + session.remote.answerError() + QLatin1Char(' ')              \
                                 + session.remote.last(QStringLiteral("error")).value(QStringLiteral("message")).toString())); \
     } while (false)
@@ -286,7 +287,7 @@ void TestPlatformRemotePeer::refusedVideoLeavesTheParentStanding()
     s.browser = nullptr;
     auto b = std::make_unique<browser::BrowserPeer>();
     if (!b->start(s.remote.relayUrl()) || !QTest::qWaitFor([&] { return s.remote.childConnected(); }, 20000))
-        QSKIP(qPrintable(QStringLiteral("Chromium cannot start: ") + b->failure()));
+        TLM_SKIP_WITHOUT_TOOL(QStringLiteral("Chromium cannot start: ") + b->failure());
     s.child = std::move(b);
     s.parent->createDataChannel(QStringLiteral("ctl"));
     runTask(s.remote.offer());

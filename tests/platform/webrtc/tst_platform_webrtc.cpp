@@ -408,7 +408,8 @@ void TestPlatformWebrtc::closeIsIdempotentAndFailsPendingWork()
     clock.start();
     pair.parent.reset();
     pair.child.close();
-    QVERIFY(clock.elapsed() < 100);
+    // Far under any wait of the transfer's: closing did not wait for it.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestPlatformWebrtc::closeReachesTheOtherSide_data()

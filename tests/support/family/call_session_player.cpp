@@ -18,6 +18,7 @@ void CallSessionPlayer::clear()
     m_declines.clear();
     m_frames.clear();
     m_sid.clear();
+    m_signalsAtReady = -1;
 }
 
 void CallSessionPlayer::push(const QJsonObject &frame)
@@ -51,6 +52,7 @@ void CallSessionPlayer::onFrame(const QString &text)
             return;
         }
         m_sid = QStringLiteral("sid-%1").arg(m_next++);
+        m_signalsAtReady = -1;
         if (m_startedDelayMs == 0)
             sendStarted();
         else if (m_startedDelayMs > 0)
@@ -83,8 +85,11 @@ void CallSessionPlayer::sendStarted()
 
 void CallSessionPlayer::sendReady()
 {
-    if (!m_sid.isEmpty())
-        push({{"t", "rc"}, {"op", "ready"}, {"sid", m_sid}});
+    if (m_sid.isEmpty())
+        return;
+    if (m_signalsAtReady < 0)
+        m_signalsAtReady = m_signals.size();
+    push({{"t", "rc"}, {"op", "ready"}, {"sid", m_sid}});
 }
 
 void CallSessionPlayer::endFromChild(const std::optional<QString> &reason)

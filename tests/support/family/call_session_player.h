@@ -55,6 +55,8 @@ public:
     QString sid() const { return m_sid; }
     QList<QJsonObject> starts() const { return m_starts; }
     QList<QJsonObject> signals_() const { return m_signals; }
+    // How many signals had come when the device said "ready" (-1: not yet).
+    qsizetype signalsBeforeReady() const { return m_signalsAtReady; }
     QList<QJsonObject> ends() const { return m_ends; }
     QList<QJsonObject> declines() const { return m_declines; }
     // Every rc and dial frame from the parent, in order.
@@ -83,4 +85,5 @@ private:
     QString m_sid;
     QString m_deviceId;
     QList<QJsonObject> m_starts, m_signals, m_ends, m_declines, m_frames;
+    qsizetype m_signalsAtReady = -1;
 };
