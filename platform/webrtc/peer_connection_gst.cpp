@@ -332,16 +332,22 @@ std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrt
                                          GstWebRTCRTPTransceiver **transceiver, int keyframeIntervalFrames)
 {
     const guint ssrc = QRandomGenerator::global()->bounded(1u, 0xffffffffu);
-    const char *src = "appsrc name=src is-live=true format=time do-timestamp=true max-buffers=3 leaky-type=downstream";
+    // Pictures take their arrival time; audio comes stamped from its sample
+    // count (SampleClock), and the encoder keeps its frames contiguous. A
+    // stalled encoder drops old pictures at once but lets up to 200 ms of
+    // audio wait, which it then encodes faster than real time.
+    const QByteArray src = QByteArray("appsrc name=src is-live=true format=time leaky-type=downstream")
+                           + (kind == MediaKind::Video ? " max-buffers=3 do-timestamp=true"
+                                                       : " max-buffers=0 max-time=200000000 do-timestamp=false");
     const QByteArray description
         = kind == MediaKind::Video
-              ? QByteArray(src)
+              ? src
                     + " ! videoconvert ! queue max-size-buffers=1 leaky=downstream"
                       " ! vp8enc deadline=1 cpu-used=8 threads=2 end-usage=cbr target-bitrate=1500000"
                       " keyframe-max-dist=" + QByteArray::number(std::max(1, keyframeIntervalFrames))
                     + " lag-in-frames=0 error-resilient=partitions"
                       " ! rtpvp8pay name=pay pt=96 mtu=1200 picture-id-mode=15-bit"
-              : QByteArray(src) + " ! audioconvert ! audioresample ! opusenc ! rtpopuspay name=pay pt=111";
+              : src + " ! audioconvert ! audioresample ! opusenc perfect-timestamp=true ! rtpopuspay name=pay pt=111";
     GError *error = nullptr;
     GstElement *bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
     if (!bin) {

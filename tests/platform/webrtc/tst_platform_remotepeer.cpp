@@ -92,6 +92,7 @@ private Q_SLOTS:
     void pictureInTheNegotiatedCodec_data();
     void pictureInTheNegotiatedCodec();
     void refusedVideoLeavesTheParentStanding();
+    void browserHearsTheToneWithoutConcealment();
     void renegotiationDrivenByNegotiationNeeded_data();
     void renegotiationDrivenByNegotiationNeeded();
     void lostChildReportedWithinBound_data();
@@ -296,6 +297,39 @@ void TestPlatformRemotePeer::refusedVideoLeavesTheParentStanding()
     QTest::qWait(300);
     QVERIFY(s.parent->connectionState() != PeerConnectionState::Closed);
     s.parent->close();
+}
+
+void TestPlatformRemotePeer::browserHearsTheToneWithoutConcealment()
+{
+    // Audio stamped by its arrival time made a browser conceal a third of
+    // what it played; stamped from the sample count it conceals next to none.
+    auto mic = runTask(m_engine->getUserMedia(MediaConstraints{}));
+    {
+        Session s(*m_engine);
+        s.parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, mic->audioTracks().first(), {mic}, {}});
+        CONNECT_OR_SKIP(s, Kind::Browser, nullptr);
+        const auto audioStats = [&] {
+            s.remote.forget(QStringLiteral("stats"));
+            s.remote.send({{QStringLiteral("op"), QStringLiteral("stats")}});
+            if (!QTest::qWaitFor([&] { return !s.remote.last(QStringLiteral("stats")).isEmpty(); }, 5000))
+                return std::pair<double, double>(-1, -1);
+            const QJsonObject r = s.remote.last(QStringLiteral("stats"));
+            return std::pair(r.value(QStringLiteral("audioSamplesReceived")).toDouble(),
+                             r.value(QStringLiteral("audioConcealedSamples")).toDouble());
+        };
+        // Judged over 10 s of playing, from a second after it began.
+        std::pair<double, double> begin;
+        QTRY_VERIFY_WITH_TIMEOUT((begin = audioStats()).first >= 48000, 15000);
+        std::pair<double, double> end;
+        QTRY_VERIFY_WITH_TIMEOUT((end = audioStats()).first >= begin.first + 10 * 48000, 30000);
+        const double received = end.first - begin.first;
+        const double concealed = end.second - begin.second;
+        qInfo("browser concealed %.0f of %.0f samples received", concealed, received);
+        QVERIFY2(concealed <= 0.01 * received,
+                 qPrintable(QStringLiteral("%1 of %2 samples concealed").arg(concealed).arg(received)));
+        s.parent->close();
+    }
+    mic->dispose();
 }
 
 void TestPlatformRemotePeer::renegotiationDrivenByNegotiationNeeded_data()

@@ -104,6 +104,7 @@ bool BrowserPeer::start(const QUrl &relay)
                      QStringLiteral("--user-data-dir=") + m_profile.path(),
                      QStringLiteral("--use-fake-device-for-media-stream"),
                      QStringLiteral("--use-fake-ui-for-media-stream"),
+                     QStringLiteral("--autoplay-policy=no-user-gesture-required"),
                      // ICE over 127.0.0.1 with plain host addresses, like the parent's test peers.
                      QStringLiteral("--allow-loopback-in-peer-connection"),
                      QStringLiteral("--disable-features=WebRtcHideLocalIpsWithMdns"),
