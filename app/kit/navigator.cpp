@@ -73,6 +73,9 @@ Navigator::Navigator(QWidget *parent)
 
 Navigator::~Navigator()
 {
+    // The children deleted below hand their focus on as they go: that
+    // change must not reach a navigator that is no longer one.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The pages go with the navigator; their last signal finds nobody here.
     for (Screen *screen : findChildren<Screen *>(Qt::FindDirectChildrenOnly))
         disconnect(screen, nullptr, this, nullptr);
