@@ -4,6 +4,7 @@
 // the home screen once in the same window. The aim is 250 ms for the
 // switch; the ratio shows what the switch costs over one plain rebuild.
 
+#include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/devices/device_dashboard.h"
 #include "app/home/home_screen.h"
@@ -12,6 +13,7 @@
 #include "app/kit/navigator.h"
 #include "app/kit/root_application.h"
 #include "app/kit/start_application.h"
+#include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/service/service_client.h"
@@ -121,8 +123,8 @@ void BM_SwitchLanguage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_RebuildHomeBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_SwitchLanguage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_RebuildHomeBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
+BENCHMARK(BM_SwitchLanguage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
 
 int main(int argc, char **argv)
 {
