@@ -18,6 +18,8 @@
 
 #include <QCoroTask>
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 struct FamilyLoopback {
@@ -77,4 +79,36 @@ struct FamilyLoopback {
         bare.open(url);
         return waitUntil([&] { return service->realtime().connectedCount(std::nullopt) == 1; });
     }
+};
+
+// A benchmark program's one loopback of kind L (a FamilyLoopback), made on
+// first use; reset() releases it before the application object goes.
+template <typename L>
+class SharedLoopback {
+public:
+    // The loopback, or none with the run skipped when the double is not up.
+    L *ready(benchmark::State &state)
+    {
+        if (!m_held)
+            m_held = std::make_unique<L>();
+        if (m_held->ok)
+            return m_held.get();
+        state.SkipWithError("the family-service double did not come up");
+        return nullptr;
+    }
+    // The same, with its session parked and `bare` connected in its place
+    // (FamilyLoopback::openBare); none with the run skipped otherwise.
+    L *withBare(benchmark::State &state, QWebSocket &bare, qint64 &received)
+    {
+        L *lb = ready(state);
+        if (lb && !lb->openBare(bare, received)) {
+            state.SkipWithError("bare socket did not connect");
+            return nullptr;
+        }
+        return lb;
+    }
+    void reset() { m_held.reset(); }
+
+private:
+    std::unique_ptr<L> m_held;
 };

@@ -72,8 +72,6 @@ function(tlm_add_test area unit)
   set(target tst_${area}_${unit})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_DEPENDS})
-  # Condition waits that hold out on a busy machine.
-  target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/condition_waits.h)
   # Each test links the libraries it uses statically; with their full
   # debug information one executable is ~240 MB and the suite ~13 GB.
   if(TLM_TEST_DEBUG_INFO STREQUAL "strip")

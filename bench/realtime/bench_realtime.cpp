@@ -46,14 +46,7 @@ struct Loopback : FamilyLoopback {
     }
 };
 
-std::unique_ptr<Loopback> g_loopback; // released before the application object
-
-Loopback &loopback()
-{
-    if (!g_loopback)
-        g_loopback = std::make_unique<Loopback>();
-    return *g_loopback;
-}
+SharedLoopback<Loopback> g_loopback;
 
 double g_storeRate = 0;
 double g_transportRate = 0;
@@ -83,12 +76,10 @@ double measureBatches(benchmark::State &state, Loopback &lb, Counter counter)
 
 void statusEventsIntoStore(benchmark::State &state)
 {
-    Loopback &lb = loopback();
-    if (!lb.ok) {
-        state.SkipWithError("the family-service double did not come up");
+    Loopback *lb = g_loopback.ready(state);
+    if (!lb)
         return;
-    }
-    g_storeRate = measureBatches(state, lb, [&] { return lb.notified; });
+    g_storeRate = measureBatches(state, *lb, [&] { return lb->notified; });
     state.counters["ratio_to_150k"] = g_storeRate / kTarget;
 }
 
@@ -96,18 +87,12 @@ void statusEventsIntoStore(benchmark::State &state)
 // of the double, TLS and Qt's WebSocket framing without the channel.
 void transportOnly(benchmark::State &state)
 {
-    Loopback &lb = loopback();
-    if (!lb.ok) {
-        state.SkipWithError("the family-service double did not come up");
-        return;
-    }
     QWebSocket bare;
     qint64 received = 0;
-    if (!lb.openBare(bare, received)) {
-        state.SkipWithError("bare socket did not connect");
+    Loopback *lb = g_loopback.withBare(state, bare, received);
+    if (!lb)
         return;
-    }
-    g_transportRate = measureBatches(state, lb, [&] { return received; });
+    g_transportRate = measureBatches(state, *lb, [&] { return received; });
 }
 
 } // namespace

@@ -67,14 +67,7 @@ struct Loopback : FamilyLoopback {
     }
 };
 
-std::unique_ptr<Loopback> g_loopback; // released before the application object
-
-Loopback &loopback()
-{
-    if (!g_loopback)
-        g_loopback = std::make_unique<Loopback>();
-    return *g_loopback;
-}
+SharedLoopback<Loopback> g_loopback;
 
 double g_storePause = 0;
 double g_transportPause = 0;
@@ -100,32 +93,24 @@ double measure(benchmark::State &state, Loopback &lb, Counter counter)
 
 void requestFloodIntoStore(benchmark::State &state)
 {
-    Loopback &lb = loopback();
-    if (!lb.ok) {
-        state.SkipWithError("the family-service double did not come up");
+    Loopback *lb = g_loopback.ready(state);
+    if (!lb)
         return;
-    }
-    g_storePause = measure(state, lb, [&] { return lb.notified; });
+    g_storePause = measure(state, *lb, [&] { return lb->notified; });
     state.counters["ratio_to_50ms"] = g_storePause / kAimMs;
-    state.counters["requests_kept"] = double(lb.session->store().state().requests.size());
+    state.counters["requests_kept"] = double(lb->session->store().state().requests.size());
 }
 
 // The same frames into a bare WebSocket of the same client trust: the pause
 // that the double, TLS and Qt's WebSocket framing cause alone.
 void transportOnly(benchmark::State &state)
 {
-    Loopback &lb = loopback();
-    if (!lb.ok) {
-        state.SkipWithError("the family-service double did not come up");
-        return;
-    }
     QWebSocket bare;
     qint64 received = 0;
-    if (!lb.openBare(bare, received)) {
-        state.SkipWithError("bare socket did not connect");
+    Loopback *lb = g_loopback.withBare(state, bare, received);
+    if (!lb)
         return;
-    }
-    g_transportPause = measure(state, lb, [&] { return received; });
+    g_transportPause = measure(state, *lb, [&] { return received; });
 }
 
 } // namespace

@@ -34,7 +34,6 @@
 
 namespace {
 
-using benchsupport::median;
 using benchsupport::settle;
 
 struct Medians {
@@ -80,45 +79,27 @@ struct ShellFixture {
     }
 };
 
-double timeIterations(benchmark::State &state, const std::function<void()> &step)
-{
-    std::vector<double> samples;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        settle();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        samples.push_back(ms);
-    }
-    state.counters["median_ms"] = median(samples);
-    return median(samples);
-}
-
 void BM_RebuildHomeBaseline(benchmark::State &state)
 {
     ShellFixture shell;
-    g_medians.rebuildMs = timeIterations(state, [&] {
+    g_medians.rebuildMs = benchsupport::timedPaintedSteps(state, [&](int) {
         shell.root->navigator()->popToFirst();
         replaceFirstScreen(shell.root.get(), new HomeScreen(shell.session));
         benchsupport::waitUntil([&] { return !shell.menuTooltip().isEmpty(); }, 5000);
-    });
+    }, shell.root->window());
 }
 
 void BM_SwitchLanguage(benchmark::State &state)
 {
     ShellFixture shell;
     const QString languages[] = {QStringLiteral("de"), QStringLiteral("en")};
-    int next = 0;
-    g_medians.switchMs = timeIterations(state, [&] {
-        const QString language = languages[next];
-        next = 1 - next;
+    g_medians.switchMs = benchsupport::timedPaintedSteps(state, [&](int i) {
+        const QString language = languages[i % 2];
         const QString expected = lookupCatalogue(language)->homeMenu();
         chooseLanguage(language);
         if (!benchsupport::waitUntil([&] { return shell.menuTooltip() == expected; }, 5000))
             state.SkipWithError("the home screen kept its old texts");
-    });
+    }, shell.root->window());
 }
 
 } // namespace

@@ -135,11 +135,11 @@ private Q_SLOTS:
         layout->addWidget(root);
         host->resize(1100, 800);
         host->show();
-        QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(root, QStringLiteral("signInScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(root, QStringLiteral("signInScreen")), TLM_CONDITION_WAIT_MS);
         submitSignIn(visible<SignInScreen>(root, QStringLiteral("signInScreen")), m_email, kPassword);
 
         // The frame is there, but the PIN comes first and covers the family.
-        QTRY_VERIFY_WITH_TIMEOUT(root->findChild<SignedInFrame *>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(root->findChild<SignedInFrame *>(), TLM_CONDITION_WAIT_MS);
         QTRY_VERIFY(visible(root, QStringLiteral("pinSetupScreen")));
         QTRY_VERIFY(root->findChild<HomeScreen *>());
         QTest::qWait(200);
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(save);
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY(!visible(root, QStringLiteral("pinSetupScreen")));
-        QTRY_VERIFY_WITH_TIMEOUT(childNameOnScreen(root), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(childNameOnScreen(root), TLM_CONDITION_WAIT_MS);
 
         // Signing out drops the frame and its lock; the sign-in screen shows.
         tlmtest::runTask(identity.signOut());
@@ -178,9 +178,9 @@ private Q_SLOTS:
         setDefaultIdentityClient(&identity);
         auto servicePin = [this] { return m_fixture.family->state().pin.toObject(); };
         auto signIn = [&](AppWindow &app) {
-            QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(app.root, QStringLiteral("signInScreen")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(app.root, QStringLiteral("signInScreen")), TLM_CONDITION_WAIT_MS);
             submitSignIn(visible<SignInScreen>(app.root, QStringLiteral("signInScreen")), email, kPassword);
-            QTRY_VERIFY_WITH_TIMEOUT(app.root->findChild<SignedInFrame *>(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(app.root->findChild<SignedInFrame *>(), TLM_CONDITION_WAIT_MS);
         };
         QString accountId;
         {
@@ -191,7 +191,7 @@ private Q_SLOTS:
             typePin(app.root, QStringLiteral("newPinField"), QStringLiteral("2468"));
             typePin(app.root, QStringLiteral("repeatPinField"), QStringLiteral("2468"));
             click(app.root, QStringLiteral("savePinButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(!servicePin().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!servicePin().isEmpty(), TLM_CONDITION_WAIT_MS);
             QCOMPARE(servicePin().value("hash").toString(), *appLocalLock().state().pinHash);
             QCOMPARE(servicePin().value("salt").toString(), *appLocalLock().state().pinSalt);
             QVERIFY(servicePin().value("at").toString().endsWith(QLatin1Char('Z')));
@@ -211,7 +211,7 @@ private Q_SLOTS:
         {
             AppWindow app(identity);
             signIn(app);
-            QTRY_VERIFY_WITH_TIMEOUT(visible(app.root, QStringLiteral("lockScreen")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(visible(app.root, QStringLiteral("lockScreen")), TLM_CONDITION_WAIT_MS);
             QVERIFY(!visible(app.root, QStringLiteral("pinSetupScreen")));
             typePin(app.root, QStringLiteral("lockScreen"), QStringLiteral("1357"));
             click(app.root, QStringLiteral("unlockButton"));
@@ -226,13 +226,13 @@ private Q_SLOTS:
         {
             AppWindow app(identity);
             signIn(app);
-            QTRY_VERIFY_WITH_TIMEOUT(visible(app.root, QStringLiteral("lockScreen")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(visible(app.root, QStringLiteral("lockScreen")), TLM_CONDITION_WAIT_MS);
             click(app.root, QStringLiteral("forgotPinButton"));
             QTRY_VERIFY(visible(app.root, QStringLiteral("forgotPinDialog")));
             click(app.root, QStringLiteral("confirmButton"));
-            QTRY_VERIFY_WITH_TIMEOUT(m_fixture.family->state().pin.isNull(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_fixture.family->state().pin.isNull(), TLM_CONDITION_WAIT_MS);
             QTRY_VERIFY(!appLocalLock().state().hasPin());
-            QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(app.root, QStringLiteral("signInScreen")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(visible<SignInScreen>(app.root, QStringLiteral("signInScreen")), TLM_CONDITION_WAIT_MS);
         }
         setDefaultIdentityClient(nullptr);
     }

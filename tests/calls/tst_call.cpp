@@ -74,7 +74,7 @@ private:
     }
     void waitConnected()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(call() && call()->state().phase == CallPhase::connected, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(call() && call()->state().phase == CallPhase::connected, TLM_CONDITION_WAIT_MS);
     }
     // The screen closed, the layer released everything and the child saw the close.
     void closeAndCheckReleased()
@@ -82,7 +82,7 @@ private:
         if (screen())
             screen()->close();
         QTRY_VERIFY(!screen());
-        QTRY_VERIFY_WITH_TIMEOUT(f->child->sawClose(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->child->sawClose(), TLM_CONDITION_WAIT_MS);
         f->child.reset();
         QVERIFY2(waitForLiveObjects(baseline), qPrintable(QString::number(MediaEngine::liveObjectCount())));
     }
@@ -146,13 +146,13 @@ private Q_SLOTS:
         QVERIFY(f->child->lastOffer().contains("\nm=video "));
 
         waitConnected();
-        QTRY_VERIFY_WITH_TIMEOUT(call()->state().remoteVideoShown, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(call()->state().remoteVideoShown, TLM_CONDITION_WAIT_MS);
         QTRY_VERIFY(f->find<VideoView>("call.remoteVideo"));
         QVERIFY(!f->find<QWidget>("call.avatar"));
         QVERIFY(f->find<VideoView>("call.localVideo"));
         f->shoot(QStringLiteral("call-video-with-preview"));
         const qint64 decoded = framesDecoded(call()->peerConnection());
-        QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(call()->peerConnection()) > decoded, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(call()->peerConnection()) > decoded, TLM_CONDITION_WAIT_MS);
 
         // Flags on open, then after each switch.
         QTRY_COMPARE(f->child->flagsReceived().value(0), QStringLiteral("{\"mic\":true,\"video\":true}"));
@@ -191,7 +191,7 @@ private Q_SLOTS:
         f->shoot(QStringLiteral("call-ended"));
         QTRY_COMPARE(f->player->ends().size(), 1);
         QCOMPARE(f->player->ends().first().value("sid").toString(), sid);
-        QTRY_VERIFY_WITH_TIMEOUT(f->child->sawClose(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->child->sawClose(), TLM_CONDITION_WAIT_MS);
         closeAndCheckReleased();
     }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         f->child->peer()->setBehaviour(peer::Behaviour::NeverAnswer);
         openScreen(true, false);
         QTRY_COMPARE(phase(), enumName(CallPhase::ringing));
-        QTRY_COMPARE_WITH_TIMEOUT(phase(), enumName(CallPhase::failed), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(phase(), enumName(CallPhase::failed), TLM_CONDITION_WAIT_MS);
         QCOMPARE(call()->state().endReason, QStringLiteral("noAnswer"));
         QCOMPARE(shownText("call.status"), QStringLiteral("Minh didn't answer."));
         QVERIFY(!CallsFixture::playing().contains(kRingback));
@@ -360,7 +360,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f->player->ends().size(), 1);
         QTest::qWait(300);
         QCOMPARE(f->player->ends().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(f->child->sawClose(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->child->sawClose(), TLM_CONDITION_WAIT_MS);
         f->child.reset();
         QVERIFY(waitForLiveObjects(baseline));
     }
@@ -381,7 +381,7 @@ private Q_SLOTS:
         const QString offer = f->child->lastOffer();
         const QString video = offer.mid(offer.indexOf("\nm=video "));
         QVERIFY(video.contains("a=recvonly"));
-        QTRY_VERIFY_WITH_TIMEOUT(call()->state().remoteVideoShown, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(call()->state().remoteVideoShown, TLM_CONDITION_WAIT_MS);
         f->shoot(QStringLiteral("call-no-camera"));
         QTRY_COMPARE(f->child->flagsReceived().value(0), QStringLiteral("{\"mic\":true,\"video\":false}"));
         closeAndCheckReleased();
@@ -417,7 +417,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         f->child->close();
-        QTRY_COMPARE_WITH_TIMEOUT(phase(), enumName(CallPhase::failed), 12000);
+        QTRY_COMPARE_WITH_TIMEOUT(phase(), enumName(CallPhase::failed), TLM_CONDITION_WAIT_MS);
         QCOMPARE(call()->state().endReason, QStringLiteral("network"));
         QVERIFY(clock.elapsed() < 12000);
         QCOMPARE(shownText("call.status"), QStringLiteral("The connection between the devices was lost."));
@@ -464,15 +464,14 @@ private Q_SLOTS:
         QVERIFY2(child.start(), qPrintable(child.failure()));
         openScreen(true, false);
         QTRY_VERIFY_WITH_TIMEOUT(call() && call()->state().phase == CallPhase::connected, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(call()->state().remoteVideoShown, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(call()->state().remoteVideoShown, TLM_CONDITION_WAIT_MS);
         QVERIFY(f->find<VideoView>("call.remoteVideo"));
         screen()->close();
         QTRY_VERIFY(!screen());
         QTRY_COMPARE(f->player->ends().size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(child.connectionState() == QLatin1String("closed")
                                      || child.connectionState() == QLatin1String("failed")
-                                     || child.connectionState() == QLatin1String("disconnected"),
-                                 15000);
+                                     || child.connectionState() == QLatin1String("disconnected"), TLM_CONDITION_WAIT_MS);
         QVERIFY(waitForLiveObjects(baseline));
     }
 

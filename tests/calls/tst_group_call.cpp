@@ -121,7 +121,7 @@ private:
             QTRY_VERIFY(navigator()->top() != top);
         }
         for (const auto &c : children)
-            QTRY_VERIFY_WITH_TIMEOUT(c->sawClose(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(c->sawClose(), TLM_CONDITION_WAIT_MS);
         children.clear();
         QVERIFY2(waitForLiveObjects(baseline), qPrintable(QString::number(MediaEngine::liveObjectCount())));
     }
@@ -289,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(!CallsFixture::playing().contains(kRingback));
         QCOMPARE(shown("gcall.banner"), QStringLiteral("Minh joined"));
         // Its offer is answered and its picture shows in its tile.
-        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), TLM_CONDITION_WAIT_MS);
         QTRY_VERIFY(minh->received().framesRendered() > 3);
         QVERIFY(offersSentTo().isEmpty());
         QTest::qWait(3500); // past the no-answer wait: somebody is in
@@ -461,7 +461,7 @@ private Q_SLOTS:
         gcall->send({{"op", "joined"}, {"peer", "p-minh"}, {"name", "Minh"}});
         QTRY_COMPARE(call()->peers().first()->name, QStringLiteral("Minh"));
         QCOMPARE(call()->peers().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), TLM_CONDITION_WAIT_MS);
         closeAndCheckReleased();
     }
 
@@ -470,13 +470,13 @@ private Q_SLOTS:
         gcall->addPresent(child("p-minh", "Minh"));
         gcall->addPresent(child("p-lan", "Lan"));
         open(true, QStringLiteral("gc-9"));
-        QTRY_VERIFY_WITH_TIMEOUT(call() && call()->peers().size() == 2 && call()->peers().last()->connected, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(call() && call()->peers().size() == 2 && call()->peers().last()->connected, TLM_CONDITION_WAIT_MS);
         gcall->dropSocket();
         QTRY_COMPARE(phase(), named(GroupCallPhase::failed));
         QCOMPARE(call()->endReason(), QStringLiteral("network"));
         QVERIFY(call()->peers().isEmpty());
         for (const auto &c : children)
-            QTRY_VERIFY_WITH_TIMEOUT(c->sawClose(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(c->sawClose(), TLM_CONDITION_WAIT_MS);
         closeAndCheckReleased();
     }
 
@@ -626,7 +626,7 @@ private Q_SLOTS:
         QCOMPARE(call()->camOn(), !noCamera);
         if (video) {
             // Without a camera the child's picture still arrives.
-            QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(pictureIn("p-minh"), TLM_CONDITION_WAIT_MS);
             QCOMPARE(minh->lastOffer().contains(QLatin1String("a=recvonly")), noCamera);
         } else {
             QVERIFY(!minh->lastOffer().contains(QLatin1String("m=video")));

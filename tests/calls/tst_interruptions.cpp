@@ -57,10 +57,10 @@ private:
     {
         const qsizetype before = navigator()->layers().size();
         homeDestination(key)({*f->session, f->home, currentDevice(*f->store)});
-        if (!QTest::qWaitFor([&] { return navigator()->layers().size() > before; }, 3000))
+        if (!QTest::qWaitFor([&] { return navigator()->layers().size() > before; }, 20000))
             return nullptr;
         QWidget *layer = navigator()->topLayer();
-        if (!QTest::qWaitFor([&] { return layer->isVisible(); }, 3000))
+        if (!QTest::qWaitFor([&] { return layer->isVisible(); }, 20000))
             return nullptr;
         return layer;
     }
@@ -68,7 +68,7 @@ private:
     template<typename Incoming>
     Incoming *waitForIncoming()
     {
-        if (!QTest::qWaitFor([&] { return qobject_cast<Incoming *>(navigator()->topLayer()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return qobject_cast<Incoming *>(navigator()->topLayer()) != nullptr; }, 20000))
             return nullptr;
         return qobject_cast<Incoming *>(navigator()->topLayer());
     }

@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f->player->starts().size(), 1);
         QCOMPARE(f->player->starts().first().value("answer").toString(), id);
         QCOMPARE(f->player->starts().first().value("video"), QJsonValue(false));
-        QTRY_VERIFY_WITH_TIMEOUT(call->session()->state().phase == CallPhase::connected, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(call->session()->state().phase == CallPhase::connected, TLM_CONDITION_WAIT_MS);
         call->close();
         QTRY_COMPARE(f->player->ends().size(), 1);
         f->child.reset();

@@ -27,6 +27,17 @@ DevicesFixture::~DevicesFixture()
     session.reset();
 }
 
+AppUpdateController::Options DevicesFixture::updateOptions(const QString &manifestUrl) const
+{
+    AppUpdateController::Options options;
+    options.manifestUrl = manifestUrl;
+    options.allowedHosts = {QStringLiteral("127.0.0.1")};
+    options.ssl.setCaCertificates({tls.caCertificate()});
+    options.readInstalledVersion = [] { return std::pair<QString, QString>(QStringLiteral("1.0.0"), QString()); };
+    options.exitProcess = [](int) {};
+    return options;
+}
+
 void DevicesFixture::shoot(const QString &name) const
 {
     QTest::qWait(400); // fades and the first paint

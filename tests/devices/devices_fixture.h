@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/app_update_controller.h"
 #include "app/kit/root_application.h"
 #include "tests/service/realtime_fixture.h"
 
@@ -15,6 +16,11 @@ public:
     DevicesFixture();
     ~DevicesFixture();
     bool isValid() const { return RealtimeFixture::isValid() && connected; }
+
+    // The self-update reading the manifest the double's download site
+    // serves at `manifestUrl`, trusted through the double's CA, with 1.0.0
+    // installed and no process to end.
+    AppUpdateController::Options updateOptions(const QString &manifestUrl) const;
 
     // The window as a parent sees it now, saved as <name>.png in the
     // screenshot folder (TLM_SCREENSHOT_DIR, else a temporary one); fails

@@ -609,7 +609,7 @@ void TestDashboard::powerSheetSavesItsOwnRecord()
     editFamily(*store, [](FamilyState &f) { f.devices.removeIf([](const ChildDevice &d) { return d.id == kPc; }); });
     auto *off = sheet->findChild<QCheckBox *>("powerNotify.off");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
-    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return player->policies(kPc).size() == 1; }, 20000));
     const QJsonObject sent = player->policies(kPc).first();
     QCOMPARE(sent.value("notify").toObject(), (QJsonObject{{"powerOn", true}, {"powerOff", true}}));
     QCOMPARE(sent.value("dailyLimitMin").toInt(), 90);

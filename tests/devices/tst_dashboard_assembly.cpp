@@ -39,6 +39,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QJsonArray>
 #include <QLabel>
@@ -170,13 +171,7 @@ private Q_SLOTS:
         };
 
         // The self-update reads the manifest the double's download site serves.
-        AppUpdateController::Options options;
-        options.manifestUrl = players->updates.manifestUrl();
-        options.allowedHosts = {QStringLiteral("127.0.0.1")};
-        options.ssl.setCaCertificates({f->tls.caCertificate()});
-        options.readInstalledVersion = [] { return std::pair<QString, QString>(QStringLiteral("1.0.0"), QString()); };
-        options.exitProcess = [](int) {};
-        updates = std::make_unique<AppUpdateController>(options);
+        updates = std::make_unique<AppUpdateController>(f->updateOptions(players->updates.manifestUrl()));
         manifest = std::make_unique<UpdateControllerManifest>(*updates);
 
         registerDeviceDashboard(confirm, [this] { return manifest.get(); });
@@ -374,7 +369,11 @@ private Q_SLOTS:
         auto *dashboard = home->findChild<DeviceDashboard *>();
         QWidget *viewport = dashboard->findChild<QWidget *>(QStringLiteral("deviceDashboard.scroll"));
         QVERIFY(viewport);
-        QTest::qWait(50); // the layout's pass after the resize
+        // The layout passes the resize posted, done now rather than waited for.
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         const QRect visible(QPoint(0, 0), viewport->size());
         QStringList names{"statusCard.presence.pill", "childUpdate.button", "lockAll.button"};
         for (QWidget *w : shown(QStringLiteral("statusCard.actions"))->findChildren<QPushButton *>())
@@ -469,8 +468,7 @@ private Q_SLOTS:
         button = qobject_cast<QAbstractButton *>(shown(QStringLiteral("locationLocate")));
         QCOMPARE(button->text(), QStringLiteral("Finding location…"));
         button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("locationLocate")) && shown(QStringLiteral("locationLocate"))->isEnabled(),
-                                 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("locationLocate")) && shown(QStringLiteral("locationLocate"))->isEnabled(), TLM_CONDITION_WAIT_MS);
         QCOMPARE(requestsTo("POST", QStringLiteral("/v1/devices/dev-phone/locate")), before + 1);
         QVERIFY(!f->snackText().startsWith(QStringLiteral("Request sent")));
     }

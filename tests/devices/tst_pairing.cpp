@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(player->issued().first().policy, minhRules);
 
         fixedNow = screen->pendingCode()->expiresAt;
-        QTRY_VERIFY_WITH_TIMEOUT(f->find<QLabel>("pairingExpired"), 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(f->find<QLabel>("pairingExpired"), TLM_CONDITION_WAIT_MS);
         QVERIFY(!f->find<QPushButton>("pairingCode")->isEnabled());
         QVERIFY(!f->find<QWidget>("pairingCopy"));
         fixedNow.reset();

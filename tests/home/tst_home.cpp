@@ -532,7 +532,7 @@ private Q_SLOTS:
         {
             Shown s = show();
             // A full page, on a wide window too (a loaded machine may take a while).
-            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HowToUsePage *>(s.navigator->top()), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HowToUsePage *>(s.navigator->top()), TLM_CONDITION_WAIT_MS);
         }
         // Closed with the program while it was open: never again.
         forgetOpenedPreferences();

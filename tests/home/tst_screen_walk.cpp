@@ -63,7 +63,7 @@ struct Destination {
 
 const int kWidths[] = {1400, 960, 760, 600};
 const QString kWalkLanguages[] = {QStringLiteral("vi"), QStringLiteral("ar"), QStringLiteral("de")};
-constexpr int kOpenMs = 3000;  // what a screen may take to open on a busy machine
+constexpr int kOpenMs = TLM_CONDITION_WAIT_MS; // what a screen may take to open on a busy machine
 const int kCriticalWidths[] = {960, 760};
 
 } // namespace
@@ -178,7 +178,7 @@ private:
             const bool same = now == before;
             before = now;
             return same;
-        }, 2000);
+        }, 20000);
     }
 
     void visit(const Destination &d, int width, const QString &language, const QString &theme)
@@ -328,13 +328,7 @@ private Q_SLOTS:
         auto auth = std::make_shared<FakeLocalAuthenticator>();
         auth->supported = false;
         lock = std::make_unique<LocalLockController>(std::make_shared<MemoryLockPreferences>(), auth);
-        AppUpdateController::Options options;
-        options.manifestUrl = players->updates.manifestUrl();
-        options.allowedHosts = {QStringLiteral("127.0.0.1")};
-        options.ssl.setCaCertificates({f->tls.caCertificate()});
-        options.readInstalledVersion = [] { return std::pair<QString, QString>(QStringLiteral("1.0.0"), QString()); };
-        options.exitProcess = [](int) {};
-        updates = std::make_unique<AppUpdateController>(options);
+        updates = std::make_unique<AppUpdateController>(f->updateOptions(players->updates.manifestUrl()));
         manifest = std::make_unique<UpdateControllerManifest>(*updates);
 
         // What the app registers at start-up, but calls and live sessions

@@ -112,7 +112,7 @@ private Q_SLOTS:
         root.setBrightnessOverride(Brightness::dark);
         QVERIFY(root.findChild<QLabel *>(QStringLiteral("themeFade")));
         QVERIFY(root.palette().color(QPalette::Window).lightness() < 128);
-        QTRY_VERIFY_WITH_TIMEOUT(!root.findChild<QLabel *>(QStringLiteral("themeFade")), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root.findChild<QLabel *>(QStringLiteral("themeFade")), TLM_CONDITION_WAIT_MS);
         QCOMPARE(root.brightness(), Brightness::dark);
         root.setBrightnessOverride(Brightness::light);
     }

@@ -72,7 +72,7 @@ private Q_SLOTS:
         afterFirstFrame(&hidden, [&] { ++runs; });
         QTest::qWait(200);
         QCOMPARE(runs, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 1, TLM_CONDITION_WAIT_MS);
     }
 };
 

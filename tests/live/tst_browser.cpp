@@ -69,18 +69,18 @@ private Q_SLOTS:
         screen->resize(1000, 760);
         screen->show();
         QVERIFY(waitForPhase(*screen->session(), RcPhase::connected, 30000));
-        QTRY_VERIFY_WITH_TIMEOUT(screen->session()->videoSize().has_value(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->session()->videoSize().has_value(), TLM_CONDITION_WAIT_MS);
         // The browser may start smaller while its bandwidth estimate grows.
-        QTRY_COMPARE_WITH_TIMEOUT(screen->session()->videoSize()->toSize(), QSize(1280, 720), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->session()->videoSize()->toSize(), QSize(1280, 720), TLM_CONDITION_WAIT_MS);
         QCOMPARE(screen->session()->renderer()->videoSize(), QSize(1280, 720));
-        QTRY_COMPARE_WITH_TIMEOUT(child->connectionState(), QStringLiteral("connected"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(child->connectionState(), QStringLiteral("connected"), TLM_CONDITION_WAIT_MS);
         QCOMPARE(child->offers(), 1);
         QTRY_VERIFY(TimingLog::events().contains(QStringLiteral("firstFrame")));
         QCOMPARE(TimingLog::events().mid(0, 4), (QStringList{"start", "started", "ready", "answer"}));
         QVERIFY(TimingLog::events().contains(QStringLiteral("p2p")));
         // The picture is on the screen: the view's centre is the desktop's blue.
         auto *view = screen->findChild<RemoteView *>(QStringLiteral("remoteView"));
-        QTRY_VERIFY_WITH_TIMEOUT(centreIsDesktopBlue(view), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(centreIsDesktopBlue(view), TLM_CONDITION_WAIT_MS);
     }
 
     // The parent's input as the browser receives it.
@@ -130,13 +130,13 @@ private Q_SLOTS:
         RemoteControlSession *remote = screen->session();
         const int starts = fixture.parentFrames(QStringLiteral("start")).size();
         child->closeConnection();
-        QTRY_VERIFY_WITH_TIMEOUT(remote->reconnectAttempts() == 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(remote->reconnectAttempts() == 1, TLM_CONDITION_WAIT_MS);
         QTRY_COMPARE(fixture.parentFrames(QStringLiteral("start")).size(), starts + 1);
         QVERIFY(waitForPhase(*remote, RcPhase::connected, 30000));
-        QTRY_COMPARE_WITH_TIMEOUT(child->connectionState(), QStringLiteral("connected"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(child->connectionState(), QStringLiteral("connected"), TLM_CONDITION_WAIT_MS);
         QCOMPARE(child->offers(), 1); // counted per session: the new one had one offer
-        QTRY_VERIFY_WITH_TIMEOUT(remote->videoSize().has_value(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(remote->videoSize()->toSize(), QSize(1280, 720), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(remote->videoSize().has_value(), TLM_CONDITION_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(remote->videoSize()->toSize(), QSize(1280, 720), TLM_CONDITION_WAIT_MS);
     }
 
     // Closing the screen: one "end", the browser's side closes, nothing of
@@ -157,11 +157,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(child->channelState(QStringLiteral("input")) == QLatin1String("closed")
                                      || child->connectionState() == QLatin1String("closed")
                                      || child->connectionState() == QLatin1String("failed")
-                                     || child->connectionState() == QLatin1String("disconnected"),
-                                 15000);
+                                     || child->connectionState() == QLatin1String("disconnected"), TLM_CONDITION_WAIT_MS);
         QTest::qWait(300);
         QCOMPARE(ends(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), baseline, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), baseline, TLM_CONDITION_WAIT_MS);
     }
 
 private:

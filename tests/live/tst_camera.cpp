@@ -273,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(waitForPicture(session));
         const QString second = *session.sid();
         childOf(session)->close();
-        QTRY_VERIFY_WITH_TIMEOUT(session.peerConnection()->connectionState() != webrtc::PeerConnectionState::Connected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.peerConnection()->connectionState() != webrtc::PeerConnectionState::Connected, TLM_CONDITION_WAIT_MS);
         QVERIFY(fixture.push({{"t", "rc"}, {"op", "end"}, {"sid", second}, {"reason", "device"}}));
         QTRY_COMPARE(session.reconnects(), 1);
         QVERIFY(waitForPicture(session));
@@ -565,7 +565,7 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QCOMPARE(changes, 0);
         QCOMPARE(endsFor(sid), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount() <= before, 12000);
+        QTRY_VERIFY_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount() <= before, TLM_CONDITION_WAIT_MS);
     }
 
     // Headless Chromium as the child: its camera's picture, the "cam" channel both ways.

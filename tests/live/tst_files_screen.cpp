@@ -310,7 +310,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         screen->browseRemoteFolder(world.childRoot.filePath(QStringLiteral("Docs/Huge/d0")));
-        QTRY_VERIFY_WITH_TIMEOUT(rows(screen).size() > 100, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows(screen).size() > 100, TLM_CONDITION_WAIT_MS);
         const QStringList shown = rows(screen);
         qInfo("a cut listing of %d entries listed and shown in %lld ms", int(shown.size()) - 1, clock.elapsed());
         QCOMPARE(shown.last(), QStringLiteral("This folder has too many items; showing the first 2000."));
@@ -558,7 +558,7 @@ private Q_SLOTS:
         // to give it one (a busy machine lays out late).
         QTRY_VERIFY(listOf(screen)->isVisible() && !listOf(screen)->visualRect(rowNamed(screen, "Docs")).isEmpty());
         QVERIFY(clickRow(screen, "Docs"));
-        QTRY_COMPARE_WITH_TIMEOUT(names(screen->shownEntries()), (QStringList{"Zoo", "A.pdf", "b.txt"}), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(names(screen->shownEntries()), (QStringList{"Zoo", "A.pdf", "b.txt"}), TLM_CONDITION_WAIT_MS);
         QTRY_COMPARE(rows(screen), (QStringList{"Zoo", "A.pdf", "b.txt"}));
         QCOMPARE(text(screen, "files.folderTitle"), QStringLiteral("Docs"));
         QCOMPARE(text(screen, "files.folderPath"), world.docs);
@@ -845,7 +845,7 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.parentFrames(QStringLiteral("end")).size(), ends + 1);
         QCOMPARE(fixture.parentFrames(QStringLiteral("end")).last().value("sid").toString(), sid);
         fixture.player->endFromDevice(sid);
-        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), before, 12000);
+        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), before, TLM_CONDITION_WAIT_MS);
     }
 
 private:

@@ -130,7 +130,7 @@ private Q_SLOTS:
             fixture.player->lastChild()->channel(QStringLiteral("files"))->close();
         if (script == QLatin1String("parentEnd"))
             runTask(session->end());
-        QTRY_COMPARE_WITH_TIMEOUT(toString(session->phase()), phase, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(toString(session->phase()), phase, TLM_CONDITION_WAIT_MS);
         QCOMPARE(session->endReason().value_or(QString()), reason);
         if (connects) {
             QTRY_VERIFY(first && second);

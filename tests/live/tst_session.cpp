@@ -218,7 +218,7 @@ private Q_SLOTS:
         auto remote = fixture.makeRemote(kPc);
         remote->start();
         QVERIFY(waitForPhase(*remote, RcPhase::connected));
-        QTRY_VERIFY_WITH_TIMEOUT(remote->videoSize().has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(remote->videoSize().has_value(), TLM_CONDITION_WAIT_MS);
         QCOMPARE(remote->videoSize()->toSize(), remote->renderer()->videoSize());
         QVERIFY(remote->renderer()->framesRendered() > 0);
         QTRY_VERIFY(TimingLog::events().contains(QStringLiteral("firstFrame")));
@@ -332,7 +332,7 @@ private Q_SLOTS:
         for (int attempt = 0; attempt < 3; ++attempt) {
             QVERIFY(waitForPhase(*remote, RcPhase::connected));
             fixture.player->lastChild()->close();
-            QTRY_VERIFY_WITH_TIMEOUT(remote->reconnectAttempts() == attempt + 1 || remote->phase() == RcPhase::failed, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(remote->reconnectAttempts() == attempt + 1 || remote->phase() == RcPhase::failed, TLM_CONDITION_WAIT_MS);
         }
         QVERIFY(waitForPhase(*remote, RcPhase::connected));
         fixture.player->lastChild()->close();
@@ -352,7 +352,7 @@ private Q_SLOTS:
         const int startsBefore = fixture.parentFrames(QStringLiteral("start")).size();
         remote->restartChildComputer();
         QVERIFY(remote->waitingForRestart());
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.parentFrames(QStringLiteral("start")).size() >= startsBefore + 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.parentFrames(QStringLiteral("start")).size() >= startsBefore + 3, TLM_CONDITION_WAIT_MS);
         QVERIFY(waitForPhase(*remote, RcPhase::connected, 20000));
         QVERIFY(!remote->waitingForRestart());
         int commands = 0;
@@ -386,8 +386,8 @@ private Q_SLOTS:
         remote->start();
         QTRY_VERIFY(remote->peerConnection());
         QPointer<webrtc::PeerConnection> first = remote->peerConnection();
-        QTRY_VERIFY_WITH_TIMEOUT(remote->peerConnection() != first.data(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 8000); // closed at once, deleted a while later
+        QTRY_VERIFY_WITH_TIMEOUT(remote->peerConnection() != first.data(), TLM_CONDITION_WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), TLM_CONDITION_WAIT_MS); // closed at once, deleted a while later
         QVERIFY(waitForPhase(*remote, RcPhase::connected));
         remote->dispose();
     }
@@ -395,7 +395,7 @@ private Q_SLOTS:
     // Closing while negotiating: one "end", no listener called, no GStreamer object left.
     void teardownMidNegotiation()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), baselineObjects, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), baselineObjects, TLM_CONDITION_WAIT_MS);
         auto remote = fixture.makeRemote(kPc);
         int notified = 0;
         connect(remote.get(), &RemoteControlSession::changed, this, [&] { ++notified; });
@@ -410,7 +410,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(fixture.parentFrames(QStringLiteral("end")).size(), 1);
         QCOMPARE(notified, before);
-        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), baselineObjects, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount(), baselineObjects, TLM_CONDITION_WAIT_MS);
     }
 
 private:

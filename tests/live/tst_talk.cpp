@@ -137,7 +137,7 @@ private Q_SLOTS:
         peer::ChildPeer *child = talkChild(*fixture.player, talk);
         QVERIFY(child);
         QTRY_VERIFY(child->texts(QStringLiteral("talk")).contains(QStringLiteral(R"({"speaking":true})")));
-        QTRY_VERIFY_WITH_TIMEOUT(audioPackets(*fixture.player, talk) > 20, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(audioPackets(*fixture.player, talk) > 20, TLM_CONDITION_WAIT_MS);
         talk.setMic(false);
         QTRY_VERIFY(child->texts(QStringLiteral("talk")).contains(QStringLiteral(R"({"speaking":false})")));
         QTest::qWait(400);
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY2(audioPackets(*fixture.player, talk) <= stopped + 2,
                  qPrintable(QStringLiteral("%1 -> %2").arg(stopped).arg(audioPackets(*fixture.player, talk))));
         talk.setMic(true);
-        QTRY_VERIFY_WITH_TIMEOUT(audioPackets(*fixture.player, talk) > stopped + 20, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(audioPackets(*fixture.player, talk) > stopped + 20, TLM_CONDITION_WAIT_MS);
         runTask(talk.end());
         QCOMPARE(toString(talk.phase()), toString(TalkPhase::ended));
         QCOMPARE(talk.outcome(), QStringLiteral("parent"));
@@ -167,7 +167,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("page: %1, offers %2").arg(child.connectionState()).arg(child.offers())));
         QTRY_VERIFY(talk.speaking());
         QTRY_VERIFY(child.texts(QStringLiteral("talk")).contains(QStringLiteral(R"({"speaking":true})")));
-        QTRY_COMPARE_WITH_TIMEOUT(child.connectionState(), QStringLiteral("connected"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(child.connectionState(), QStringLiteral("connected"), TLM_CONDITION_WAIT_MS);
         talk.setMic(false);
         QTRY_VERIFY(child.texts(QStringLiteral("talk")).contains(QStringLiteral(R"({"speaking":false})")));
         child.sendText(QStringLiteral("talk"), QStringLiteral(R"({"mic":true})"));
@@ -296,10 +296,10 @@ private Q_SLOTS:
         runTask(talk.start(true));
         QVERIFY(waitForTalk(talk, TalkPhase::connected));
         QTRY_COMPARE(talk.replacedConnections(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(talk.peerConnection()->connectionState() == webrtc::PeerConnectionState::Connected, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(talk.peerConnection()->connectionState() == webrtc::PeerConnectionState::Connected, TLM_CONDITION_WAIT_MS);
         QCOMPARE(toString(talk.phase()), toString(TalkPhase::connected));
         QTRY_VERIFY(talk.speaking());
-        QTRY_VERIFY_WITH_TIMEOUT(audioPackets(*fixture.player, talk) > 20, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(audioPackets(*fixture.player, talk) > 20, TLM_CONDITION_WAIT_MS);
     }
 
     // No microphone: "noMic", not a single frame, and the note with
@@ -349,7 +349,7 @@ private Q_SLOTS:
         screen->setParent(fixture.root.get());
         screen->resize(800, 700);
         screen->show();
-        QTRY_VERIFY_WITH_TIMEOUT(screen->session()->firstFrameSeen(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->session()->firstFrameSeen(), TLM_CONDITION_WAIT_MS);
         auto *talk = screen->findChild<QWidget *>("camera.talk");
         QTRY_VERIFY(talk->isEnabled());
         static_cast<QAbstractButton *>(talk)->click();
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(chat, "talkPanel"));
         QVERIFY(!shown(chat, "chat.talkButton"));
         QTRY_COMPARE_WITH_TIMEOUT(shownText(chat, "talkPanel.status"),
-                                  QStringLiteral("Playing on your child’s speakers… Tap again to stop."), 15000);
+                                  QStringLiteral("Playing on your child’s speakers… Tap again to stop."), TLM_CONDITION_WAIT_MS);
         find<PushToTalkButton>(chat, "talkPanel.ptt")->click();
         QTRY_COMPARE(shownText(chat, "talkPanel.status"), QStringLiteral("Tap to talk"));
         find<QPushButton>(chat, "talkPanel.end")->click();
@@ -416,7 +416,7 @@ private Q_SLOTS:
         for (const QJsonObject &f : fixture.parentFrames("end"))
             ends += f.value("sid").toString() == sid;
         QCOMPARE(ends, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount() <= before, 12000);
+        QTRY_VERIFY_WITH_TIMEOUT(webrtc::MediaEngine::liveObjectCount() <= before, TLM_CONDITION_WAIT_MS);
     }
 
 private:

@@ -499,7 +499,7 @@ private Q_SLOTS:
         QVERIFY(f->store->state().device(kPhone)->policy.locationEnabled);
         QTest::qWait(3500);
         QVERIFY(!f->snackText().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), TLM_CONDITION_WAIT_MS);
         // The sheet goes with the screen.
         closeScreen();
         QTRY_VERIFY(!shown(QStringLiteral("locationEnabledSwitch")));
@@ -519,7 +519,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         QTRY_COMPARE(player->locateCount(), before + 1);
         closeScreen();
-        QTRY_VERIFY_WITH_TIMEOUT(f->snackText().startsWith(QStringLiteral("Request sent.")), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->snackText().startsWith(QStringLiteral("Request sent.")), TLM_CONDITION_WAIT_MS);
         QCOMPARE(player->locateCount(), before + 1);
         // The store's changes reach nothing of the closed screen.
         setFix(kPhone, 21.0355, 105.8542);
@@ -543,7 +543,7 @@ private Q_SLOTS:
         QVERIFY(!own->isEnabled());
         f->shoot(QStringLiteral("location-locating"));
         // No own position arrives: the indicator goes when the search ends.
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(QStringLiteral("locationOwn.busy")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(QStringLiteral("locationOwn.busy")), TLM_CONDITION_WAIT_MS);
         QVERIFY(own->isEnabled());
     }
 
@@ -708,7 +708,7 @@ private Q_SLOTS:
         screen = qobject_cast<LocationScreen *>(f->root->navigator()->top());
         QTRY_VERIFY(shown(QStringLiteral("locationMyLocation")));
         shownAs<QAbstractButton>(QStringLiteral("locationMyLocation"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(shownAs<QAbstractButton>(QStringLiteral("locationMyLocation"))->isEnabled(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownAs<QAbstractButton>(QStringLiteral("locationMyLocation"))->isEnabled(), TLM_CONDITION_WAIT_MS);
         QTRY_COMPARE(f->snackText(), QStringLiteral("Couldn't get your location. Allow Location for this app in Settings and try again."));
         QVERIFY(!screen->ownPosition());
         closeScreen();
@@ -749,7 +749,7 @@ private Q_SLOTS:
         QVERIFY(screen->camera()->moveTo({21.0320, 105.8525}, 15.4));
         QTRY_VERIFY(map->loadedTileCount() > 0 && map->pendingTileCount() == 0);
         if (DevicesFixture::shooting())
-            QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(f->snackText().isEmpty(), TLM_CONDITION_WAIT_MS);
         f->shoot(QStringLiteral("location_") + QLatin1String(QTest::currentDataTag()));
         feed->setPosition(std::nullopt);
         tiles->setAnswer(TileServerDouble::Source::osm, TileServerDouble::Answer::tile);

@@ -479,7 +479,7 @@ private Q_SLOTS:
         QVERIFY(fx->service->realtime().pushText(json({{"t", "status"}, {"deviceId", "dev-pc-minh"}, {"pad", huge}})) > 0);
         huge.clear();
         QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != socket
-                                     && session->channel().ownSocket()->state() == QAbstractSocket::ConnectedState, 10000);
+                                     && session->channel().ownSocket()->state() == QAbstractSocket::ConnectedState, TLM_CONDITION_WAIT_MS);
         QCOMPARE(session->store().state().devices, devices);
         QVERIFY(fx->pushAndSettle(*session, json({{"t", "removed"}, {"deviceId", "dev-tv-living"}})));
         QVERIFY(!findDevice(session->store(), "dev-tv-living"));

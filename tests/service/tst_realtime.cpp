@@ -171,7 +171,7 @@ private Q_SLOTS:
         QPointer<QWebSocket> firstShared = session->channel().sharedSocket(kSharedFamily);
         const int loads = fx->familyLoads();
         fx->service->realtime().setAnswerPing(false); // nothing arrives any more
-        QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != first, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != first, TLM_CONDITION_WAIT_MS);
         QVERIFY(fx->familyLoads() > loads);
         QTRY_VERIFY(connected(session->channel().sharedSocket(kSharedFamily)));
         QVERIFY(session->channel().sharedSocket(kSharedFamily) != firstShared);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(session);
         QPointer<QWebSocket> first = session->channel().ownSocket();
         fx->clockOffsetMs += 61'000; // the next tick finds more than 60 s since the last one
-        QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != first, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(session->channel().ownSocket() && session->channel().ownSocket() != first, TLM_CONDITION_WAIT_MS);
         QVERIFY(!session->channel().reconnectBusy() || QTest::qWaitFor([&] { return !session->channel().reconnectBusy(); }, 20000));
     }
 
@@ -198,7 +198,7 @@ private Q_SLOTS:
         fx->service->realtime().dropAll();
         // Waits of 10, 20, 40 channel seconds (100, 200, 400 ms here), one
         // family load after each, however many events a failure raises.
-        QTRY_VERIFY_WITH_TIMEOUT(loadTimes.size() >= 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(loadTimes.size() >= 3, TLM_CONDITION_WAIT_MS);
         QCOMPARE(delaysAtLoad.mid(0, 3), (QList<int>{20, 40, 80}));
         const qint64 g1 = loadTimes.at(0) - dropped, g2 = loadTimes.at(1) - loadTimes.at(0),
                      g3 = loadTimes.at(2) - loadTimes.at(1);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         // The fourth opening succeeds: the back-off starts again from 10 s,
         // and events flow on the new socket.
         fx->service->realtime().setRefuseUpgrades(false);
-        QTRY_VERIFY_WITH_TIMEOUT(connected(session->channel().ownSocket()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(session->channel().ownSocket()), TLM_CONDITION_WAIT_MS);
         QCOMPARE(session->channel().retryDelaySeconds(), 10);
         QVERIFY(fx->pushAndSettle(*session, QStringLiteral(R"({"t":"removed","deviceId":"dev-tv-living"})")));
         QCOMPARE(session->store().state().devices.size(), 2);
@@ -250,7 +250,7 @@ private Q_SLOTS:
 
         // The retry reloads the family and reconnects; the store then holds
         // exactly what the service holds.
-        QTRY_VERIFY_WITH_TIMEOUT(connected(session->channel().ownSocket()) && session->channel().ownSocket() != first, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(session->channel().ownSocket()) && session->channel().ownSocket() != first, TLM_CONDITION_WAIT_MS);
         QList<ChildDevice> expected;
         for (const QJsonValue &d : fx->service->state().devices())
             expected << parseChildDevice(d.toObject().value("id").toString(), d.toObject());
@@ -301,7 +301,7 @@ private Q_SLOTS:
         const int loads = fx->familyLoads();
         first->abort(); // the stream ends
         QTRY_VERIFY_WITH_TIMEOUT(session->channel().sharedSocket(kSharedFamily) != first
-                                     && connected(session->channel().sharedSocket(kSharedFamily)), 2000);
+                                     && connected(session->channel().sharedSocket(kSharedFamily)), TLM_CONDITION_WAIT_MS);
         QCOMPARE(fx->familyLoads(), loads); // reopened by the shared retry, not by a reload
 
         // Gone from the memberships by the time the retry fires: stays closed.

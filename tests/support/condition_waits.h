@@ -1,10 +1,10 @@
 #pragma once
 
-// Included ahead of every test source (see tlm_add_test). A wait for a
-// condition returns as soon as the condition holds, so its limit only says
-// how long a failing test takes to give up; on a machine whose cores are all
-// busy a step can take many times what it takes on a quiet one. The
-// QTRY_* waits therefore give up after 20 s instead of Qt's 5 s.
+// Included ahead of every source under tests/ (tests/CMakeLists.txt). A
+// wait for a condition returns as soon as the condition holds, so its limit
+// only says how long a failing test takes to give up; on a machine whose
+// cores are all busy a step can take many times what it takes on a quiet
+// one. The QTRY_* waits therefore give up after 20 s instead of Qt's 5 s.
 #include <QtTest/qtestcase.h>
 
 #define TLM_CONDITION_WAIT_MS 20000

@@ -116,7 +116,7 @@ void TestPlatformAudioTime::initTestCase()
 
 void TestPlatformAudioTime::cleanup()
 {
-    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, TLM_CONDITION_WAIT_MS);
 }
 
 void TestPlatformAudioTime::sampleClockFollowsDrift_data()
@@ -201,7 +201,7 @@ void TestPlatformAudioTime::sentAudioStepsByTheSampleCount()
         parent->addTransceiver(MediaKind::Audio,
                                {TransceiverDirection::SendRecv, mic->audioTracks().first(), {mic}, {}});
         runTask(signalling.offer());
-        QTRY_COMPARE_WITH_TIMEOUT(parent->connectionState(), PeerConnectionState::Connected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(parent->connectionState(), PeerConnectionState::Connected, TLM_CONDITION_WAIT_MS);
         // Three seconds of 20 ms packets from each side once the stream runs
         // (while the connection starts, its queue may drop what it cannot
         // send yet, and the timestamps then jump over that time once).

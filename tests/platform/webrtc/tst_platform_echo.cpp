@@ -183,7 +183,7 @@ void TestPlatformEcho::initTestCase()
 void TestPlatformEcho::cleanup()
 {
     // Capture pipelines, probes and connections are all released.
-    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, TLM_CONDITION_WAIT_MS);
 }
 
 void TestPlatformEcho::microphonePipelineFollowsTheConstraints_data()
@@ -227,7 +227,7 @@ void TestPlatformEcho::microphonePipelineFollowsTheConstraints()
     // Before any call the probe takes nothing in, and the dsp runs all the same.
     std::unique_ptr<ProbeInput> probed(farEnd ? new ProbeInput(farEnd->probe()) : nullptr);
     MicMeter meter(source);
-    QTRY_VERIFY_WITH_TIMEOUT(meter.count() > 48000 / 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(meter.count() > 48000 / 2, TLM_CONDITION_WAIT_MS);
     if (probed)
         QCOMPARE(probed->samples.load(), qint64(0));
     probed.reset();
@@ -255,7 +255,7 @@ void TestPlatformEcho::receivedAudioReachesTheCanceller()
     {
         AudioPair pair(*m_engine, mic);
         runTask(pair.signalling.offer());
-        QTRY_VERIFY_WITH_TIMEOUT(pair.playing(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pair.playing(), TLM_CONDITION_WAIT_MS);
         if (!mic) {
             // As a push-to-talk: the voice goes out once the parent speaks.
             mic = runTask(m_engine->getUserMedia(microphone(true)));
@@ -274,13 +274,13 @@ void TestPlatformEcho::receivedAudioReachesTheCanceller()
         // microphone goes on through its canceller.
         ProbeInput probed(probe);
         MicMeter meter(source);
-        QTRY_VERIFY_WITH_TIMEOUT(probed.samples > 48000 / 2, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(meter.count() > 48000 / 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(probed.samples > 48000 / 2, TLM_CONDITION_WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(meter.count() > 48000 / 2, TLM_CONDITION_WAIT_MS);
     }
     // The connection and the microphone gone, the probe is finalised.
     mic->dispose();
     mic.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!watched, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!watched, TLM_CONDITION_WAIT_MS);
 }
 
 void TestPlatformEcho::oneStreamFeedsTheCancellerAtATime()
@@ -293,7 +293,7 @@ void TestPlatformEcho::oneStreamFeedsTheCancellerAtATime()
         AudioPair second(*m_engine, mic);
         runTask(first->signalling.offer());
         runTask(second.signalling.offer());
-        QTRY_VERIFY_WITH_TIMEOUT(first->playing() && second.playing(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(first->playing() && second.playing(), TLM_CONDITION_WAIT_MS);
 
         // Over three seconds the probe takes in about one stream, not two
         // interleaved.
@@ -306,7 +306,7 @@ void TestPlatformEcho::oneStreamFeedsTheCancellerAtATime()
         // The first participant leaves: the other one's audio takes over.
         first.reset();
         const qint64 before = probed.samples;
-        QTRY_VERIFY_WITH_TIMEOUT(probed.samples > before + 48000, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(probed.samples > before + 48000, TLM_CONDITION_WAIT_MS);
     }
     mic->dispose();
 }

@@ -51,7 +51,7 @@ void TestPlatformEchoFallback::microphoneOpensWithoutTheProbe()
         QVERIFY(noise);
         mic->dispose();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), baseline, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), baseline, TLM_CONDITION_WAIT_MS);
 }
 
 QTEST_MAIN(TestPlatformEchoFallback)

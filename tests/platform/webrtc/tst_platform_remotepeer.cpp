@@ -118,7 +118,7 @@ void TestPlatformRemotePeer::initTestCase()
 
 void TestPlatformRemotePeer::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(MediaEngine::liveObjectCount() == 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(MediaEngine::liveObjectCount() == 0, TLM_CONDITION_WAIT_MS);
 }
 
 void TestPlatformRemotePeer::kinds()
@@ -185,9 +185,9 @@ void TestPlatformRemotePeer::connectsAndCarriesText()
         down << QStringLiteral("child %1").arg(i);
         s.remote.sendText(QStringLiteral("ctl"), down.last());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(s.remote.texts(QStringLiteral("ctl")).size(), up.size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.remote.texts(QStringLiteral("ctl")).size(), up.size(), TLM_CONDITION_WAIT_MS);
     QCOMPARE(s.remote.texts(QStringLiteral("ctl")), up);
-    QTRY_COMPARE_WITH_TIMEOUT(got.size(), down.size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), down.size(), TLM_CONDITION_WAIT_MS);
     QCOMPARE(got, down);
 }
 
@@ -265,12 +265,12 @@ void TestPlatformRemotePeer::pictureInTheNegotiatedCodec()
     const QString offered = rtpmapNames(s.parent->localDescription()->sdp);
     QVERIFY2(offered.indexOf(QLatin1String("VP8")) >= 0 && offered.indexOf(QLatin1String("VP8")) < offered.indexOf(QLatin1String("H264")),
              qPrintable(offered));
-    QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), TLM_CONDITION_WAIT_MS);
     QCOMPARE(renderer.videoSize(), QSize(640, 480));
-    QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(runTask(s.parent->getStats())) > 10, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(runTask(s.parent->getStats())) > 10, TLM_CONDITION_WAIT_MS);
     if (kind == Kind::Browser) {
         s.remote.send({{QStringLiteral("op"), QStringLiteral("stats")}});
-        QTRY_VERIFY_WITH_TIMEOUT(!s.remote.last(QStringLiteral("stats")).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.remote.last(QStringLiteral("stats")).isEmpty(), TLM_CONDITION_WAIT_MS);
         QCOMPARE(s.remote.last(QStringLiteral("stats")).value(QStringLiteral("codec")).toString().toUpper(),
                  QStringLiteral("VIDEO/") + expected);
     }
@@ -291,7 +291,7 @@ void TestPlatformRemotePeer::refusedVideoLeavesTheParentStanding()
     s.child = std::move(b);
     s.parent->createDataChannel(QStringLiteral("ctl"));
     runTask(s.remote.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(s.remote.answersApplied(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.remote.answersApplied(), 1, TLM_CONDITION_WAIT_MS);
     QVERIFY(s.parent->localDescription()->sdp.section(QLatin1String("m="), 1, 1).startsWith(QLatin1String("application 9 ")));
     QVERIFY(s.parent->remoteDescription()->sdp.contains(QLatin1String("m=video 0 ")));
     QTest::qWait(300);
@@ -311,7 +311,7 @@ void TestPlatformRemotePeer::browserHearsTheToneWithoutConcealment()
         const auto audioStats = [&] {
             s.remote.forget(QStringLiteral("stats"));
             s.remote.send({{QStringLiteral("op"), QStringLiteral("stats")}});
-            if (!QTest::qWaitFor([&] { return !s.remote.last(QStringLiteral("stats")).isEmpty(); }, 5000))
+            if (!QTest::qWaitFor([&] { return !s.remote.last(QStringLiteral("stats")).isEmpty(); }, 20000))
                 return std::pair<double, double>(-1, -1);
             const QJsonObject r = s.remote.last(QStringLiteral("stats"));
             return std::pair(r.value(QStringLiteral("audioSamplesReceived")).toDouble(),
@@ -319,7 +319,7 @@ void TestPlatformRemotePeer::browserHearsTheToneWithoutConcealment()
         };
         // Judged over 10 s of playing, from a second after it began.
         std::pair<double, double> begin;
-        QTRY_VERIFY_WITH_TIMEOUT((begin = audioStats()).first >= 48000, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT((begin = audioStats()).first >= 48000, TLM_CONDITION_WAIT_MS);
         std::pair<double, double> end;
         QTRY_VERIFY_WITH_TIMEOUT((end = audioStats()).first >= begin.first + 10 * 48000, 30000);
         const double received = end.first - begin.first;
@@ -348,8 +348,8 @@ void TestPlatformRemotePeer::renegotiationDrivenByNegotiationNeeded()
     VideoRenderer renderer;
     QObject::connect(s.parent.get(), &PeerConnection::track, this, [&](const TrackEvent &e) { renderer.setTrack(e.track); });
     s.parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
-    QTRY_COMPARE_WITH_TIMEOUT(s.remote.answersApplied(), 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.remote.answersApplied(), 2, TLM_CONDITION_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), TLM_CONDITION_WAIT_MS);
     QCOMPARE(s.parent->connectionState(), PeerConnectionState::Connected);
 }
 
@@ -416,7 +416,7 @@ void TestPlatformRemotePeer::parentCloseClosesChildChannels()
     CONNECT_OR_SKIP(s, kind, nullptr);
     s.remote.markClock();
     s.parent->close();
-    QTRY_COMPARE_WITH_TIMEOUT(s.remote.channelState(QStringLiteral("ctl")), QStringLiteral("closed"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.remote.channelState(QStringLiteral("ctl")), QStringLiteral("closed"), TLM_CONDITION_WAIT_MS);
     QVERIFY(s.remote.channelClosedAfterMs(QStringLiteral("ctl")) < 1000);
 }
 

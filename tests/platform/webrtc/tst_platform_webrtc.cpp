@@ -121,7 +121,7 @@ void TestPlatformWebrtc::initTestCase()
 void TestPlatformWebrtc::cleanup()
 {
     // Every connection, channel and capture of the test is gone: nothing leaked.
-    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MediaEngine::liveObjectCount(), m_baseline, TLM_CONDITION_WAIT_MS);
 }
 
 void TestPlatformWebrtc::bulkTransferArrivesByteExact()
@@ -129,7 +129,7 @@ void TestPlatformWebrtc::bulkTransferArrivesByteExact()
     Pair pair(*m_engine);
     DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("files"));
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
     QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Connected);
 
     const qint64 total = 64ll * 1024 * 1024;
@@ -166,14 +166,14 @@ void TestPlatformWebrtc::orderedMessagesArriveInOrder()
     QStringList echoed;
     connect(channel, &DataChannel::textMessage, this, [&](const QString &t) { echoed << t; });
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
 
     QStringList sent;
     for (int i = 0; i < count; ++i) {
         sent << QStringLiteral("{\"t\":\"seq\",\"n\":%1}").arg(i);
         channel->sendText(sent.last());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(echoed.size(), sent.size(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(echoed.size(), sent.size(), TLM_CONDITION_WAIT_MS);
     QCOMPARE(pair.child.texts(QStringLiteral("ctl")), sent);
     QCOMPARE(echoed, sent);
 }
@@ -192,14 +192,14 @@ void TestPlatformWebrtc::childOpensItsOwnChannel()
         connect(channel, &DataChannel::textMessage, this, [&](const QString &t) { received << t.toUtf8(); });
     });
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(ctl->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ctl->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
 
     DataChannel *frames = pair.child.openChannel(QStringLiteral("frames"));
-    QTRY_COMPARE_WITH_TIMEOUT(frames->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(frames->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
     frames->sendBinary(QByteArray("\x01\x02\x03", 3));
     frames->sendText(QStringLiteral("after"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, TLM_CONDITION_WAIT_MS);
     QVERIFY(incoming);
     QCOMPARE(incoming->label(), QStringLiteral("frames"));
     QCOMPARE(received.at(0), QByteArray("\x01\x02\x03", 3));
@@ -220,20 +220,20 @@ void TestPlatformWebrtc::negotiatedChannelAndOptions()
     DataChannel *move = pair.parent->createDataChannel(QStringLiteral("move"), lossy);
     QSignalSpy announced(pair.parent.get(), &PeerConnection::dataChannel);
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Open, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(theirs->state(), DataChannelState::Open, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(move->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(theirs->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(move->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
     QCOMPARE(mine->id(), 7);
 
     QSignalSpy got(mine, &DataChannel::textMessage);
     theirs->sendText(QStringLiteral("hello"));
-    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, TLM_CONDITION_WAIT_MS);
     QCOMPARE(got.first().first().toString(), QStringLiteral("hello"));
     // A negotiated channel is not announced as a new one.
     QCOMPARE(announced.size(), 0);
 
     mine->close();
-    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Closed, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Closed, TLM_CONDITION_WAIT_MS);
     QVERIFY_THROWS_EXCEPTION(Error, mine->sendText(QStringLiteral("late")));
 }
 
@@ -256,7 +256,7 @@ void TestPlatformWebrtc::videoReachesTheRenderer()
         QVERIFY(renderer.setSource(stream, e.track->id()));
     });
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(first.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(first.size(), 1, TLM_CONDITION_WAIT_MS);
     QVERIFY(size.size() >= 1);
     QCOMPARE(renderer.videoSize(), QSize(640, 480));
     QCOMPARE(events.size(), 1);
@@ -265,7 +265,7 @@ void TestPlatformWebrtc::videoReachesTheRenderer()
 
     const quint64 before = framesDecoded(runTask(pair.parent->getStats()));
     QVERIFY(before > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(runTask(pair.parent->getStats())) > before + 5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(runTask(pair.parent->getStats())) > before + 5, TLM_CONDITION_WAIT_MS);
 
     // The widget paints the picture (a test pattern is not all black).
     VideoView view(&renderer);
@@ -298,15 +298,15 @@ void TestPlatformWebrtc::senderTrackAndParameters()
     QList<TrackEvent> childTracks;
     connect(pair.child.connection(), &PeerConnection::track, this, [&](const TrackEvent &e) { childTracks << e; });
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(pair.parent->connectionState(), PeerConnectionState::Connected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.parent->connectionState(), PeerConnectionState::Connected, TLM_CONDITION_WAIT_MS);
     QVERIFY(pair.parent->localDescription()->sdp.contains(QLatin1String("OPUS"), Qt::CaseInsensitive));
     QTest::qWait(300);
     QCOMPARE(audioPacketsReceived(runTask(pair.child.connection()->getStats())), 0u);
 
     runTask(sender->setParameters({{RtpEncodingParameters{true}}}));
-    QTRY_COMPARE_WITH_TIMEOUT(childTracks.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(childTracks.size(), 1, TLM_CONDITION_WAIT_MS);
     QCOMPARE(childTracks.first().track->kind(), MediaKind::Audio);
-    QTRY_VERIFY_WITH_TIMEOUT(audioPacketsReceived(runTask(pair.child.connection()->getStats())) > 10, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(audioPacketsReceived(runTask(pair.child.connection()->getStats())) > 10, TLM_CONDITION_WAIT_MS);
 
     // Without a track the sender goes quiet; a disabled track sends silence.
     runTask(sender->replaceTrack(nullptr));
@@ -340,14 +340,13 @@ void TestPlatformWebrtc::faultEndsBounded()
 
     switch (behaviour) {
     case Behaviour::CloseMidTransfer: {
-        QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
         peer::BulkSender sender(channel, 64ll * 1024 * 1024);
         sender.start();
         // The parent sees the channel close, or the connection fail, soon.
         QTRY_VERIFY_WITH_TIMEOUT(channel->state() == DataChannelState::Closed
                                      || pair.parent->connectionState() == PeerConnectionState::Failed
-                                     || pair.parent->connectionState() == PeerConnectionState::Disconnected,
-                                 15000);
+                                     || pair.parent->connectionState() == PeerConnectionState::Disconnected, TLM_CONDITION_WAIT_MS);
         QVERIFY(pair.child.bytesReceived(QStringLiteral("files")) < 64ll * 1024 * 1024);
         break;
     }
@@ -363,12 +362,12 @@ void TestPlatformWebrtc::faultEndsBounded()
     }
     case Behaviour::MalformedAnswer:
     case Behaviour::TruncatedAnswer:
-        QTRY_COMPARE_WITH_TIMEOUT(pair.signalling.answerError(), QStringLiteral("invalidDescription"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pair.signalling.answerError(), QStringLiteral("invalidDescription"), TLM_CONDITION_WAIT_MS);
         QCOMPARE(pair.signalling.answerApplied(), false);
         break;
     case Behaviour::MalformedCandidates:
         // The broken ones are refused one by one; the good ones still connect.
-        QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
         QVERIFY(!pair.signalling.candidateErrors().isEmpty());
         QVERIFY(pair.signalling.candidateErrors().count(QStringLiteral("invalidCandidate"))
                 == pair.signalling.candidateErrors().size());
@@ -401,7 +400,7 @@ void TestPlatformWebrtc::closeIsIdempotentAndFailsPendingWork()
     Pair pair(*m_engine);
     DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("files"));
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
     peer::BulkSender sender(channel, 16ll * 1024 * 1024);
     sender.start();
     QElapsedTimer clock;
@@ -425,10 +424,10 @@ void TestPlatformWebrtc::closeReachesTheOtherSide()
     Pair pair(*m_engine);
     DataChannel *mine = pair.parent->createDataChannel(QStringLiteral("ctl"));
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Open, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(pair.child.channel(QStringLiteral("ctl")), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(mine->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(pair.child.channel(QStringLiteral("ctl")), TLM_CONDITION_WAIT_MS);
     DataChannel *theirs = pair.child.channel(QStringLiteral("ctl"));
-    QTRY_COMPARE_WITH_TIMEOUT(theirs->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(theirs->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
 
     PeerConnection *closer = parentCloses ? pair.parent.get() : pair.child.connection();
     PeerConnection *other = parentCloses ? pair.child.connection() : pair.parent.get();
@@ -439,8 +438,8 @@ void TestPlatformWebrtc::closeReachesTheOtherSide()
     clock.start();
     closer->close();
     // The other side hears of it at once, well before any loss bound.
-    QTRY_COMPARE_WITH_TIMEOUT(otherChannel->state(), DataChannelState::Closed, 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(other->connectionState(), PeerConnectionState::Closed, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(otherChannel->state(), DataChannelState::Closed, TLM_CONDITION_WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(other->connectionState(), PeerConnectionState::Closed, TLM_CONDITION_WAIT_MS);
     QVERIFY2(clock.elapsed() < kLossBoundMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!channelStates.isEmpty());
     QCOMPARE(connectionStates.last().first().value<PeerConnectionState>(), PeerConnectionState::Closed);
@@ -454,7 +453,7 @@ void TestPlatformWebrtc::idleConnectionStaysConnected()
     Pair pair(*m_engine);
     DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("ctl"));
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
     QSignalSpy states(pair.parent.get(), &PeerConnection::connectionStateChanged);
     QTest::qWait(3 * kLossBoundMs);
     QCOMPARE(states.size(), 0);
@@ -473,9 +472,9 @@ void TestPlatformWebrtc::negotiationNeededForEveryChange()
     Pair pair(*m_engine);
     QSignalSpy needed(pair.parent.get(), &PeerConnection::negotiationNeeded);
     DataChannel *ctl = pair.parent->createDataChannel(QStringLiteral("ctl"));
-    QTRY_COMPARE_WITH_TIMEOUT(needed.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(needed.size(), 1, TLM_CONDITION_WAIT_MS);
     runTask(pair.signalling.offer());
-    QTRY_COMPARE_WITH_TIMEOUT(ctl->state(), DataChannelState::Open, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ctl->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
     QTest::qWait(200);
     QCOMPARE(needed.size(), 1);
 
@@ -492,8 +491,8 @@ void TestPlatformWebrtc::negotiationNeededForEveryChange()
     connect(pair.parent.get(), &PeerConnection::negotiationNeeded, this, [&] { pair.signalling.offer(); });
     pair.parent->addTransceiver(MediaKind::Video, {TransceiverDirection::RecvOnly, {}, {}, {}});
     pair.parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::RecvOnly, {}, {}, {}});
-    QTRY_COMPARE_WITH_TIMEOUT(needed.size(), 2, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(needed.size(), 2, TLM_CONDITION_WAIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), TLM_CONDITION_WAIT_MS);
     QTest::qWait(200);
     QCOMPARE(needed.size(), 2);
     QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Connected);
