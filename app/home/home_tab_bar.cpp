@@ -139,8 +139,7 @@ void HomeTabBarItem::paintEvent(QPaintEvent *)
 
     // The badge on the icon's top end corner.
     if (m_entry.badgeCount > 0) {
-        QFont small = appFont(TextStyle::captionStrong, font());
-        small.setPixelSize(11);
+        const QFont small = appFont(TextStyle::captionStrong, font());
         const QFontMetrics metrics(small);
         const QString count = QString::number(m_entry.badgeCount);
         const int h = metrics.height();
