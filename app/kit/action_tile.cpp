@@ -111,20 +111,20 @@ ActionTileRow::ActionTileRow(const QString &name, QWidget *parent) : QScrollArea
     m_row->setSpacing(0);
     m_row->addStretch(1);
     setWidget(m_strip);
-    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitHeight(); });
     fitHeight();
 }
 
 void ActionTileRow::addTile(ActionTile *tile)
 {
     tile->setParent(m_strip);
-    m_row->insertWidget(m_row->count() - 1, tile);
+    m_row->insertWidget(m_row->count() - 1, tile, 0, Qt::AlignTop);
     fitHeight();
 }
 
 void ActionTileRow::fitHeight()
 {
+    // Room for the scroll bar is kept whether it shows or not: a height
+    // that followed it would change the page's layout as the width does.
     const int tiles = std::max(ActionTile::kMinimumHeight, m_strip->sizeHint().height());
-    const int bar = horizontalScrollBar()->maximum() > 0 ? horizontalScrollBar()->sizeHint().height() : 0;
-    setFixedHeight(tiles + bar);
+    setFixedHeight(tiles + horizontalScrollBar()->sizeHint().height());
 }

@@ -50,7 +50,7 @@ private:
 };
 
 // Action tiles in a row that scrolls sideways when they do not fit; as
-// high as the tiles, and the scroll bar while it shows.
+// high as the tiles with room for the scroll bar under them.
 class ActionTileRow : public QScrollArea {
     Q_OBJECT
 public:
