@@ -315,7 +315,13 @@ void FamilyMembersScreen::fillRow(QWidget *holder, const MembersRow &row)
         auto *text = new QLabel(row.detail, card);
         text->setObjectName(QStringLiteral("roleLineText"));
         text->setWordWrap(true);
-        r->addWidget(text, 1);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(text);
+        // A view-only co-manager learns who can change that.
+        if (m_session.store().state().role == MemberRole::view) {
+            texts->addWidget(smallSecondary(s.familyViewOnlyNotice(), QStringLiteral("roleLineViewOnly"), card));
+        }
+        r->addLayout(texts, 1);
         r->addWidget(new QLabel(owner ? QStringLiteral("👑") : QStringLiteral("🤝"), card));
         content = card;
         break;

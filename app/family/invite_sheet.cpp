@@ -186,6 +186,7 @@ void InviteSheet::setupContent()
     column->addSpacing(10);
     auto *withoutEmail = new QPushButton(QStringLiteral("🔑  ") + s.familyInviteCodeCreate(), content);
     withoutEmail->setObjectName(QStringLiteral("inviteWithoutEmail"));
+    withoutEmail->setToolTip(s.familyInviteOrUseCode());
     setStyleRole(withoutEmail, QStringLiteral("outlined"));
     withoutEmail->setMinimumHeight(48);
     connect(withoutEmail, &QPushButton::clicked, this, &InviteSheet::inviteWithoutEmail);

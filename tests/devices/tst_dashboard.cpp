@@ -954,6 +954,11 @@ void TestDashboard::editActionsFollowTheEditRight()
     QCOMPARE(has("rule.web.switch"), editable);
     QCOMPARE(has("rule.apps.switch"), editable);
     QCOMPARE(has("viewOnlyNotice"), !editable);
+    if (!editable) {
+        auto *notice = dashboard->findChild<QLabel *>(QStringLiteral("viewOnlyNoticeText"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), currentCatalogue().familyViewOnlyBanner());
+    }
     QCOMPARE(has("sharedDeviceNotice"), share != QLatin1String("own"));
     // A tap on a rule card opens nothing for a member who may not edit.
     if (!editable) {

@@ -68,10 +68,10 @@ private:
         return l ? l->text() : QStringLiteral("<none>");
     }
     // Hoa, a full co-manager, is the signed-in parent.
-    void signInAsCoManager()
+    void signInAsCoManager(const QString &role = QStringLiteral("full"))
     {
         QJsonObject family = f->service->state().family;
-        family.insert("role", "full");
+        family.insert("role", role);
         f->service->state().family = family;
         QJsonArray members = f->service->state().members.value("members").toArray();
         QJsonObject owner = members.at(0).toObject();
@@ -210,7 +210,29 @@ private Q_SLOTS:
         QVERIFY(f->find<QLabel>("inviteExplainer")->text().startsWith("Invite a parent, grandparent or relative"));
         QCOMPARE(f->find<QLabel>("inviteAccessHeading")->text(), QStringLiteral("Invitee's access"));
         QCOMPARE(f->find<QLabel>("inviteNameVisible")->text(), QStringLiteral("Visible to your child"));
+        QCOMPARE(f->find<QPushButton>("inviteWithoutEmail")->toolTip(), QStringLiteral("Or use an invite code (send it by chat, SMS...)"));
         f->shoot("members-invite-sheet");
+    }
+
+    // A view-only co-manager's role line says who can give full access.
+    void viewOnlyRoleLineNamesTheWayOut_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("full") << "full" << false;
+        QTest::newRow("view") << "view" << true;
+    }
+    void viewOnlyRoleLineNamesTheWayOut()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, notice);
+        signInAsCoManager(role);
+        QVERIFY(openMembers());
+        QTRY_VERIFY(f->find("membersRoleLine"));
+        auto *line = f->find("membersRoleLine")->findChild<QLabel *>("roleLineViewOnly");
+        QCOMPARE(line != nullptr, notice);
+        if (notice)
+            QCOMPARE(line->text(), QStringLiteral("You have view-only access. Ask the family owner to switch you to full access if you need to make changes."));
     }
 
     void coManagerSeesLess()
