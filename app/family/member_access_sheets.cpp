@@ -9,16 +9,21 @@
 #include "app/kit/screen_texts.h"
 #include "app/kit/vertical_scroll_area.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// Title, optional subtitle, the chooser, and the full-width Save button.
-void buildAccessSheet(QWidget *body, const QString &title, const QString &subtitle, QWidget *chooser,
-                      std::function<void()> onSave)
+// Title, optional subtitle, the chooser, and the full-width Save button,
+// in a column that scrolls.
+QScrollArea *buildAccessSheet(QWidget *body, const QString &title, const QString &subtitle, QWidget *chooser,
+                              std::function<void()> onSave)
 {
     auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +50,46 @@ void buildAccessSheet(QWidget *body, const QString &title, const QString &subtit
     QObject::connect(save, &QPushButton::clicked, content, [onSave = std::move(onSave)] { onSave(); });
     column->addWidget(save);
     column->addStretch(1);
-    outer->addWidget(verticalScrollArea(content, body));
+    QScrollArea *scroll = verticalScrollArea(content, body);
+    outer->addWidget(scroll);
+    return scroll;
+}
+
+// Puts a new chooser where the old one stands; the rest of the sheet, and
+// so how far it is scrolled, stays. With `errorName`, the error line of
+// that name is scrolled into view once the new chooser is laid out.
+QWidget *replaceChooser(QWidget *old, QWidget *chooser, QPointer<QScrollArea> scroll, const QString &errorName)
+{
+    QWidget *parent = old->parentWidget();
+    chooser->setParent(parent);
+    delete parent->layout()->replaceWidget(old, chooser);
+    chooser->show();
+    // The old chooser may be running the handler that asked for this: it
+    // leaves the sheet now and goes later.
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+    if (!errorName.isEmpty()) {
+        QPointer<QWidget> held(chooser);
+        QTimer::singleShot(0, chooser, [held, scroll, errorName] {
+            // The new rows' places are known once the layouts have run.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QWidget *error = held ? held->findChild<QWidget *>(errorName) : nullptr;
+            if (!scroll || !error || !scroll->widget())
+                return;
+            // Up or down only: the sheet keeps its sideways place.
+            const int margin = 16;
+            const int top = error->mapTo(scroll->widget(), QPoint(0, 0)).y();
+            const int bottom = top + error->height();
+            QScrollBar *bar = scroll->verticalScrollBar();
+            const int view = scroll->viewport()->height();
+            if (bottom + margin > bar->value() + view)
+                bar->setValue(bottom + margin - view);
+            else if (top - margin < bar->value())
+                bar->setValue(top - margin);
+        });
+    }
+    return chooser;
 }
 
 SheetOptions accessSheetOptions()
@@ -65,24 +109,30 @@ MemberFeaturesSheet::MemberFeaturesSheet(QString subtitle, FeatureSelection init
     setPresentation(Presentation::sheet);
 }
 
-void MemberFeaturesSheet::setupContent()
+QWidget *MemberFeaturesSheet::makeChooser()
 {
-    auto *chooser = new FeatureScopeChooser(
+    return new FeatureScopeChooser(
         m_features,
         [this](FeatureSelection next) {
             m_features = std::move(next);
             m_showError = false;
-            rebuild();
+            m_chooser = replaceChooser(m_chooser, makeChooser(), m_scroll, {});
         },
         m_showError);
-    buildAccessSheet(body(), memberScopeText(QStringLiteral("title")), m_subtitle, chooser, [this] { save(); });
+}
+
+void MemberFeaturesSheet::setupContent()
+{
+    m_chooser = makeChooser();
+    m_scroll = buildAccessSheet(body(), memberScopeText(QStringLiteral("title")), m_subtitle, m_chooser, [this] { save(); });
 }
 
 void MemberFeaturesSheet::save()
 {
     if (m_features && m_features->empty()) {
+        // Refused in place, the error line brought into view.
         m_showError = true;
-        rebuild();
+        m_chooser = replaceChooser(m_chooser, makeChooser(), m_scroll, QStringLiteral("featuresError"));
         return;
     }
     close(QVariant::fromValue(FeaturesSheetResult{m_features}));
@@ -96,24 +146,29 @@ MemberScopeSheet::MemberScopeSheet(QList<ChildDevice> devices, std::optional<Acc
     setPresentation(Presentation::sheet);
 }
 
-void MemberScopeSheet::setupContent()
+QWidget *MemberScopeSheet::makeChooser()
 {
-    auto *chooser = new AccessScopeChooser(
+    return new AccessScopeChooser(
         m_devices, m_scope,
         [this](std::optional<AccessScope> next) {
             m_scope = std::move(next);
             m_showError = false;
-            rebuild();
+            m_chooser = replaceChooser(m_chooser, makeChooser(), m_scroll, {});
         },
         m_showError);
-    buildAccessSheet(body(), currentCatalogue().familyScopeQuestion(), m_subtitle, chooser, [this] { save(); });
+}
+
+void MemberScopeSheet::setupContent()
+{
+    m_chooser = makeChooser();
+    m_scroll = buildAccessSheet(body(), currentCatalogue().familyScopeQuestion(), m_subtitle, m_chooser, [this] { save(); });
 }
 
 void MemberScopeSheet::save()
 {
     if (m_scope && m_scope->children.isEmpty() && m_scope->devices.isEmpty()) {
         m_showError = true;
-        rebuild();
+        m_chooser = replaceChooser(m_chooser, makeChooser(), m_scroll, QStringLiteral("scopeError"));
         return;
     }
     close(QVariant::fromValue(ScopeSheetResult{m_scope}));

@@ -7,8 +7,10 @@
 
 #include <QCoroTask>
 #include <QMetaType>
+#include <QPointer>
 
 class FamilyStore;
+class QScrollArea;
 
 // What the sheets close with. "No limit" is a real choice (none inside the
 // record); a dismissed sheet yields no record at all.
@@ -35,9 +37,15 @@ protected:
     void setupContent() override;
 
 private:
+    QWidget *makeChooser();
+
     QString m_subtitle;
     FeatureSelection m_features;
     bool m_showError = false;
+    // A change puts a new chooser in the old one's place; the sheet around
+    // it stays where it is scrolled.
+    QWidget *m_chooser = nullptr;
+    QPointer<QScrollArea> m_scroll;
 };
 
 // Which children and devices a co-manager may see and manage. A choice of
@@ -55,10 +63,14 @@ protected:
     void setupContent() override;
 
 private:
+    QWidget *makeChooser();
+
     QList<ChildDevice> m_devices;
     std::optional<AccessScope> m_scope;
     QString m_subtitle;
     bool m_showError = false;
+    QWidget *m_chooser = nullptr;
+    QPointer<QScrollArea> m_scroll;
 };
 
 // Open the sheets as modal sheets; none when dismissed.

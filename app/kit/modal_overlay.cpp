@@ -44,8 +44,9 @@ ModalOverlay::ModalOverlay(QWidget *host, Screen *screen, const Options &options
     layout->addWidget(screen);
     connect(screen, &Screen::finished, this, &ModalOverlay::closeOverlay);
 
-    if (options.kind == Kind::sheet && options.dragToClose)
-        m_card->installEventFilter(this);
+    // The card follows its content's size (an error line shown, a page
+    // built anew) and, for a sheet that may be dragged away, the drag.
+    m_card->installEventFilter(this);
     host->installEventFilter(this);
     setGeometry(host->rect());
     auto *navigator = qobject_cast<Navigator *>(host);
@@ -106,7 +107,10 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
     }
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (watched == m_card && (press || release)) {
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        placeCard();
+    const bool draggable = m_options.kind == Kind::sheet && m_options.dragToClose;
+    if (watched == m_card && draggable && (press || release)) {
         // Only mouse events are read as such.
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (press && mouse->position().y() < 32)

@@ -444,6 +444,39 @@ private Q_SLOTS:
         QTRY_COMPARE(answer, std::optional<bool>(false));
     }
 
+    // A wrong PIN in the dialog: the error line stands below the field, as
+    // on the lock screen, whole inside the dialog and above its buttons,
+    // never inside the field's box.
+    void pinDialogErrorStandsBelowTheField()
+    {
+        storePin(QStringLiteral("2468"));
+        tlmtest::runTask(mController->loadLocalLockSettings(kAccount));
+        makeRoot();
+        auto task = openPinDialog(mRoot->navigator(), mController.get(), currentTexts().pinChange());
+        QTRY_VERIFY(find(QStringLiteral("pinDialog")));
+        typePin(pinField(), QStringLiteral("9999"));
+        clickVisible(QStringLiteral("confirmButton"));
+        QCOMPARE(errorText(), currentTexts().pinWrongTriesLeft(4));
+        QWidget *dialog = find(QStringLiteral("pinDialog"));
+        QWidget *card = dialog;
+        while (card && card->property("kind").toString() != QLatin1String("dialog"))
+            card = card->parentWidget();
+        QVERIFY(card);
+        QWidget *input = pinField()->input();
+        QWidget *error = pinField()->findChild<QLabel *>(QStringLiteral("pinError"));
+        QWidget *confirm = find(QStringLiteral("confirmButton"));
+        const auto in = [card](QWidget *w) { return QRect(w->mapTo(card, QPoint(0, 0)), w->size()); };
+        QTRY_VERIFY2(in(error).top() >= in(input).bottom(),
+                     qPrintable(QStringLiteral("error at %1, field %2..%3").arg(in(error).top()).arg(in(input).top()).arg(in(input).bottom())));
+        QVERIFY(!in(input).intersects(in(error)));
+        QVERIFY(QRect(QPoint(0, 0), card->size()).contains(in(error)));
+        QVERIFY(in(confirm).top() >= in(error).bottom());
+        // The line is as high as its text.
+        QVERIFY(error->height() >= error->sizeHint().height());
+        QVERIFY(tlmtest::saveScreenshot(mRoot.get(), QStringLiteral("pin-dialog-error")));
+        clickVisible(QStringLiteral("cancelButton"));
+    }
+
     // The security page over an open lock: what each switch asks first.
     SecuritySettingsPage *openSecurityPage(std::optional<QString> email = std::nullopt)
     {

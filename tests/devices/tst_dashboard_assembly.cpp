@@ -184,7 +184,9 @@ private Q_SLOTS:
         registerRuleEditors();
         registerRuleScreens();
         registerDeviceMenu(confirm);
-        registerUpdateDestinations(updates.get());
+        SecuritySettingsPage::Account account;
+        account.passwordAccountEmail = [] { return std::optional<QString>(); };
+        registerLockDestinations(lock.get(), updates.get(), account);
 
         // The how-to-use page has been seen: the home screen stays on top.
         QVERIFY(openPreferences() && openPreferences()->setBool(QStringLiteral("tlm.helpSeen"), true));
@@ -686,6 +688,42 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo("PUT", path), before + 2);
         QVERIFY(!f->service->lastRequest().json().toObject().contains(QStringLiteral("lockedUntil")));
         QTRY_VERIFY(!shown(QStringLiteral("mode.lockedUntil")));
+    }
+
+    // The security page opens from the menu as a dialog centred in the
+    // window, at any window size.
+    void securityDialogIsCentred_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1200 by 900") << QSize(1200, 900);
+        QTest::newRow("1700 by 1000") << QSize(1700, 1000);
+    }
+    void securityDialogIsCentred()
+    {
+        QFETCH(QSize, window);
+        f->root->resize(window);
+        QTRY_VERIFY(shown(QStringLiteral("homeWide")));
+        QTRY_COMPARE(home->width(), window.width());
+        homeDestination(QStringLiteral("security"))({*f->session, home, nullptr});
+        QTRY_VERIFY(shown(QStringLiteral("securitySettingsPage")));
+        QWidget *page = shown(QStringLiteral("securitySettingsPage"));
+        QWidget *card = page;
+        while (card && card->property("kind").toString() != QLatin1String("dialog"))
+            card = card->parentWidget();
+        QVERIFY(card);
+        QWidget *top = f->root->window();
+        QTRY_COMPARE(top->size(), window);
+        const QRect at(card->mapTo(top, QPoint(0, 0)), card->size());
+        QVERIFY2(std::abs(at.center().x() - top->rect().center().x()) <= 1 && std::abs(at.center().y() - top->rect().center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                .arg(top->width()).arg(top->height())));
+        // Its content fills the card: nothing is pushed to one side.
+        QCOMPARE(page->mapTo(card, QPoint(0, 0)).x() + page->width() / 2, card->width() / 2);
+        QVERIFY(page->width() >= card->width() - 2); // within the card's border
+        f->shoot(QStringLiteral("security-dialog-%1").arg(window.width()));
+        qobject_cast<Screen *>(page)->close();
+        QTRY_VERIFY(!shown(QStringLiteral("securitySettingsPage")));
+        f->root->resize(1200, 1800);
     }
 
     // The menu's check for updates shows what the manifest says; a newer

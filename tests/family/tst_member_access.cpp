@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -252,6 +254,54 @@ private Q_SLOTS:
         QCOMPARE(lastMemberPut("parent-2"), (QJsonObject{{"perms", QJsonArray{"lock", "shots"}}}));
         tlmtest::runTask(setMemberPermissions(*session, QStringLiteral("parent-2"), std::nullopt));
         QCOMPARE(lastMemberPut("parent-2"), (QJsonObject{{"perms", QJsonValue::Null}}));
+    }
+
+    // Save with nothing ticked in a sheet too short for all rows: the
+    // refusal's line is scrolled into view, and ticking rows lower down
+    // does not take the sheet back to its top.
+    void emptyFeaturesErrorComesIntoView()
+    {
+        Navigator navigator;
+        navigator.resize(480, 560);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        auto asked = askMemberFeatures(&navigator, QStringLiteral("Hoa"), std::set<QString>{"lock"});
+        MemberFeaturesSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = navigator.findChild<MemberFeaturesSheet *>()) && sheet->isVisible());
+        auto *scroll = sheet->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        // Lower rows ticked and unticked where they stand.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const int bottom = scroll->verticalScrollBar()->value();
+        press(sheet, "feature:devices");
+        press(sheet, "feature:devices");
+        QCOMPARE(scroll->verticalScrollBar()->value(), bottom);
+        // The only feature unticked, the sheet scrolled to its top, Save.
+        press(sheet, "feature:lock");
+        scroll->verticalScrollBar()->setValue(0);
+        const int sideways = scroll->horizontalScrollBar()->value();
+        press(sheet, "sheetSave");
+        QWidget *error = nullptr;
+        QTRY_VERIFY((error = sheet->findChild<QLabel *>(QStringLiteral("featuresError"))) && error->isVisible());
+        const auto inView = [scroll, error] {
+            const QRect at(error->mapTo(scroll->viewport(), QPoint(0, 0)), error->size());
+            return at.top() >= 0 && at.bottom() < scroll->viewport()->height();
+        };
+        QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("error at %1 in a viewport %2 high, scrolled %3 of %4")
+                                               .arg(error->mapTo(scroll->viewport(), QPoint(0, 0)).y())
+                                               .arg(scroll->viewport()->height())
+                                               .arg(scroll->verticalScrollBar()->value())
+                                               .arg(scroll->verticalScrollBar()->maximum())));
+        QCOMPARE(scroll->horizontalScrollBar()->value(), sideways);
+        QVERIFY(tlmtest::saveScreenshot(&navigator, QStringLiteral("member-features-error-in-view")));
+        // Ticking a feature again takes the error away; Save closes.
+        press(sheet, "feature:call");
+        QVERIFY(!sheet->findChild<QLabel *>(QStringLiteral("featuresError")));
+        press(sheet, "sheetSave");
+        const std::optional<FeaturesSheetResult> result = tlmtest::runTask(std::move(asked));
+        QVERIFY(result);
+        QCOMPARE(result->features, FeatureSelection(std::set<QString>{"call"}));
     }
 
     void dismissedSheetYieldsNothing()
