@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 QString toString(FsSort sort)
@@ -79,54 +80,106 @@ QString folderTitle(const QString &path)
 
 namespace {
 
-// What the order reads of an entry, with its name lower-cased once.
+// A name lower-cased as QString::toLower does it, with a quick path for the
+// plain ASCII names most folders hold.
+QString lowerName(const QString &name)
+{
+    bool upper = false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toLower();
+        upper = upper || (u >= u'A' && u <= u'Z');
+    }
+    if (!upper)
+        return name;
+    QString lower = name;
+    for (QChar &c : lower) {
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+    }
+    return lower;
+}
+
+// What the order reads of an entry, worked out once before sorting: the
+// number it is ordered by (newest: the time, largest: a file's size; the
+// greater first) and the first twelve code units of its lower-cased name,
+// packed so that comparing the packs compares those units. Names that agree
+// there are compared in full; equal entries keep their listed order.
 struct SortKey {
-    bool isDir;
-    QString name;
-    qint64 modified;
-    qint64 size;
-    static SortKey of(const RemoteFileEntry &e) { return {e.isDir, e.name.toLower(), e.modified.value_or(0), e.size}; }
+    std::array<quint64, 3> head{};
+    qint64 primary = 0;
+    quint32 index = 0;
+    bool isDir = false;
 };
 
-bool before(const SortKey &a, const SortKey &b, FsSort sort)
+constexpr int kHeadUnits = 4; // per pack
+
+SortKey sortKeyOf(const RemoteFileEntry &e, const QString &lowered, FsSort sort, quint32 index)
+{
+    SortKey key;
+    key.isDir = e.isDir;
+    key.index = index;
+    if (sort == FsSort::newest)
+        key.primary = e.modified.value_or(0);
+    else if (sort == FsSort::largest && !e.isDir)
+        key.primary = e.size;
+    const qsizetype n = std::min<qsizetype>(lowered.size(), qsizetype(key.head.size()) * kHeadUnits);
+    for (qsizetype i = 0; i < n; ++i) {
+        const int shift = 16 * (kHeadUnits - 1 - int(i % kHeadUnits));
+        key.head[size_t(i / kHeadUnits)] |= quint64(lowered.at(i).unicode()) << shift;
+    }
+    return key;
+}
+
+// Folders first, then the greater number, then the name by character
+// codes: below zero when `a` comes first, zero when neither does.
+int compareKeys(const SortKey &a, const SortKey &b, const std::vector<QString> &lowered)
 {
     if (a.isDir != b.isDir)
-        return a.isDir;
-    switch (sort) {
-    case FsSort::name:
-        break;
-    case FsSort::newest:
-        if (a.modified != b.modified)
-            return a.modified > b.modified;
-        break;
-    case FsSort::largest:
-        if (!a.isDir && a.size != b.size)
-            return a.size > b.size;
-        break;
-    }
-    return a.name < b.name;
+        return a.isDir ? -1 : 1;
+    if (a.primary != b.primary)
+        return a.primary > b.primary ? -1 : 1;
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
+    return QtPrivate::compareStrings(lowered[a.index], lowered[b.index], Qt::CaseSensitive);
 }
 
 } // namespace
 
 bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort sort)
 {
-    return before(SortKey::of(a), SortKey::of(b), sort);
+    const std::vector<QString> lowered{lowerName(a.name), lowerName(b.name)};
+    return compareKeys(sortKeyOf(a, lowered[0], sort, 0), sortKeyOf(b, lowered[1], sort, 1), lowered) < 0;
 }
 
 QList<RemoteFileEntry> sortEntries(QList<RemoteFileEntry> entries, FsSort sort)
 {
-    // Each name is lower-cased once, not at every comparison: a folder of
-    // tens of thousands of entries sorts in a few milliseconds.
-    std::vector<std::pair<SortKey, qsizetype>> keyed;
-    keyed.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        keyed.emplace_back(SortKey::of(entries.at(i)), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [sort](const auto &a, const auto &b) { return before(a.first, b.first, sort); });
+    // Every key is worked out once, not at each comparison, and the sort
+    // moves small keys rather than entries: a folder of tens of thousands
+    // of entries sorts in a few milliseconds.
+    std::vector<QString> lowered;
+    lowered.reserve(size_t(entries.size()));
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        lowered.push_back(lowerName(entries.at(i).name));
+        keys.push_back(sortKeyOf(entries.at(i), lowered.back(), sort, quint32(i)));
+    }
+    std::sort(keys.begin(), keys.end(), [&lowered](const SortKey &a, const SortKey &b) {
+        const int c = compareKeys(a, b, lowered);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
     QList<RemoteFileEntry> sorted;
     sorted.reserve(entries.size());
-    for (const auto &k : keyed)
-        sorted.append(std::move(entries[k.second]));
+    // The caller's list is copied from when it shares it, else moved from.
+    const bool own = entries.isDetached();
+    for (const SortKey &k : keys) {
+        if (own)
+            sorted.append(std::move(entries[k.index]));
+        else
+            sorted.append(entries.at(k.index));
+    }
     return sorted;
 }
 

@@ -4,6 +4,7 @@
 //    painting the first screenful;
 // 2. one page of scrolling, painted.
 #include "bench/bench_runs.h"
+#include "bench/bench_shots.h"
 #include "bench/bench_support.h"
 #include "app/live/file_browser_entries.h"
 #include "app/live/file_browser_list.h"
@@ -123,6 +124,25 @@ void BM_BareListScroll(benchmark::State &state)
     g.bareScrollMs = timedPaintedSteps(state, [&](int) { scrollStep(&f.view); }, &f.view);
 }
 
+// The list at each order, at its top and half-way down (TLM_BENCH_SHOTS).
+void saveShots()
+{
+    ListFixture f;
+    const std::pair<FsSort, const char *> sorts[] = {{FsSort::name, "name"}, {FsSort::newest, "newest"}, {FsSort::largest, "largest"}};
+    for (const auto &[sort, name] : sorts) {
+        f.model.setEntries(sortEntries(f.entries, sort), false, true);
+        settle();
+        benchsupport::saveShot(&f.list, QStringLiteral("files_%1").arg(QLatin1String(name)));
+        f.list.verticalScrollBar()->setValue(f.list.verticalScrollBar()->maximum() / 2);
+        settle();
+        benchsupport::saveShot(&f.list, QStringLiteral("files_%1_scrolled").arg(QLatin1String(name)));
+        f.list.verticalScrollBar()->setValue(f.list.verticalScrollBar()->maximum());
+        settle();
+        benchsupport::saveShot(&f.list, QStringLiteral("files_%1_end").arg(QLatin1String(name)));
+        f.list.verticalScrollBar()->setValue(0);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FilesListOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
@@ -136,6 +156,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!benchsupport::shotsDir().isEmpty())
+        saveShots();
     if (g.openMs > 0 && g.bareOpenMs > 0)
         std::printf("opening a folder of 25,000 entries (sorted, rows replaced, first screen painted): median %.2f ms;"
                     " bare QListView over QStringListModel of the names %.2f ms; list / bare: %.2f\n",

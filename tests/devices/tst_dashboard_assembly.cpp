@@ -41,6 +41,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -427,6 +428,11 @@ private Q_SLOTS:
     // then the install-blocking card, whose switch stores the device's rules.
     void appRulesScreenHeaderAndInstallBlock()
     {
+        // Installs are blocked and the child program reports one it blocked.
+        ChildDevice reported = *findStateDevice(*f->store, QStringLiteral("dev-pc"));
+        reported.policy.install.block = true;
+        reported.status.installBlocked = {BlockedInstall{QStringLiteral("Game Setup"), QStringLiteral("game-setup"), std::nullopt}};
+        f->store->upsertDevice(reported);
         select(QStringLiteral("dev-pc"));
         click(QStringLiteral("rule.apps"));
         QTRY_VERIFY(shown(QStringLiteral("appRulesScreen")));
@@ -441,6 +447,8 @@ private Q_SLOTS:
                  presenceText(*pc, QDateTime::currentDateTimeUtc()));
         QVERIFY(top(QStringLiteral("deviceHeader.sync")) < top(QStringLiteral("installBlock.switch")));
         QVERIFY(top(QStringLiteral("installBlock.switch")) < top(QStringLiteral("appRules.enabled")));
+        QTRY_VERIFY(shown(QStringLiteral("installBlock.recent")));
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("installBlock.recent")))->text(), QStringLiteral("Recently blocked"));
         f->shoot(QStringLiteral("app-rules-install-block"));
         const int before = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
         auto *toggle = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.switch")));
@@ -514,6 +522,40 @@ private Q_SLOTS:
         QCOMPARE(f->service->lastRequest().json().toObject().value("type").toString(), QStringLiteral("shutdown"));
     }
 
+    // A parent lock with an end reads as the device's state: in Vietnamese
+    // and Japanese the status card says "locked until", where the lock
+    // control's own line says "lock until".
+    void statusCardSaysLockedUntil_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("form"); // {time} stands for the end
+        QTest::newRow("en") << "en" << "Locked until {time}";
+        QTest::newRow("vi") << "vi" << "Đang khóa đến {time}";
+        QTest::newRow("ja") << "ja" << "{time} までロック中";
+    }
+    void statusCardSaysLockedUntil()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, form);
+        const ChildDevice original = *findStateDevice(*f->store, QStringLiteral("dev-pc"));
+        const auto restore = qScopeGuard([&] {
+            publishCatalogue(lookupCatalogue(u"en"));
+            f->store->upsertDevice(original);
+            home->rebuild();
+        });
+        ChildDevice locked = original;
+        const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(3600);
+        locked.policy.lockedNow = false;
+        locked.policy.lockedUntil = until;
+        f->store->upsertDevice(locked);
+        publishCatalogue(lookupCatalogue(language));
+        home->rebuild();
+        select(QStringLiteral("dev-pc"));
+        const QString want = QString(form).replace(QStringLiteral("{time}"), formatClockTime(until));
+        QTRY_VERIFY(shown(QStringLiteral("statusCard.statusLine")));
+        QTRY_COMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("statusCard.statusLine")))->text(), want);
+    }
+
     // The password card opens the password screen, whose three changes each
     // ask the parent's PIN: a wrong PIN sends nothing, the right one sends.
     // The rows run in order: "remove" removes what "set" stored.
@@ -543,6 +585,12 @@ private Q_SLOTS:
                 typeInto(QStringLiteral("childPassword.confirm"), QStringLiteral("secret7"));
             }
             click(action);
+            if (action == QLatin1String("childPassword.remove")) {
+                // With a password set, the help for a forgotten one stands under it.
+                QVERIFY(qobject_cast<QLabel *>(shown(QStringLiteral("childPassword.forgotHelp")))
+                            ->text()
+                            .startsWith(QStringLiteral("Forgot the password? Set a new one above")));
+            }
             if (action == QLatin1String("childPassword.remove"))
                 click(QStringLiteral("confirmButton")); // the remove question comes before the PIN
             enterPin(right ? kPin : QStringLiteral("1357"));

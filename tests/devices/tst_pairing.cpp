@@ -191,6 +191,8 @@ private Q_SLOTS:
         QVERIFY(f->find<QAbstractButton>("childRow:Lan")->property("checked").toBool());
         click("newChildRow");
         QTRY_VERIFY(f->find<QLineEdit>("childNameField"));
+        // Below the family's children the field asks for another one.
+        QCOMPARE(f->find<QLineEdit>("childNameField")->placeholderText(), QStringLiteral("Or type another child's name"));
         QTest::keyClicks(f->find<QLineEdit>("childNameField"), "  An ");
         f->find<QSlider>("ageSlider")->setValue(12);
         QCOMPARE(text("ageLine"), QStringLiteral("Child's age: 12"));

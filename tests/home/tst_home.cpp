@@ -513,6 +513,8 @@ private Q_SLOTS:
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNarrow")));
         QVERIFY(!s.home->findChild<QWidget *>(QStringLiteral("deviceSidePanel")));
         QVERIFY(s.home->findChild<DeviceSwitcherMenu *>(QStringLiteral("deviceSwitcher")));
+        QCOMPARE(s.home->findChild<DeviceSwitcherMenu *>(QStringLiteral("deviceSwitcher"))->toolTip(),
+                 currentCatalogue().deviceChooseChildAndDevice());
         QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNavigationBar")));
         QCOMPARE(s.home->selectedTab(), 3);
         // Each tab carries its label as tooltip.
