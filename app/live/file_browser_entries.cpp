@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 QString toString(FsSort sort)
@@ -80,106 +79,142 @@ QString folderTitle(const QString &path)
 
 namespace {
 
-// A name lower-cased as QString::toLower does it, with a quick path for the
-// plain ASCII names most folders hold.
-QString lowerName(const QString &name)
+// A name lower-cased as QString::toLower does it: the name itself when it is
+// already (most are), else the lowered text kept in `store`. Plain ASCII
+// names take a quick path.
+QStringView lowerName(const QString &name, std::vector<QString> &store)
 {
+    char16_t all = 0;
     bool upper = false;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return name.toLower();
-        upper = upper || (u >= u'A' && u <= u'Z');
+        all |= u;
+        upper |= char16_t(u - u'A') < 26;
     }
-    if (!upper)
+    const bool ascii = all < 0x80;
+    if (ascii && !upper)
         return name;
-    QString lower = name;
-    for (QChar &c : lower) {
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+    QString lower;
+    if (ascii) {
+        lower = name;
+        for (QChar &c : lower) {
+            if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+                c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+        }
+    } else {
+        lower = name.toLower();
+        if (lower.constData() == name.constData())
+            return name;
     }
-    return lower;
+    store.push_back(std::move(lower));
+    return store.back();
 }
 
 // What the order reads of an entry, worked out once before sorting: the
 // number it is ordered by (newest: the time, largest: a file's size; the
-// greater first) and the first twelve code units of its lower-cased name,
-// packed so that comparing the packs compares those units. Names that agree
-// there are compared in full; equal entries keep their listed order.
+// greater first) and the first twelve code units of its lower-cased name in
+// three packs, so that comparing the packs compares those units. Names that
+// agree there are compared in full; equal entries keep their listed order.
+// Folders are set apart first, so the comparisons never look at that.
 struct SortKey {
-    std::array<quint64, 3> head{};
-    qint64 primary = 0;
-    quint32 index = 0;
+    qint64 number = 0;
+    quint64 head[3] = {0, 0, 0};
+    int index = 0;
     bool isDir = false;
 };
 
-constexpr int kHeadUnits = 4; // per pack
+constexpr int kPackUnits = 4;
 
-SortKey sortKeyOf(const RemoteFileEntry &e, const QString &lowered, FsSort sort, quint32 index)
+void packHead(QStringView name, quint64 (&head)[3])
 {
-    SortKey key;
-    key.isDir = e.isDir;
-    key.index = index;
-    if (sort == FsSort::newest)
-        key.primary = e.modified.value_or(0);
-    else if (sort == FsSort::largest && !e.isDir)
-        key.primary = e.size;
-    const qsizetype n = std::min<qsizetype>(lowered.size(), qsizetype(key.head.size()) * kHeadUnits);
-    for (qsizetype i = 0; i < n; ++i) {
-        const int shift = 16 * (kHeadUnits - 1 - int(i % kHeadUnits));
-        key.head[size_t(i / kHeadUnits)] |= quint64(lowered.at(i).unicode()) << shift;
+    char16_t units[3 * kPackUnits] = {};
+    std::copy_n(name.utf16(), std::min<qsizetype>(name.size(), 3 * kPackUnits), units);
+    for (int p = 0; p < 3; ++p) {
+        const char16_t *u = units + p * kPackUnits;
+        head[p] = quint64(u[0]) << 48 | quint64(u[1]) << 32 | quint64(u[2]) << 16 | quint64(u[3]);
     }
-    return key;
 }
 
-// Folders first, then the greater number, then the name by character
-// codes: below zero when `a` comes first, zero when neither does.
-int compareKeys(const SortKey &a, const SortKey &b, const std::vector<QString> &lowered)
+template <bool ByNumber>
+struct KeyOrder {
+    const QStringView *names;
+    bool operator()(const SortKey &a, const SortKey &b) const
+    {
+        if constexpr (ByNumber) {
+            if (a.number != b.number)
+                return a.number > b.number;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (a.head[i] != b.head[i])
+                return a.head[i] < b.head[i];
+        }
+        const int byName = QtPrivate::compareStrings(names[a.index], names[b.index], Qt::CaseSensitive);
+        return byName != 0 ? byName < 0 : a.index < b.index;
+    }
+};
+
+template <bool ByNumber, typename It>
+void sortKeys(It first, It last, const QStringView *names)
 {
-    if (a.isDir != b.isDir)
-        return a.isDir ? -1 : 1;
-    if (a.primary != b.primary)
-        return a.primary > b.primary ? -1 : 1;
-    if (a.head != b.head)
-        return a.head < b.head ? -1 : 1;
-    return QtPrivate::compareStrings(lowered[a.index], lowered[b.index], Qt::CaseSensitive);
+    std::sort(first, last, KeyOrder<ByNumber>{names});
 }
 
 } // namespace
 
 bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort sort)
 {
-    const std::vector<QString> lowered{lowerName(a.name), lowerName(b.name)};
-    return compareKeys(sortKeyOf(a, lowered[0], sort, 0), sortKeyOf(b, lowered[1], sort, 1), lowered) < 0;
+    const QList<int> order = sortedOrder({a, b}, sort);
+    if (order.first() != 0)
+        return false;
+    // Equal entries keep their order, so `a` first says nothing yet.
+    return sortedOrder({b, a}, sort).first() == 1;
+}
+
+QList<int> sortedOrder(const QList<RemoteFileEntry> &entries, FsSort sort)
+{
+    const qsizetype n = entries.size();
+    // Reserved: the views below point into these texts.
+    std::vector<QString> lowered;
+    lowered.reserve(size_t(n));
+    const size_t count = size_t(n);
+    std::vector<QStringView> names(count);
+    std::vector<SortKey> keys(count);
+    for (qsizetype i = 0; i < n; ++i) {
+        const RemoteFileEntry &e = entries.at(i);
+        names[size_t(i)] = lowerName(e.name, lowered);
+        SortKey &key = keys[size_t(i)];
+        key.index = int(i);
+        key.isDir = e.isDir;
+        if (sort == FsSort::newest)
+            key.number = e.modified.value_or(0);
+        else if (sort == FsSort::largest && !e.isDir)
+            key.number = e.size;
+        packHead(names[size_t(i)], key.head);
+    }
+    const auto files = std::partition(keys.begin(), keys.end(), [](const SortKey &k) { return k.isDir; });
+    const QStringView *byIndex = names.data();
+    if (sort == FsSort::newest)
+        sortKeys<true>(keys.begin(), files, byIndex);
+    else
+        sortKeys<false>(keys.begin(), files, byIndex);
+    if (sort == FsSort::name)
+        sortKeys<false>(files, keys.end(), byIndex);
+    else
+        sortKeys<true>(files, keys.end(), byIndex);
+    QList<int> order;
+    order.reserve(n);
+    for (const SortKey &k : keys)
+        order.append(k.index);
+    return order;
 }
 
 QList<RemoteFileEntry> sortEntries(QList<RemoteFileEntry> entries, FsSort sort)
 {
-    // Every key is worked out once, not at each comparison, and the sort
-    // moves small keys rather than entries: a folder of tens of thousands
-    // of entries sorts in a few milliseconds.
-    std::vector<QString> lowered;
-    lowered.reserve(size_t(entries.size()));
-    std::vector<SortKey> keys;
-    keys.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        lowered.push_back(lowerName(entries.at(i).name));
-        keys.push_back(sortKeyOf(entries.at(i), lowered.back(), sort, quint32(i)));
-    }
-    std::sort(keys.begin(), keys.end(), [&lowered](const SortKey &a, const SortKey &b) {
-        const int c = compareKeys(a, b, lowered);
-        return c != 0 ? c < 0 : a.index < b.index;
-    });
+    const QList<int> order = sortedOrder(entries, sort);
     QList<RemoteFileEntry> sorted;
     sorted.reserve(entries.size());
-    // The caller's list is copied from when it shares it, else moved from.
-    const bool own = entries.isDetached();
-    for (const SortKey &k : keys) {
-        if (own)
-            sorted.append(std::move(entries[k.index]));
-        else
-            sorted.append(entries.at(k.index));
-    }
+    for (int i : order)
+        sorted.append(entries.at(i));
     return sorted;
 }
 

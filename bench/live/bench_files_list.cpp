@@ -1,7 +1,7 @@
 // The file browser's list with a folder of 25,000 entries, as ratios to a
 // bare QListView over a QStringListModel of the same names in the same run:
-// 1. opening the folder: sorting the entries, replacing the rows and
-//    painting the first screenful;
+// 1. opening the folder as the screen does it: sorting the entries,
+//    replacing the rows and painting the first screenful;
 // 2. one page of scrolling, painted.
 #include "bench/bench_runs.h"
 #include "bench/bench_shots.h"
@@ -87,7 +87,7 @@ void BM_FilesListOpen(benchmark::State &state)
 {
     ListFixture f;
     const FsSort sorts[] = {FsSort::name, FsSort::newest, FsSort::largest};
-    g.openMs = timedPaintedSteps(state, [&](int i) { f.model.setEntries(sortEntries(f.entries, sorts[i % 3]), false, true); }, &f.list);
+    g.openMs = timedPaintedSteps(state, [&](int i) { f.model.setSortedEntries(f.entries, sorts[i % 3], true); }, &f.list);
 }
 
 void BM_BareListOpen(benchmark::State &state)
@@ -111,7 +111,7 @@ void scrollStep(QListView *view)
 void BM_FilesListScroll(benchmark::State &state)
 {
     ListFixture f;
-    f.model.setEntries(sortEntries(f.entries, FsSort::name), false, true);
+    f.model.setSortedEntries(f.entries, FsSort::name, true);
     settle();
     g.scrollMs = timedPaintedSteps(state, [&](int) { scrollStep(&f.list); }, &f.list);
 }
@@ -130,7 +130,7 @@ void saveShots()
     ListFixture f;
     const std::pair<FsSort, const char *> sorts[] = {{FsSort::name, "name"}, {FsSort::newest, "newest"}, {FsSort::largest, "largest"}};
     for (const auto &[sort, name] : sorts) {
-        f.model.setEntries(sortEntries(f.entries, sort), false, true);
+        f.model.setSortedEntries(f.entries, sort, true);
         settle();
         benchsupport::saveShot(&f.list, QStringLiteral("files_%1").arg(QLatin1String(name)));
         f.list.verticalScrollBar()->setValue(f.list.verticalScrollBar()->maximum() / 2);
