@@ -317,6 +317,9 @@ private Q_SLOTS:
         QCOMPARE(navigator->notices().size(), 1);
         QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(navigator->topLayer(), overlay);
+        // Its opener ends before the outcome it writes to goes.
+        overlay->dismiss();
+        QTRY_VERIFY(second2.done);
     }
 
     void closingTheWindowEndsWaitingOpeners()
