@@ -6,9 +6,11 @@
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
 #include "app/kit/snack_bar.h"
+#include "app/l10n/current_catalogue.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -238,6 +240,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QVERIFY(sheet->findChild<QAbstractButton *>(QStringLiteral("addEntry"))->accessibleName().contains(u"An"));
         QVERIFY(sheet->findChild<QAbstractButton *>(QStringLiteral("swapEntry"))->accessibleName().contains(u"\"Laptop\""));
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("removeOldHowTo"))->text(), currentCatalogue().deviceRemoveOldHowTo());
         if (action.isEmpty())
             QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
         else
