@@ -293,7 +293,8 @@ void AddDeviceScreen::buildForm(QVBoxLayout *column)
         column->addWidget(label);
         auto *field = new QLineEdit(m_name, content);
         field->setObjectName(QStringLiteral("childNameField"));
-        field->setPlaceholderText(texts.deviceChildNameLabel());
+        // Beside the family's children the field names one more.
+        field->setPlaceholderText(m_childNames.isEmpty() ? texts.deviceChildNameLabel() : texts.childPickerOtherNameHint());
         connect(field, &QLineEdit::textEdited, this, [this](const QString &text) { m_name = text; });
         connect(field, &QLineEdit::returnPressed, this, [this] { requestPairingCode(); });
         if (m_childNames.isEmpty())

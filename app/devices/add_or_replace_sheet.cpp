@@ -3,8 +3,11 @@
 #include "app/service/child_device.h"
 #include "app/kit/choice_row.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/app_theme.h"
 #include "app/kit/screen_texts.h"
+#include "app/l10n/current_catalogue.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 
@@ -32,6 +35,13 @@ void AddOrReplaceSheet::setupContent()
     connect(swap, &ChoiceRow::clicked, this, [this] { close(true); });
     layout->addWidget(add);
     layout->addWidget(swap);
+    // Adding keeps the old device in the family; how it goes away.
+    auto *howTo = new QLabel(currentCatalogue().deviceRemoveOldHowTo(), body());
+    howTo->setObjectName(QStringLiteral("removeOldHowTo"));
+    howTo->setWordWrap(true);
+    howTo->setContentsMargins(16, 8, 16, 0);
+    setStyleRole(howTo, QStringLiteral("muted caption"));
+    layout->addWidget(howTo);
 }
 
 QString addOrReplaceChildLabel(const ChildDevice &device)

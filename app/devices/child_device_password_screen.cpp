@@ -99,6 +99,12 @@ void ChildDevicePasswordScreen::setupContent()
         connect(remove, &QPushButton::clicked, this,
                 [this] { startShown(this, removeChildDevicePassword()); });
         column->addWidget(remove);
+        // A forgotten password needs no old one: a new one or a removal code.
+        auto *forgot = new QLabel(s.computerPasswordForgotHelp(), body());
+        forgot->setObjectName(QStringLiteral("childPassword.forgotHelp"));
+        forgot->setWordWrap(true);
+        setStyleRole(forgot, QStringLiteral("muted"));
+        column->addWidget(forgot);
     }
     auto *line = new QFrame(body());
     line->setFrameShape(QFrame::HLine);

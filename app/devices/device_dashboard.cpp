@@ -174,7 +174,7 @@ void showRuleValues(const Rules &rules, QWidget *grid)
     show(QStringLiteral("rule.schedules"), s.scheduleTitle(), s.schedulesOnCount(filters.enabledSchedules),
          filters.enabledSchedules > 0);
     show(QStringLiteral("rule.screenshots"), s.screenshotsShortTitle(),
-         filters.shotsOn ? s.screenshotsEveryMinutes(filters.shotsEveryMin) : s.commonOff(), filters.shotsOn);
+         filters.shotsOn ? s.screenshotsEveryMinutesInformed(filters.shotsEveryMin) : s.commonOff(), filters.shotsOn);
     show(QStringLiteral("rule.password"), desktop ? s.computerPasswordTitle() : s.computerPasswordDeviceLabel(),
          passwordSet ? s.commonSet() : s.commonNotSet(), passwordSet);
     show(QStringLiteral("rule.power"), s.powerAlertsTitle(), powerText, powerOn);

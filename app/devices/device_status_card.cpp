@@ -102,7 +102,7 @@ QString deviceStatusLine(const ChildDevice &device, const QDateTime &now)
     const DevicePolicy &policy = device.policy;
     if (isLockedByParent(policy, now)) {
         if (policy.lockedUntil && !policy.lockedNow)
-            return s.deviceLockedUntil(formatClockTime(*policy.lockedUntil));
+            return s.deviceStatusLockedUntil(formatClockTime(*policy.lockedUntil));
         return s.deviceLockedByParent();
     }
     if (device.status.locked) {

@@ -326,7 +326,7 @@ QFrame *sharedDeviceNotice(const QString &sharedBy, QWidget *parent)
 
 QFrame *viewOnlyNotice(QWidget *parent)
 {
-    return noticeChip(QStringLiteral("viewOnlyNotice"), QStringLiteral("👁"), currentCatalogue().requestViewOnlyNote(),
+    return noticeChip(QStringLiteral("viewOnlyNotice"), QStringLiteral("👁"), currentCatalogue().familyViewOnlyBanner(),
                       QStringLiteral("notice plain"), parent);
 }
 

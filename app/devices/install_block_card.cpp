@@ -149,7 +149,8 @@ void InstallBlockCard::setupContent()
     column->addLayout(window);
     const QList<BlockedInstall> &attempts = m_device.status.installBlocked;
     if (!attempts.isEmpty()) {
-        auto *heading = new QLabel(s.installsBlockedState(), card);
+        auto *heading = new QLabel(s.appsRecentlyBlocked(), card);
+        heading->setObjectName(QStringLiteral("installBlock.recent"));
         setStyleRole(heading, QStringLiteral("bold"));
         column->addWidget(heading);
     }

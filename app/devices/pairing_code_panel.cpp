@@ -8,6 +8,7 @@
 #include "app/kit/app_icon.h"
 #include "app/kit/section_header.h"
 #include "app/kit/snack_bar.h"
+#include "app/kit/tabular_figures.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -72,13 +73,13 @@ void PairingCodePanel::setupContent()
     column->addWidget(child);
     column->addSpacing(12);
 
-    auto *code = new QPushButton(shownPairingCode(m_code.code), body());
+    // Tabular figures: the code and its countdown keep their width.
+    auto *code = new TabularFiguresButton(shownPairingCode(m_code.code), body());
     code->setObjectName(QStringLiteral("pairingCode"));
     code->setFlat(true);
     QFont big = appFont(TextStyle::pairingCode, code->font());
     big.setStrikeOut(expired);
     big.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    big.setStyleHint(QFont::Monospace);
     code->setFont(big);
     setStyleRole(code, expired ? QStringLiteral("bare faded") : QStringLiteral("bare plain"));
     code->setEnabled(!expired);
@@ -86,7 +87,7 @@ void PairingCodePanel::setupContent()
     column->addWidget(code, 0, Qt::AlignHCenter);
 
     if (!expired) {
-        auto *countdown = new QLabel(texts.codeTimeLeftExpires(formatCountdown(remaining), formatClockTime(m_code.expiresAt)), body());
+        auto *countdown = new TabularFiguresLabel(texts.codeTimeLeftExpires(formatCountdown(remaining), formatClockTime(m_code.expiresAt)), body());
         countdown->setObjectName(QStringLiteral("pairingCountdown"));
         countdown->setAlignment(Qt::AlignCenter);
         const bool warn = remaining < std::chrono::minutes(2);

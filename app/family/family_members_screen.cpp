@@ -315,7 +315,13 @@ void FamilyMembersScreen::fillRow(QWidget *holder, const MembersRow &row)
         auto *text = new QLabel(row.detail, card);
         text->setObjectName(QStringLiteral("roleLineText"));
         text->setWordWrap(true);
-        r->addWidget(text, 1);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(text);
+        // A view-only co-manager learns who can change that.
+        if (m_session.store().state().role == MemberRole::view) {
+            texts->addWidget(smallSecondary(s.familyViewOnlyNotice(), QStringLiteral("roleLineViewOnly"), card));
+        }
+        r->addLayout(texts, 1);
         r->addWidget(new QLabel(owner ? QStringLiteral("👑") : QStringLiteral("🤝"), card));
         content = card;
         break;
@@ -346,6 +352,8 @@ void FamilyMembersScreen::fillRow(QWidget *holder, const MembersRow &row)
         std::optional<MemberRole> role;
         std::optional<QString> email;
         bool showEmail = false;
+        // A named account that keeps its e-mail address to itself.
+        bool hiddenEmail = false;
         QList<MemberMenuItem> menu;
         if (row.member) {
             const FamilyMember &m = *row.member;
@@ -359,6 +367,7 @@ void FamilyMembersScreen::fillRow(QWidget *holder, const MembersRow &row)
             role = m.role;
             email = m.email;
             showEmail = m.name.has_value() && m.email.has_value();
+            hiddenEmail = m.name && !m.name->isEmpty() && !m.email;
             if ((owner && m.role != MemberRole::owner) || m.me)
                 menu = memberActionItems(m_session.store().state().role, m);
         } else if (row.invitation) {
@@ -393,6 +402,8 @@ void FamilyMembersScreen::fillRow(QWidget *holder, const MembersRow &row)
             auto *mail = smallSecondary(*email, QStringLiteral("memberEmail"), card);
             mail->setWordWrap(false);
             badges->addWidget(mail, 1);
+        } else if (hiddenEmail) {
+            badges->addWidget(smallSecondary(s.familyAccountHiddenEmail(), QStringLiteral("memberHiddenEmail"), card), 1);
         }
         badges->addStretch(1);
         texts->addLayout(badges);
@@ -409,6 +420,9 @@ void FamilyMembersScreen::fillRow(QWidget *holder, const MembersRow &row)
             const QList<ChildDevice> candidates = memberScopeCandidates(m_session.store());
             texts->addWidget(new ScopeSummaryLine(*row.invitation->scope, candidates, card));
             texts->addWidget(new NamesLine(invitationDeviceNames(*row.invitation->scope, candidates), card));
+        }
+        if (row.invitation) {
+            texts->addWidget(smallSecondary(s.familyInviteWaitingReply(), QStringLiteral("invitationStatus"), card));
         } else if (row.shared) {
             texts->addWidget(smallSecondary(row.detail, QStringLiteral("sharedDevices"), card));
         }
@@ -513,7 +527,7 @@ void FamilyMembersScreen::onMemberMenuChoice(const FamilyMember &member, const Q
                                QPointer<FamilyMembersScreen> self(screen);
                                if (!lock)
                                    co_return bool(self);
-                               const bool ok = co_await lock(self, membersText(QStringLiteral("mem.removeReason")));
+                               const bool ok = co_await lock(self, currentCatalogue().familyRemoveMemberTitle());
                                co_return ok && self;
                            };
                            QCoro::connect(passed(this, localLock), this, [this, session, uid](bool ok) {

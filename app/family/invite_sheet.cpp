@@ -18,6 +18,19 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+QLabel *styledLabel(const QString &text, const QString &role, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    setStyleRole(label, role);
+    return label;
+}
+
+} // namespace
+
 bool isInviteEmail(const QString &trimmed)
 {
     static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
@@ -58,6 +71,11 @@ void InviteSheet::setupContent()
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setFont(currentTheme().heading3);
     column->addWidget(title);
+    column->addSpacing(4);
+    column->addWidget(styledLabel(s.familyInviteExplainer(), QStringLiteral("secondary caption"),
+                                  QStringLiteral("inviteExplainer"), content));
+    column->addSpacing(12);
+    column->addWidget(styledLabel(s.familyInviteeAccess(), QStringLiteral("semibold"), QStringLiteral("inviteAccessHeading"), content));
     column->addSpacing(8);
     for (MemberRole role : {MemberRole::full, MemberRole::view}) {
         const bool full = role == MemberRole::full;
@@ -111,9 +129,15 @@ void InviteSheet::setupContent()
     m_name->setParent(content);
     m_name->setPlaceholderText(s.familyDisplayNameExamples());
     setStyleRole(m_name, QStringLiteral("boxed"));
+    auto *nameLabels = new QHBoxLayout;
     auto *nameLabel = new QLabel(s.familyDisplayNameOptional(), content);
     setStyleRole(nameLabel, QStringLiteral("secondary caption"));
-    column->addWidget(nameLabel);
+    nameLabels->addWidget(nameLabel);
+    nameLabels->addStretch(1);
+    // The name reaches the child's devices too.
+    nameLabels->addWidget(styledLabel(s.familyVisibleToChild(), QStringLiteral("secondary caption"),
+                                      QStringLiteral("inviteNameVisible"), content));
+    column->addLayout(nameLabels);
     column->addWidget(m_name);
     m_name->show();
     column->addSpacing(4);
@@ -162,6 +186,7 @@ void InviteSheet::setupContent()
     column->addSpacing(10);
     auto *withoutEmail = new QPushButton(QStringLiteral("🔑  ") + s.familyInviteCodeCreate(), content);
     withoutEmail->setObjectName(QStringLiteral("inviteWithoutEmail"));
+    withoutEmail->setToolTip(s.familyInviteOrUseCode());
     setStyleRole(withoutEmail, QStringLiteral("outlined"));
     withoutEmail->setMinimumHeight(48);
     connect(withoutEmail, &QPushButton::clicked, this, &InviteSheet::inviteWithoutEmail);

@@ -29,7 +29,7 @@ DeviceSwitcherMenu::DeviceSwitcherMenu(SignedInSession &session, QWidget *parent
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The title ends with its own "▾"; no second arrow from the style.
     setStyleRole(this, QStringLiteral("menuButton"));
-    setToolTip(currentCatalogue().familyChooseDevices());
+    setToolTip(currentCatalogue().deviceChooseChildAndDevice());
     m_menu->setObjectName(QStringLiteral("deviceSwitcher.menu"));
     setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &DeviceSwitcherMenu::buildMenu);

@@ -18,6 +18,7 @@
 #include "app/home/home_tabs.h"
 #include "app/kit/model_widget_list.h"
 #include "app/kit/device_list_model.h"
+#include "app/home/home_tab_bar.h"
 #include "app/home/home_tab_buttons.h"
 #include "app/home/how_to_use_page.h"
 #include "app/home/main_menu.h"
@@ -349,8 +350,7 @@ void HomeScreen::applyTabs(const ChildDevice *device)
             m_navigationBar->setObjectName(QStringLiteral("homeNavigationBar"));
             auto *row = new QHBoxLayout(m_navigationBar);
             row->setContentsMargins(8, 4, 8, 4);
-            m_navigationTabs = new HomeTabButtons(HomeTabButtons::Style::row, [this](int i) { selectTabPosition(i); },
-                                                  m_navigationBar);
+            m_navigationTabs = new HomeTabBar([this](int i) { selectTabPosition(i); }, m_navigationBar);
             row->addWidget(m_navigationTabs);
             m_column->addWidget(m_navigationBar);
             if (isVisible())
@@ -536,7 +536,7 @@ QWidget *HomeScreen::buildSidePanel(QWidget *parent)
     panel->setFixedWidth(280);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 12, 12, 12);
-    m_sideTabs = new HomeTabButtons(HomeTabButtons::Style::column, [this](int i) { selectTabPosition(i); }, panel);
+    m_sideTabs = new HomeTabButtons([this](int i) { selectTabPosition(i); }, panel);
     column->addWidget(m_sideTabs);
     column->addStretch(1);
     return panel;

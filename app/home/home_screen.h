@@ -15,6 +15,7 @@ class SignedInSession;
 class ChildRequestsTab;
 class DeviceListModel;
 class HomeRail;
+class HomeTabBar;
 class HomeTabButtons;
 class PendingInvitationCard;
 class QBoxLayout;
@@ -89,7 +90,7 @@ private:
     QWidget *m_body = nullptr;
     std::optional<ChildDevice> m_bodyDevice; // the device the body was built for
     HomeTabButtons *m_sideTabs = nullptr;
-    HomeTabButtons *m_navigationTabs = nullptr;
+    HomeTabBar *m_navigationTabs = nullptr;
     QWidget *m_navigationBar = nullptr;
     HomeRail *m_rail = nullptr;
 };

@@ -5,24 +5,16 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
-HomeTabButtons::HomeTabButtons(Style style, std::function<void(int)> onSelect, QWidget *parent)
-    : QWidget(parent), m_style(style), m_onSelect(std::move(onSelect))
+HomeTabButtons::HomeTabButtons(std::function<void(int)> onSelect, QWidget *parent)
+    : QWidget(parent), m_onSelect(std::move(onSelect))
 {
-    if (style == Style::row)
-        m_layout = new QHBoxLayout(this);
-    else
-        m_layout = new QVBoxLayout(this);
+    m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(style == Style::row ? 6 : 4);
+    m_layout->setSpacing(4);
 }
 
 QString HomeTabButtons::buttonText(const HomeTabEntry &entry) const
 {
-    if (m_style == Style::row) {
-        if (entry.badgeCount > 0)
-            return entry.icon + QStringLiteral(" %1\n").arg(entry.badgeCount) + entry.label;
-        return entry.icon + QLatin1Char('\n') + entry.label;
-    }
     QString text = entry.icon + QStringLiteral("  ") + entry.label;
     if (entry.badgeCount > 0)
         text += QStringLiteral("  (%1)").arg(entry.badgeCount);
@@ -45,10 +37,8 @@ void HomeTabButtons::setTabs(const QList<HomeTabEntry> &tabs, int selectedPositi
         for (int i = 0; i < tabs.size(); ++i) {
             auto *button = new QPushButton(this);
             button->setObjectName(QStringLiteral("tab:%1").arg(int(tabs.at(i).tab)));
-            if (m_style == Style::row)
-                button->setMinimumHeight(52);
             connect(button, &QPushButton::clicked, this, [this, i] { m_onSelect(i); });
-            m_layout->addWidget(button, m_style == Style::row ? 1 : 0);
+            m_layout->addWidget(button);
             m_buttons.append(button);
             // Shown now, so the layout counts it even while the bar waits
             // to be shown (a hidden button would leave the bar 0 high).
@@ -60,7 +50,7 @@ void HomeTabButtons::setTabs(const QList<HomeTabEntry> &tabs, int selectedPositi
         const QString text = buttonText(tabs.at(i));
         if (button->text() != text)
             button->setText(text);
-        // The label alone, for a row whose text is cut short.
+        // The label alone, for a button whose text is cut short.
         button->setToolTip(tabs.at(i).label);
         setStyleRole(button, i == selectedPosition ? QStringLiteral("filled") : QStringLiteral("text"));
     }

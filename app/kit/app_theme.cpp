@@ -170,6 +170,8 @@ QString toneRules(const AppTheme &t)
 QWidget[kind~="{w}"] { color: {c}; }
 QFrame[kind~="tint"][kind~="{w}"] { background: {c10}; border-radius: 14px; }
 QFrame[kind~="tintRow"][kind~="{w}"] { background: {c12}; border-radius: 14px; }
+QFrame[kind~="actionTile"][kind~="{w}"] { background: {c12}; border-radius: 14px; }
+QFrame[kind~="actionTile"][kind~="focused"][kind~="{w}"] { border: 2px solid {c}; }
 QLabel[kind~="banner"][kind~="{w}"] { background: {c}; color: {onTint}; font-weight: bold; font-size: 16pt;
                                      border-radius: 14px; padding: 12px; }
 QLabel[kind~="dot"][kind~="{w}"] { background: {c}; }
@@ -204,6 +206,7 @@ QLabel[kind~="iconBubble"] { background: {iconFill}; color: {brand}; border-radi
 QLabel[kind~="bubble"] { background: {bubble}; padding: 10px 14px; border-top-left-radius: 4px;
                         border-top-right-radius: 16px; border-bottom-left-radius: 16px; border-bottom-right-radius: 16px; }
 QFrame[kind~="panel"] { background: {surface}; border: 1px solid {cardOutline}; border-radius: 14px; }
+QFrame[kind~="tabBar"] { background: {surface}; border: 1px solid {cardOutline}; border-radius: 22px; }
 QFrame[kind~="railEntry"] { border-radius: 10px; }
 QFrame[kind~="railEntry"][kind~="selected"] { background: {brandRail}; }
 QFrame[kind~="railBlock"] { border-left: 2px solid {cardOutline}; margin-left: 13px; }
@@ -358,6 +361,11 @@ QFont appFont(TextStyle style, QFont base)
         case TextStyle::limitValue: return {0, 22, QFont::Bold};
         case TextStyle::removalCode: return {0, 24, QFont::Bold};
         case TextStyle::pairingCode: return {0, 34, QFont::Bold};
+        case TextStyle::tileSubtitle: return {0, 12, QFont::Normal};
+        case TextStyle::featureTitle: return {0, 14, QFont::Bold};
+        case TextStyle::pillText: return {0, 11.5, QFont::Bold};
+        case TextStyle::actionText: return {0, 12.5, QFont::Normal};
+        case TextStyle::issueTitle: return {0, 13, QFont::DemiBold};
         }
         return {};
     }();

@@ -142,6 +142,11 @@ enum class TextStyle {
     limitValue,      // 22 pt bold
     removalCode,     // 24 pt bold
     pairingCode,     // 34 pt bold
+    tileSubtitle,    // 12 pt: an action tile's and a feature card's second line
+    featureTitle,    // 14 pt bold: a feature card's title
+    pillText,        // 11.5 pt bold: a feature card's on/off pill
+    actionText,      // 12.5 pt: a card's "details" action
+    issueTitle,      // 13 pt semibold: a protection card's title
 };
 
 // The base font in the given text style.
@@ -163,11 +168,12 @@ const AppTheme &currentTheme();
 //   note, glyphMini, glyphSmall, glyph, hero, dialogTitle, sheetTitle,
 //   sheetTitleLarge; spacing spaced, indented;
 // - boxes that take a colour word: tint and tintRow (tinted cards and rows),
+//   actionTile (focused: with a border in the colour),
 //   banner, dot (with small; hollow: an empty ring), roleBadge, bar (a progress bar's fill; wide);
 // - the kit: page, card, dialog, sheet, divider, rule, snackBar, filled, text,
 //   danger, solid, solidDanger, outlined, google, leading, bare (faded),
 //   suggestion, chip, language, menuButton, pin, boxed, choiceRow, warningCard;
-// - components: panel, pill (on), badge (orange), powerChip, errorBox,
+// - components: panel, tabBar, pill (on), badge (orange), powerChip, errorBox,
 //   stepIcon, stepNumber, iconBubble, bubble, railEntry (selected),
 //   railBlock, notice (plain), updateCard, invitation, option (chosen),
 //   optionPanel (error), statusFrame (locked), glass, glassButton,

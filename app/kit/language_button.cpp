@@ -5,6 +5,7 @@
 #include "app/kit/language_choice.h"
 #include "app/kit/language_sheet.h"
 #include "app/kit/language_setting.h"
+#include "app/l10n/current_catalogue.h"
 
 #include <QEvent>
 
@@ -34,4 +35,6 @@ void LanguageButton::updateLabel()
 {
     setIcon(appIcon(AppIconName::language, currentTheme().text));
     setText(currentLanguageName());
+    // Readable for a parent who cannot read the language in force.
+    setToolTip(currentCatalogue().languageSwitchLabel());
 }

@@ -79,54 +79,142 @@ QString folderTitle(const QString &path)
 
 namespace {
 
-// What the order reads of an entry, with its name lower-cased once.
+// A name lower-cased as QString::toLower does it: the name itself when it is
+// already (most are), else the lowered text kept in `store`. Plain ASCII
+// names take a quick path.
+QStringView lowerName(const QString &name, std::vector<QString> &store)
+{
+    char16_t all = 0;
+    bool upper = false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        all |= u;
+        upper |= char16_t(u - u'A') < 26;
+    }
+    const bool ascii = all < 0x80;
+    if (ascii && !upper)
+        return name;
+    QString lower;
+    if (ascii) {
+        lower = name;
+        for (QChar &c : lower) {
+            if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+                c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+        }
+    } else {
+        lower = name.toLower();
+        if (lower.constData() == name.constData())
+            return name;
+    }
+    store.push_back(std::move(lower));
+    return store.back();
+}
+
+// What the order reads of an entry, worked out once before sorting: the
+// number it is ordered by (newest: the time, largest: a file's size; the
+// greater first) and the first twelve code units of its lower-cased name in
+// three packs, so that comparing the packs compares those units. Names that
+// agree there are compared in full; equal entries keep their listed order.
+// Folders are set apart first, so the comparisons never look at that.
 struct SortKey {
-    bool isDir;
-    QString name;
-    qint64 modified;
-    qint64 size;
-    static SortKey of(const RemoteFileEntry &e) { return {e.isDir, e.name.toLower(), e.modified.value_or(0), e.size}; }
+    qint64 number = 0;
+    quint64 head[3] = {0, 0, 0};
+    int index = 0;
+    bool isDir = false;
 };
 
-bool before(const SortKey &a, const SortKey &b, FsSort sort)
+constexpr int kPackUnits = 4;
+
+void packHead(QStringView name, quint64 (&head)[3])
 {
-    if (a.isDir != b.isDir)
-        return a.isDir;
-    switch (sort) {
-    case FsSort::name:
-        break;
-    case FsSort::newest:
-        if (a.modified != b.modified)
-            return a.modified > b.modified;
-        break;
-    case FsSort::largest:
-        if (!a.isDir && a.size != b.size)
-            return a.size > b.size;
-        break;
+    char16_t units[3 * kPackUnits] = {};
+    std::copy_n(name.utf16(), std::min<qsizetype>(name.size(), 3 * kPackUnits), units);
+    for (int p = 0; p < 3; ++p) {
+        const char16_t *u = units + p * kPackUnits;
+        head[p] = quint64(u[0]) << 48 | quint64(u[1]) << 32 | quint64(u[2]) << 16 | quint64(u[3]);
     }
-    return a.name < b.name;
+}
+
+template <bool ByNumber>
+struct KeyOrder {
+    const QStringView *names;
+    bool operator()(const SortKey &a, const SortKey &b) const
+    {
+        if constexpr (ByNumber) {
+            if (a.number != b.number)
+                return a.number > b.number;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (a.head[i] != b.head[i])
+                return a.head[i] < b.head[i];
+        }
+        const int byName = QtPrivate::compareStrings(names[a.index], names[b.index], Qt::CaseSensitive);
+        return byName != 0 ? byName < 0 : a.index < b.index;
+    }
+};
+
+template <bool ByNumber, typename It>
+void sortKeys(It first, It last, const QStringView *names)
+{
+    std::sort(first, last, KeyOrder<ByNumber>{names});
 }
 
 } // namespace
 
 bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort sort)
 {
-    return before(SortKey::of(a), SortKey::of(b), sort);
+    const QList<int> order = sortedOrder({a, b}, sort);
+    if (order.first() != 0)
+        return false;
+    // Equal entries keep their order, so `a` first says nothing yet.
+    return sortedOrder({b, a}, sort).first() == 1;
+}
+
+QList<int> sortedOrder(const QList<RemoteFileEntry> &entries, FsSort sort)
+{
+    const qsizetype n = entries.size();
+    // Reserved: the views below point into these texts.
+    std::vector<QString> lowered;
+    lowered.reserve(size_t(n));
+    const size_t count = size_t(n);
+    std::vector<QStringView> names(count);
+    std::vector<SortKey> keys(count);
+    for (qsizetype i = 0; i < n; ++i) {
+        const RemoteFileEntry &e = entries.at(i);
+        names[size_t(i)] = lowerName(e.name, lowered);
+        SortKey &key = keys[size_t(i)];
+        key.index = int(i);
+        key.isDir = e.isDir;
+        if (sort == FsSort::newest)
+            key.number = e.modified.value_or(0);
+        else if (sort == FsSort::largest && !e.isDir)
+            key.number = e.size;
+        packHead(names[size_t(i)], key.head);
+    }
+    const auto files = std::partition(keys.begin(), keys.end(), [](const SortKey &k) { return k.isDir; });
+    const QStringView *byIndex = names.data();
+    if (sort == FsSort::newest)
+        sortKeys<true>(keys.begin(), files, byIndex);
+    else
+        sortKeys<false>(keys.begin(), files, byIndex);
+    if (sort == FsSort::name)
+        sortKeys<false>(files, keys.end(), byIndex);
+    else
+        sortKeys<true>(files, keys.end(), byIndex);
+    QList<int> order;
+    order.reserve(n);
+    for (const SortKey &k : keys)
+        order.append(k.index);
+    return order;
 }
 
 QList<RemoteFileEntry> sortEntries(QList<RemoteFileEntry> entries, FsSort sort)
 {
-    // Each name is lower-cased once, not at every comparison: a folder of
-    // tens of thousands of entries sorts in a few milliseconds.
-    std::vector<std::pair<SortKey, qsizetype>> keyed;
-    keyed.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        keyed.emplace_back(SortKey::of(entries.at(i)), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [sort](const auto &a, const auto &b) { return before(a.first, b.first, sort); });
+    const QList<int> order = sortedOrder(entries, sort);
     QList<RemoteFileEntry> sorted;
     sorted.reserve(entries.size());
-    for (const auto &k : keyed)
-        sorted.append(std::move(entries[k.second]));
+    for (int i : order)
+        sorted.append(entries.at(i));
     return sorted;
 }
 

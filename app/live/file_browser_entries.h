@@ -19,6 +19,9 @@ QString toString(FileTypeIcon icon);
 QString folderTitle(const QString &path);
 // Folders first; then by the sort (names lower-cased, by character codes).
 bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort sort);
+// The positions of `entries` in the order of the sort (equal entries keep
+// their listed order).
+QList<int> sortedOrder(const QList<RemoteFileEntry> &entries, FsSort sort);
 QList<RemoteFileEntry> sortEntries(QList<RemoteFileEntry> entries, FsSort sort);
 // "dd/MM/yyyy HH:mm" in local time (empty without a time); a file's size first.
 QString entryDetailsText(const RemoteFileEntry &entry);

@@ -109,7 +109,19 @@ void RemoteEntryModel::setEntries(QList<RemoteFileEntry> entries, bool atPlaces,
 {
     beginResetModel();
     m_items = std::move(entries);
+    m_order.clear();
     m_atPlaces = atPlaces;
+    m_more = more && !m_items.isEmpty();
+    endResetModel();
+}
+
+void RemoteEntryModel::setSortedEntries(QList<RemoteFileEntry> entries, FsSort sort, bool more)
+{
+    QList<int> order = sortedOrder(entries, sort);
+    beginResetModel();
+    m_items = std::move(entries);
+    m_order = std::move(order);
+    m_atPlaces = false;
     m_more = more && !m_items.isEmpty();
     endResetModel();
 }
@@ -118,14 +130,14 @@ const RemoteFileEntry *RemoteEntryModel::entryAt(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || index.row() < 0 || index.row() >= m_items.size())
         return nullptr;
-    return &m_items.at(index.row());
+    return &m_items.at(m_order.isEmpty() ? index.row() : m_order.at(index.row()));
 }
 
 int RemoteEntryModel::rowOfName(const QString &name) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).name == name)
-            return i;
+    for (int row = 0; row < m_items.size(); ++row) {
+        if (m_items.at(m_order.isEmpty() ? row : m_order.at(row)).name == name)
+            return row;
     }
     return -1;
 }
@@ -389,7 +401,7 @@ void RemoteEntryList::keyPressEvent(QKeyEvent *event)
 QModelIndex RemoteEntryList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // End, Page Down and Down stop on the last entry, before the note.
-    const int last = int(m_model->items().size()) - 1;
+    const int last = m_model->entryCount() - 1;
     if (last < 0)
         return {};
     if (action == MoveEnd)

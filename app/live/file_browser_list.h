@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/live/file_browser_entries.h"
 #include "app/live/remote_files_session.h"
 
 #include <QAbstractListModel>
@@ -29,7 +30,10 @@ public:
     // The entries shown, whether they are the places, and whether the
     // listing was cut short (one more row then).
     void setEntries(QList<RemoteFileEntry> entries, bool atPlaces, bool more);
-    const QList<RemoteFileEntry> &items() const { return m_items; }
+    // A folder's entries in the order of the sort: the rows read the listing
+    // through that order, so the entries are neither copied nor moved.
+    void setSortedEntries(QList<RemoteFileEntry> entries, FsSort sort, bool more);
+    int entryCount() const { return int(m_items.size()); }
     bool atPlaces() const { return m_atPlaces; }
     bool hasMoreRow() const { return m_more; }
     // The entry of a row; null on the last "more" row and out of range.
@@ -44,6 +48,7 @@ public:
 
 private:
     QList<RemoteFileEntry> m_items;
+    QList<int> m_order; // row -> position in m_items; empty: the listed order
     bool m_atPlaces = true;
     bool m_more = false;
 };

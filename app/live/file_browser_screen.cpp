@@ -363,7 +363,7 @@ void FilesScreen::showEntries(bool atPlaces)
     if (atPlaces)
         m_model.setEntries(m_files->roots(), true, false);
     else if (m_listing)
-        m_model.setEntries(sortEntries(m_listing->entries, m_sort), false, m_listing->more);
+        m_model.setSortedEntries(m_listing->entries, m_sort, m_listing->more);
     else
         m_model.setEntries({}, false, false);
     m_list->scrollToTop();
@@ -611,7 +611,7 @@ void FilesScreen::apply()
         return;
     }
     showEntries(atPlaces);
-    if (m_model.items().isEmpty()) {
+    if (m_model.entryCount() == 0) {
         m_contentNotice->setText(QStringLiteral("📁\n") + remoteViewText(QStringLiteral("f.empty")));
         m_content->setCurrentIndex(1);
         return;

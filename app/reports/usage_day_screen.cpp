@@ -177,7 +177,7 @@ void UsageDayScreen::setupContent()
     choiceRow->setContentsMargins(12, 0, 12, 0);
     m_modeGroup = new QButtonGroup(m_choices);
     auto *apps = segment(QStringLiteral("▦  ") + s.rulesApps(), QStringLiteral("usageDay.apps"), m_choices);
-    auto *web = segment(QStringLiteral("🌐  ") + s.dailyLogKindWeb(), QStringLiteral("usageDay.web"), m_choices);
+    auto *web = segment(QStringLiteral("🌐  ") + s.reportWebsites(), QStringLiteral("usageDay.web"), m_choices);
     m_modeGroup->addButton(apps, 0);
     m_modeGroup->addButton(web, 1);
     connect(m_modeGroup, &QButtonGroup::idClicked, this, [this](int id) { setWebMode(id == 1); });
@@ -269,7 +269,7 @@ QWidget *UsageDayScreen::usageResultView(const ChildDevice &device)
     if (m_state == LoadState::loading)
         return loadingIndicator(QStringLiteral("usageDay.loading"));
     if (m_state == LoadState::failed)
-        return centred(m_error, QStringLiteral("usageDay.error"), 24);
+        return centred(s.reportLoadFailed() + QStringLiteral("\n") + m_error, QStringLiteral("usageDay.error"), 24);
     const std::optional<UsageDay> day = m_days.isEmpty() ? std::nullopt : std::optional<UsageDay>(m_days.first());
     const bool ios = device.platform == DevicePlatform::ios;
     if (m_webMode && !ios) {

@@ -21,14 +21,24 @@ bool isHeader(const QModelIndex &index)
 
 } // namespace
 
+const WebHistoryDelegate::Heights &WebHistoryDelegate::heightsFor(const QStyleOptionViewItem &option) const
+{
+    if (!m_heights || m_heights->font != option.font) {
+        const QFontMetrics title(option.font);
+        const QFontMetrics small(appFont(TextStyle::caption, option.font));
+        const int site = 12 + title.height() + 2;
+        m_heights = Heights{option.font, hourHeaderSizeHint(option).height(), site, site + small.height()};
+    }
+    return *m_heights;
+}
+
 QSize WebHistoryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    const Heights &heights = heightsFor(option);
     if (isHeader(index))
-        return hourHeaderSizeHint(option);
-    const QFontMetrics title(option.font);
-    const QFontMetrics small(appFont(TextStyle::caption, option.font));
+        return QSize(240, heights.header);
     const bool subtitle = !index.data(WebHistoryModel::SubtitleRole).toString().isEmpty();
-    return QSize(240, 12 + title.height() + (subtitle ? small.height() : 0) + 2);
+    return QSize(240, subtitle ? heights.siteWithSubtitle : heights.site);
 }
 
 void WebHistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <optional>
 
 class WebHistoryModel;
 
@@ -20,8 +21,19 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // The three row heights for the list's font, worked out once: the view
+    // asks for every row's height when it lays out.
+    struct Heights {
+        QFont font;
+        int header = 0;
+        int site = 0;
+        int siteWithSubtitle = 0;
+    };
+    const Heights &heightsFor(const QStyleOptionViewItem &option) const;
     void paintHeader(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintSite(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    mutable std::optional<Heights> m_heights;
 };
 
 // The web history's list over its own model: a click (or Enter) on a site

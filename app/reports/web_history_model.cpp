@@ -96,6 +96,26 @@ QString timeSpan(const QList<int> &times)
     return formatTimeOfDay(times.first()) + QStringLiteral(" – ") + formatTimeOfDay(times.last());
 }
 
+// The times of a day as shown, each minute formatted once per build.
+class TimeTexts {
+public:
+    const QString &operator()(int minute)
+    {
+        if (minute < 0 || minute >= int(m_texts.size())) {
+            m_other = formatTimeOfDay(minute);
+            return m_other;
+        }
+        QString &text = m_texts[minute];
+        if (text.isNull())
+            text = formatTimeOfDay(minute);
+        return text;
+    }
+
+private:
+    QList<QString> m_texts = QList<QString>(24 * 60);
+    QString m_other;
+};
+
 QString sitesTitle(qsizetype n)
 {
     return usageReportText(QStringLiteral("sites"), {{QStringLiteral("n"), QString::number(n)}});
@@ -146,6 +166,7 @@ QList<WebHistoryRow> sitesByHourRows(const QList<SiteUsage> &sites, const Device
     if (values)
         *values = QList<int>(24, 0);
     QList<WebHistoryRow> rows;
+    TimeTexts timeText;
     for (auto it = hours.end(); it != hours.begin();) {
         --it;
         QList<InHour> &inHour = it.value();
@@ -158,15 +179,17 @@ QList<WebHistoryRow> sitesByHourRows(const QList<SiteUsage> &sites, const Device
         header.title = sitesTitle(inHour.size());
         rows.append(std::move(header));
         for (const InHour &entry : std::as_const(inHour)) {
-            QStringList shown;
-            shown.reserve(entry.times.size());
-            for (int t : entry.times)
-                shown.append(formatTimeOfDay(t));
+            QString subtitle;
+            for (int t : entry.times) {
+                if (!subtitle.isEmpty())
+                    subtitle += QStringLiteral(" · ");
+                subtitle += timeText(t);
+            }
             WebHistoryRow row;
             row.hour = it.key();
             row.site = entry.site;
             row.blocked = isBlocked.at(entry.site);
-            row.subtitle = shown.join(QStringLiteral(" · "));
+            row.subtitle = std::move(subtitle);
             rows.append(std::move(row));
         }
     }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,24 @@ QLabel *centredText(const QString &text, const QString &name, QWidget *parent)
     label->setContentsMargins(24, 24, 24, 24);
     setStyleRole(label, QStringLiteral("muted"));
     return label;
+}
+
+// The sites of a day, grouped once: the screen builds the view again for the
+// same day when the parent switches between the list and the hours or shows
+// all hosts. Only the last day is kept; another day replaces it.
+QList<SiteUsage> sitesOfDay(const UsageDay &day)
+{
+    struct Grouped {
+        QMap<QString, int> domains;
+        QMap<QString, QList<int>> visits;
+        QString serviceHost;
+        QList<SiteUsage> sites;
+    };
+    static std::optional<Grouped> last;
+    const QString serviceHost = serviceHostName();
+    if (!last || last->serviceHost != serviceHost || last->domains != day.domains || last->visits != day.visits)
+        last = Grouped{day.domains, day.visits, serviceHost, groupAppUsage(day.domains, day.visits, serviceHost)};
+    return last->sites;
 }
 
 } // namespace
@@ -59,7 +78,7 @@ QWidget *sitesByHourView(const QList<SiteUsage> &sites, const DevicePolicy &poli
 
 QWidget *webHistoryView(const WebHistoryInputs &inputs, QWidget *parent)
 {
-    QList<SiteUsage> sites = inputs.day ? groupAppUsage(inputs.day->domains, inputs.day->visits) : QList<SiteUsage>();
+    QList<SiteUsage> sites = inputs.day ? sitesOfDay(*inputs.day) : QList<SiteUsage>();
     const QSet<QString> browsed = inputs.day ? inputs.day->browsed : QSet<QString>();
     const int hidden = browsed.isEmpty() ? 0
                                          : int(std::count_if(sites.begin(), sites.end(),

@@ -69,8 +69,13 @@ void addSiteMinutes(const UsageDay &day, WeekFolds &folds, QHash<QString, int> &
     };
     for (auto it = day.domains.begin(); it != day.domains.end(); ++it)
         add(it.key(), it.value());
+    // Both maps run in key order: walked side by side, a host of the visits
+    // is found among the numbers without a lookup.
+    auto numbered = day.domains.begin();
     for (auto it = day.visits.begin(); it != day.visits.end(); ++it) {
-        if (!day.domains.contains(it.key()))
+        while (numbered != day.domains.end() && numbered.key() < it.key())
+            ++numbered;
+        if (numbered == day.domains.end() || numbered.key() != it.key())
             add(it.key(), int(it.value().size()));
     }
 }

@@ -211,6 +211,12 @@ QWidget *weeklyUsageContent(const ChildDevice &device, const QList<UsageDay> &da
         sites->layout()->addWidget(topEntriesList(QStringLiteral("weeklyUsage.sites"), entriesOf(week.siteMinutes),
                                                   siteMinutesText, 5, week.blockedSites, sites));
         column->addWidget(sites);
+        // How the sites' minutes are counted.
+        auto *estimate = new QLabel(s.reportWebTimeEstimateNote(), content);
+        estimate->setObjectName(QStringLiteral("weeklyUsage.webEstimate"));
+        setStyleRole(estimate, QStringLiteral("secondary note"));
+        estimate->setWordWrap(true);
+        column->addWidget(estimate);
     }
     const bool ios = device.platform == DevicePlatform::ios;
     if (week.appMinutes.isEmpty() && week.siteMinutes.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "app/rules/device_mode_cards.h"
 
+#include "app/kit/action_tile.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
 #include "app/kit/quick_block_rows.h"
@@ -13,56 +14,8 @@
 #include "app/service/signed_in_session.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
-
-ModeCard::ModeCard(const QString &name, const QString &tone, const QString &title, const QString &subtitle,
-                   QWidget *parent)
-    : QFrame(parent)
-{
-    setObjectName(name);
-    setStyleRole(this, QStringLiteral("tint ") + tone);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedWidth(190);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 8);
-    auto *head = new QLabel(title, this);
-    head->setObjectName(name + QStringLiteral(".title"));
-    head->setWordWrap(true);
-    setStyleRole(head, tone + QStringLiteral(" bold"));
-    // At most two lines in the 92-pixel strip; the whole text as tooltip.
-    head->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    head->setMaximumHeight(head->fontMetrics().lineSpacing() * 2 + 2);
-    setToolTip(title);
-    auto *sub = new QLabel(subtitle, this);
-    sub->setObjectName(name + QStringLiteral(".subtitle"));
-    sub->setWordWrap(true);
-    setStyleRole(sub, QStringLiteral("muted caption"));
-    column->addWidget(head);
-    column->addWidget(sub);
-    column->addStretch(1);
-}
-
-void ModeCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-    QFrame::mouseReleaseEvent(event);
-}
-
-void ModeCard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Q_EMIT clicked();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
 
 QDateTime DeviceModeCards::morningAfter(const QDateTime &now)
 {
@@ -90,26 +43,16 @@ void DeviceModeCards::setupContent()
     const S &s = currentCatalogue();
     const QDateTime now = m_clock();
 
-    auto *scroll = new QScrollArea(body());
-    scroll->setObjectName(QStringLiteral("modeCards.scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(92);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *strip = new QWidget(scroll);
-    auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    scroll->setWidget(strip);
-    outer->addWidget(scroll);
+    auto *strip = new ActionTileRow(QStringLiteral("modeCards.scroll"), body());
+    outer->addWidget(strip);
 
     SignedInSession *session = &m_session;
     QPointer<DeviceModeCards> self(this);
-    auto add = [&](const QString &name, const char *tone, const QString &title, const QString &subtitle,
-                   std::function<void()> tap) {
-        auto *card = new ModeCard(name, QString::fromLatin1(tone), title, subtitle, strip);
-        connect(card, &ModeCard::clicked, this, std::move(tap));
-        row->addWidget(card);
+    auto add = [&](const QString &name, const QString &icon, const char *tone, const QString &title,
+                   const QString &subtitle, std::function<void()> tap) {
+        auto *tile = new ActionTile(name, icon, QString::fromLatin1(tone), title, subtitle, strip);
+        connect(tile, &ActionTile::clicked, this, std::move(tap));
+        strip->addTile(tile);
     };
     // A tap acts on the device as the store holds it then (another
     // parent's change may have come since the strip was built), at the time
@@ -126,17 +69,17 @@ void DeviceModeCards::setupContent()
     };
 
     if (device.policy.lockedUntil && now < *device.policy.lockedUntil)
-        add(QStringLiteral("mode.lockedUntil"), "orange", s.deviceLockedUntil(formatClockTime(*device.policy.lockedUntil)),
+        add(QStringLiteral("mode.lockedUntil"), QStringLiteral("🔒"), "orange", s.deviceLockedUntil(formatClockTime(*device.policy.lockedUntil)),
             s.deviceTapToUnlockNow(), lockUntil([](const QDateTime &) { return std::nullopt; }));
     const QuickBlockState state = computeQuickBlockState(device, now);
     if (isAnythingBlockedNow(state)) {
-        add(QStringLiteral("mode.study"), "orange", quickBlockNowLine(state), liveSessionText(QStringLiteral("qb.modeOnSub")),
+        add(QStringLiteral("mode.study"), QStringLiteral("⛔"), "orange", quickBlockNowLine(state), liveSessionText(QStringLiteral("qb.modeOnSub")),
             [session, self, id] {
                 if (DeviceScreenOpener open = deviceScreen(deviceRuleScreens::quickBlockSheet); open && self)
                     open(*session, id, self);
             });
     } else if (supportsQuickBlock(device)) {
-        add(QStringLiteral("mode.study"), "accent", liveSessionText(QStringLiteral("qb.mode1h")),
+        add(QStringLiteral("mode.study"), QStringLiteral("📚"), "accent", liveSessionText(QStringLiteral("qb.mode1h")),
             liveSessionText(QStringLiteral("qb.mode1hSub")), [session, self, id, clock] {
                 const ChildDevice *current = session->store().state().device(id);
                 const QDateTime at = clock();
@@ -145,11 +88,10 @@ void DeviceModeCards::setupContent()
             });
     }
     const QDateTime hour = now.addSecs(3600);
-    add(QStringLiteral("mode.hour"), "teal", s.quickModeEyeBreak(), s.quickModeLockUnlocksAt(formatClockTime(hour)),
+    add(QStringLiteral("mode.hour"), QStringLiteral("👁"), "teal", s.quickModeEyeBreak(), s.quickModeLockUnlocksAt(formatClockTime(hour)),
         lockUntil([](const QDateTime &at) { return at.addSecs(3600); }));
-    add(QStringLiteral("mode.morning"), "purple", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
+    add(QStringLiteral("mode.morning"), QStringLiteral("🌙"), "purple", s.quickModeLockUntilMorning(), s.quickModeUnlocksAt0630(),
         lockUntil([](const QDateTime &at) { return morningAfter(at); }));
-    add(QStringLiteral("mode.meal"), "amber", s.quickModeMealtime(), s.quickModeFamilyMealHint(),
+    add(QStringLiteral("mode.meal"), QStringLiteral("🍽"), "amber", s.quickModeMealtime(), s.quickModeFamilyMealHint(),
         lockUntil([](const QDateTime &at) { return at.addSecs(45 * 60); }));
-    row->addStretch(1);
 }

@@ -3,32 +3,16 @@
 #include "app/kit/component.h"
 #include "app/rules/rules_clock.h"
 
-#include <QFrame>
 #include <QString>
 
 class SignedInSession;
 struct ChildDevice;
 
-// A card of the mode strip: a tinted box with a title and a subtitle that
-// reports a click.
-class ModeCard : public QFrame {
-    Q_OBJECT
-public:
-    ModeCard(const QString &name, const QString &tone, const QString &title, const QString &subtitle,
-             QWidget *parent = nullptr);
-
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-};
-
-// One-tap modes of a device in a horizontal strip: the running timed lock
-// (ends it), study time (the running block opens the sheet; otherwise an
-// hour of internet and games blocked at once, where the device supports
-// it), a one-hour lock, a lock until 06:30 and a 45-minute lock. The
+// One-tap modes of a device as action tiles in a horizontally scrolling
+// row: the running timed lock (ends it), study time (the running block
+// opens the sheet; otherwise an hour of internet and games blocked at
+// once, where the device supports it), a one-hour lock, a lock until 06:30
+// and a 45-minute lock. The
 // present moment is read when the strip is built; texts and actions use
 // it. A failed save tells its text for 4 seconds.
 class DeviceModeCards : public Component {

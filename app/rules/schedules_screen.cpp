@@ -138,6 +138,11 @@ void SchedulesScreen::setupContent()
     setStyleRole(intro, QStringLiteral("secondary"));
     column->addWidget(intro);
 
+    auto *presetsHint = new QLabel(s.scheduleTemplatesHint(), content);
+    presetsHint->setObjectName(QStringLiteral("schedules.presetsHint"));
+    presetsHint->setWordWrap(true);
+    setStyleRole(presetsHint, QStringLiteral("secondary caption"));
+    column->addWidget(presetsHint);
     // Presets carry the time of the build in their ids.
     auto *presets = new QWidget(content);
     presets->setObjectName(QStringLiteral("schedules.presets"));

@@ -138,7 +138,7 @@ void TimeSlotEditorScreen::setupContent()
         limitChips.append(c);
     }
     const bool custom = m_limit && !limitPresets().contains(*m_limit);
-    auto *customChip = chip(QStringLiteral("✎ ") + (custom ? formatShortDuration(*m_limit) : s.rulesCustom()),
+    auto *customChip = chip(QStringLiteral("✎ ") + (custom ? formatShortDuration(*m_limit) : s.rulesCustomEllipsis()),
                             QStringLiteral("slots.limit.custom"), custom, page);
     connect(customChip, &QPushButton::clicked, this, [this] { startShown(this, pickCustomLimit()); });
     limitChips.append(customChip);
@@ -161,6 +161,12 @@ void TimeSlotEditorScreen::setupContent()
     explain->setWordWrap(true);
     setStyleRole(explain, QStringLiteral("muted"));
     column->addWidget(explain);
+    if (m_slots.isEmpty()) {
+        auto *none = new QLabel(s.scheduleNoSlots(), page);
+        none->setObjectName(QStringLiteral("slots.none"));
+        setStyleRole(none, QStringLiteral("muted"));
+        column->addWidget(none);
+    }
     for (int i = 0; i < m_slots.size(); ++i)
         column->addWidget(slotCard(i, page));
 

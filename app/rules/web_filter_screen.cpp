@@ -167,6 +167,13 @@ void WebFilterScreen::buildFilterSection(QVBoxLayout *column)
     for (const WebFilterLevel level : levels) {
         auto *radio = new QRadioButton(webFilterLevelLabel(level), parent);
         radio->setObjectName(QStringLiteral("webFilter.level.") + QString(enumName(level)));
+        // The fixed levels say on hover what they block.
+        if (level == WebFilterLevel::light)
+            radio->setToolTip(s.webFilterLightDescription());
+        else if (level == WebFilterLevel::moderate)
+            radio->setToolTip(s.webFilterModerateDescription());
+        else if (level == WebFilterLevel::strict)
+            radio->setToolTip(s.webFilterStrictDescription());
         group->addButton(radio);
         connect(radio, &QRadioButton::clicked, this, [this, level] {
             WebFilterChanges c;

@@ -1,9 +1,10 @@
 // The file browser's list with a folder of 25,000 entries, as ratios to a
 // bare QListView over a QStringListModel of the same names in the same run:
-// 1. opening the folder: sorting the entries, replacing the rows and
-//    painting the first screenful;
+// 1. opening the folder as the screen does it: sorting the entries,
+//    replacing the rows and painting the first screenful;
 // 2. one page of scrolling, painted.
 #include "bench/bench_runs.h"
+#include "bench/bench_shots.h"
 #include "bench/bench_support.h"
 #include "app/live/file_browser_entries.h"
 #include "app/live/file_browser_list.h"
@@ -86,7 +87,7 @@ void BM_FilesListOpen(benchmark::State &state)
 {
     ListFixture f;
     const FsSort sorts[] = {FsSort::name, FsSort::newest, FsSort::largest};
-    g.openMs = timedPaintedSteps(state, [&](int i) { f.model.setEntries(sortEntries(f.entries, sorts[i % 3]), false, true); }, &f.list);
+    g.openMs = timedPaintedSteps(state, [&](int i) { f.model.setSortedEntries(f.entries, sorts[i % 3], true); }, &f.list);
 }
 
 void BM_BareListOpen(benchmark::State &state)
@@ -110,7 +111,7 @@ void scrollStep(QListView *view)
 void BM_FilesListScroll(benchmark::State &state)
 {
     ListFixture f;
-    f.model.setEntries(sortEntries(f.entries, FsSort::name), false, true);
+    f.model.setSortedEntries(f.entries, FsSort::name, true);
     settle();
     g.scrollMs = timedPaintedSteps(state, [&](int) { scrollStep(&f.list); }, &f.list);
 }
@@ -121,6 +122,25 @@ void BM_BareListScroll(benchmark::State &state)
     f.model.setStringList(f.all);
     settle();
     g.bareScrollMs = timedPaintedSteps(state, [&](int) { scrollStep(&f.view); }, &f.view);
+}
+
+// The list at each order, at its top and half-way down (TLM_BENCH_SHOTS).
+void saveShots()
+{
+    ListFixture f;
+    const std::pair<FsSort, const char *> sorts[] = {{FsSort::name, "name"}, {FsSort::newest, "newest"}, {FsSort::largest, "largest"}};
+    for (const auto &[sort, name] : sorts) {
+        f.model.setSortedEntries(f.entries, sort, true);
+        settle();
+        benchsupport::saveShot(&f.list, QStringLiteral("files_%1").arg(QLatin1String(name)));
+        f.list.verticalScrollBar()->setValue(f.list.verticalScrollBar()->maximum() / 2);
+        settle();
+        benchsupport::saveShot(&f.list, QStringLiteral("files_%1_scrolled").arg(QLatin1String(name)));
+        f.list.verticalScrollBar()->setValue(f.list.verticalScrollBar()->maximum());
+        settle();
+        benchsupport::saveShot(&f.list, QStringLiteral("files_%1_end").arg(QLatin1String(name)));
+        f.list.verticalScrollBar()->setValue(0);
+    }
 }
 
 } // namespace
@@ -136,6 +156,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!benchsupport::shotsDir().isEmpty())
+        saveShots();
     if (g.openMs > 0 && g.bareOpenMs > 0)
         std::printf("opening a folder of 25,000 entries (sorted, rows replaced, first screen painted): median %.2f ms;"
                     " bare QListView over QStringListModel of the names %.2f ms; list / bare: %.2f\n",

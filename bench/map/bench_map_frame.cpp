@@ -5,6 +5,7 @@
 // 0.25); then a drag of 100 frames (pointer moves and paints), whose 99th
 // percentile should stay under 16 ms.
 #include "bench/bench_runs.h"
+#include "bench/bench_shots.h"
 #include "bench/bench_support.h"
 #include "platform/map/device_map_marker.h"
 #include "platform/map/map_view.h"
@@ -222,6 +223,32 @@ void BM_Drag100Frames(benchmark::State &state)
     state.counters["frame_p99_ms"] = g_results.dragP99Ms;
 }
 
+// The full frame as painted at the start, after a drag there and back that
+// redraws the overlays twice, half-way along such a drag, and one zoom level
+// out (TLM_BENCH_SHOTS).
+void saveShots()
+{
+    addOverlays(*g_map);
+    benchsupport::saveShot(g_map, QStringLiteral("map_frame"));
+    dragFrames();
+    waitForTiles(*g_map);
+    benchsupport::saveShot(g_map, QStringLiteral("map_after_drag"));
+    QPointF at(700, 450);
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (int i = 0; i < kDragFrames / 2; ++i) {
+        at += QPointF(10, 4);
+        sendMouse(QEvent::MouseMove, at, Qt::LeftButton);
+        g_map->grab();
+    }
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    waitForTiles(*g_map);
+    benchsupport::saveShot(g_map, QStringLiteral("map_dragged"));
+    g_map->setCamera({kCentre, 14});
+    waitForTiles(*g_map);
+    benchsupport::saveShot(g_map, QStringLiteral("map_zoom14"));
+    g_map->setCamera({kCentre, 15});
+}
+
 } // namespace
 
 BENCHMARK(BM_TilesAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(100));
@@ -256,6 +283,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!benchsupport::shotsDir().isEmpty())
+        saveShots();
     if (g_results.tilesMs > 0 && g_results.fullMs > 0) {
         std::printf("map frame %dx%d, %d history dots, line, 3 circles, 2 pins: median %.2f ms; tiles alone %.2f ms\n",
                     kFrame.width(), kFrame.height(), kHistoryDots, g_results.fullMs, g_results.tilesMs);

@@ -9,6 +9,7 @@
 //    (aim: at most 1).
 
 #include "bench/bench_runs.h"
+#include "bench/bench_shots.h"
 #include "bench/bench_support.h"
 #include "app/kit/app_theme.h"
 #include "app/reports/web_history_view.h"
@@ -22,6 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +206,39 @@ void BM_WeeklyTab(benchmark::State &state)
     state.counters["ratio_to_16ms"] = g.weeklyMs / 16.0;
 }
 
+// The two views at their heavy input, as painted (TLM_BENCH_SHOTS).
+void saveShots()
+{
+    WebHistoryInputs inputs;
+    inputs.day = parseUsageDay(QStringLiteral("2026-03-02"), QJsonDocument::fromJson(heavyBytes()).object());
+    inputs.selectedDay = QDate(2026, 3, 2);
+    for (const bool byHour : {true, false}) {
+        for (const bool all : {false, true}) {
+            inputs.byHour = byHour;
+            inputs.showAllDomains = all;
+            QWidget *view = webHistoryView(inputs, nullptr);
+            view->resize(900, 1000);
+            view->show();
+            QApplication::processEvents();
+            const QString name = QStringLiteral("web_history_%1_%2").arg(byHour ? "by_hour" : "list", all ? "all" : "browsed");
+            benchsupport::saveShot(view, name);
+            if (auto *list = view->findChild<QAbstractScrollArea *>(QStringLiteral("webHistory.list"))) {
+                list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+                QApplication::processEvents();
+                benchsupport::saveShot(view, name + QStringLiteral("_scrolled"));
+            }
+            delete view;
+        }
+    }
+    const QList<UsageDay> days = heavyWeeks();
+    QWidget *weekly = weeklyUsageContent(heavyDevice(), days, kToday, [](std::optional<QDate>) {});
+    weekly->resize(900, 1000);
+    weekly->show();
+    QApplication::processEvents();
+    benchsupport::saveShot(weekly, QStringLiteral("weekly_tab"));
+    delete weekly;
+}
+
 } // namespace
 
 BENCHMARK(BM_FromJson)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::runs(30));
@@ -214,13 +250,16 @@ BENCHMARK(BM_WeeklyTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The app's style, fonts and style sheet: what the parent sees painted.
     applyAppTheme(Brightness::light);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!benchsupport::shotsDir().isEmpty())
+        saveShots();
     std::printf("parseUsageDay / fromJson of the same bytes: %.2f (%.2f ms / %.2f ms; aim at most 1.5)\n",
                 g.parseMs / std::max(1e-9, g.fromJsonMs), g.parseMs, g.fromJsonMs);
     std::printf("web history by hour, built and painted / 16 ms frame: %.2f (%.2f ms; aim at most 1)\n", g.webMs / 16.0, g.webMs);

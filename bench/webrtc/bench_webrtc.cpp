@@ -2,8 +2,9 @@
 // same run: data-channel throughput against a bare webrtcbin pair and a TCP
 // loopback copy, message round trip, first decoded picture, second offer;
 // against headless Chromium as the child: bulk data both ways, the
-// browser's video bitrate to this layer against browser to browser, and
-// how long a killed browser takes to be noticed.
+// browser's video bitrate to this layer against browser to browser, the
+// audio the browser conceals of this layer's tone against browser to
+// browser, and how long a killed browser takes to be noticed.
 #include "bench/bench_runs.h"
 #include "bench/webrtc/bare_webrtcbin_pair.h"
 #include "platform/webrtc/data_channel.h"
@@ -288,6 +289,45 @@ void BM_BrowserVideoBitrate(benchmark::State &state)
     }
 }
 
+// The share of what the browser played that it concealed, of the layer's
+// test tone against a tone from another connection of the same page
+// (browser to browser), over the same time in one run.
+void BM_BrowserAudioConcealment(benchmark::State &state)
+{
+    const int seconds = benchsupport::shortRun() ? 2 : 10;
+    for (auto _ : state) {
+        auto mic = tlmtest::runTask(engine().getUserMedia(MediaConstraints{}));
+        {
+            BrowserSession s;
+            s.parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, mic->audioTracks().first(), {mic}, {}});
+            if (const QString why = s.connect(); !why.isEmpty()) {
+                state.SkipWithError(qPrintable(why));
+                mic->dispose();
+                return;
+            }
+            const QJsonObject stats{{QStringLiteral("op"), QStringLiteral("stats")}};
+            const auto samples = [](const QJsonObject &r) { return r.value(QStringLiteral("audioSamplesReceived")).toDouble(); };
+            const auto concealed = [](const QJsonObject &r) { return r.value(QStringLiteral("audioConcealedSamples")).toDouble(); };
+            QJsonObject first;
+            spinUntil([&] { return samples(first = s.ask(stats, QStringLiteral("stats"), 2000)) >= 48000; }, 20000);
+            spinUntil([] { return false; }, seconds * 1000);
+            const QJsonObject second = s.ask(stats, QStringLiteral("stats"), 2000);
+            const double received = samples(second) - samples(first);
+            const double layer = received > 0 ? (concealed(second) - concealed(first)) / received : 1;
+            s.parent->close();
+            const QJsonObject baseline = s.ask({{QStringLiteral("op"), QStringLiteral("browserToBrowserAudio")}, {QStringLiteral("seconds"), seconds}},
+                                               QStringLiteral("browserToBrowserAudio"), (seconds + 10) * 1000);
+            const double baseReceived = baseline.value(QStringLiteral("samplesReceived")).toDouble();
+            const double browser = baseReceived > 0 ? baseline.value(QStringLiteral("concealedSamples")).toDouble() / baseReceived : 1;
+            state.counters["layer_to_browser_concealed_pct"] = 100 * layer;
+            state.counters["browser_to_browser_concealed_pct"] = 100 * browser;
+            // Concealment is next to zero in both: the ratio is of what was really played.
+            state.counters["played_ratio_to_browser_to_browser"] = browser < 1 ? (1 - layer) / (1 - browser) : 0;
+        }
+        mic->dispose();
+    }
+}
+
 void BM_BrowserLossDetection(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -316,6 +356,7 @@ BENCHMARK(BM_FirstOfferToFirstFrame)->Iterations(benchsupport::runs(1))->Unit(be
 BENCHMARK(BM_SecondOffer)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrowserBulkBothWays)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrowserVideoBitrate)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserAudioConcealment)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrowserLossDetection)->Iterations(benchsupport::runs(1))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

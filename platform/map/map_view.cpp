@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <functional>
 
@@ -44,15 +45,28 @@ QImage roundStamp(const QColor &color, double width, qreal ratio)
     return disc;
 }
 
+// Makes the pixels of `area` (device pixels) transparent again: a layer
+// redrawn clears only what it drew before, not all of its pixels.
+void clearArea(QImage &image, const QRect &area)
+{
+    const QRect r = area & image.rect();
+    if (r.isEmpty())
+        return;
+    const int depth = image.depth() / 8;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memset(image.scanLine(y) + qsizetype(r.left()) * depth, 0, size_t(r.width()) * size_t(depth));
+}
+
 // Opaque segments, each stroked on its own (far cheaper than one long
 // self-crossing path), with a disc stamped on every point for round joins
 // and ends (round pen caps cost many times more); the whole is then laid
 // on with the line's transparency, so crossings do not darken.
-void drawLine(QPainter &target, QImage &scratch, const QList<QPointF> &points, const QColor &color, double width,
-              const std::function<void(const QRectF &)> &drawnOn)
+// `dirty` holds where the scratch image was drawn on last (device pixels).
+void drawLine(QPainter &target, QImage &scratch, QRect &dirty, const QList<QPointF> &points, const QColor &color,
+              double width, const std::function<void(const QRectF &)> &drawnOn)
 {
     const qreal ratio = scratch.devicePixelRatio();
-    scratch.fill(Qt::transparent);
+    clearArea(scratch, dirty);
     QColor opaque = color;
     opaque.setAlpha(255);
     const QImage disc = roundStamp(opaque, width, ratio);
@@ -76,6 +90,8 @@ void drawLine(QPainter &target, QImage &scratch, const QList<QPointF> &points, c
     for (const QPointF &point : points)
         painter.drawImage(point - discMiddle, disc);
     painter.end();
+    const QRectF painted = bounds.adjusted(-width - 2, -width - 2, width + 2, width + 2);
+    dirty = QRectF(painted.topLeft() * ratio, painted.size() * ratio).toAlignedRect() & scratch.rect();
     // Only where the line is: laying on transparent pixels costs too.
     const QRectF touched = bounds.adjusted(-width - 1, -width - 1, width + 1, width + 1)
                            & QRectF(QPointF(0, 0), scratch.deviceIndependentSize());
@@ -384,9 +400,20 @@ void MapView::drawOverlayLayer(qreal ratio)
     if (layer.image.size() != pixels || layer.image.devicePixelRatio() != ratio) {
         layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         layer.image.setDevicePixelRatio(ratio);
+        layer.image.fill(Qt::transparent);
         layer.lineScratch = QImage();
+    } else {
+        // Only the parts drawn on last time hold anything.
+        for (int row = 0; row < layer.rows; ++row) {
+            for (int column = 0; column < layer.columns; ++column) {
+                if (layer.isDrawn(column, row)) {
+                    const QRectF part(column * kOverlayPart * ratio, row * kOverlayPart * ratio, kOverlayPart * ratio,
+                                      kOverlayPart * ratio);
+                    clearArea(layer.image, part.toAlignedRect());
+                }
+            }
+        }
     }
-    layer.image.fill(Qt::transparent);
     const QRectF covered(QPointF(0, 0), layer.image.deviceIndependentSize());
     layer.clearParts(covered.size());
     const auto drawnOn = [&layer](const QRectF &area) { layer.markDrawn(area); };
@@ -400,12 +427,14 @@ void MapView::drawOverlayLayer(qreal ratio)
         if (layer.lineScratch.size() != pixels) {
             layer.lineScratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             layer.lineScratch.setDevicePixelRatio(ratio);
+            layer.lineScratch.fill(Qt::transparent);
+            layer.lineDirty = QRect();
         }
         QList<QPointF> points;
         points.reserve(line.points.size());
         for (const GeoPoint &point : line.points)
             points.append(at(point));
-        drawLine(painter, layer.lineScratch, points, line.color, line.width, drawnOn);
+        drawLine(painter, layer.lineScratch, layer.lineDirty, points, line.color, line.width, drawnOn);
     }
     for (const MapCircle &circle : m_circles) {
         const double radius = circle.radiusMeters / mercator::groundResolution(circle.center.latitude, zoom);

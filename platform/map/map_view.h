@@ -105,6 +105,7 @@ private:
     struct OverlayLayer {
         QImage image;
         QImage lineScratch;
+        QRect lineDirty; // where the scratch was drawn on last, device pixels
         QPointF origin; // world pixel of its top-left corner
         double zoom = -1;
         bool valid = false;

@@ -65,6 +65,42 @@ GstCaps *receiveCodecCaps(MediaKind kind)
     return videoCaps(true, h264, vp9);
 }
 
+QByteArray decodableRtpCaps(const QString &media, const SdpPayload &payload)
+{
+    const QString name = payload.encoding.toUpper();
+    const bool video = media == QLatin1String("video");
+    const bool known = video ? (name == QLatin1String("VP8") || name == QLatin1String("H264") || name == QLatin1String("VP9"))
+                             : media == QLatin1String("audio") && name == QLatin1String("OPUS");
+    if (!known)
+        return {};
+    QByteArray caps = "application/x-rtp,media=" + media.toLatin1() + ",encoding-name=" + name.toLatin1()
+                      + ",payload=" + QByteArray::number(payload.type)
+                      + ",clock-rate=" + QByteArray::number(payload.clockRate);
+    if (!video)
+        caps += ",encoding-params=(string)" + (payload.parameters.isEmpty() ? QByteArray("2") : payload.parameters.toLatin1());
+    return caps;
+}
+
+void OwnPayloads::set(const SdpSections &sections)
+{
+    std::map<guint, QByteArray> caps;
+    for (const SdpSection &section : sections.sections)
+        for (const SdpPayload &payload : section.payloads) {
+            const QByteArray c = decodableRtpCaps(section.media, payload);
+            if (!c.isEmpty() && payload.type >= 0)
+                caps.emplace(guint(payload.type), c);
+        }
+    std::lock_guard lock(m_mutex);
+    m_caps = std::move(caps);
+}
+
+QByteArray OwnPayloads::capsFor(guint type)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_caps.find(type);
+    return it == m_caps.end() ? QByteArray() : it->second;
+}
+
 GstCaps *sendCodecCaps(MediaKind kind, guint ssrc)
 {
     GstCaps *caps = kind == MediaKind::Audio ? opusCaps() : videoCaps(true, false, false);

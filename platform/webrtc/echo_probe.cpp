@@ -3,6 +3,7 @@
 #include "platform/webrtc/live_objects_p.h"
 
 #include <gst/app/gstappsrc.h>
+#include <gst/audio/audio.h>
 
 #include <QtGlobal>
 #include <atomic>
@@ -33,9 +34,29 @@ bool echoCancellerInstalled()
 
 std::atomic<int> g_probeSerial{0};
 
-// How long the stream feeding a far end may be quiet before another one
-// takes its place.
-constexpr gint64 kQuietUs = 300 * 1000;
+constexpr gint64 kRate = 48000;
+// A stream further than this from its arrival time (a stall, a burst) is
+// placed at its arrival time again.
+constexpr gint64 kResyncSamples = kRate / 10;
+// Nothing fed for this long: the mix starts afresh rather than fill the gap.
+constexpr gint64 kIdleSamples = kRate / 2;
+
+gint64 nowInSamples()
+{
+    return g_get_monotonic_time() * kRate / 1000000;
+}
+
+bool isEchoFormat(GstPad *pad)
+{
+    GstCaps *caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        return false;
+    GstAudioInfo info;
+    const bool ok = gst_audio_info_from_caps(&info, caps) && GST_AUDIO_INFO_FORMAT(&info) == GST_AUDIO_FORMAT_S16LE
+                    && GST_AUDIO_INFO_RATE(&info) == kRate && GST_AUDIO_INFO_CHANNELS(&info) == 1;
+    gst_caps_unref(caps);
+    return ok;
+}
 
 struct Tap {
     std::shared_ptr<EchoProbeSlot> slot;
@@ -82,8 +103,8 @@ std::shared_ptr<EchoFarEnd> EchoFarEnd::make()
     // What is played arrives in its own format and time: converted, and
     // stamped on arrival. The probe keeps what the dsp has not read yet.
     const QByteArray description = "appsrc name=far is-live=true format=time do-timestamp=true max-buffers=50"
-                                   " leaky-type=downstream ! audioconvert ! audioresample ! "
-                                   + QByteArray(kEchoFormat) + " ! webrtcechoprobe name=" + name
+                                   " leaky-type=downstream caps=\""
+                                   + QByteArray(kEchoFormat) + "\" ! webrtcechoprobe name=" + name
                                    + " ! fakesink sync=false async=false";
     GError *error = nullptr;
     GstElement *pipeline = gst_parse_launch(description.constData(), &error);
@@ -112,32 +133,58 @@ EchoFarEnd::~EchoFarEnd()
 
 void EchoFarEnd::feed(const void *stream, GstPad *pad, GstBuffer *buffer)
 {
+    if (!isEchoFormat(pad))
+        return;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return;
+    const auto *pcm = reinterpret_cast<const qint16 *>(map.data);
+    const gint64 count = gint64(map.size / 2);
     {
         std::lock_guard lock(m_mutex);
-        const gint64 now = g_get_monotonic_time();
-        if (m_stream != stream && m_stream && now - m_lastFeedUs < kQuietUs)
-            return;
-        m_stream = stream;
-        m_lastFeedUs = now;
+        const gint64 now = nowInSamples();
+        if (m_mixStart < 0 || now - m_mixStart > kIdleSamples) {
+            m_mix.clear();
+            m_cursors.clear();
+            m_mixStart = now - kMixDelayMs * kRate / 1000;
+        }
+        gint64 &cursor = m_cursors.try_emplace(stream, now).first->second;
+        if (std::abs(cursor - now) > kResyncSamples)
+            cursor = now;
+        cursor = std::max(cursor, m_mixStart);
+        const size_t from = size_t(cursor - m_mixStart);
+        if (m_mix.size() < from + size_t(count))
+            m_mix.resize(from + size_t(count), 0);
+        for (gint64 i = 0; i < count; ++i)
+            m_mix[from + size_t(i)] += pcm[i];
+        cursor += count;
+        pushMixUntil(now - kMixDelayMs * kRate / 1000);
     }
-    GstCaps *caps = gst_pad_get_current_caps(pad);
-    if (!caps)
+    gst_buffer_unmap(buffer, &map);
+}
+
+void EchoFarEnd::pushMixUntil(gint64 until)
+{
+    if (until <= m_mixStart)
         return;
-    GstBuffer *copy = gst_buffer_copy(buffer);
-    GST_BUFFER_PTS(copy) = GST_CLOCK_TIME_NONE;
-    GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
-    GstSample *sample = gst_sample_new(copy, caps, nullptr, nullptr);
-    gst_app_src_push_sample(GST_APP_SRC(m_appsrc), sample);
-    gst_sample_unref(sample);
-    gst_buffer_unref(copy);
-    gst_caps_unref(caps);
+    const size_t count = size_t(until - m_mixStart);
+    GstBuffer *out = gst_buffer_new_allocate(nullptr, count * 2, nullptr);
+    GstMapInfo map;
+    if (gst_buffer_map(out, &map, GST_MAP_WRITE)) {
+        auto *pcm = reinterpret_cast<qint16 *>(map.data);
+        for (size_t i = 0; i < count; ++i)
+            pcm[i] = qint16(std::clamp<qint32>(i < m_mix.size() ? m_mix[i] : 0, -32768, 32767));
+        gst_buffer_unmap(out, &map);
+    }
+    m_mix.erase(m_mix.begin(), m_mix.begin() + qsizetype(std::min(count, m_mix.size())));
+    m_mixStart = until;
+    gst_app_src_push_buffer(GST_APP_SRC(m_appsrc), out); // takes the buffer
 }
 
 void EchoFarEnd::release(const void *stream)
 {
     std::lock_guard lock(m_mutex);
-    if (m_stream == stream)
-        m_stream = nullptr;
+    m_cursors.erase(stream);
 }
 
 void EchoProbeSlot::set(const std::shared_ptr<EchoFarEnd> &farEnd)

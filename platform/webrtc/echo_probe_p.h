@@ -3,8 +3,10 @@
 #include <gst/gst.h>
 
 #include <QByteArray>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace webrtc {
 
@@ -26,22 +28,32 @@ public:
     QByteArray probeName() const { return GST_OBJECT_NAME(m_probe); }
     GstElement *probe() const { return m_probe; }
 
-    // Streaming thread of a playback branch: a copy of `buffer`, played
-    // with the caps of `pad`. One stream feeds the canceller at a time, the
-    // first one playing; another takes over once it is quiet for a moment
-    // (a group call's participant leaves), so streams never interleave.
+    // Streaming thread of a playback branch: `buffer`, played with the caps
+    // of `pad` (kEchoFormat; other formats are ignored). What every stream
+    // plays is mixed, each placed at the time it arrives, so the canceller
+    // hears what the loudspeaker plays: every participant of a group call.
+    // The mix goes to the probe kMixDelayMs after it is played, so streams
+    // arriving a little late still land in it.
     void feed(const void *stream, GstPad *pad, GstBuffer *buffer);
     void release(const void *stream);
 
+    static constexpr int kMixDelayMs = 60;
+
 private:
     EchoFarEnd(GstElement *pipeline, GstElement *appsrc, GstElement *probe);
+    // With m_mutex held: pushes the mix older than `until` (a sample index).
+    void pushMixUntil(gint64 until);
 
     GstElement *m_pipeline;
     GstElement *m_appsrc;
     GstElement *m_probe;
     std::mutex m_mutex;
-    const void *m_stream = nullptr;
-    gint64 m_lastFeedUs = 0;
+    // Where each stream's next sample goes, as an index of 48 kHz samples
+    // of the monotonic clock.
+    std::map<const void *, gint64> m_cursors;
+    // The mix from sample m_mixStart on, not pushed yet.
+    std::vector<qint32> m_mix;
+    gint64 m_mixStart = -1;
 };
 
 // The far end of the microphone a connection sends last.

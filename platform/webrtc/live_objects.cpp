@@ -28,27 +28,43 @@ void flushSctpInputs(GstElement *pipeline)
 }
 } // namespace
 
-void forEachSinkPad(GstElement *bin, const char *factoryName, const std::function<void(GstPad *)> &fn)
+void forEachElement(GstElement *bin, const char *factoryName, const std::function<void(GstElement *)> &fn)
 {
     GstIterator *it = gst_bin_iterate_recurse(GST_BIN(bin));
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
         auto *element = GST_ELEMENT(g_value_get_object(&item));
         GstElementFactory *factory = gst_element_get_factory(element);
-        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0) {
-            GstIterator *pads = gst_element_iterate_sink_pads(element);
-            GValue pad = G_VALUE_INIT;
-            while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {
-                fn(GST_PAD(g_value_get_object(&pad)));
-                g_value_reset(&pad);
-            }
-            g_value_unset(&pad);
-            gst_iterator_free(pads);
-        }
+        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0)
+            fn(element);
         g_value_reset(&item);
     }
     g_value_unset(&item);
     gst_iterator_free(it);
+}
+
+GstElement *findByFactory(GstElement *bin, const char *factoryName)
+{
+    GstElement *found = nullptr;
+    forEachElement(bin, factoryName, [&](GstElement *element) {
+        if (!found)
+            found = GST_ELEMENT(gst_object_ref(element));
+    });
+    return found;
+}
+
+void forEachSinkPad(GstElement *bin, const char *factoryName, const std::function<void(GstPad *)> &fn)
+{
+    forEachElement(bin, factoryName, [&](GstElement *element) {
+        GstIterator *pads = gst_element_iterate_sink_pads(element);
+        GValue pad = G_VALUE_INIT;
+        while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {
+            fn(GST_PAD(g_value_get_object(&pad)));
+            g_value_reset(&pad);
+        }
+        g_value_unset(&pad);
+        gst_iterator_free(pads);
+    });
 }
 
 void trackLiveObject(gpointer object)

@@ -16,6 +16,10 @@ int liveObjectCount();
 // `lingerMs` first gives closing data channels time to tell the other side;
 // `farewell` then runs on that thread, shortly before the pipeline stops.
 void teardownPipelineLater(GstElement *pipeline, int lingerMs = 0, std::function<void(GstElement *)> farewell = {});
+// Calls `fn` for every element made by `factoryName` in `bin` and the bins inside it.
+void forEachElement(GstElement *bin, const char *factoryName, const std::function<void(GstElement *)> &fn);
+// The first such element (a new reference), or null.
+GstElement *findByFactory(GstElement *bin, const char *factoryName);
 // Calls `fn` for every sink pad of every element made by `factoryName` in `bin`.
 void forEachSinkPad(GstElement *bin, const char *factoryName, const std::function<void(GstPad *)> &fn);
 // Waits (bounded) until every teardown started so far has finished.

@@ -88,14 +88,30 @@ QByteArray voiceProcessing(const AudioConstraints &a, const QByteArray &probe)
            + " ! audioconvert";
 }
 
-QByteArray captureDescription(MediaKind kind, const MediaConstraints &c, bool test, const QByteArray &echoProbe)
+// The test microphone: its tones together, as a room with several voices.
+QByteArray testTones(const std::vector<int> &tonesHz)
 {
+    const auto tone = [](int hz) {
+        return "audiotestsrc is-live=true wave=sine freq=" + QByteArray::number(hz) + " volume=0.2 samplesperbuffer=480";
+    };
+    if (tonesHz.size() <= 1)
+        return tone(tonesHz.empty() ? 440 : tonesHz.front());
+    QByteArray others;
+    for (size_t i = 1; i < tonesHz.size(); ++i)
+        others += " " + tone(tonesHz[i]) + " ! tones.";
+    // The chain goes on from the mixer's output ("tones.").
+    return tone(tonesHz.front()) + " ! audiomixer name=tones" + others + " tones.";
+}
+
+QByteArray captureDescription(MediaKind kind, const MediaConstraints &c, const MediaEngineOptions &options,
+                              const QByteArray &echoProbe)
+{
+    const bool test = options.testMediaSources;
     const QByteArray sink = " ! appsink name=sink sync=false max-buffers=2 drop=true";
     if (kind == MediaKind::Audio) {
         const QByteArray caps = QByteArray(" ! audioconvert ! audioresample ! ") + kEchoFormat;
-        return (test ? QByteArray("audiotestsrc is-live=true wave=sine freq=440 volume=0.2 samplesperbuffer=480")
-                     : QByteArray("autoaudiosrc"))
-               + caps + voiceProcessing(c.audioConstraints, echoProbe) + sink;
+        return (test ? testTones(options.testToneHz) : QByteArray("autoaudiosrc")) + caps
+               + voiceProcessing(c.audioConstraints, echoProbe) + sink;
     }
     const VideoConstraints &v = c.videoConstraints;
     const QByteArray caps = QByteArray(" ! video/x-raw,format=I420,width=") + QByteArray::number(v.width)
@@ -154,7 +170,7 @@ QCoro::Task<std::shared_ptr<MediaStreamTrack>> MediaEngine::openTrack(MediaKind 
     std::shared_ptr<EchoFarEnd> farEnd = kind == MediaKind::Audio && constraints.audioConstraints.echoCancellation
                                              ? EchoFarEnd::make()
                                              : nullptr;
-    const QByteArray description = captureDescription(kind, constraints, test, farEnd ? farEnd->probeName() : QByteArray());
+    const QByteArray description = captureDescription(kind, constraints, m_options, farEnd ? farEnd->probeName() : QByteArray());
     GError *error = nullptr;
     GstElement *pipeline = gst_parse_launch(description.constData(), &error);
     if (!pipeline) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace webrtc {
 
 struct MediaEngineOptions {
@@ -10,6 +12,8 @@ struct MediaEngineOptions {
     // Tests only: getUserMedia opens test sources (moving picture, tone)
     // instead of the camera and microphone, and received audio is not played.
     bool testMediaSources = false;
+    // Tests only: the tones (Hz) the test microphone plays together.
+    std::vector<int> testToneHz{440};
     // Tests only: the camera, or the microphone, is missing (getUserMedia
     // throws "notFound" for it), so the fallbacks run on the real layer.
     bool testNoCamera = false;
@@ -23,7 +27,7 @@ struct MediaEngineOptions {
     // Receive jitter-buffer latency; lower shows the first picture sooner.
     int receiverLatencyMs = 50;
     // A connected peer from which nothing arrives (no answer to the consent
-    // checks sent every tenth of this, no media, no data) is lost at most
+    // checks sent every 32nd of this, no media, no data) is lost at most
     // this long after its last packet: the connection turns "failed" and its
     // channels close.
     int peerLossTimeoutMs = 8000;

@@ -211,8 +211,10 @@ PendingVoid PeerConnectionPrivate::setDescription(bool localSide, const SessionD
     keep(done.state());
     // The layer's own bookkeeping follows the description once webrtcbin took it.
     GstPromise *promise = newPromise(onDescriptionSet, PromiseData<std::monostate>{ctx->post, done, {}, {}});
-    if (localSide)
+    if (localSide) {
         localSections = SdpSections::parse(description.sdp);
+        ctx->ownPayloads->set(localSections);
+    }
     g_signal_emit_by_name(webrtc, localSide ? "set-local-description" : "set-remote-description", desc, promise);
     gst_webrtc_session_description_free(desc);
     [](PeerConnectionPrivate *self, PendingVoid done, PendingVoid pending, bool localSide,

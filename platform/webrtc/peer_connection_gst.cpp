@@ -3,6 +3,7 @@
 // arrives, and the encoder chains of senders.
 #include "platform/webrtc/data_channel_p.h"
 #include "platform/webrtc/echo_probe_p.h"
+#include "platform/webrtc/live_objects_p.h"
 #include "platform/webrtc/peer_connection_p.h"
 #include "platform/webrtc/send_branch_p.h"
 #include "platform/webrtc/track_source_p.h"
@@ -193,8 +194,11 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
     else if (kind == MediaKind::Video && encoding == QLatin1String("VP9"))
         description = QByteArray("queue name=in ! rtpvp9depay") + keyframes + " ! vp9dec" + appsink;
     else if (kind == MediaKind::Audio && encoding == QLatin1String("OPUS"))
-        description = QByteArray("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! volume name=vol ! ")
-                      + (ctx->testMedia ? "fakesink sync=false async=false" : "autoaudiosink");
+        // Played in the echo canceller's format, so what every connection
+        // plays mixes into its far end as it is.
+        description = QByteArray("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! ") + kEchoFormat
+                      + " ! volume name=vol ! "
+                      + (ctx->testMedia ? "fakesink sync=false async=false" : "audioconvert ! audioresample ! autoaudiosink");
     else
         description = "fakesink sync=false async=false";
 
@@ -245,6 +249,14 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
         d->onRemoteTrack(transceiver, source);
         gst_object_unref(transceiver);
     });
+}
+
+// Asked by the RTP session only when webrtcbin knows no caps for a received
+// payload type (it answers first): the type this side described, if any.
+GstCaps *onRequestPtMap(GstElement *, guint, guint type, gpointer data)
+{
+    const QByteArray caps = ctxOf(data)->ownPayloads->capsFor(type);
+    return caps.isEmpty() ? nullptr : gst_caps_from_string(caps.constData());
 }
 
 bool insideAudioPlayback(GstObject *object)
@@ -322,6 +334,10 @@ void connectWebrtcSignals(const CtxPtr &ctx, GstElement *webrtc)
     connectWith(webrtc, "notify::connection-state", G_CALLBACK(onStateNotify), ctx);
     connectWith(webrtc, "on-data-channel", G_CALLBACK(onIncomingChannel), ctx);
     connectWith(webrtc, "pad-added", G_CALLBACK(onPadAdded), ctx);
+    if (GstElement *rtpbin = findByFactory(webrtc, "rtpbin")) {
+        connectWith(rtpbin, "request-pt-map", G_CALLBACK(onRequestPtMap), ctx);
+        gst_object_unref(rtpbin);
+    }
     GstBus *bus = gst_element_get_bus(ctx->pipeline);
     g_signal_connect(ctx->pipeline, "deep-element-added", G_CALLBACK(onElementAdded), nullptr);
     gst_bus_set_sync_handler(bus, onBusMessage, new CtxPtr(ctx), [](gpointer p) { delete static_cast<CtxPtr *>(p); });

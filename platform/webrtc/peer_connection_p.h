@@ -35,6 +35,21 @@ struct ReceiveCounters {
     std::map<guint, Entry> bySsrc;
 };
 
+// The payload types of this side's own description, as RTP caps, for the
+// streaming threads. A peer may send on a type it left out of its answer
+// (a browser narrowing its codecs still sends what the offer listed
+// first), which webrtcbin alone would drop.
+class OwnPayloads {
+public:
+    void set(const SdpSections &sections);
+    // Caps for a type this side listed and decodes; empty otherwise.
+    QByteArray capsFor(guint type);
+
+private:
+    std::mutex m_mutex;
+    std::map<guint, QByteArray> m_caps;
+};
+
 // What every GStreamer callback of one connection needs. Callbacks run on
 // GStreamer's threads and only post; `d` is dereferenced inside posted
 // functions, on the UI thread, while the connection exists.
@@ -47,6 +62,7 @@ struct GstContext {
     std::shared_ptr<ReceiveCounters> counters = std::make_shared<ReceiveCounters>();
     // Where the received audio finds the echo probe of the microphone sent.
     std::shared_ptr<EchoProbeSlot> echo;
+    std::shared_ptr<OwnPayloads> ownPayloads = std::make_shared<OwnPayloads>();
 };
 
 class PeerConnectionPrivate {
@@ -94,6 +110,7 @@ public:
     // peer_connection_transport.cpp: liveness and the transports' ends.
     void startLiveness();
     int livenessInterval() const;
+    int livenessSlack() const;
     void checkLiveness();
     void watchTransports();
     void unwatchTransports();
@@ -127,6 +144,8 @@ std::shared_ptr<SendBranch> addSendChain(GstElement *pipeline, GstElement *webrt
 // the encoder chain makes (VP8, Opus), from the payloader's `ssrc`. Video
 // asks for transport-wide congestion feedback, NACK, PLI and FIR.
 GstCaps *receiveCodecCaps(MediaKind kind);
+// RTP caps of a described payload this layer decodes, or empty.
+QByteArray decodableRtpCaps(const QString &media, const SdpPayload &payload);
 GstCaps *sendCodecCaps(MediaKind kind, guint ssrc);
 GstWebRTCRTPTransceiverDirection gstDirection(TransceiverDirection direction);
 StatsReport statsFromStructure(const GstStructure *stats, ReceiveCounters &counters);

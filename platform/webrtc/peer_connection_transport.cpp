@@ -17,6 +17,7 @@ void PeerConnectionPrivate::startLiveness()
 {
     liveness = std::make_unique<IceLiveness>(webrtc);
     livenessTimer = new QTimer(q);
+    livenessTimer->setTimerType(Qt::PreciseTimer);
     livenessTimer->setInterval(livenessInterval());
     QObject::connect(livenessTimer, &QTimer::timeout, q, [this] { checkLiveness(); });
     livenessTimer->start();
@@ -24,19 +25,28 @@ void PeerConnectionPrivate::startLiveness()
 
 int PeerConnectionPrivate::livenessInterval() const
 {
-    return std::max(50, options.peerLossTimeoutMs / 10);
+    return std::max(50, options.peerLossTimeoutMs / 32);
+}
+
+int PeerConnectionPrivate::livenessSlack() const
+{
+    return options.peerLossTimeoutMs / 8;
 }
 
 void PeerConnectionPrivate::checkLiveness()
 {
-    if (closed || state != PeerConnectionState::Connected || !liveness)
+    // A pair that ICE itself calls disconnected is still watched: only the
+    // silence decides, so the loss is reported within the bound either way.
+    if (closed || (state != PeerConnectionState::Connected && state != PeerConnectionState::Disconnected) || !liveness)
         return;
     liveness->setRemoteCredentials(remoteSections.iceUfrag, remoteSections.icePwd);
     liveness->sendCheck();
-    // Checked every tenth of the bound, so the loss is reported at most the
-    // bound after the peer's last packet, not a check interval later.
+    // Checked every 32nd of the bound, and reported once the silence could
+    // pass the bound before a late check or a busy event loop hands the
+    // state on: the slack (an eighth of the bound) covers a loaded machine,
+    // where timers and posted events come hundreds of milliseconds late.
     const qint64 silent = liveness->silenceMs();
-    if (silent >= 0 && silent + livenessInterval() > options.peerLossTimeoutMs) {
+    if (silent >= 0 && silent + livenessInterval() + livenessSlack() > options.peerLossTimeoutMs) {
         qWarning("webrtc: nothing from the peer for %lld ms: connection lost", silent);
         setState(PeerConnectionState::Failed);
     }

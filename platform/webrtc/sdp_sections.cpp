@@ -24,6 +24,18 @@ SdpSections SdpSections::parse(const QString &sdp)
             continue;
         } else if (line.startsWith(QLatin1String("a=mid:"))) {
             out.sections.last().mid = line.mid(6).trimmed();
+        } else if (line.startsWith(QLatin1String("a=rtpmap:"))) {
+            // "a=rtpmap:<type> <encoding>/<clock rate>[/<parameters>]"
+            const QString map = line.mid(9).trimmed();
+            const QStringList codec = map.section(QLatin1Char(' '), 1).split(QLatin1Char('/'));
+            bool numeric = false;
+            SdpPayload payload;
+            payload.type = map.section(QLatin1Char(' '), 0, 0).toInt(&numeric);
+            payload.encoding = codec.value(0);
+            payload.clockRate = codec.value(1).toInt();
+            payload.parameters = codec.value(2);
+            if (numeric && !payload.encoding.isEmpty() && payload.clockRate > 0)
+                out.sections.last().payloads << payload;
         } else if (line.startsWith(QLatin1String("a=msid:"))) {
             const QString id = line.mid(7).section(QLatin1Char(' '), 0, 0).trimmed();
             if (!id.isEmpty() && id != QLatin1String("-"))
@@ -32,6 +44,15 @@ SdpSections SdpSections::parse(const QString &sdp)
     }
     out.valid = !out.sections.isEmpty();
     return out;
+}
+
+SdpPayload SdpSections::payload(int type) const
+{
+    for (const SdpSection &section : sections)
+        for (const SdpPayload &p : section.payloads)
+            if (p.type == type)
+                return p;
+    return {};
 }
 
 QString dataSectionFirst(const QString &offer)

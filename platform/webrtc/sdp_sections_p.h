@@ -9,10 +9,18 @@ namespace webrtc {
 
 // The media sections of an SDP text, as far as the layer needs them: each
 // section's kind, mid and the stream ids of its "a=msid:" lines.
+struct SdpPayload {
+    int type = -1;
+    QString encoding; // as written, e.g. "VP8", "opus"
+    int clockRate = 0;
+    QString parameters; // the channel count of audio, or empty
+};
+
 struct SdpSection {
     QString media; // "audio", "video", "application"
     QString mid;
     QStringList streamIds;
+    QList<SdpPayload> payloads; // its "a=rtpmap:" lines
 };
 
 struct SdpSections {
@@ -23,6 +31,8 @@ struct SdpSections {
 
     static SdpSections parse(const QString &sdp);
     int indexOfMid(const QString &mid) const;
+    // The payload of that number in any media section, or none (type -1).
+    SdpPayload payload(int type) const;
 };
 
 // The offer with its data section moved first, as the bundle's tagged

@@ -264,11 +264,11 @@ private Q_SLOTS:
         f->shoot(QStringLiteral("group-calling"));
         QCOMPARE(CallsFixture::playing().contains(kRingback), !joinedInReply);
         QCOMPARE(call()->noAnswerTimerActive(), !joinedInReply);
-        QTest::qWait(2000);
         if (joinedInReply) {
+            QTest::qWait(2000); // past the no-answer wait: somebody is in
             QCOMPARE(phase(), named(GroupCallPhase::calling));
         } else {
-            QCOMPARE(phase(), named(GroupCallPhase::failed));
+            QTRY_COMPARE(phase(), named(GroupCallPhase::failed));
             QCOMPARE(call()->endReason(), QStringLiteral("noAnswer"));
             QCOMPARE(shown("gcall.endText"), QStringLiteral("Nobody answered."));
             QCOMPARE(gcall->appFrames("leave").size(), 1);

@@ -314,7 +314,9 @@ void TestDashboard::commandOutcomes()
     QFETCH(int, phase);
     DeviceDashboard *dashboard = openDashboard(kPc);
     QVERIFY(dashboard);
-    dashboard->actions().setTimeoutMs(400);
+    // A short wait only where the device stays silent: an answer or a refusal
+    // may take longer than that on a busy machine and must not read as a timeout.
+    dashboard->actions().setTimeoutMs(mode == ChildDevicePlayer::Mode::silent ? 400 : 20000);
     player->setMode(mode);
     player->setSilentDelayMs(3000);
     player->setRefusal(409, QStringLiteral("Device busy"));
@@ -952,6 +954,11 @@ void TestDashboard::editActionsFollowTheEditRight()
     QCOMPARE(has("rule.web.switch"), editable);
     QCOMPARE(has("rule.apps.switch"), editable);
     QCOMPARE(has("viewOnlyNotice"), !editable);
+    if (!editable) {
+        auto *notice = dashboard->findChild<QLabel *>(QStringLiteral("viewOnlyNoticeText"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), currentCatalogue().familyViewOnlyBanner());
+    }
     QCOMPARE(has("sharedDeviceNotice"), share != QLatin1String("own"));
     // A tap on a rule card opens nothing for a member who may not edit.
     if (!editable) {

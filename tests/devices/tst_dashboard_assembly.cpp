@@ -14,7 +14,11 @@
 #include "app/devices/device_presence.h"
 #include "app/devices/device_rail.h"
 #include "app/devices/device_widgets.h"
+#include "app/kit/action_tile.h"
+#include "app/kit/app_theme.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/kit/rule_editor_openers.h"
+#include "app/rules/rule_screens.h"
 #include "app/rules/rule_editors.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
@@ -41,11 +45,13 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -176,6 +182,7 @@ private Q_SLOTS:
 
         registerDeviceDashboard(confirm, [this] { return manifest.get(); });
         registerRuleEditors();
+        registerRuleScreens();
         registerDeviceMenu(confirm);
         registerUpdateDestinations(updates.get());
 
@@ -193,6 +200,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         setHomeTabContent(HomeTab::overview, {});
+        setDeviceCard(deviceRuleScreens::modeCards, {});
         for (const char *key : {"webFilter", "appRules", "schedules"})
             setRuleEditorFactory(QLatin1String(key), {});
         for (const char *key : {"uninstallCode", "checkUpdate", "update", "add", "linkCode", "renameChild",
@@ -211,19 +219,21 @@ private Q_SLOTS:
         // What every device but the TV shows, and what no device shows until
         // its screen exists.
         const QStringList common{"statusCard", "statusCard.platform", "statusCard.lock", "statusCard.extraTime", "rule.screenTime",
-                                 "rule.password", "rule.web", "rule.schedules", "addDeviceForChild", "locationCard"};
+                                 "rule.password", "rule.web", "rule.schedules", "addDeviceForChild", "locationCard",
+                                 "rule.language", "modeCards", "mode.hour", "mode.morning", "mode.meal"};
         const QStringList later{"statusCard.chat", "statusCard.call", "statusCard.camera", "statusCard.remote",
-                                "statusCard.files", "statusCard.quickBlock",
-                                "rule.screenshots", "rule.language", "locationOpenMap"};
+                                "statusCard.files", "rule.screenshots", "locationOpenMap"};
         QTest::newRow("Windows computer")
             << "dev-pc"
-            << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard", "childUpdate.title"}
+            << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard", "childUpdate.title",
+                                    "statusCard.quickBlock", "mode.study"}
             << later + QStringList{"tvDeviceCard", "statusCard.screenOff", "missingPermissionsCard", "iosLimitsCard"};
         QTest::newRow("macOS computer")
             << "dev-mac" << common + QStringList{"statusCard.powerOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard"}
             << later + QStringList{"tvDeviceCard", "statusCard.screenOff", "childUpdate.title", "iosLimitsCard"};
         QTest::newRow("Android phone")
-            << "dev-phone" << common + QStringList{"statusCard.screenOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard"}
+            << "dev-phone" << common + QStringList{"statusCard.screenOff", "runningAppsCard", "lockAll", "rule.power", "rule.apps", "topAppsCard",
+                                                    "statusCard.quickBlock", "mode.study"}
             << later + QStringList{"tvDeviceCard", "statusCard.powerOff", "missingPermissionsCard", "childUpdate.title"};
         QTest::newRow("iPhone")
             << "dev-iphone" << common + QStringList{"iosProtectionCard", "iosLimitsCard", "topAppsCard"}
@@ -427,6 +437,11 @@ private Q_SLOTS:
     // then the install-blocking card, whose switch stores the device's rules.
     void appRulesScreenHeaderAndInstallBlock()
     {
+        // Installs are blocked and the child program reports one it blocked.
+        ChildDevice reported = *findStateDevice(*f->store, QStringLiteral("dev-pc"));
+        reported.policy.install.block = true;
+        reported.status.installBlocked = {BlockedInstall{QStringLiteral("Game Setup"), QStringLiteral("game-setup"), std::nullopt}};
+        f->store->upsertDevice(reported);
         select(QStringLiteral("dev-pc"));
         click(QStringLiteral("rule.apps"));
         QTRY_VERIFY(shown(QStringLiteral("appRulesScreen")));
@@ -441,6 +456,8 @@ private Q_SLOTS:
                  presenceText(*pc, QDateTime::currentDateTimeUtc()));
         QVERIFY(top(QStringLiteral("deviceHeader.sync")) < top(QStringLiteral("installBlock.switch")));
         QVERIFY(top(QStringLiteral("installBlock.switch")) < top(QStringLiteral("appRules.enabled")));
+        QTRY_VERIFY(shown(QStringLiteral("installBlock.recent")));
+        QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("installBlock.recent")))->text(), QStringLiteral("Recently blocked"));
         f->shoot(QStringLiteral("app-rules-install-block"));
         const int before = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
         auto *toggle = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.switch")));
@@ -514,6 +531,40 @@ private Q_SLOTS:
         QCOMPARE(f->service->lastRequest().json().toObject().value("type").toString(), QStringLiteral("shutdown"));
     }
 
+    // A parent lock with an end reads as the device's state: in Vietnamese
+    // and Japanese the status card says "locked until", where the lock
+    // control's own line says "lock until".
+    void statusCardSaysLockedUntil_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("form"); // {time} stands for the end
+        QTest::newRow("en") << "en" << "Locked until {time}";
+        QTest::newRow("vi") << "vi" << "Đang khóa đến {time}";
+        QTest::newRow("ja") << "ja" << "{time} までロック中";
+    }
+    void statusCardSaysLockedUntil()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, form);
+        const ChildDevice original = *findStateDevice(*f->store, QStringLiteral("dev-pc"));
+        const auto restore = qScopeGuard([&] {
+            publishCatalogue(lookupCatalogue(u"en"));
+            f->store->upsertDevice(original);
+            home->rebuild();
+        });
+        ChildDevice locked = original;
+        const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(3600);
+        locked.policy.lockedNow = false;
+        locked.policy.lockedUntil = until;
+        f->store->upsertDevice(locked);
+        publishCatalogue(lookupCatalogue(language));
+        home->rebuild();
+        select(QStringLiteral("dev-pc"));
+        const QString want = QString(form).replace(QStringLiteral("{time}"), formatClockTime(until));
+        QTRY_VERIFY(shown(QStringLiteral("statusCard.statusLine")));
+        QTRY_COMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("statusCard.statusLine")))->text(), want);
+    }
+
     // The password card opens the password screen, whose three changes each
     // ask the parent's PIN: a wrong PIN sends nothing, the right one sends.
     // The rows run in order: "remove" removes what "set" stored.
@@ -543,6 +594,12 @@ private Q_SLOTS:
                 typeInto(QStringLiteral("childPassword.confirm"), QStringLiteral("secret7"));
             }
             click(action);
+            if (action == QLatin1String("childPassword.remove")) {
+                // With a password set, the help for a forgotten one stands under it.
+                QVERIFY(qobject_cast<QLabel *>(shown(QStringLiteral("childPassword.forgotHelp")))
+                            ->text()
+                            .startsWith(QStringLiteral("Forgot the password? Set a new one above")));
+            }
             if (action == QLatin1String("childPassword.remove"))
                 click(QStringLiteral("confirmButton")); // the remove question comes before the PIN
             enterPin(right ? kPin : QStringLiteral("1357"));
@@ -566,6 +623,69 @@ private Q_SLOTS:
             }
             QTRY_VERIFY(!shown(QStringLiteral("childPasswordScreen")));
         }
+    }
+
+    // The quick modes are action tiles in a row that scrolls sideways:
+    // 168 wide with 10 of room on their right, tinted with their colour at
+    // 12 %, the icon in that colour, the title bold and the subtitle in
+    // 12 points, each on one line. A tap on a tile sends its lock; a tap in
+    // the room beside it sends nothing; Space on the running lock's tile
+    // ends it.
+    void quickModesAreActionTiles()
+    {
+        select(QStringLiteral("dev-pc"));
+        QTRY_VERIFY(shown(QStringLiteral("modeCards")));
+        QWidget *strip = shown(QStringLiteral("modeCards"));
+        QCOMPARE(strip->findChild<QScrollArea *>(QStringLiteral("modeCards.scroll"))->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QStringList names;
+        for (ActionTile *tile : strip->findChildren<ActionTile *>())
+            names << tile->objectName();
+        QCOMPARE(names, (QStringList{"mode.study", "mode.hour", "mode.morning", "mode.meal"}));
+        const AppTheme &theme = currentTheme();
+        const QImage window = f->root->window()->grab().toImage();
+        const QList<std::pair<QString, QColor>> tones{
+            {"mode.study", theme.accent}, {"mode.hour", theme.tealGreen}, {"mode.morning", theme.untilMorning}, {"mode.meal", theme.amber}};
+        for (const auto &[name, tone] : tones) {
+            auto *tile = strip->findChild<ActionTile *>(name);
+            QCOMPARE(tile->box()->width(), 168);
+            QCOMPARE(tile->width(), 178);
+            QCOMPARE(tile->box()->x(), 0);
+            auto *icon = tile->findChild<QLabel *>(name + QStringLiteral(".icon"));
+            QCOMPARE(icon->palette().color(icon->foregroundRole()).rgb(), tone.rgb());
+            for (const char *part : {".title", ".subtitle"}) {
+                auto *label = tile->findChild<QLabel *>(name + QLatin1String(part));
+                QVERIFY(!label->wordWrap());
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(), qPrintable(label->text()));
+                QVERIFY(label->height() < 2 * label->fontMetrics().lineSpacing());
+            }
+            QVERIFY(tile->findChild<QLabel *>(name + QStringLiteral(".title"))->font().weight() >= QFont::Bold);
+            QCOMPARE(tile->findChild<QLabel *>(name + QStringLiteral(".subtitle"))->font().pointSizeF(), 12.0);
+            // Inside the box above the icon, and in the room beside it.
+            const QColor inside = window.pixelColor(tile->box()->mapTo(f->root->window(), QPoint(84, 5)));
+            const QColor beside = window.pixelColor(tile->mapTo(f->root->window(), QPoint(173, 5)));
+            const double share = 30.0 / 255;
+            const auto near = [](double a, double b) { return std::abs(a - b) <= 2.5; };
+            QVERIFY2(near(inside.red(), beside.red() * (1 - share) + tone.red() * share)
+                         && near(inside.green(), beside.green() * (1 - share) + tone.green() * share)
+                         && near(inside.blue(), beside.blue() * (1 - share) + tone.blue() * share),
+                     qPrintable(name + QStringLiteral(" ") + inside.name() + QStringLiteral(" over ") + beside.name()));
+        }
+        f->shoot(QStringLiteral("dashboard-action-tiles"));
+        const QString path = QStringLiteral("/v1/devices/dev-pc/policy");
+        const int before = requestsTo("PUT", path);
+        auto *hour = strip->findChild<ActionTile *>(QStringLiteral("mode.hour"));
+        QTest::mouseClick(hour, Qt::LeftButton, {}, QPoint(173, hour->height() / 2));
+        QTest::mouseClick(hour, Qt::LeftButton, {}, QPoint(84, hour->height() / 2));
+        QTRY_COMPARE(requestsTo("PUT", path), before + 1);
+        QVERIFY(f->service->lastRequest().json().toObject().contains(QStringLiteral("lockedUntil")));
+        // The running lock's tile comes first; Space ends the lock.
+        QTRY_VERIFY(shown(QStringLiteral("mode.lockedUntil")));
+        QWidget *running = shown(QStringLiteral("mode.lockedUntil"));
+        running->setFocus();
+        QTest::keyClick(running, Qt::Key_Space);
+        QTRY_COMPARE(requestsTo("PUT", path), before + 2);
+        QVERIFY(!f->service->lastRequest().json().toObject().contains(QStringLiteral("lockedUntil")));
+        QTRY_VERIFY(!shown(QStringLiteral("mode.lockedUntil")));
     }
 
     // The menu's check for updates shows what the manifest says; a newer

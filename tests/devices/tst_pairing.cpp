@@ -6,6 +6,7 @@
 #include "app/kit/language_choice.h"
 #include "app/kit/navigation_kit.h"
 #include "app/kit/navigator.h"
+#include "app/kit/tabular_figures.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/pairing_player.h"
 
@@ -191,6 +192,8 @@ private Q_SLOTS:
         QVERIFY(f->find<QAbstractButton>("childRow:Lan")->property("checked").toBool());
         click("newChildRow");
         QTRY_VERIFY(f->find<QLineEdit>("childNameField"));
+        // Below the family's children the field asks for another one.
+        QCOMPARE(f->find<QLineEdit>("childNameField")->placeholderText(), QStringLiteral("Or type another child's name"));
         QTest::keyClicks(f->find<QLineEdit>("childNameField"), "  An ");
         f->find<QSlider>("ageSlider")->setValue(12);
         QCOMPARE(text("ageLine"), QStringLiteral("Child's age: 12"));
@@ -210,6 +213,29 @@ private Q_SLOTS:
         fixedNow = expires.addSecs(-119);
         QTRY_VERIFY(text("pairingCountdown").startsWith("01:59 left"));
         QVERIFY(f->find<QLabel>("pairingCountdown")->property("warning").toBool());
+        // Tabular figures: every digit of the code and of the countdown
+        // advances as far as every other, so the countdown keeps its width
+        // from one second to the next.
+        const auto digitAdvances = [](QWidget *w, const QString &shown) {
+            const QList<qreal> x = tabularFigures::Line(shown, w->font()).cursorPositions();
+            QList<qreal> advances;
+            for (int i = 0; i < shown.size(); ++i) {
+                if (shown.at(i).isDigit())
+                    advances << std::abs(x.at(i + 1) - x.at(i));
+            }
+            return advances;
+        };
+        for (QWidget *w : {static_cast<QWidget *>(f->find<QPushButton>("pairingCode")), static_cast<QWidget *>(f->find<QLabel>("pairingCountdown"))}) {
+            for (const QString &shown : {QStringLiteral("0123456789"), QStringLiteral("1111 0000"), QStringLiteral("11:47 left")}) {
+                const QList<qreal> advances = digitAdvances(w, shown);
+                for (const qreal a : advances)
+                    QVERIFY2(std::abs(a - advances.first()) < 0.01, qPrintable(w->objectName() + QStringLiteral(": ") + shown));
+            }
+        }
+        const int wide = f->find<QLabel>("pairingCountdown")->sizeHint().width();
+        fixedNow = expires.addSecs(-71);
+        QTRY_VERIFY(text("pairingCountdown").startsWith("01:11 left"));
+        QCOMPARE(f->find<QLabel>("pairingCountdown")->sizeHint().width(), wide);
 
         // Copy puts the code without the blank on the clipboard; sharing
         // (no share sheet here) copies the share message instead.

@@ -46,11 +46,13 @@ private:
     std::unique_ptr<FamilyScreensFixture> f;
     int localLockAsked = 0;
     bool localLockPasses = true;
+    QString localLockReason;
 
     FamilyMembersScreen *openMembers()
     {
-        auto *screen = new FamilyMembersScreen(*f->session, [this](QWidget *, QString) -> QCoro::Task<bool> {
+        auto *screen = new FamilyMembersScreen(*f->session, [this](QWidget *, QString reason) -> QCoro::Task<bool> {
             ++localLockAsked;
+            localLockReason = reason;
             co_return localLockPasses;
         });
         openAdaptiveScreen(screen, f->home);
@@ -66,10 +68,10 @@ private:
         return l ? l->text() : QStringLiteral("<none>");
     }
     // Hoa, a full co-manager, is the signed-in parent.
-    void signInAsCoManager()
+    void signInAsCoManager(const QString &role = QStringLiteral("full"))
     {
         QJsonObject family = f->service->state().family;
-        family.insert("role", "full");
+        family.insert("role", role);
         f->service->state().family = family;
         QJsonArray members = f->service->state().members.value("members").toArray();
         QJsonObject owner = members.at(0).toObject();
@@ -188,6 +190,51 @@ private Q_SLOTS:
         QCOMPARE(cardText("member:parent-4", "memberTitle"), QStringLiteral("A family member"));
     }
 
+    // The lines that say what an entry is: a pending invitation waits for
+    // a reply, a named account without an address keeps it hidden; the
+    // invite sheet opened from the page explains the invitation and heads
+    // the role cards.
+    void entriesAndInviteSheetSayWhatTheyAre()
+    {
+        QJsonArray members = f->service->state().members.value("members").toArray();
+        members.append(QJsonObject{{"uid", "parent-6"}, {"name", "Aunt Mai"}, {"role", "view"}});
+        f->service->state().members.insert("members", members);
+        QVERIFY(openMembers());
+        QCOMPARE(cardText("invitation:inv-1", "invitationStatus"), QStringLiteral("Waiting for reply"));
+        QCOMPARE(cardText("member:parent-6", "memberHiddenEmail"), QStringLiteral("Account with hidden email"));
+        QVERIFY(!card("member:parent-3")->findChild<QLabel *>("memberHiddenEmail"));
+        QVERIFY(!card("member:parent-1")->findChild<QLabel *>("invitationStatus"));
+        QVERIFY(f->click("membersInvite"));
+        QTRY_VERIFY(f->find("inviteSheet"));
+        QTRY_VERIFY(f->find<QLabel>("inviteExplainer"));
+        QVERIFY(f->find<QLabel>("inviteExplainer")->text().startsWith("Invite a parent, grandparent or relative"));
+        QCOMPARE(f->find<QLabel>("inviteAccessHeading")->text(), QStringLiteral("Invitee's access"));
+        QCOMPARE(f->find<QLabel>("inviteNameVisible")->text(), QStringLiteral("Visible to your child"));
+        QCOMPARE(f->find<QPushButton>("inviteWithoutEmail")->toolTip(), QStringLiteral("Or use an invite code (send it by chat, SMS...)"));
+        f->shoot("members-invite-sheet");
+    }
+
+    // A view-only co-manager's role line says who can give full access.
+    void viewOnlyRoleLineNamesTheWayOut_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("full") << "full" << false;
+        QTest::newRow("view") << "view" << true;
+    }
+    void viewOnlyRoleLineNamesTheWayOut()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, notice);
+        signInAsCoManager(role);
+        QVERIFY(openMembers());
+        QTRY_VERIFY(f->find("membersRoleLine"));
+        auto *line = f->find("membersRoleLine")->findChild<QLabel *>("roleLineViewOnly");
+        QCOMPARE(line != nullptr, notice);
+        if (notice)
+            QCOMPARE(line->text(), QStringLiteral("You have view-only access. Ask the family owner to switch you to full access if you need to make changes."));
+    }
+
     void coManagerSeesLess()
     {
         signInAsCoManager();
@@ -265,6 +312,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find("confirmDialog"));
         QVERIFY(f->click("confirmButton"));
         QTRY_COMPARE(localLockAsked, 1);
+        QCOMPARE(localLockReason, QStringLiteral("Confirm removing co-manager"));
         QTest::qWait(100);
         QVERIFY(f->requestsTo("DELETE", "/v1/family/members/parent-3").isEmpty());
         // Both pass: DELETE, and the list reloads without the member.

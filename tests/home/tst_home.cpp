@@ -8,6 +8,7 @@
 #include "app/home/home_destinations.h"
 #include "app/home/device_switcher_menu.h"
 #include "app/home/home_screen.h"
+#include "app/home/home_tab_bar.h"
 #include "app/home/home_tabs.h"
 #include "app/kit/current_device.h"
 #include "app/kit/screen_texts.h"
@@ -39,6 +40,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -513,6 +515,8 @@ private Q_SLOTS:
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNarrow")));
         QVERIFY(!s.home->findChild<QWidget *>(QStringLiteral("deviceSidePanel")));
         QVERIFY(s.home->findChild<DeviceSwitcherMenu *>(QStringLiteral("deviceSwitcher")));
+        QCOMPARE(s.home->findChild<DeviceSwitcherMenu *>(QStringLiteral("deviceSwitcher"))->toolTip(),
+                 currentCatalogue().deviceChooseChildAndDevice());
         QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeNavigationBar")));
         QCOMPARE(s.home->selectedTab(), 3);
         // Each tab carries its label as tooltip.
@@ -525,6 +529,54 @@ private Q_SLOTS:
         QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-narrow-dark")));
         s.navigator->resize(900, 800);
         QTRY_VERIFY(s.home->findChild<QWidget *>(QStringLiteral("homeWide")));
+    }
+
+    // The narrow layout's tab bar: the selected tab has the dot under its
+    // label, drawn; the others have none. Choosing another tab moves the
+    // selected look over 200 ms, here driven through the animation itself:
+    // half way both tabs stand half way, at its end the dot has moved.
+    void tabBarMarksTheSelectedTab()
+    {
+        markHelpSeen();
+        Shown s = show(760);
+        HomeTabBar *bar = nullptr;
+        QTRY_VERIFY((bar = s.home->findChild<HomeTabBar *>(QStringLiteral("homeTabBar"))) && bar->items().size() >= 2);
+        QTRY_VERIFY(bar->isVisible() && bar->items().at(1)->width() > 0);
+        QCOMPARE(bar->selectedPosition(), 0);
+        const QColor accent = currentTheme().accent;
+        // The dot's middle pixel, as the bar draws it.
+        const auto dotDrawn = [accent](HomeTabBarItem *item) {
+            const QColor middle = item->grab().toImage().pixelColor(item->dotRect().center());
+            return std::abs(middle.red() - accent.red()) + std::abs(middle.green() - accent.green())
+                       + std::abs(middle.blue() - accent.blue()) < 40
+                && middle.alpha() > 200;
+        };
+        HomeTabBarItem *first = bar->items().at(0);
+        HomeTabBarItem *second = bar->items().at(1);
+        QVERIFY(dotDrawn(first));
+        QVERIFY(!dotDrawn(second));
+        QVERIFY(first->isSelectedTab() && !second->isSelectedTab());
+        QCOMPARE(first->toolTip(), first->text());
+        for (HomeTabBarItem *item : bar->items())
+            QVERIFY(item->badge() >= 0);
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_COMPARE(bar->selectedPosition(), 1);
+        QVariantAnimation *change = bar->selectionAnimation();
+        QCOMPARE(change->duration(), 200);
+        QCOMPARE(change->state(), QAbstractAnimation::Running);
+        change->pause();
+        change->setCurrentTime(100);
+        QVERIFY2(second->emphasis() > 0.3 && second->emphasis() < 0.7, qPrintable(QString::number(second->emphasis())));
+        QVERIFY2(first->emphasis() > 0.3 && first->emphasis() < 0.7, qPrintable(QString::number(first->emphasis())));
+        QVERIFY(second->isSelectedTab() && !first->isSelectedTab());
+        change->setCurrentTime(200);
+        QCOMPARE(change->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(second->emphasis(), 1.0);
+        QCOMPARE(first->emphasis(), 0.0);
+        QVERIFY(dotDrawn(second));
+        QVERIFY(!dotDrawn(first));
+        QVERIFY(tlmtest::saveScreenshot(bar, QStringLiteral("home-tab-bar")));
+        QVERIFY(tlmtest::saveScreenshot(s.navigator.get(), QStringLiteral("home-narrow-tab-bar")));
     }
 
     void firstRunHelpOpensOnce()
@@ -696,7 +748,7 @@ private Q_SLOTS:
         QVERIFY(s.home->findChild<QWidget *>(QStringLiteral("request:req-2"))->findChild<QLabel *>(QStringLiteral("requestTitle"))
                     ->text()
                     .contains(formatShortDuration(45)));
-        QTRY_VERIFY(s.home->findChild<QAbstractButton *>(QStringLiteral("tab:3"))->text().contains(QLatin1String("2")));
+        QTRY_COMPARE(s.home->findChild<HomeTabBarItem *>(QStringLiteral("tab:3"))->badge(), 2);
         QCOMPARE(fx->familyLoads(), 1);
     }
 

@@ -154,6 +154,8 @@ private Q_SLOTS:
         auto *button = frame->findChild<LanguageButton *>(QStringLiteral("languageButton"));
         QVERIFY(button);
         QCOMPARE(button->text(), QStringLiteral("Deutsch"));  // follows the system: German
+        QCOMPARE(button->toolTip(), currentCatalogue().languageSwitchLabel());
+        QVERIFY(button->toolTip().contains(QStringLiteral("Language")));
         QVERIFY(button->width() >= 48 && button->height() >= 44);
         QTest::mouseClick(button, Qt::LeftButton);
         auto *sheet = root->findChild<ModalOverlay *>(QStringLiteral("modalSheet"));
@@ -162,6 +164,7 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("languageRow_ko")), Qt::LeftButton);
         QTRY_VERIFY(!root->findChild<ModalOverlay *>(QStringLiteral("modalSheet")));
         QCOMPARE(button->text(), QStringLiteral("한국어"));
+        QTRY_COMPARE(button->toolTip(), QStringLiteral("언어"));
         // Without the flag the frame adds nothing around its content.
         SheetFrame plain(new QLabel(QStringLiteral("content")), false);
         QVERIFY(!plain.findChild<LanguageButton *>());

@@ -5,9 +5,11 @@
 #include "app/kit/navigator.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
+#include "app/l10n/current_catalogue.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -237,6 +239,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QVERIFY(sheet->findChild<QAbstractButton *>(QStringLiteral("addEntry"))->accessibleName().contains(u"An"));
         QVERIFY(sheet->findChild<QAbstractButton *>(QStringLiteral("swapEntry"))->accessibleName().contains(u"\"Laptop\""));
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("removeOldHowTo"))->text(), currentCatalogue().deviceRemoveOldHowTo());
         if (action.isEmpty())
             QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
         else

@@ -14,33 +14,52 @@ namespace {
 
 // Rows no screen shows, grouped by why.
 const QStringList kUnread{
-    // The security page's rows have no place for them: the auto-lock row
-    // says "Off" for no idle lock.
+    // The security page's auto-lock is a row whose minutes dialog reads
+    // "Off" for 0; it has no switch for a hint or a "don't lock" entry.
     "appLockNotWhenIdle", "lockAutoLockOffHint",
     // System authentication on a phone (face, fingerprint, screen lock code):
     // this desktop app offers none of them.
     "accountSecurityFaceIdFingerprint", "lockBiometricPrivacyNote", "lockNoBiometricSetUp",
     "lockMethodScreenLockCode",
-    // Twins of rows the screens read, with the same texts: webFilterTitle,
-    // commonOff, permissionNotifications.
-    "webFilterLabel", "componentStateOff", "homeNotifications",
-    // Texts that no screen shows yet.
-    "languageSwitchLabel", "commonAppWord", "commonError", "commonNoDataYet", "deviceRemoveOldHowTo",
-    "familyChildCount", "familyCode", "reportsTitle", "locationTitle", "remoteConnectFailedShort",
+    // Twins and taken places: the row named after each stands there.
+    "webFilterLabel",                  // webFilterTitle
+    "componentStateOff",               // commonOff
+    "homeNotifications",               // permissionNotifications
+    "webFilterAllowedSites",           // the allow-only table's "listTitle"
+    "locationTitle",                   // the location table's "title"
+    "familyMemberDisplayName",         // familyDisplayName, in the member name dialog
+    "requestsAsksForMore",             // requestAskingMore, on request cards and the request issue
+    "deviceLockDevice",                // deviceLockNow on the lock button
+    "alertWhenTurnedOn",               // powerAlertWhenOn, in the power alerts sheet
+    "rulesLimitSlashDay",              // rulesLimitPerDay, in the rule summary
+    "scheduleSchoolHours",             // schedulePresetSchool, the fourth preset
+    "childPickerTitle",                // deviceAddForWhichChild, over the add-device child list
+    "deviceDevicesTitle",              // deviceChildrenAndDevices, over the rail's devices
+    "remoteConnectFailedShort",        // remoteConnectFailed, the failed remote session's title
+    "familyRoleFullHint",              // familyRoleFullDescription, on the full role's card
+    "removalHowToTitle",               // uninstallCodeTitle, over the password screen's removal row
+    "devicePairingStart",              // deviceAdd, the no-devices view's button
+    "limitDailyMaximum",               // rulesDefaultPerDay, over the weekly editor's default
+    "rulesGameAndAppFilter",           // rulesTurnOnAppFilter, the app rules switch
+    "dailyLogTitle", "reportsTitle",   // the report pages carry the child's name in their titles
+    // Time slots are edited in place on their cards: no dialog adds or
+    // edits one, a delete needs no confirmation, no preset adds several.
+    "scheduleNewTimeSlot", "scheduleEditTimeSlot", "scheduleDeleteSlotConfirm", "scheduleTemplateSlots",
+    // An app row offers block or allow, nothing "always".
+    "rulesAlwaysAllow",
+    // No screen has an uninstall-protection row, component states or a
+    // lock-screen permission; the protection card has no details action yet.
     "uninstallProtectionTitle", "uninstallAllowedState", "componentStateActive", "permissionLockScreen",
-    "healthHowToFix", "rulesCustomEllipsis", "scheduleTemplatesHint", "scheduleTemplateSlots",
-    "rulesGameAndAppFilter", "rulesAlwaysAllow", "reportLoadFailed", "dailyLogTitle", "familyViewOnlyNotice",
-    "familyRoleFullHint", "familyInviteeAccess", "familyRemoveMemberTitle", "familyVisibleToChild",
-    "deviceStatusLockedUntil", "deviceChooseChildAndDevice", "devicePairingStart", "requestsAsksForMore",
-    "limitDailyMaximum", "scheduleNoSlots", "scheduleDeleteSlotConfirm", "appsRecentlyBlocked",
-    "reportWebTimeEstimateNote", "screenshotsEveryMinutesInformed", "liveViewOnlyNoControl",
-    "liveTouchControlHelp", "liveFitToScreen", "liveCameraAndMicrophone", "deviceLockDevice",
-    "childPickerOtherNameHint", "childPickerTitle", "computerPasswordForgotHelp", "removalHowToTitle",
-    "scheduleSchoolHours", "scheduleNewTimeSlot", "scheduleEditTimeSlot", "webFilterLightDescription",
-    "webFilterModerateDescription", "webFilterStrictDescription", "rulesLimitSlashDay", "alertWhenTurnedOn",
-    "reportWebsites", "familyInviteOrUseCode", "familyInviteExplainer", "familyAccountHiddenEmail",
-    "familyMemberDisplayName", "familyViewOnlyBanner", "familyInviteWaitingReply", "webFilterAllowedSites",
-    "deviceDevicesTitle",
+    "healthHowToFix",
+    // No screen counts the children or shows a family code (the invite code
+    // stands alone in its sheet).
+    "familyChildCount", "familyCode",
+    // Common words: messages are whole rows, failures show their own text,
+    // empty states have their own rows.
+    "commonAppWord", "commonError", "commonNoDataYet",
+    // The remote view has no view-only mode, no touch help and no fit
+    // switch (the picture always fits); the camera screen has its own title.
+    "liveViewOnlyNoControl", "liveTouchControlHelp", "liveFitToScreen", "liveCameraAndMicrophone",
 };
 
 // The program's own sources: the app's folders but the catalogue's data,

@@ -430,6 +430,9 @@ private Q_SLOTS:
         const LiveSessionPlayer::Session *talkSession = fixture.player->lastSessionOf("talk");
         QVERIFY(talkSession);
         QTRY_COMPARE(fixture.parentFrames("start").last().value("kind").toString(), QStringLiteral("talk"));
+        // A volume is sent only on an open channel; the talk channel may open after "speaking".
+        QTRY_VERIFY(screen.talkSession()->channel()
+                    && screen.talkSession()->channel()->state() == webrtc::DataChannelState::Open);
         auto *slider = find<QSlider>(screen, "camera.volume");
         slider->setSliderDown(true);
         slider->setSliderDown(false);

@@ -469,6 +469,29 @@ private Q_SLOTS:
         QCOMPARE(names(sortEntries(entries, FsSort(sort))), order);
     }
 
+    // Names alike in their first dozen characters, names that differ only
+    // in case (ASCII or not), a name that begins another, letters beyond
+    // ASCII: by the codes of the lower-cased names, equal ones as listed;
+    // the list's rows read the same order.
+    void sortingByName()
+    {
+        const QStringList listed{"holiday_2024_beach.jpg", "Holiday_2024_Alps.jpg", "holiday_2024_beach.JPG", "Élan.txt", "zebra.txt",
+                                 "abc", "ab", "ÅBC", "åbc"};
+        const QStringList expected{"ab", "abc", "Holiday_2024_Alps.jpg", "holiday_2024_beach.jpg", "holiday_2024_beach.JPG",
+                                   "zebra.txt", "ÅBC", "åbc", "Élan.txt"};
+        QList<RemoteFileEntry> entries;
+        for (const QString &name : listed)
+            entries << entry(name);
+        QCOMPARE(names(sortEntries(entries, FsSort::name)), expected);
+        RemoteEntryModel model;
+        model.setSortedEntries(entries, FsSort::name, false);
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.entryAt(model.index(row))->name;
+        QCOMPARE(rows, expected);
+        QCOMPARE(model.rowOfName(QStringLiteral("zebra.txt")), 5);
+    }
+
     void icons_data()
     {
         QTest::addColumn<QString>("name");

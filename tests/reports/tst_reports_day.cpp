@@ -144,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(appRow(screen, 1), QStringLiteral("Google Chrome"));
         QCOMPARE(appList(screen)->model()->index(1, 0).data(AppUsageModel::FractionRole).toDouble(), 0.5);
         QCOMPARE(labelText(screen, QStringLiteral("usageDay.total.value")), formatShortDuration(75));
+        QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("usageDay.web"))->text().endsWith(currentCatalogue().reportWebsites()));
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("usageDay.web")), Qt::LeftButton);
         QVERIFY(screen->webMode());
         QCoreApplication::processEvents();
@@ -247,7 +248,10 @@ private Q_SLOTS:
         fx.usage().queueFault({0, 0, true});
         UsageDayScreen *screen = open(kPc);
         QVERIFY(settled(screen));
-        QVERIFY(!labelText(screen, QStringLiteral("usageDay.error")).isEmpty());
+        // What failed, then the failure's own text.
+        const QString failed = currentCatalogue().reportLoadFailed() + QStringLiteral("\n");
+        QVERIFY(labelText(screen, QStringLiteral("usageDay.error")).startsWith(failed));
+        QVERIFY(labelText(screen, QStringLiteral("usageDay.error")).size() > failed.size());
         // Choosing a day loads again.
         fx.usage().setDay(kPc, appsDay(ReportsFixture::dayKey(1), {{"code.exe", 5}}));
         screen->selectDay(QDate::currentDate().addDays(-1));

@@ -146,7 +146,7 @@ private Q_SLOTS:
         QFETCH(MemberRole, role);
         QFETCH(bool, opens);
         editFamily(*f->store, [role](FamilyState &s) { s.role = role; });
-        QVERIFY(waitFor([&] { return labelText(home, QStringLiteral("rule.screenshots.subtitle")) == currentCatalogue().screenshotsEveryMinutes(5); }));
+        QVERIFY(waitFor([&] { return labelText(home, QStringLiteral("rule.screenshots.subtitle")) == currentCatalogue().screenshotsEveryMinutesInformed(5); }));
         QVERIFY(tapCard());
         if (opens) {
             QVERIFY(waitFor([&] { return screen() != nullptr; }));

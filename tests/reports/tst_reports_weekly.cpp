@@ -216,6 +216,8 @@ private Q_SLOTS:
                  textTables::shared().text(QStringLiteral("min"), {{QStringLiteral("n"), QStringLiteral("27")}}));
         // example.org itself is not blocked: only its sub-domain games.example.org is.
         QVERIFY(!rowTexts(s.tab, QStringLiteral("weeklyUsage.sites")).contains(QStringLiteral("⛔ example.org")));
+        // Under the sites, how their minutes are counted.
+        QCOMPARE(labelText(s.tab, QStringLiteral("weeklyUsage.webEstimate")), currentCatalogue().reportWebTimeEstimateNote());
         QVERIFY(subDomainOfBlockedIsMarked());
     }
     void dayTapAndDetailsOpenTheDayReport()

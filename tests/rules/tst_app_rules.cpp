@@ -273,6 +273,9 @@ private Q_SLOTS:
         QVERIFY(clickRow("roblox", false));
         QTRY_VERIFY(f->find<QWidget>("timeSlotEditor"));
         QVERIFY(f->find<QLabel>("slots.title")->text().contains("Roblox"));
+        // No slots and no limit: the empty line, the custom chip that opens a picker.
+        QCOMPARE(f->find<QLabel>("slots.none")->text(), QStringLiteral("No time slots yet."));
+        QVERIFY(f->find<QAbstractButton>("slots.limit.custom")->text().endsWith(QStringLiteral("Custom…")));
         QVERIFY(f->click("slots.limit.60"));
         QVERIFY(f->click("slots.save"));
         QTRY_COMPARE(page->state().selection().appLimits.value("roblox"), 60);

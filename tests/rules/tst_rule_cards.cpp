@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(f->puts(kPc).isEmpty());
     }
 
-    // The dashboard's mode strip: each lock card in its own colour.
+    // The dashboard's mode strip: each lock tile's icon in its own colour.
     void modeCardColours_data()
     {
         QTest::addColumn<QString>("card");
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(f->pushDeviceChange(kPc, [](QJsonObject &p) { p.insert("lockedUntil", "2099-01-01T10:00:00Z"); }));
         QVERIFY(show(kPc));
         QLabel *title = nullptr;
-        QTRY_VERIFY((title = f->find<QLabel>(card + ".title")) != nullptr);
+        QTRY_VERIFY((title = f->find<QLabel>(card + ".icon")) != nullptr);
         title->ensurePolished();
         QCOMPARE(title->palette().color(title->foregroundRole()).rgb(), colour.rgb());
         if (card == QLatin1String("mode.morning")) {

@@ -97,6 +97,7 @@ private Q_SLOTS:
     {
         QVERIFY(open({}));
         QVERIFY(shown("schedules.empty"));
+        QCOMPARE(text("schedules.presetsHint"), QStringLiteral("Ready-made templates. Tap to add, then adjust the times for your family:"));
         const QStringList want = {"21:30-06:30", "19:30-21:00", "18:30-19:15", "07:00-16:30"};
         const char letters[] = {'a', 'b', 'c', 'd'};
         for (int i = 0; i < 4; ++i) {

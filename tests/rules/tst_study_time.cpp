@@ -1,3 +1,4 @@
+#include "app/kit/action_tile.h"
 #include "app/kit/device_rule_screens.h"
 #include "app/rules/device_mode_cards.h"
 #include "app/rules/quick_block_banner_frame.h"
@@ -352,11 +353,11 @@ private Q_SLOTS:
         auto *component = qobject_cast<Component *>(strip);
         component->ensureBuilt();
         QStringList names;
-        for (ModeCard *card : strip->findChildren<ModeCard *>())
+        for (ActionTile *card : strip->findChildren<ActionTile *>())
             names << card->objectName();
         QCOMPARE(names, cards);
         if (!studyTitle.isEmpty())
-            QCOMPARE(strip->findChild<QLabel *>("mode.study.title")->text(), studyTitle);
+            QCOMPARE(strip->findChild<ActionTile *>("mode.study")->title(), studyTitle);
         delete strip;
     }
 
@@ -386,7 +387,7 @@ private Q_SLOTS:
         strip->show();
         qobject_cast<Component *>(strip)->ensureBuilt();
         const int before = x.puts(pc);
-        QTest::mouseClick(strip->findChild<ModeCard *>(card), Qt::LeftButton);
+        QTest::mouseClick(strip->findChild<ActionTile *>(card), Qt::LeftButton);
         QTRY_COMPARE(x.puts(pc), before + 1);
         const QJsonObject body = x.lastPut(pc);
         if (value.isEmpty()) {
@@ -425,8 +426,8 @@ private Q_SLOTS:
         QTRY_COMPARE(x.device(pc).policy.dailyLimitMin, std::optional<int>(33));
         const int before = x.puts(pc);
         // The strip may have been built anew by the push: the card shown now.
-        ModeCard *target = nullptr;
-        for (ModeCard *c : strip->findChildren<ModeCard *>(card))
+        ActionTile *target = nullptr;
+        for (ActionTile *c : strip->findChildren<ActionTile *>(card))
             if (c->isVisible())
                 target = c;
         QVERIFY(target);

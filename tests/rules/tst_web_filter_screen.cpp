@@ -234,6 +234,26 @@ private Q_SLOTS:
         QTRY_COMPARE(page->filter().siteLimits.value("news.example"), 45);
     }
 
+    // Each fixed level says on hover what it blocks; custom names its chips.
+    void levelsSayWhatTheyBlock_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("light") << "light" << "Light: blocks adult websites";
+        QTest::newRow("moderate") << "moderate" << "Moderate: blocks adult websites, gambling, online games";
+        QTest::newRow("strict") << "strict" << "Strict: also blocks social networks and video";
+        QTest::newRow("custom") << "custom" << "";
+    }
+    void levelsSayWhatTheyBlock()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, tip);
+        QVERIFY(open());
+        auto *radio = f->find<QAbstractButton>("webFilter.level." + level);
+        QVERIFY(radio);
+        QCOMPARE(radio->toolTip(), tip);
+    }
+
     void allowOnlyAndLevelsKeepEachOther()
     {
         QVERIFY(f->pushDeviceChange(kPc, [](QJsonObject &p) {

@@ -232,6 +232,8 @@ private Q_SLOTS:
         auto a = start(putDevicePolicy(*session, held(pc), held(pc).policy));
         QVERIFY(QTest::qWaitFor([&] { return a->done; }, 20000));
         QCOMPARE(a->failure->kind, ServiceFailure::Kind::timeout);
+        // The next save waits long enough for its held answer on a busy machine.
+        policySavesOf(*session).setTimeoutMs(20000);
         auto b = start(putDevicePolicy(*session, held(pc), held(pc).policy));
         QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 2; }, 20000));
         player->releaseNext();

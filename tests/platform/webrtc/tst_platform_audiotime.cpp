@@ -4,6 +4,7 @@
 #include "platform/webrtc/peer_connection.h"
 #include "platform/webrtc/rtp_transceiver.h"
 #include "platform/webrtc/send_branch_p.h"
+#include "tests/platform/webrtc/element_taps.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/peer/loopback_signalling.h"
 #include "tests/support/run_task.h"
@@ -26,20 +27,6 @@ namespace {
 // RTP timestamps leaving every Opus payloader made while it is alive,
 // one list per payloader.
 struct PayloaderTaps {
-    PayloaderTaps()
-    {
-        m_signal = g_signal_lookup("element-added", GST_TYPE_BIN);
-        m_hook = g_signal_add_emission_hook(m_signal, 0, &PayloaderTaps::onAdded, this, nullptr);
-    }
-    ~PayloaderTaps()
-    {
-        g_signal_remove_emission_hook(m_signal, m_hook);
-        std::lock_guard lock(mutex);
-        for (auto &[pad, id] : probes) {
-            gst_pad_remove_probe(pad, id);
-            gst_object_unref(pad);
-        }
-    }
     // The fewest timestamps any payloader sent so far (0 before any).
     size_t fewest()
     {
@@ -50,22 +37,6 @@ struct PayloaderTaps {
         return n;
     }
 
-    static gboolean onAdded(GSignalInvocationHint *, guint count, const GValue *values, gpointer user)
-    {
-        auto *self = static_cast<PayloaderTaps *>(user);
-        if (count < 2)
-            return TRUE;
-        auto *element = GST_ELEMENT(g_value_get_object(&values[1]));
-        GstElementFactory *factory = gst_element_get_factory(element);
-        if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "rtpopuspay") != 0)
-            return TRUE;
-        GstPad *pad = gst_element_get_static_pad(element, "src");
-        const gulong id = gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &PayloaderTaps::onBuffer, self, nullptr);
-        std::lock_guard lock(self->mutex);
-        self->stamps[element];
-        self->probes.emplace_back(pad, id);
-        return TRUE;
-    }
     static GstPadProbeReturn onBuffer(GstPad *pad, GstPadProbeInfo *info, gpointer user)
     {
         auto *self = static_cast<PayloaderTaps *>(user);
@@ -82,11 +53,17 @@ struct PayloaderTaps {
         return GST_PAD_PROBE_OK;
     }
 
-    guint m_signal = 0;
-    gulong m_hook = 0;
     std::mutex mutex;
     std::map<GstElement *, std::vector<quint32>> stamps;
-    std::vector<std::pair<GstPad *, gulong>> probes;
+    ElementTaps taps{[this](ElementTaps &t, GstElement *element) {
+        if (g_strcmp0(ElementTaps::factoryOf(element), "rtpopuspay") != 0)
+            return;
+        {
+            std::lock_guard lock(mutex);
+            stamps[element];
+        }
+        t.probe(element, "src", GST_PAD_PROBE_TYPE_BUFFER, &PayloaderTaps::onBuffer, this);
+    }};
 };
 
 } // namespace

@@ -2,12 +2,12 @@
 // probe it reads, and the received audio copied into that probe as it is
 // played, on real pipelines.
 #include "platform/webrtc/echo_probe_p.h"
+#include "platform/webrtc/live_objects_p.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection.h"
 #include "platform/webrtc/rtp_sender.h"
 #include "platform/webrtc/rtp_transceiver.h"
 #include "platform/webrtc/track_source_p.h"
-#include "tests/platform/webrtc/find_element.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/peer/loopback_signalling.h"
 #include "tests/support/run_task.h"
@@ -17,6 +17,9 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <functional>
+#include <vector>
 #include <mutex>
 
 using namespace webrtc;
@@ -25,6 +28,9 @@ using peer::LoopbackSignalling;
 using tlmtest::runTask;
 
 namespace {
+
+// The most of an echo's power the canceller may leave, once adapted.
+constexpr double kCancelledShare = 0.5;
 
 bool boolProperty(GstElement *element, const char *name)
 {
@@ -64,27 +70,43 @@ struct ProbeInput {
     std::atomic<qint64> samples{0};
 };
 
-// The mean square of what the microphone delivers (after its dsp), and how
-// many samples, since the last take().
-struct MicMeter {
-    explicit MicMeter(std::shared_ptr<TrackSource> s) : source(std::move(s))
+// What the microphone delivers (after its dsp), handed to `take` buffer by
+// buffer on the capture's thread, while it lives.
+class MicSamples {
+public:
+    MicSamples(std::shared_ptr<TrackSource> source, std::function<void(const qint16 *, gsize)> take)
+        : m_source(std::move(source))
     {
-        handle = source->addSink([this](GstSample *sample) {
+        m_handle = m_source->addSink([take = std::move(take)](GstSample *sample) {
             GstMapInfo map;
             GstBuffer *buffer = gst_sample_get_buffer(sample);
             if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
                 return;
-            const auto *pcm = reinterpret_cast<const qint16 *>(map.data);
-            double sum = 0;
-            for (gsize i = 0; i < map.size / 2; ++i)
-                sum += double(pcm[i]) * pcm[i];
+            take(reinterpret_cast<const qint16 *>(map.data), map.size / 2);
             gst_buffer_unmap(buffer, &map);
-            std::lock_guard lock(mutex);
-            squares += sum;
-            samples += map.size / 2;
         });
     }
-    ~MicMeter() { source->removeSink(handle); }
+    ~MicSamples() { m_source->removeSink(m_handle); }
+
+private:
+    std::shared_ptr<TrackSource> m_source;
+    int m_handle = 0;
+};
+
+// The mean square of what the microphone delivers, and how many samples,
+// since the last take().
+struct MicMeter {
+    explicit MicMeter(std::shared_ptr<TrackSource> source)
+        : samplesIn(std::move(source), [this](const qint16 *pcm, gsize n) {
+              double sum = 0;
+              for (gsize i = 0; i < n; ++i)
+                  sum += double(pcm[i]) * pcm[i];
+              std::lock_guard lock(mutex);
+              squares += sum;
+              samples += n;
+          })
+    {
+    }
     double take()
     {
         std::lock_guard lock(mutex);
@@ -98,12 +120,103 @@ struct MicMeter {
         std::lock_guard lock(mutex);
         return samples;
     }
-    std::shared_ptr<TrackSource> source;
-    int handle = 0;
     std::mutex mutex;
     double squares = 0;
     quint64 samples = 0;
+    MicSamples samplesIn; // last: gone before what it writes
 };
+
+// The power of one tone in what the microphone delivers, per block of
+// 100 ms (Hann-windowed Goertzel, so a tone 200 Hz away does not leak in),
+// summed since the last take().
+struct ToneMeter {
+    ToneMeter(std::shared_ptr<TrackSource> source, double hz)
+        : frequency(hz), samplesIn(std::move(source), [this](const qint16 *pcm, gsize n) {
+              std::lock_guard lock(mutex);
+              for (gsize i = 0; i < n; ++i) {
+                  block.push_back(pcm[i]);
+                  if (block.size() == kBlock) {
+                      power += blockPower();
+                      block.clear();
+                  }
+              }
+          })
+    {
+    }
+    double blockPower() const
+    {
+        const double c = 2 * std::cos(2 * M_PI * frequency / 48000);
+        double s1 = 0, s2 = 0;
+        for (size_t n = 0; n < kBlock; ++n) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(n) / double(kBlock - 1));
+            const double s0 = block[n] * hann + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return s1 * s1 + s2 * s2 - c * s1 * s2;
+    }
+    double take()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(power, 0.0);
+    }
+    static constexpr size_t kBlock = 4800;
+    double frequency;
+    std::mutex mutex;
+    std::vector<double> block;
+    double power = 0;
+    MicSamples samplesIn; // last: gone before what it writes
+};
+
+// A remote voice played in a connection's playback format and tapped as a
+// connection's playback is, into the far end of `mic`.
+struct FarVoice {
+    FarVoice(const std::shared_ptr<TrackSource> &mic, int hz, double volume)
+    {
+        const QByteArray playback = "audiotestsrc is-live=true wave=sine samplesperbuffer=960 freq=" + QByteArray::number(hz)
+                                    + " volume=" + QByteArray::number(volume) + " ! audioconvert ! " + kEchoFormat
+                                    + " ! fakesink name=out sync=false";
+        GError *error = nullptr;
+        pipeline = gst_parse_launch(playback.constData(), &error);
+        g_clear_error(&error);
+        if (!pipeline)
+            return;
+        auto slot = std::make_shared<EchoProbeSlot>();
+        slot->set(mic->echoFarEnd());
+        GstElement *out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+        GstPad *played = gst_element_get_static_pad(out, "sink");
+        tapPlayback(played, slot);
+        gst_object_unref(played);
+        gst_object_unref(out);
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    }
+    ~FarVoice()
+    {
+        if (!pipeline)
+            return;
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+    }
+    GstElement *pipeline = nullptr;
+};
+
+// The quietest half second of `take` over four, after two seconds in which
+// the canceller adapts (again after a hiccup of a loaded machine), as a
+// share of `alone`, one per meter.
+template<typename Meter>
+std::vector<double> quietestShares(std::vector<Meter *> meters, const std::vector<double> &alone)
+{
+    QTest::qWait(2000);
+    for (Meter *m : meters)
+        m->take();
+    std::vector<double> shares(meters.size(), 1e9);
+    for (int i = 0; i < 8; ++i) {
+        QTest::qWait(500);
+        for (size_t k = 0; k < meters.size(); ++k)
+            shares[k] = std::min(shares[k], meters[k]->take() / alone[k]);
+    }
+    return shares;
+}
 
 MediaConstraints microphone(bool echo, bool noise = true, bool gain = false)
 {
@@ -159,9 +272,10 @@ private Q_SLOTS:
     void microphonePipelineFollowsTheConstraints();
     void receivedAudioReachesTheCanceller_data();
     void receivedAudioReachesTheCanceller();
-    void oneStreamFeedsTheCancellerAtATime();
+    void everyStreamFeedsTheCanceller();
     void playedToneIsCancelled_data();
     void playedToneIsCancelled();
+    void everyParticipantsEchoIsCancelled();
 
 private:
     std::unique_ptr<MediaEngine> m_engine;
@@ -283,7 +397,7 @@ void TestPlatformEcho::receivedAudioReachesTheCanceller()
     QTRY_VERIFY_WITH_TIMEOUT(!watched, TLM_CONDITION_WAIT_MS);
 }
 
-void TestPlatformEcho::oneStreamFeedsTheCancellerAtATime()
+void TestPlatformEcho::everyStreamFeedsTheCanceller()
 {
     // A group call: one microphone sent to two peers, both heard.
     auto mic = runTask(m_engine->getUserMedia(microphone(true)));
@@ -295,15 +409,15 @@ void TestPlatformEcho::oneStreamFeedsTheCancellerAtATime()
         runTask(second.signalling.offer());
         QTRY_VERIFY_WITH_TIMEOUT(first->playing() && second.playing(), TLM_CONDITION_WAIT_MS);
 
-        // Over three seconds the probe takes in about one stream, not two
-        // interleaved.
+        // Over three seconds the probe takes in three seconds of sound: the
+        // two streams mixed, not one after the other.
         ProbeInput probed(farEnd->probe());
         QTest::qWait(3000);
-        const qint64 oneStream = 3 * 48000;
-        QVERIFY2(probed.samples > oneStream / 2 && probed.samples < oneStream * 3 / 2,
+        const qint64 threeSeconds = 3 * 48000;
+        QVERIFY2(probed.samples > threeSeconds / 2 && probed.samples < threeSeconds * 3 / 2,
                  qPrintable(QString::number(probed.samples.load())));
 
-        // The first participant leaves: the other one's audio takes over.
+        // The first participant leaves: the other one's audio goes on.
         first.reset();
         const qint64 before = probed.samples;
         QTRY_VERIFY_WITH_TIMEOUT(probed.samples > before + 48000, TLM_CONDITION_WAIT_MS);
@@ -337,39 +451,46 @@ void TestPlatformEcho::playedToneIsCancelled()
         const double alone = meter.take();
         QVERIFY(alone > 0);
 
-        // A playback branch of its own, tapped as a connection's is.
-        const QByteArray playback = "audiotestsrc is-live=true wave=sine freq=440 samplesperbuffer=960 volume="
-                                    + QByteArray::number(farEndVolume) + " ! fakesink name=out sync=false";
-        GError *error = nullptr;
-        GstElement *pipeline = gst_parse_launch(playback.constData(), &error);
-        g_clear_error(&error);
-        QVERIFY(pipeline);
-        auto slot = std::make_shared<EchoProbeSlot>();
-        slot->set(source->echoFarEnd());
-        GstElement *out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-        GstPad *played = gst_element_get_static_pad(out, "sink");
-        tapPlayback(played, slot);
-        gst_object_unref(played);
-        gst_object_unref(out);
-        gst_element_set_state(pipeline, GST_STATE_PLAYING);
-        // The canceller adapts within a few seconds, and again after a
-        // hiccup of a loaded machine: the quietest half second after that
-        // counts. Measured here: 20 to 30 dB less when idle, at least 7 dB
-        // less under a full parallel test run; with nothing to cancel no
-        // half second is quieter at all.
-        QTest::qWait(2000);
-        meter.take();
-        double ratio = 1e9;
-        for (int i = 0; i < 8; ++i) {
-            QTest::qWait(500);
-            ratio = std::min(ratio, meter.take() / alone);
-        }
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(pipeline);
+        // Measured here: 20 to 30 dB less when idle, at least 7 dB less under
+        // a full parallel test run; with nothing to cancel no half second is
+        // quieter at all.
+        FarVoice played(source, 440, farEndVolume);
+        QVERIFY(played.pipeline);
+        const double ratio = quietestShares<MicMeter>({&meter}, {alone}).front();
         if (cancelled)
-            QVERIFY2(ratio < 0.5, qPrintable(QString::number(ratio)));
+            QVERIFY2(ratio < kCancelledShare, qPrintable(QString::number(ratio)));
         else
             QVERIFY2(ratio > 0.8, qPrintable(QString::number(ratio)));
+    }
+    mic->dispose();
+}
+
+void TestPlatformEcho::everyParticipantsEchoIsCancelled()
+{
+    // A group call with two others talking: the loudspeaker plays both, and
+    // the microphone picks up both (its test source plays both tones). Each
+    // one's echo is cancelled, not only the first heard.
+    MediaEngineOptions options = peer::testEngineOptions();
+    options.testToneHz = {440, 700};
+    MediaEngine room(options);
+    auto mic = runTask(room.getUserMedia(microphone(true, false, false)));
+    {
+        std::shared_ptr<TrackSource> source = sourceOf(mic);
+        ToneMeter first(source, 440), second(source, 700);
+        QTest::qWait(1000);
+        const std::vector<double> alone{first.take(), second.take()};
+        QVERIFY(alone[0] > 0 && alone[1] > 0);
+
+        FarVoice one(source, 440, 0.2);
+        FarVoice other(source, 700, 0.2);
+        QVERIFY(one.pipeline && other.pipeline);
+        const std::vector<double> shares = quietestShares<ToneMeter>({&first, &second}, alone);
+        qInfo("residual echo: %.3f of the first participant, %.3f of the second", shares[0], shares[1]);
+        // Each below the bound, and well below it: fed only the first one
+        // heard, the canceller still damped the second to about 0.44 (its
+        // suppressor), but cancelled it no further.
+        for (double share : shares)
+            QVERIFY2(share < kCancelledShare / 2, qPrintable(QString::number(share)));
     }
     mic->dispose();
 }

@@ -1,9 +1,9 @@
 // Without the echo probe element the microphone opens as before: noise
 // suppression only, echo left, one log line. A process of its own, as the
 // element is taken out of this process's registry.
+#include "platform/webrtc/live_objects_p.h"
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/track_source_p.h"
-#include "tests/platform/webrtc/find_element.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/run_task.h"
 

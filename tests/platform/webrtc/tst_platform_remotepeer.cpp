@@ -7,6 +7,7 @@
 #include "platform/webrtc/rtp_transceiver.h"
 #include "platform/webrtc/video_renderer.h"
 #include "platform/webrtc/webrtc_error.h"
+#include "tests/platform/webrtc/element_taps.h"
 #include "tests/support/browser/browser_peer.h"
 #include "tests/support/peer/bulk_sender.h"
 #include "tests/support/peer/child_peer.h"
@@ -15,18 +16,24 @@
 #include "tests/support/run_task.h"
 #include "tests/support/required_tools.h"
 
+#include <gst/gst.h>
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
+#include <mutex>
+#include <vector>
 
 using namespace webrtc;
 using tlmtest::runTask;
 
 namespace {
 
-constexpr int kLossBoundMs = 2000;
+// The loss bound the layer ships with, so the tests hold what callers get.
+const int kLossBoundMs = MediaEngineOptions().peerLossTimeoutMs;
 
 enum class Kind { Browser, ChildProgram };
 
@@ -74,9 +81,127 @@ QString rtpmapNames(const QString &sdp)
     return names.join(QLatin1Char(','));
 }
 
+
+// The tone the layer's test microphone plays, and the one the page sends back.
+constexpr double kLayerToneHz = 440;
+constexpr double kPageToneHz = 660;
+
+// The strongest frequency between 200 and 1200 Hz of mono 48 kHz samples,
+// to 1 Hz (Goertzel at every frequency of the range).
+double peakHz(const std::vector<qint16> &pcm)
+{
+    double best = 0, bestPower = -1;
+    for (double f = 200; f <= 1200; f += 1) {
+        const double c = 2 * std::cos(2 * M_PI * f / 48000);
+        double s1 = 0, s2 = 0;
+        for (qint16 x : pcm) {
+            const double s0 = x + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+        if (power > bestPower) {
+            bestPower = power;
+            best = f;
+        }
+    }
+    return best;
+}
+
+// What this process's connections decode of received Opus: the samples of
+// the packets that arrived and the time the decoder had to fill in (lost
+// packets announced as gaps, or a jump in the packets' times), read before
+// the decoder; and the last second of what is played, after it.
+class DecodedAudio {
+public:
+    struct Count {
+        double received = 0;  // samples, 48 kHz
+        double concealed = 0; // samples, 48 kHz
+    };
+
+    Count count()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_count;
+    }
+    std::vector<qint16> lastSecond()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_last;
+    }
+
+private:
+    static constexpr double kRate = 48000;
+
+    // Before the decoder: a packet's time and length, or a gap it fills.
+    static GstPadProbeReturn onPacket(GstPad *, GstPadProbeInfo *info, gpointer user)
+    {
+        auto *self = static_cast<DecodedAudio *>(user);
+        GstClockTime start = GST_CLOCK_TIME_NONE, duration = GST_CLOCK_TIME_NONE;
+        bool gap = false;
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            start = GST_BUFFER_PTS(buffer);
+            duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 20 * GST_MSECOND;
+        } else if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_GAP) {
+            gst_event_parse_gap(GST_PAD_PROBE_INFO_EVENT(info), &start, &duration);
+            gap = true;
+        } else {
+            return GST_PAD_PROBE_OK;
+        }
+        if (!GST_CLOCK_TIME_IS_VALID(duration))
+            duration = 20 * GST_MSECOND;
+        std::lock_guard lock(self->m_mutex);
+        if (GST_CLOCK_TIME_IS_VALID(start) && GST_CLOCK_TIME_IS_VALID(self->m_end) && start > self->m_end + GST_MSECOND)
+            self->m_count.concealed += double(start - self->m_end) * kRate / GST_SECOND;
+        (gap ? self->m_count.concealed : self->m_count.received) += double(duration) * kRate / GST_SECOND;
+        if (GST_CLOCK_TIME_IS_VALID(start))
+            self->m_end = std::max(GST_CLOCK_TIME_IS_VALID(self->m_end) ? self->m_end : 0, start + duration);
+        return GST_PAD_PROBE_OK;
+    }
+    // After the decoder, in the playback format (mono, 16 bits, 48 kHz).
+    static GstPadProbeReturn onPlayed(GstPad *, GstPadProbeInfo *info, gpointer user)
+    {
+        auto *self = static_cast<DecodedAudio *>(user);
+        GstMapInfo map;
+        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+            return GST_PAD_PROBE_OK;
+        const auto *pcm = reinterpret_cast<const qint16 *>(map.data);
+        std::lock_guard lock(self->m_mutex);
+        self->m_last.insert(self->m_last.end(), pcm, pcm + map.size / 2);
+        if (self->m_last.size() > size_t(kRate))
+            self->m_last.erase(self->m_last.begin(), self->m_last.end() - qsizetype(kRate));
+        gst_buffer_unmap(buffer, &map);
+        return GST_PAD_PROBE_OK;
+    }
+
+    std::mutex m_mutex;
+    Count m_count;
+    GstClockTime m_end = GST_CLOCK_TIME_NONE;
+    std::vector<qint16> m_last;
+    ElementTaps m_taps{[this](ElementTaps &taps, GstElement *element) {
+        const char *factory = ElementTaps::factoryOf(element);
+        if (g_strcmp0(factory, "opusdec") == 0)
+            taps.probe(element, "sink", GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                       &DecodedAudio::onPacket, this);
+        else if (g_strcmp0(factory, "volume") == 0 && g_strcmp0(GST_OBJECT_NAME(element), "vol") == 0)
+            taps.probe(element, "src", GST_PAD_PROBE_TYPE_BUFFER, &DecodedAudio::onPlayed, this);
+    }};
+};
+
+// How the app's paths send the microphone.
+enum class SendPath {
+    Call,          // one sending and receiving audio section with the stream
+    GroupCall,     // the same microphone to every participant, each its own connection
+    Talk,          // addTrack on the live session's connection
+    CameraTalkBack // an audio section made silent, the microphone put on it later
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(SendPath)
 
 class TestPlatformRemotePeer : public QObject {
     Q_OBJECT
@@ -92,7 +217,8 @@ private Q_SLOTS:
     void pictureInTheNegotiatedCodec_data();
     void pictureInTheNegotiatedCodec();
     void refusedVideoLeavesTheParentStanding();
-    void browserHearsTheToneWithoutConcealment();
+    void toneBothWaysWithoutConcealment_data();
+    void toneBothWaysWithoutConcealment();
     void renegotiationDrivenByNegotiationNeeded_data();
     void renegotiationDrivenByNegotiationNeeded();
     void lostChildReportedWithinBound_data();
@@ -113,7 +239,7 @@ private:
 
 void TestPlatformRemotePeer::initTestCase()
 {
-    m_engine = std::make_unique<MediaEngine>(peer::testEngineOptions(kLossBoundMs));
+    m_engine = std::make_unique<MediaEngine>(peer::testEngineOptions());
 }
 
 void TestPlatformRemotePeer::cleanup()
@@ -135,7 +261,7 @@ bool TestPlatformRemotePeer::connect(Session &s, Kind kind, QString *skip, DataC
         s.browser = b.get();
         s.child = std::move(b);
     } else {
-        s.child = std::make_unique<peer::ChildProcess>(kLossBoundMs);
+        s.child = std::make_unique<peer::ChildProcess>();
     }
     const bool started = s.child->start(s.remote.relayUrl());
     if (started)
@@ -237,13 +363,19 @@ void TestPlatformRemotePeer::pictureInTheNegotiatedCodec_data()
     QTest::addColumn<QStringList>("childCodecs"); // empty: the child's defaults
     QTest::addColumn<bool>("only");               // the child has no other codec
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("answered"); // the video codecs of the answer; empty: not checked
     const QStringList h264{QStringLiteral("H264")};
-    QTest::newRow("browser, defaults") << Kind::Browser << QStringList() << false << QStringLiteral("VP8");
-    QTest::newRow("H.264-only browser") << Kind::Browser << h264 << true << QStringLiteral("H264");
-    QTest::newRow("VP9-only browser") << Kind::Browser << QStringList{QStringLiteral("VP9")} << true << QStringLiteral("VP9");
+    QTest::newRow("browser, defaults") << Kind::Browser << QStringList() << false << QStringLiteral("VP8") << QString();
+    QTest::newRow("H.264-only browser") << Kind::Browser << h264 << true << QStringLiteral("H264") << QStringLiteral("H264");
+    QTest::newRow("VP9-only browser") << Kind::Browser << QStringList{QStringLiteral("VP9")} << true << QStringLiteral("VP9")
+                                      << QStringLiteral("VP9");
     QTest::newRow("browser prefers H.264") << Kind::Browser << QStringList{QStringLiteral("H264"), QStringLiteral("VP8")}
-                                           << false << QStringLiteral("VP8");
-    QTest::newRow("child program") << Kind::ChildProgram << QStringList() << false << QStringLiteral("VP8");
+                                           << false << QStringLiteral("VP8") << QString();
+    // setCodecPreferences narrows what the browser answers, not what it
+    // sends: it answers H.264 alone and sends VP8 on the offer's VP8 type.
+    QTest::newRow("browser narrows itself to H.264") << Kind::Browser << h264 << false << QStringLiteral("VP8")
+                                                     << QStringLiteral("H264");
+    QTest::newRow("child program") << Kind::ChildProgram << QStringList() << false << QStringLiteral("VP8") << QString();
 }
 
 void TestPlatformRemotePeer::pictureInTheNegotiatedCodec()
@@ -252,6 +384,7 @@ void TestPlatformRemotePeer::pictureInTheNegotiatedCodec()
     QFETCH(QStringList, childCodecs);
     QFETCH(bool, only);
     QFETCH(QString, expected);
+    QFETCH(QString, answered);
     Session s(*m_engine);
     QJsonObject video{{QStringLiteral("op"), QStringLiteral("video")}, {QStringLiteral("send"), true}, {QStringLiteral("only"), only}};
     if (!childCodecs.isEmpty())
@@ -265,6 +398,14 @@ void TestPlatformRemotePeer::pictureInTheNegotiatedCodec()
     const QString offered = rtpmapNames(s.parent->localDescription()->sdp);
     QVERIFY2(offered.indexOf(QLatin1String("VP8")) >= 0 && offered.indexOf(QLatin1String("VP8")) < offered.indexOf(QLatin1String("H264")),
              qPrintable(offered));
+    if (!answered.isEmpty()) {
+        const QString answer = s.parent->remoteDescription()->sdp;
+        const QString videoPart = answer.mid(answer.indexOf(QLatin1String("m=video ")));
+        QCOMPARE(rtpmapNames(videoPart.left(videoPart.indexOf(QLatin1String("\r\nm="), 1)))
+                     .remove(QStringLiteral(",RTX"))
+                     .remove(QStringLiteral("RTX,")),
+                 answered);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(renderer.hasFirstFrame(), TLM_CONDITION_WAIT_MS);
     QCOMPARE(renderer.videoSize(), QSize(640, 480));
     QTRY_VERIFY_WITH_TIMEOUT(framesDecoded(runTask(s.parent->getStats())) > 10, TLM_CONDITION_WAIT_MS);
@@ -299,35 +440,89 @@ void TestPlatformRemotePeer::refusedVideoLeavesTheParentStanding()
     s.parent->close();
 }
 
-void TestPlatformRemotePeer::browserHearsTheToneWithoutConcealment()
+void TestPlatformRemotePeer::toneBothWaysWithoutConcealment_data()
 {
-    // Audio stamped by its arrival time made a browser conceal a third of
-    // what it played; stamped from the sample count it conceals next to none.
+    QTest::addColumn<SendPath>("path");
+    QTest::newRow("call") << SendPath::Call;
+    QTest::newRow("group call") << SendPath::GroupCall;
+    QTest::newRow("talk") << SendPath::Talk;
+    QTest::newRow("camera talk-back") << SendPath::CameraTalkBack;
+}
+
+void TestPlatformRemotePeer::toneBothWaysWithoutConcealment()
+{
+    // The layer's test tone to a browser, sent the way each of the app's
+    // paths sends the microphone, and the browser's own tone back. Audio
+    // stamped by its arrival time made a browser conceal a third of what it
+    // played; stamped from the sample count it conceals next to none.
+    QFETCH(SendPath, path);
+    DecodedAudio decoded;
     auto mic = runTask(m_engine->getUserMedia(MediaConstraints{}));
+    const std::shared_ptr<MediaStreamTrack> track = mic->audioTracks().first();
     {
         Session s(*m_engine);
-        s.parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, mic->audioTracks().first(), {mic}, {}});
+        // Another participant of the group call, sent the same microphone.
+        std::unique_ptr<Session> other;
+        RtpTransceiver *talkBack = nullptr;
+        s.remote.send({{QStringLiteral("op"), QStringLiteral("tone")}, {QStringLiteral("hz"), kPageToneHz}});
+        switch (path) {
+        case SendPath::Call:
+        case SendPath::GroupCall:
+            s.parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, track, {mic}, {}});
+            break;
+        case SendPath::Talk:
+            s.parent->addTrack(track, {mic});
+            break;
+        case SendPath::CameraTalkBack:
+            talkBack = s.parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, {}, {}, {}});
+            break;
+        }
+        if (path == SendPath::GroupCall) {
+            other = std::make_unique<Session>(*m_engine);
+            other->parent->addTransceiver(MediaKind::Audio, {TransceiverDirection::SendRecv, track, {mic}, {}});
+            CONNECT_OR_SKIP((*other), Kind::ChildProgram, nullptr);
+        }
         CONNECT_OR_SKIP(s, Kind::Browser, nullptr);
-        const auto audioStats = [&] {
+        if (talkBack)
+            runTask(talkBack->sender()->replaceTrack(track));
+
+        const auto browserStats = [&] {
             s.remote.forget(QStringLiteral("stats"));
             s.remote.send({{QStringLiteral("op"), QStringLiteral("stats")}});
-            if (!QTest::qWaitFor([&] { return !s.remote.last(QStringLiteral("stats")).isEmpty(); }, 20000))
-                return std::pair<double, double>(-1, -1);
-            const QJsonObject r = s.remote.last(QStringLiteral("stats"));
-            return std::pair(r.value(QStringLiteral("audioSamplesReceived")).toDouble(),
-                             r.value(QStringLiteral("audioConcealedSamples")).toDouble());
+            (void)QTest::qWaitFor([&] { return !s.remote.last(QStringLiteral("stats")).isEmpty(); }, 20000);
+            return s.remote.last(QStringLiteral("stats"));
         };
-        // Judged over 10 s of playing, from a second after it began.
-        std::pair<double, double> begin;
-        QTRY_VERIFY_WITH_TIMEOUT((begin = audioStats()).first >= 48000, TLM_CONDITION_WAIT_MS);
-        std::pair<double, double> end;
-        QTRY_VERIFY_WITH_TIMEOUT((end = audioStats()).first >= begin.first + 10 * 48000, 30000);
-        const double received = end.first - begin.first;
-        const double concealed = end.second - begin.second;
-        qInfo("browser concealed %.0f of %.0f samples received", concealed, received);
-        QVERIFY2(concealed <= 0.01 * received,
-                 qPrintable(QStringLiteral("%1 of %2 samples concealed").arg(concealed).arg(received)));
+        const auto samples = [](const QJsonObject &r) { return r.value(QStringLiteral("audioSamplesReceived")).toDouble(); };
+        const auto concealed = [](const QJsonObject &r) { return r.value(QStringLiteral("audioConcealedSamples")).toDouble(); };
+        // Judged over 10 s of playing on both sides, from a second after the
+        // browser began.
+        QJsonObject begin;
+        QTRY_VERIFY_WITH_TIMEOUT(samples(begin = browserStats()) >= 48000 && decoded.count().received >= 48000,
+                                 TLM_CONDITION_WAIT_MS);
+        const DecodedAudio::Count layerBegin = decoded.count();
+        QJsonObject end;
+        QTRY_VERIFY_WITH_TIMEOUT(samples(end = browserStats()) >= samples(begin) + 10 * 48000, 30000);
+        const DecodedAudio::Count layerEnd = decoded.count();
+
+        const double received = samples(end) - samples(begin);
+        const double hidden = concealed(end) - concealed(begin);
+        const double heardHz = end.value(QStringLiteral("audioPeakHz")).toDouble();
+        qInfo("browser concealed %.0f of %.0f samples received; heard %.1f Hz", hidden, received, heardHz);
+        QVERIFY2(hidden <= 0.01 * received, qPrintable(QStringLiteral("%1 of %2 samples concealed").arg(hidden).arg(received)));
+        // The analyser's bins are 2.9 Hz wide.
+        QVERIFY2(std::abs(heardHz - kLayerToneHz) <= 3, qPrintable(QString::number(heardHz)));
+
+        const double layerReceived = layerEnd.received - layerBegin.received;
+        const double layerHidden = layerEnd.concealed - layerBegin.concealed;
+        const double layerHz = peakHz(decoded.lastSecond());
+        qInfo("layer concealed %.0f of %.0f samples received; heard %.0f Hz", layerHidden, layerReceived, layerHz);
+        QVERIFY2(layerReceived >= 9 * 48000, qPrintable(QString::number(layerReceived)));
+        QVERIFY2(layerHidden <= 0.01 * layerReceived,
+                 qPrintable(QStringLiteral("%1 of %2 samples concealed").arg(layerHidden).arg(layerReceived)));
+        QVERIFY2(std::abs(layerHz - kPageToneHz) <= 2, qPrintable(QString::number(layerHz)));
         s.parent->close();
+        if (other)
+            other->parent->close();
     }
     mic->dispose();
 }
@@ -375,11 +570,14 @@ void TestPlatformRemotePeer::lostChildReportedWithinBound()
     kill ? s.child->kill() : s.child->freeze();
     QElapsedTimer clock;
     clock.start();
+    // Timed when the state changes, not when this test next polls it.
+    qint64 noticed = -1;
+    QObject::connect(s.parent.get(), &PeerConnection::connectionStateChanged, this, [&](PeerConnectionState state) {
+        if (state == PeerConnectionState::Failed && noticed < 0)
+            noticed = clock.elapsed();
+    });
     QTRY_COMPARE_WITH_TIMEOUT(s.parent->connectionState(), PeerConnectionState::Failed, 3 * kLossBoundMs);
-    const qint64 noticed = clock.elapsed();
-    // The slack covers the polling here and the events of the connection's
-    // own thread reaching this one (up to 224 ms late seen on a quiet machine).
-    QVERIFY2(noticed <= kLossBoundMs + kLossBoundMs / 4, qPrintable(QString::number(noticed)));
+    QVERIFY2(noticed <= kLossBoundMs, qPrintable(QString::number(noticed)));
     QCOMPARE(ctl->state(), DataChannelState::Closed);
     QVERIFY_THROWS_EXCEPTION(Error, ctl->sendText(QStringLiteral("anyone?")));
     qInfo("loss noticed after %lld ms (bound %d ms)", noticed, kLossBoundMs);

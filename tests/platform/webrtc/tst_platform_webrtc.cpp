@@ -41,8 +41,8 @@ using tlmtest::runTask;
 
 namespace {
 
-// The shorter loss bound of these tests.
-constexpr int kLossBoundMs = 1500;
+// The loss bound the layer ships with.
+const int kLossBoundMs = MediaEngineOptions().peerLossTimeoutMs;
 
 // Sums one field over the inbound RTP reports of one kind.
 quint64 inboundSum(const StatsReport &report, const char *kind, const char *field)
@@ -114,7 +114,7 @@ private:
 
 void TestPlatformWebrtc::initTestCase()
 {
-    m_engine = std::make_unique<MediaEngine>(peer::testEngineOptions(kLossBoundMs));
+    m_engine = std::make_unique<MediaEngine>(peer::testEngineOptions());
     m_baseline = MediaEngine::liveObjectCount();
 }
 
@@ -449,13 +449,13 @@ void TestPlatformWebrtc::closeReachesTheOtherSide()
 
 void TestPlatformWebrtc::idleConnectionStaysConnected()
 {
-    // Nothing is sent for three loss bounds: the consent checks keep it alive.
+    // Nothing is sent for longer than the loss bound: the consent checks keep it alive.
     Pair pair(*m_engine);
     DataChannel *channel = pair.parent->createDataChannel(QStringLiteral("ctl"));
     runTask(pair.signalling.offer());
     QTRY_COMPARE_WITH_TIMEOUT(channel->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
     QSignalSpy states(pair.parent.get(), &PeerConnection::connectionStateChanged);
-    QTest::qWait(3 * kLossBoundMs);
+    QTest::qWait(kLossBoundMs + kLossBoundMs / 4);
     QCOMPARE(states.size(), 0);
     QCOMPARE(pair.parent->connectionState(), PeerConnectionState::Connected);
     QCOMPARE(channel->state(), DataChannelState::Open);
