@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QUrl>
 
 #include <algorithm>
@@ -332,8 +333,22 @@ void MapView::paintTiles(QPainter &painter)
     const double tileSize = mercator::kTileSize * scale;
     const QPointF topLeft = topLeftWorld();
     const bool exact = std::abs(scale - 1.0) < 1e-9;
+    const QList<mercator::TileAddress> tiles = visibleTiles();
+    // The background shows only where no opaque tile lies pixel for pixel.
+    QRegion background(rect());
+    if (exact) {
+        for (const mercator::TileAddress &tile : tiles) {
+            const QImage *image = cachedTile(tile);
+            if (image && !image->hasAlphaChannel()) {
+                const QPoint at(int(std::round(tile.x * tileSize - topLeft.x())), int(std::round(tile.y * tileSize - topLeft.y())));
+                background -= QRect(at, image->deviceIndependentSize().toSize());
+            }
+        }
+    }
+    for (const QRect &area : background)
+        painter.fillRect(area, kBackground);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
-    for (const mercator::TileAddress &tile : visibleTiles()) {
+    for (const mercator::TileAddress &tile : tiles) {
         const QRectF target(tile.x * tileSize - topLeft.x(), tile.y * tileSize - topLeft.y(), tileSize, tileSize);
         if (const QImage *image = cachedTile(tile)) {
             if (exact)
@@ -491,7 +506,6 @@ void MapView::paintOverlays(QPainter &painter)
 void MapView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
     paintTiles(painter);
     paintOverlays(painter);
 }

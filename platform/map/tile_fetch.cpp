@@ -1,5 +1,7 @@
 #include "platform/map/tile_fetch.h"
 
+#include <algorithm>
+
 #include "platform/map/tile_network.h"
 
 #include <QNetworkAccessManager>
@@ -28,6 +30,27 @@ void TileFetch::start(bool cacheOnly)
     connect(m_reply, &QNetworkReply::finished, this, [this, cacheOnly] { finish(cacheOnly); });
 }
 
+namespace {
+
+// A tile as the map paints it. An opaque tile (nearly all are) is kept
+// without alpha: it is copied onto the map rather than blended, and the
+// map's background under it needs no painting.
+QImage readyToPaint(const QImage &decoded)
+{
+    QImage tile = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (decoded.hasAlphaChannel()) {
+        for (int y = 0; y < tile.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(tile.constScanLine(y));
+            if (!std::all_of(line, line + tile.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+                return tile;
+        }
+    }
+    tile.reinterpretAsFormat(QImage::Format_RGB32);
+    return tile;
+}
+
+} // namespace
+
 void TileFetch::finish(bool cacheOnly)
 {
     QNetworkReply *reply = m_reply;
@@ -40,7 +63,7 @@ void TileFetch::finish(bool cacheOnly)
         if (tile.isNull())
             Q_EMIT failed();
         else
-            Q_EMIT loaded(tile.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            Q_EMIT loaded(readyToPaint(tile));
         return;
     }
     // The server answered with an error (content, protocol and server

@@ -1,4 +1,5 @@
 #include "platform/webrtc/media_engine.h"
+#include "platform/webrtc/peer_connection_p.h"
 
 #include "platform/webrtc/echo_probe_p.h"
 #include "platform/webrtc/live_objects_p.h"
@@ -137,7 +138,9 @@ MediaEngine::~MediaEngine()
 
 std::unique_ptr<PeerConnection> MediaEngine::createPeerConnection(const RtcConfiguration &configuration)
 {
-    return std::unique_ptr<PeerConnection>(new PeerConnection(m_options, configuration));
+    std::unique_ptr<PeerConnection> pc(new PeerConnection(m_options, configuration));
+    pc->d->ctx->playbackStarted = m_playbackStarted;
+    return pc;
 }
 
 QCoro::Task<std::shared_ptr<MediaStream>> MediaEngine::getUserMedia(MediaConstraints constraints)

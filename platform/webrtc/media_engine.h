@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QObject>
+#include <atomic>
 #include <memory>
 
 namespace webrtc {
@@ -49,6 +50,8 @@ public:
 private:
     QCoro::Task<std::shared_ptr<MediaStreamTrack>> openTrack(MediaKind kind, MediaConstraints constraints);
     MediaEngineOptions m_options;
+    // Whether a connection of this engine started playing audio yet (tests).
+    std::shared_ptr<std::atomic<bool>> m_playbackStarted = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace webrtc

@@ -21,6 +21,9 @@ struct MediaEngineOptions {
     // Tests only: the first this many RTP packets of every received video
     // stream are dropped, as a loss at the start of the stream would.
     int testLoseFirstVideoPackets = 0;
+    // Tests only: the first received audio this engine's connections play
+    // takes this long to start, as a sound server's first stream can.
+    int testFirstPlaybackStartMs = 0;
     // Sent video: at most this many frames between two key frames. A
     // receiver that misses one asks for the next at once.
     int keyframeIntervalFrames = 120;

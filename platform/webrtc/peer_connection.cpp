@@ -163,6 +163,7 @@ void PeerConnectionPrivate::build(const RtcConfiguration &configuration)
     ctx->pipeline = pipeline;
     ctx->testMedia = options.testMediaSources;
     ctx->loseFirstVideoPackets = options.testLoseFirstVideoPackets;
+    ctx->firstPlaybackStartMs = options.testFirstPlaybackStartMs;
     ctx->echo = std::make_shared<EchoProbeSlot>();
     connectWebrtcSignals(ctx, webrtc);
     startLiveness();

@@ -145,15 +145,27 @@ GstFlowReturn onDecodedSample(GstAppSink *sink, gpointer data)
 
 std::atomic<int> g_branchSerial{0};
 
+// Tests only: a buffer probe on the sink pad of the element of the branch
+// named `element`, when there is one.
+void probeBranchSink(GstElement *bin, const char *element, GstPadProbeCallback probe, gpointer data, GDestroyNotify destroy)
+{
+    GstElement *e = gst_bin_get_by_name(GST_BIN(bin), element);
+    if (!e) {
+        if (destroy)
+            destroy(data);
+        return;
+    }
+    GstPad *pad = gst_element_get_static_pad(e, "sink");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, probe, data, destroy);
+    gst_object_unref(pad);
+    gst_object_unref(e);
+}
+
 // Tests only: drops the first `count` buffers entering the branch's queue.
 void loseFirstPackets(GstElement *bin, int count)
 {
-    GstElement *in = gst_bin_get_by_name(GST_BIN(bin), "in");
-    if (!in)
-        return;
-    GstPad *pad = gst_element_get_static_pad(in, "sink");
-    gst_pad_add_probe(
-        pad, GST_PAD_PROBE_TYPE_BUFFER,
+    probeBranchSink(
+        bin, "in",
         [](GstPad *, GstPadProbeInfo *, gpointer left) -> GstPadProbeReturn {
             auto *remaining = static_cast<std::atomic<int> *>(left);
             if (remaining->fetch_sub(1) > 0)
@@ -161,8 +173,27 @@ void loseFirstPackets(GstElement *bin, int count)
             return GST_PAD_PROBE_REMOVE;
         },
         new std::atomic<int>(count), [](gpointer p) { delete static_cast<std::atomic<int> *>(p); });
-    gst_object_unref(pad);
-    gst_object_unref(in);
+}
+
+// Tests only: received audio is not played. The engine's first playback may
+// be slow to start ("slowstart" waits before its first buffer).
+QByteArray testPlayback(const GstContext &ctx)
+{
+    const bool first = ctx.playbackStarted && !ctx.playbackStarted->exchange(true);
+    if (first && ctx.firstPlaybackStartMs > 0)
+        return "fakesink name=slowstart sync=false";
+    return "fakesink sync=false async=false";
+}
+
+void delayFirstBuffer(GstElement *bin, int ms)
+{
+    probeBranchSink(
+        bin, "slowstart",
+        [](GstPad *, GstPadProbeInfo *, gpointer us) -> GstPadProbeReturn {
+            g_usleep(gulong(GPOINTER_TO_INT(us)));
+            return GST_PAD_PROBE_REMOVE;
+        },
+        GINT_TO_POINTER(ms * 1000), nullptr);
 }
 
 void onPadAdded(GstElement *, GstPad *pad, gpointer data)
@@ -198,7 +229,7 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
         // plays mixes into its far end as it is.
         description = QByteArray("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! ") + kEchoFormat
                       + " ! volume name=vol ! "
-                      + (ctx->testMedia ? "fakesink sync=false async=false" : "audioconvert ! audioresample ! autoaudiosink");
+                      + (ctx->testMedia ? testPlayback(*ctx) : QByteArray("audioconvert ! audioresample ! autoaudiosink"));
     else
         description = "fakesink sync=false async=false";
 
@@ -211,6 +242,11 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
     const QByteArray name = (kind == MediaKind::Audio ? "recv_audio_" : "recv_video_")
                             + QByteArray::number(++g_branchSerial);
     gst_element_set_name(bin, name.constData());
+    // The branch starts on its own: a sink still starting (a sound server
+    // that takes its time, a picture waiting for its key frame) would
+    // otherwise take the whole connection out of playing until it is
+    // ready, and hold back every other stream of the connection with it.
+    g_object_set(bin, "async-handling", TRUE, nullptr);
     auto source = std::make_shared<TrackSource>(kind, QUuid::createUuid().toString(QUuid::WithoutBraces),
                                                 QStringLiteral("remote ") + kindName(kind));
     {
@@ -235,6 +271,8 @@ void onPadAdded(GstElement *, GstPad *pad, gpointer data)
     }
     if (kind == MediaKind::Video && ctx->loseFirstVideoPackets > 0)
         loseFirstPackets(bin, ctx->loseFirstVideoPackets);
+    if (kind == MediaKind::Audio)
+        delayFirstBuffer(bin, ctx->firstPlaybackStartMs);
     gst_bin_add(GST_BIN(ctx->pipeline), bin);
     gst_element_sync_state_with_parent(bin);
     GstPad *sinkPad = gst_element_get_static_pad(bin, "sink");

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -59,6 +60,9 @@ struct GstContext {
     GstElement *pipeline = nullptr;
     bool testMedia = false;
     int loseFirstVideoPackets = 0;
+    int firstPlaybackStartMs = 0;
+    // Shared by the engine's connections: whether one started playing audio.
+    std::shared_ptr<std::atomic<bool>> playbackStarted;
     std::shared_ptr<ReceiveCounters> counters = std::make_shared<ReceiveCounters>();
     // Where the received audio finds the echo probe of the microphone sent.
     std::shared_ptr<EchoProbeSlot> echo;

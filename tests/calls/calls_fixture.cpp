@@ -74,7 +74,8 @@ CallsFixture::~CallsFixture()
 void CallsFixture::useEngine(webrtc::MediaEngineOptions options)
 {
     // Engines stay until the end: what an engine made must not outlive it.
-    const auto key = std::make_tuple(options.testNoCamera, options.testNoMicrophone, options.testLoseFirstVideoPackets);
+    const auto key = std::make_tuple(options.testNoCamera, options.testNoMicrophone, options.testLoseFirstVideoPackets,
+                                     options.testFirstPlaybackStartMs);
     for (const auto &[made, engine] : m_engines) {
         if (made == key) {
             g_engine = engine.get();

@@ -43,7 +43,7 @@ public:
     bool exposed = false;
 
 private:
-    std::vector<std::pair<std::tuple<bool, bool, int>, std::unique_ptr<webrtc::MediaEngine>>> m_engines;
+    std::vector<std::pair<std::tuple<bool, bool, int, int>, std::unique_ptr<webrtc::MediaEngine>>> m_engines;
 };
 
 // Waits until no GStreamer object of the layer is alive beyond `baseline`.

@@ -403,6 +403,51 @@ private Q_SLOTS:
         closeAndCheckReleased();
     }
 
+    void everyTileShowsAPictureAsSoonAsTheOthers_data()
+    {
+        QTest::addColumn<int>("present"); // children in the call before the app; the rest join after it
+        QTest::addColumn<bool>("camera"); // the parent's computer has one
+        // Each row its own engine: the first sound of an engine starts slowly.
+        QTest::newRow("one there, two join, as in the demo") << 1 << true;
+        QTest::newRow("all three join, no camera") << 0 << false;
+    }
+
+    // The first child's sound starts slowly (the sound server's first
+    // stream): its picture does not wait for it. It did, and the first
+    // child's tile stayed black while the others showed pictures.
+    void everyTileShowsAPictureAsSoonAsTheOthers()
+    {
+        QFETCH(int, present);
+        QFETCH(bool, camera);
+        constexpr int kSoundStartMs = 8000;
+        auto options = peer::testEngineOptions(2000);
+        options.testNoCamera = !camera;
+        options.testFirstPlaybackStartMs = kSoundStartMs;
+        f->useEngine(options);
+        const QStringList ids{"p-minh", "p-lan", "p-hoa"};
+        const QStringList names{"Minh", "Lan", "Hoa"};
+        for (int i = 0; i < present; ++i)
+            gcall->addPresent(child(ids[i], names[i]));
+        QElapsedTimer clock;
+        clock.start();
+        open(true, present ? std::optional(QStringLiteral("gc-13")) : std::nullopt);
+        QTRY_VERIFY(gcall->appConnected());
+        for (int i = present; i < 3; ++i)
+            gcall->join(child(ids[i], names[i]));
+        QHash<QString, qint64> firstPicture;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (const QString &id : ids)
+                                         if (!firstPicture.contains(id) && pictureIn(id))
+                                             firstPicture.insert(id, clock.elapsed());
+                                     return firstPicture.size() == 3;
+                                 }()),
+                                 60000);
+        const auto [fastest, slowest] = std::minmax_element(firstPicture.cbegin(), firstPicture.cend());
+        qInfo() << "first pictures after (ms):" << firstPicture;
+        QVERIFY2(*slowest - *fastest < kSoundStartMs / 2, qPrintable(firstPicture.key(*slowest) + QStringLiteral(" came late")));
+        closeAndCheckReleased();
+    }
+
     // Three children whose first key frame is lost on the way: each tile
     // asks its child for a new one and shows a picture, none stays black
     // until a periodic key frame that these children never send.
