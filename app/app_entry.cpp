@@ -16,6 +16,7 @@
 #include "app/rules/rule_editors.h"
 #include "app/home/family_home_entries.h"
 #include "app/app_media_engine.h"
+#include "app/kit/app_theme.h"
 #include "app/kit/first_frame_probe.h"
 #include "app/live/live_destinations.h"
 #include "app/kit/root_application.h"
@@ -86,11 +87,14 @@ void startApplication(ApplicationContext *context)
     registerCalls(&appMediaEngine, &context->messenger());
     setHostWindowMessenger(&context->messenger());
     registerLiveSessions(&appMediaEngine);
-    // The first frame needs only the logo. The gate's restoring of the
-    // sign-in (the keyring client and its Secret Service stack) and the app
-    // lock with the update check's TLS set-up start once it is on screen.
+    // The first frame needs only the logo. The bundled fonts, the gate's
+    // restoring of the sign-in (the keyring client and its Secret Service
+    // stack) and the app lock with the update check's TLS set-up come once
+    // it is on screen.
+    deferAppFonts();
     RootApplication *root = startShell([] { return new StartingScreen; });
     afterFirstFrame(root, [root] {
+        loadDeferredAppFonts();
         installAppLock();
         replaceFirstScreen(root, createSignInGate());
     });

@@ -21,6 +21,30 @@ function(tlm_add_library name)
   tlm_check_layer_walls(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_SOURCES}" "${ARG_DEPENDS};${ARG_PUBLIC_DEPENDS}")
 endfunction()
 
+# tlm_link_on_first_use(<target> <library target> DEFINITION <name> FILES <library files>...):
+# <target> links the library privately, and so does every program that
+# links <target>, except a target whose property TLM_LOADS_ON_FIRST_USE is
+# on (the application library): that one leaves it out of its dependencies
+# and binds its calls into it lazily, so that starting the application does
+# not load it. <target> gets the library files' loader names (SONAME,
+# comma-separated) as the definition <name>, for ondemand::load before its
+# first call, and as its property TLM_ON_DEMAND_LIBRARIES.
+function(tlm_link_on_first_use target library)
+  cmake_parse_arguments(ARG "" "DEFINITION" "FILES" ${ARGN})
+  target_link_libraries(${target} PRIVATE "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:TLM_LOADS_ON_FIRST_USE>>>:${library}>")
+  set(names)
+  foreach(file IN LISTS ARG_FILES)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump ERROR_QUIET)
+    if(NOT dump MATCHES "SONAME +([^\n ]+)")
+      message(FATAL_ERROR "${file}: no SONAME found")
+    endif()
+    list(APPEND names ${CMAKE_MATCH_1})
+  endforeach()
+  list(JOIN names "," joined)
+  set_target_properties(${target} PROPERTIES TLM_ON_DEMAND_LIBRARIES "${joined}")
+  target_compile_definitions(${target} PRIVATE ${ARG_DEFINITION}="${joined}")
+endfunction()
+
 # The layering walls of app/: a source in app/<folder> may include headers of
 # app/<folder> and of the app/ folders its target links (directly or through
 # another layer), nothing else. Checked when configuring, so an include across

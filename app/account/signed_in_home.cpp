@@ -12,9 +12,15 @@
 #include "app/kit/navigation_kit.h"
 #include "platform/identity/identity_client.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSignedInHome, "tlm.account.home")
+
 void installSignedInHome()
 {
     SignedInFrame::setContentBuilder([](SignedInSession &session, std::function<void()>, QWidget *parent) -> QWidget * {
+        // In the diagnostics log: when a start or a sign-in reached the home.
+        qCInfo(lcSignedInHome) << "signed-in home opened";
         return new HomeScreen(session, parent);
     });
     setHomeDestination(QStringLiteral("logout"), [](const HomeContext &) {

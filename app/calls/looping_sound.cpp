@@ -1,5 +1,7 @@
 #include "app/calls/looping_sound.h"
 
+#include "platform/on_demand/on_demand_libraries.h"
+
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -32,6 +34,7 @@ std::unique_ptr<LoopingSound> makeLoopingSound(const QString &asset)
     if (factory())
         return factory()(asset);
     Q_INIT_RESOURCE(call_sounds);
+    ondemand::load("Qt Multimedia", ondemand::libraryList(TLM_MULTIMEDIA_LIBRARIES));
     return std::make_unique<SystemLoopingSound>(asset);
 }
 

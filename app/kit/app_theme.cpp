@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <utility>
+
 // The resources of a static library are registered by hand.
 static void registerFontResources()
 {
@@ -28,6 +30,12 @@ bool loadAppFonts()
         return any;
     }();
     return loaded;
+}
+
+bool &appFontsDeferred()
+{
+    static bool deferred = false;
+    return deferred;
 }
 
 AppTheme &themeSlot()
@@ -504,12 +512,25 @@ void applyAppTheme(Brightness brightness)
     const AppTheme &t = themeSlot();
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    loadAppFonts();
+    if (!appFontsDeferred())
+        loadAppFonts();
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(t.palette);
     QApplication::setFont(t.body);
     qApp->setStyleSheet(t.styleSheet);
+}
+
+void deferAppFonts()
+{
+    appFontsDeferred() = true;
+}
+
+void loadDeferredAppFonts()
+{
+    if (!std::exchange(appFontsDeferred(), false))
+        return;
+    loadAppFonts();
 }
 
 const LivePalette &livePalette()

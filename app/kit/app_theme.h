@@ -185,3 +185,10 @@ void setStyleRole(QWidget *widget, const QString &roles);
 // Makes the theme current and applies its palette, font and style sheet to
 // the application; every widget restyles at once.
 void applyAppTheme(Brightness brightness);
+
+// Start-up: the first frame (the logo) shows no text, so the bundled faces
+// can wait until it is on screen. After deferAppFonts(), applyAppTheme
+// leaves them out until loadDeferredAppFonts(), which loads them before
+// the first screen with text is made.
+void deferAppFonts();
+void loadDeferredAppFonts();

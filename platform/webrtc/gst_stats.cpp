@@ -91,7 +91,10 @@ StatsReport statsFromStructure(const GstStructure *stats, ReceiveCounters &count
     const int n = gst_structure_n_fields(stats);
     for (int i = 0; i < n; ++i) {
         const GValue *value = gst_structure_get_value(stats, gst_structure_nth_field_name(stats, i));
-        if (!GST_VALUE_HOLDS_STRUCTURE(value))
+        // The type by its function rather than GST_VALUE_HOLDS_STRUCTURE's
+        // variable: the application binds GStreamer lazily, and a variable
+        // would have to be found as the library loads.
+        if (!G_VALUE_HOLDS(value, gst_structure_get_type()))
             continue;
         QVariantMap report = toReport(gst_value_get_structure(value));
         if (report.value(QStringLiteral("type")) == QLatin1String("inbound-rtp")) {

@@ -1,6 +1,7 @@
 #include "platform/webrtc/media_engine.h"
 #include "platform/webrtc/peer_connection_p.h"
 
+#include "platform/on_demand/on_demand_libraries.h"
 #include "platform/webrtc/echo_probe_p.h"
 #include "platform/webrtc/live_objects_p.h"
 #include "platform/webrtc/peer_connection.h"
@@ -28,6 +29,7 @@ void initGstreamer()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        ondemand::load("GStreamer", ondemand::libraryList(TLM_GSTREAMER_LIBRARIES));
         gst_init(nullptr, nullptr);
         // The DTLS certificate is made once per process and shared by every
         // connection; making it now, off the UI thread, keeps it out of the
