@@ -445,6 +445,8 @@ private Q_SLOTS:
         const auto [fastest, slowest] = std::minmax_element(firstPicture.cbegin(), firstPicture.cend());
         qInfo() << "first pictures after (ms):" << firstPicture;
         QVERIFY2(*slowest - *fastest < kSoundStartMs / 2, qPrintable(firstPicture.key(*slowest) + QStringLiteral(" came late")));
+        if (present == 1)
+            f->shoot(QStringLiteral("group-call-first-sound-slow"));
         closeAndCheckReleased();
     }
 
