@@ -65,12 +65,12 @@ LocalLockCover::LocalLockCover(RootApplication *root, LocalLockController *contr
     layout->addWidget(m_navigator);
 
     LockGateState::Hooks hooks;
-    hooks.closeRoutes = [content = m_content] {
-        // Open menus are windows of their own: they close too.
+    hooks.closeRoutes = [] {
+        // The cover hides the pages, dialogs and sheets and gives them back
+        // on unlock (a call or what was typed into a dialog is not lost);
+        // open menus are windows of their own, above any cover: they close.
         for (int open = 0; QApplication::activePopupWidget() && open < 16; ++open)
             QApplication::activePopupWidget()->close();
-        if (content)
-            content->popToFirst();
     };
     // After the current event, so the owner may delete this cover in it.
     hooks.signOut = [signOut = std::move(options.signOut)] {
@@ -110,7 +110,7 @@ void LocalLockCover::showView()
             page->close();
         if (content) {
             content->show();
-            content->setFocus();
+            content->restoreFocus();
         }
         return;
     }

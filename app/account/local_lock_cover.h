@@ -19,9 +19,9 @@ class RootApplication;
 
 // The local lock laid over the whole root window. While the settings load,
 // while no PIN is set (the mandatory PIN setup) and while locked (the lock
-// screen) it covers everything, and the root's own pages, dialogs and
-// sheets are hidden beneath it; unlocked, it steps aside and the content is
-// there again as it was. Pointer activity anywhere in the root and key
+// screen) it covers everything, and the root's own pages, dialogs, sheets
+// and notices are hidden beneath it; unlocked, it steps aside and the
+// content is there again as it was, with its focus. Pointer activity anywhere in the root and key
 // presses keep the idle lock away. Deleting the cover removes the lock
 // (the owner does so at sign-out).
 class LocalLockCover : public QWidget

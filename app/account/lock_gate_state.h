@@ -33,7 +33,7 @@ public:
     static constexpr std::chrono::seconds kAwayLockAfter{30};
 
     struct Hooks {
-        // Closes every dialog, sheet and pushed screen above the first one.
+        // Clears what would stand above the lock (open pop-up menus).
         std::function<void()> closeRoutes;
         // The owner's sign-out, run after a forgotten PIN was removed.
         std::function<void()> signOut;

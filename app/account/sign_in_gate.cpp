@@ -7,6 +7,7 @@
 #include "app/account/signed_in_frame.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/service/detached_task.h"
+#include "app/kit/navigator.h"
 #include "app/kit/snack_bar.h"
 #include "platform/identity/identity_client.h"
 
@@ -65,6 +66,12 @@ void SignInGate::follow(const std::optional<IdentityUser> &user)
 void SignInGate::showPage(QWidget *page)
 {
     QWidget *previous = m_page;
+    // What the old page opened over the gate (dialogs, sheets, rings, calls
+    // of a signed-in user) goes with it, before the page it refers to.
+    if (previous && previous != page)
+        if (Navigator *navigator = Navigator::of(this))
+            if (QWidget *own = navigator->layerOf(this))
+                navigator->closeAbove(own);
     m_page = page;
     rebuild();
     // Later: the change may come from inside a handler of the old page.

@@ -13,7 +13,8 @@ class IdentityClient;
 // user: the logo while the stored sign-in is being restored, the sign-in
 // screen when nobody is signed in, else the e-mail verification gate of
 // that user around the user's signed-in frame. A different user gets a new
-// gate and frame; signing out drops them with everything they own. When
+// gate and frame; signing out drops them with everything they own, the
+// layers they opened over the gate included. When
 // the credential store does not answer, it says once that the sign-in
 // lasts only for this session.
 class SignInGate : public Screen

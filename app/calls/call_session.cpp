@@ -15,16 +15,47 @@
 #include "platform/webrtc/video_renderer.h"
 #include "platform/webrtc/webrtc_error.h"
 
-#include <QCoroSignal>
+#include <QPointer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+
+#include <coroutine>
 
 using namespace webrtc;
 
 namespace {
 Q_LOGGING_CATEGORY(lcCall, "tlm.calls")
 const QString kCall = QStringLiteral("call");
+
+// Waits for the session's next mediaSettled, or for the session to go
+// (QCoro 0.8's signal awaiter, built with GCC 12, does not resume when
+// the sender goes, and its frames would stay allocated).
+class MediaSettled
+{
+public:
+    explicit MediaSettled(CallSession *session)
+        : m_session(session)
+    {
+    }
+    bool await_ready() const { return !m_session; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        const auto resume = [this, waiting] {
+            QObject::disconnect(m_settled);
+            QObject::disconnect(m_gone);
+            waiting.resume();
+        };
+        m_settled = QObject::connect(m_session, &CallSession::mediaSettled, m_session, resume);
+        m_gone = QObject::connect(m_session, &QObject::destroyed, resume);
+    }
+    void await_resume() const {}
+
+private:
+    QPointer<CallSession> m_session;
+    QMetaObject::Connection m_settled;
+    QMetaObject::Connection m_gone;
+};
 } // namespace
 
 QString callErrorReason(std::optional<int> code)
@@ -185,7 +216,7 @@ QCoro::Task<bool> CallSession::waitForMedia()
 {
     QPointer<CallSession> self(this);
     while (self && m_media == Media::opening)
-        co_await qCoro(this, &CallSession::mediaSettled);
+        co_await MediaSettled(this);
     co_return self && m_media == Media::open;
 }
 
@@ -544,4 +575,10 @@ void CallSession::dispose()
         teardown(m_state.phase);
     }
     m_pc.reset();
+    // Whoever waits for the media opening ends now: the signal it waits
+    // for would never come from a session that is going.
+    if (m_media == Media::opening) {
+        m_media = Media::failed;
+        Q_EMIT mediaSettled();
+    }
 }

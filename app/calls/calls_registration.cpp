@@ -33,8 +33,10 @@ bool deviceCallShown(const FamilyStore &store, const ChildDevice &device)
 
 void openOutgoingCall(SignedInSession &session, webrtc::MediaEngine &engine, const ChildDevice &device, bool video)
 {
-    if (Navigator *navigator = rootNavigator())
-        navigator->push(new CallScreen(session, engine, device, video, false, std::nullopt));
+    if (Navigator *navigator = rootNavigator()) {
+        Navigator::DeviceScope scope(device.id);
+        navigator->pushOverAll(new CallScreen(session, engine, device, video, false, std::nullopt));
+    }
 }
 
 namespace {
@@ -67,8 +69,9 @@ void registerGroupCalls(const std::function<webrtc::MediaEngine &()> &engine)
         Navigator *navigator = request.context ? Navigator::of(request.context) : nullptr;
         if (!navigator)
             navigator = rootNavigator();
+        Navigator::DeviceScope scope{QString()};
         if (navigator)
-            navigator->push(new GroupCallScreen(request.session, engine(), request.group, request.video, request.callId));
+            navigator->pushOverAll(new GroupCallScreen(request.session, engine(), request.group, request.video, request.callId));
     });
     setHomeStartHook(QStringLiteral("calls.groupRings"), [engine](QWidget *home) {
         if (auto *screen = qobject_cast<HomeScreen *>(home))

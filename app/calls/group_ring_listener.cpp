@@ -47,5 +47,6 @@ QCoro::Task<> GroupRingListener::openRing(GroupRingListener *listener, QString g
         if (listener->m_shownId == callId)
             listener->m_shownId.reset();
     });
-    navigator->push(screen);
+    Navigator::DeviceScope scope{QString()};
+    navigator->pushOverAll(screen);
 }

@@ -49,10 +49,11 @@ void IncomingCallScreen::answer(bool video)
     endRunningCalls(this);
     close();
     auto *call = new CallScreen(m_session, m_engine, m_device, video, true, m_ringId);
+    Navigator::DeviceScope scope(m_device.id);
     if (navigator)
-        navigator->push(call);
+        navigator->pushOverAll(call);
     else if (rootNavigator())
-        rootNavigator()->push(call);
+        rootNavigator()->pushOverAll(call);
     else
         delete call;
 }

@@ -48,8 +48,9 @@ void IncomingGroupCallScreen::answer(bool video)
         navigator = rootNavigator();
     endRunningCalls(this);
     close();
+    Navigator::DeviceScope scope{QString()};
     if (navigator)
-        navigator->push(new GroupCallScreen(m_session, m_engine, m_group, video, m_callId));
+        navigator->pushOverAll(new GroupCallScreen(m_session, m_engine, m_group, video, m_callId));
 }
 
 void IncomingGroupCallScreen::setupContent()

@@ -39,5 +39,7 @@ void RingListener::onRing(const DialEvent &event)
         if (m_lastId == id)
             m_lastId.reset();
     });
-    navigator->push(screen);
+    // The ring belongs to its device: it goes if the device is removed.
+    Navigator::DeviceScope scope(device->id);
+    navigator->pushOverAll(screen);
 }

@@ -252,7 +252,8 @@ void RuleCard::showSwitch()
         Q_EMIT switched(on);
     });
     auto *top = qobject_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(layout())->itemAt(0)->layout());
-    top->replaceWidget(m_pill, toggle);
+    // The layout hands back the pill's item, which is ours to delete.
+    delete top->replaceWidget(m_pill, toggle);
     m_pill->hide();
 }
 

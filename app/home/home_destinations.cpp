@@ -1,5 +1,9 @@
 #include "app/home/home_destinations.h"
 
+#include "app/home/main_menu.h"
+#include "app/kit/navigator.h"
+#include "app/service/child_device.h"
+
 #include <QHash>
 
 namespace {
@@ -41,7 +45,16 @@ QStringList homeDestinationKeys()
 
 HomeOpener homeDestination(const QString &key)
 {
-    return registry().value(key);
+    HomeOpener opener = registry().value(key);
+    if (!opener)
+        return {};
+    // What it opens for a device belongs to that device: it closes when the
+    // device goes. The family's screens (groups, members, security) stay.
+    const bool ofDevice = menuKeyNeedsDevice(key) || key == u"remoteView" || key == u"camera";
+    return [opener, ofDevice](const HomeContext &home) {
+        Navigator::DeviceScope scope(ofDevice && home.device ? home.device->id : QString());
+        opener(home);
+    };
 }
 
 bool hasHomeDestination(const QString &key)

@@ -37,6 +37,7 @@
 #include "app/kit/service_pages.h"
 #include "app/kit/retry_message.h"
 #include "app/kit/section_header.h"
+#include "app/kit/session_layers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -97,12 +98,14 @@ HomeScreen::HomeScreen(SignedInSession &session, QWidget *parent)
     // which deviceListModelOf() connected first).
     connect(&m_store, &FamilyStore::changed, this, &HomeScreen::applyChange);
     connect(&familyGroupsOf(m_session), &FamilyGroupsController::changed, this, [this] { refresh(); });
+    followSessionLayers(this, m_session);
 }
 
 HomeScreen::~HomeScreen()
 {
     // The session's teardown runs here and again in the signed-in frame;
     // the second run finds nothing left.
+    stopFollowingSessionLayers(this, m_session);
     m_session.close();
 }
 

@@ -1,10 +1,18 @@
 #include "app/kit/component.h"
 
+#include "app/l10n/language_sync.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QVBoxLayout>
+
+namespace {
+// The re-texting pass of the last build.
+constexpr char kBuiltInPass[] = "tlmBuiltInPass";
+} // namespace
 
 Component::Component(QWidget *parent)
     : QWidget(parent)
@@ -24,6 +32,7 @@ void Component::rebuild()
 {
     m_built = true;
     m_rebuildScheduled = false;
+    setProperty(kBuiltInPass, currentRebuildPass());
     // The old content leaves the component before the new one is built, so
     // a lookup among the component's children during setupContent() and
     // apply() finds only the new widgets; it is deleted later, which keeps
@@ -38,6 +47,7 @@ void Component::rebuild()
         layout()->removeWidget(old);
         old->hide();
         old->setParent(nullptr);
+        markDiscardedContent(old);
         old->deleteLater();
     }
     m_body = new QWidget(this);
@@ -83,7 +93,12 @@ void Component::showEvent(QShowEvent *event)
 
 void Component::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange && m_built)
-        rebuild();
+    // The event goes on to the children of the new content too; what was
+    // built in this very pass reads the new texts already.
+    if (event->type() == QEvent::LanguageChange && m_built) {
+        const quint64 pass = currentRebuildPass();
+        if (pass == 0 || property(kBuiltInPass).toULongLong() != pass)
+            rebuild();
+    }
     QWidget::changeEvent(event);
 }

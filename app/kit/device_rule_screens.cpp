@@ -1,5 +1,7 @@
 #include "app/kit/device_rule_screens.h"
 
+#include "app/kit/navigator.h"
+
 #include <QHash>
 
 namespace {
@@ -36,7 +38,24 @@ void setDeviceScreen(const QString &key, DeviceScreenOpener opener)
 
 DeviceScreenOpener deviceScreen(const QString &key)
 {
-    return screens().value(key);
+    DeviceScreenOpener opener = screens().value(key);
+    if (!opener)
+        return {};
+    return [opener](SignedInSession &session, const QString &deviceId, QWidget *context) {
+        // What it opens belongs to the device: it closes when the device goes.
+        Navigator::DeviceScope scope(deviceId);
+        opener(session, deviceId, context);
+    };
+}
+
+QStringList deviceScreenKeys()
+{
+    QStringList keys;
+    for (auto it = screens().cbegin(); it != screens().cend(); ++it)
+        if (it.value())
+            keys.append(it.key());
+    keys.sort();
+    return keys;
 }
 
 bool hasDeviceScreen(const QString &key)

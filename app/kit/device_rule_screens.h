@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,8 @@ using DeviceScreenOpener = std::function<void(SignedInSession &session, const QS
 void setDeviceScreen(const QString &key, DeviceScreenOpener opener);
 DeviceScreenOpener deviceScreen(const QString &key);
 bool hasDeviceScreen(const QString &key);
+// The keys of every registered screen opener, sorted.
+QStringList deviceScreenKeys();
 
 // Keys the rules layer registers.
 namespace deviceRuleScreens {

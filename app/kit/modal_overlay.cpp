@@ -44,8 +44,8 @@ ModalOverlay::ModalOverlay(QWidget *host, Screen *screen, const Options &options
     layout->addWidget(screen);
     connect(screen, &Screen::finished, this, &ModalOverlay::closeOverlay);
 
-    if (options.kind == Kind::sheet && options.dragToClose)
-        m_card->installEventFilter(this);
+    // Drags on a sheet, and the card's own layout changes.
+    m_card->installEventFilter(this);
     host->installEventFilter(this);
     setGeometry(host->rect());
     auto *navigator = qobject_cast<Navigator *>(host);
@@ -104,9 +104,14 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
         setGeometry(parentWidget()->rect());
         placeCard();
     }
+    // Content that grows or shrinks (an error line that comes) gets the
+    // room it needs.
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &ModalOverlay::placeCard, Qt::QueuedConnection);
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (watched == m_card && (press || release)) {
+    const bool draggable = m_options.kind == Kind::sheet && m_options.dragToClose;
+    if (watched == m_card && draggable && (press || release)) {
         // Only mouse events are read as such.
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (press && mouse->position().y() < 32)

@@ -17,6 +17,13 @@ QPointer<Navigator> &rootNavigatorSlot()
     return navigator;
 }
 
+// The device the layers arriving now belong to (Navigator::DeviceScope).
+std::optional<QString> &deviceScopeSlot()
+{
+    static std::optional<QString> device;
+    return device;
+}
+
 bool isField(const QWidget *w)
 {
     if (auto *line = qobject_cast<const QLineEdit *>(w))
@@ -86,27 +93,42 @@ Navigator::~Navigator()
 
 void Navigator::push(Screen *screen)
 {
+    pushAs(screen, Kind::page);
+}
+
+void Navigator::pushOverAll(Screen *screen)
+{
+    pushAs(screen, Kind::pageOverAll);
+}
+
+void Navigator::pushAs(Screen *screen, Kind kind)
+{
     screen->setPresentation(Screen::Presentation::page);
     m_stack->addWidget(screen);
     connect(screen, &Screen::finished, this, [this, screen] { remove(screen); });
-    arrive(screen, true);
+    arrive(screen, kind);
     Q_EMIT pagesChanged();
 }
 
 void Navigator::addOverlay(QWidget *overlay)
 {
-    arrive(overlay, false);
+    arrive(overlay, Kind::overlay);
 }
 
-void Navigator::arrive(QWidget *layer, bool page)
+void Navigator::addNotice(QWidget *notice)
+{
+    arrive(notice, Kind::notice);
+}
+
+void Navigator::arrive(QWidget *layer, Kind kind)
 {
     // A pop-up menu open now would stand above the newcomer.
-    while (QWidget *popup = QApplication::activePopupWidget()) {
-        if (!popup->close())
+    while (kind != Kind::notice && QApplication::activePopupWidget()) {
+        if (!QApplication::activePopupWidget()->close())
             break;
     }
     connect(layer, &QObject::destroyed, this, [this] { restack(); }, Qt::QueuedConnection);
-    m_layers.append({layer, page, nullptr});
+    m_layers.append({layer, kind, nullptr, kind == Kind::notice ? QString() : arrivingDevice()});
     restack();
     Q_EMIT layersChanged();
 }
@@ -139,29 +161,48 @@ void Navigator::restack()
     m_layers.removeIf([](const Layer &l) { return !l.widget; });
     qsizetype topPage = -1;
     for (qsizetype i = m_layers.size() - 1; i >= 0 && topPage < 0; --i)
-        if (m_layers.at(i).page)
+        if (m_layers.at(i).isPage())
             topPage = i;
-    // The stacked layout raises the page it shows: the overlays above it
-    // are raised after it, in their order.
+    // The stacked layout raises the page it shows: what stands above it is
+    // raised after it, from the bottom.
     if (topPage >= 0 && m_stack->currentWidget() != m_layers.at(topPage).widget)
         m_stack->setCurrentWidget(m_layers.at(topPage).widget);
-    for (qsizetype i = 0; i < m_layers.size(); ++i) {
+    // A notice older than the top page stays above it unless a ring or a
+    // call came after the notice.
+    bool overAllAbove = false;
+    QList<QWidget *> raised;
+    for (qsizetype i = topPage; i >= 0; --i) {
         const Layer &layer = m_layers.at(i);
-        if (layer.page)
-            continue;
-        if (i < topPage) {
+        if (layer.kind == Kind::pageOverAll)
+            overAllAbove = true;
+        if (layer.kind == Kind::notice && !overAllAbove)
+            raised.prepend(layer.widget);
+        else if (!layer.isPage())
             layer.widget->hide();
-        } else {
-            layer.widget->show();
-            layer.widget->raise();
-        }
     }
-    QWidget *top = m_layers.isEmpty() ? nullptr : m_layers.constLast().widget.data();
+    for (qsizetype i = topPage + 1; i < m_layers.size(); ++i)
+        raised.append(m_layers.at(i).widget);
+    for (QWidget *widget : std::as_const(raised)) {
+        widget->show();
+        widget->raise();
+    }
+    const Layer *keys = keyLayer();
+    QWidget *top = keys ? keys->widget.data() : nullptr;
     if (top == m_shownTop)
         return;
     m_shownTop = top;
-    if (top)
-        giveFocusTo(m_layers.constLast());
+    if (keys)
+        giveFocusTo(*keys);
+}
+
+const Navigator::Layer *Navigator::keyLayer() const
+{
+    for (qsizetype i = m_layers.size() - 1; i >= 0; --i) {
+        const Layer &layer = m_layers.at(i);
+        if (layer.widget && layer.kind != Kind::notice)
+            return &layer;
+    }
+    return nullptr;
 }
 
 void Navigator::giveFocusTo(const Layer &layer)
@@ -184,34 +225,62 @@ void Navigator::noteFocus(QWidget *now)
 {
     if (!now || m_layers.isEmpty())
         return;
-    Layer &top = m_layers.last();
-    if (top.widget && top.widget->isAncestorOf(now))
-        top.focus = now;
+    for (qsizetype i = m_layers.size() - 1; i >= 0; --i) {
+        Layer &layer = m_layers[i];
+        if (!layer.widget || layer.kind == Kind::notice)
+            continue;
+        if (layer.widget->isAncestorOf(now))
+            layer.focus = now;
+        return;
+    }
 }
 
 void Navigator::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    // The navigator itself focused (shown again after a cover): the focus
-    // goes back to where it was in the top layer.
-    if (!m_layers.isEmpty())
-        giveFocusTo(m_layers.constLast());
+    // The navigator itself focused: the focus goes back to where it was in
+    // the top layer.
+    if (const Layer *keys = keyLayer())
+        giveFocusTo(*keys);
+}
+
+void Navigator::restoreFocus()
+{
+    if (const Layer *keys = keyLayer())
+        giveFocusTo(*keys);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 QList<QWidget *> Navigator::layers() const
 {
     QList<QWidget *> list;
     for (const Layer &layer : m_layers)
-        if (layer.widget)
+        if (layer.widget && layer.kind != Kind::notice)
+            list.append(layer.widget);
+    return list;
+}
+
+QList<QWidget *> Navigator::notices() const
+{
+    QList<QWidget *> list;
+    for (const Layer &layer : m_layers)
+        if (layer.widget && layer.kind == Kind::notice)
             list.append(layer.widget);
     return list;
 }
 
 QWidget *Navigator::topLayer() const
 {
-    for (qsizetype i = m_layers.size() - 1; i >= 0; --i)
-        if (m_layers.at(i).widget)
-            return m_layers.at(i).widget;
+    const Layer *keys = keyLayer();
+    return keys ? keys->widget.data() : nullptr;
+}
+
+QWidget *Navigator::layerOf(const QWidget *widget) const
+{
+    for (const Layer &layer : m_layers)
+        if (layer.widget && (layer.widget == widget || layer.widget->isAncestorOf(widget)))
+            return layer.widget;
     return nullptr;
 }
 
@@ -235,6 +304,76 @@ void Navigator::popToFirst()
             break;
         screen->close();
     }
+}
+
+void Navigator::closeLayer(QWidget *layer)
+{
+    if (auto *overlay = qobject_cast<ModalOverlay *>(layer)) {
+        overlay->dismiss();
+    } else if (auto *screen = qobject_cast<Screen *>(layer)) {
+        screen->close();
+    } else {
+        layer->hide();
+        layer->deleteLater();
+    }
+}
+
+void Navigator::closeAbove(QWidget *layer)
+{
+    const auto at = std::find_if(m_layers.cbegin(), m_layers.cend(), [layer](const Layer &l) { return l.widget == layer; });
+    if (at == m_layers.cend())
+        return;
+    QList<QPointer<QWidget>> above;
+    for (auto it = at + 1; it != m_layers.cend(); ++it)
+        above.prepend(it->widget);
+    for (const QPointer<QWidget> &widget : std::as_const(above))
+        if (widget)
+            closeLayer(widget);
+}
+
+void Navigator::closeLayersOf(const QString &deviceId)
+{
+    QList<QPointer<QWidget>> owned;
+    for (const Layer &layer : std::as_const(m_layers))
+        if (layer.widget && layer.device == deviceId)
+            owned.prepend(layer.widget);
+    for (const QPointer<QWidget> &widget : std::as_const(owned))
+        if (widget)
+            closeLayer(widget);
+}
+
+QStringList Navigator::layerDevices() const
+{
+    QStringList devices;
+    for (const Layer &layer : m_layers)
+        if (layer.widget && !layer.device.isEmpty() && !devices.contains(layer.device))
+            devices.append(layer.device);
+    return devices;
+}
+
+QString Navigator::arrivingDevice() const
+{
+    if (deviceScopeSlot())
+        return *deviceScopeSlot();
+    // Opened from inside a layer of a device (a dialog a device's sheet
+    // asks): it belongs to that device too.
+    if (QWidget *focus = QApplication::focusWidget())
+        if (QWidget *from = layerOf(focus))
+            for (const Layer &layer : m_layers)
+                if (layer.widget == from)
+                    return layer.device;
+    return QString();
+}
+
+Navigator::DeviceScope::DeviceScope(const QString &deviceId)
+    : m_outer(deviceScopeSlot())
+{
+    deviceScopeSlot() = deviceId;
+}
+
+Navigator::DeviceScope::~DeviceScope()
+{
+    deviceScopeSlot() = m_outer;
 }
 
 Navigator *Navigator::of(const QWidget *context)

@@ -1,6 +1,7 @@
 #include "app/kit/snack_bar.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/navigator.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -77,8 +78,7 @@ public:
             button->setProperty("kind", "text");
             connect(button, &QPushButton::clicked, this, [this, run = action.run] {
                 // The notice goes first: what the action opens is not covered.
-                hide();
-                deleteLater();
+                leave();
                 if (run)
                     run();
             });
@@ -89,6 +89,16 @@ public:
         raise();
         show();
         QTimer::singleShot(msec, this, &QObject::deleteLater);
+    }
+
+    // Out of the stack and hidden at once, deleted later.
+    void leave()
+    {
+        if (auto *navigator = qobject_cast<Navigator *>(parentWidget()))
+            navigator->removeOverlay(this);
+        setObjectName(QString());
+        hide();
+        deleteLater();
     }
 
 protected:
@@ -120,15 +130,19 @@ void showSnackBar(QWidget *context, const QString &text, const SnackBarAction &a
 {
     if (!context)
         return;
-    QWidget *window = context->window();
-    for (QObject *child : window->children()) {
-        if (child->objectName() == u"snackBar") {
-            static_cast<QWidget *>(child)->hide();
-            child->setObjectName(QString()); // replaced at once, gone later
-            child->deleteLater();
-        }
-    }
-    new SnackBar(window, text, msec, action, maxLines);
+    // It joins the overlay stack the context is in (the root's when the
+    // context is the window itself), else floats over the window.
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator && rootNavigator() && rootNavigator()->window() == context->window())
+        navigator = rootNavigator();
+    QWidget *host = navigator ? static_cast<QWidget *>(navigator) : context->window();
+    // Replaced at once, gone later.
+    for (QObject *child : host->children())
+        if (auto *shown = dynamic_cast<SnackBar *>(child); shown && child->objectName() == u"snackBar")
+            shown->leave();
+    auto *bar = new SnackBar(host, text, msec, action, maxLines);
+    if (navigator)
+        navigator->addNotice(bar);
 }
 
 QString textInLines(const QString &text, const QFont &font, int width, int maxLines)

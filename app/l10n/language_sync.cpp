@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QVariant>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <utility>
@@ -99,14 +101,51 @@ void installLanguageSync(QWidget *root)
     syncLanguageFromContext(root);
 }
 
+namespace {
+quint64 g_passes = 0;
+quint64 g_runningPass = 0;
+} // namespace
+
+quint64 currentRebuildPass()
+{
+    return g_runningPass;
+}
+
 void markSubtreeForRebuild(QWidget *root)
 {
+    // Each pass has its own number; a pass started inside one gives the
+    // outer one's back when it ends.
+    const quint64 outer = g_runningPass;
+    g_runningPass = ++g_passes;
+    const auto restore = qScopeGuard([outer] { g_runningPass = outer; });
+    // The other windows as they are before the root's pass: the content it
+    // replaces leaves its parent on the way, and is not re-texted again.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != root && !root->isAncestorOf(window) && window->windowType() != Qt::Desktop
+            && !isDiscardedContent(window))
+            others.append(window);
+    }
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(root, &change);
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window == root || root->isAncestorOf(window) || window->windowType() == Qt::Desktop)
+    for (const QPointer<QWidget> &window : others) {
+        if (!window || isDiscardedContent(window))
             continue;
         QEvent other(QEvent::LanguageChange);
         QCoreApplication::sendEvent(window, &other);
     }
+}
+
+namespace {
+constexpr char kDiscarded[] = "tlmDiscardedContent";
+} // namespace
+
+void markDiscardedContent(QWidget *content)
+{
+    content->setProperty(kDiscarded, true);
+}
+
+bool isDiscardedContent(const QWidget *widget)
+{
+    return widget->property(kDiscarded).toBool();
 }

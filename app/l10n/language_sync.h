@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 class S;
 
@@ -22,3 +24,13 @@ void installLanguageSync(QWidget *root);
 
 // Re-texts root's subtree and the other top-level widgets at once.
 void markSubtreeForRebuild(QWidget *root);
+
+// The number of the re-texting now running (markSubtreeForRebuild), 0
+// outside one. What a widget builds during it already reads the new texts,
+// so a component built in this pass need not build again when the event
+// reaches it further down.
+quint64 currentRebuildPass();
+
+// Marks content a rebuild replaced and will delete: no pass re-texts it.
+void markDiscardedContent(QWidget *content);
+bool isDiscardedContent(const QWidget *widget);

@@ -5,6 +5,7 @@
 #include "app/live/remote_control_session.h"
 #include "app/live/remote_view_text.h"
 
+#include <array>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -132,7 +133,9 @@ ShortcutPanel::ShortcutPanel(RemoteControlSession *session, QWidget *parent) : Q
     struct Key {
         const char *label;
         const char *key;
-        std::initializer_list<const char *> own;
+        // Held by value: a braced list's array would end with the line
+        // that builds the table.
+        std::array<const char *, 2> own;
     };
     const QList<Key> keys{{"Esc", "Escape", {}},     {"Tab", "Tab", {}},          {"↑", "ArrowUp", {}},
                           {"↓", "ArrowDown", {}},    {"←", "ArrowLeft", {}},      {"→", "ArrowRight", {}},
@@ -148,7 +151,8 @@ ShortcutPanel::ShortcutPanel(RemoteControlSession *session, QWidget *parent) : Q
             b->setToolTip(QStringLiteral("Win"));
         ModifierSet own;
         for (const char *m : k.own)
-            own.insert(QLatin1String(m));
+            if (m)
+                own.insert(QLatin1String(m));
         const bool paste = QString::fromUtf8(k.label) == QLatin1String("Ctrl+V");
         connect(b, &QPushButton::clicked, this, [this, name, own, paste] {
             if (!m_session)

@@ -1,6 +1,7 @@
 #include "app/reports/location_screen.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/elided_title_label.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/flow_layout.h"
 #include "app/kit/formatting.h"
@@ -398,7 +399,8 @@ QWidget *LocationScreen::buildPanel(QWidget *parent)
     m_headerIcon = new QLabel(content);
     m_headerIcon->setFixedSize(20, 20);
     header->addWidget(m_headerIcon);
-    m_headerName = new QLabel(content);
+    // A long name ends with "…" rather than widening the panel.
+    m_headerName = new ElidedTitleLabel(content);
     m_headerName->setObjectName(QStringLiteral("locationDeviceName"));
     m_headerName->setFont(appFont(TextStyle::strong, theme.body));
     header->addWidget(m_headerName, 1);
@@ -693,7 +695,7 @@ void LocationScreen::apply()
     // The panel: header and status.
     const QImage icon = devicePlatformIcon(device.platform, 20, currentTheme().brand);
     m_headerIcon->setPixmap(QPixmap::fromImage(icon));
-    m_headerName->setText(device.name);
+    m_headerName->setFullText(device.name);
     if (!fix) {
         const bool computer = device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos;
         m_status->setText(locationText(computer ? QStringLiteral("nonePc") : QStringLiteral("none")));

@@ -20,6 +20,7 @@ class OwnPosition;
 class QBoxLayout;
 class QCheckBox;
 class QLabel;
+class ElidedTitleLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -110,7 +111,7 @@ private:
     QWidget *m_settingsButton = nullptr;
     QWidget *m_turnOn = nullptr;
     QLabel *m_headerIcon = nullptr;
-    QLabel *m_headerName = nullptr;
+    ElidedTitleLabel *m_headerName = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_detail = nullptr;
     QLabel *m_fromMe = nullptr;

@@ -1,12 +1,25 @@
-// A language switch on the signed-in home screen (a six-device family, the
-// computer's dashboard shown), from the choice to the event loop having
-// re-texted, laid out and painted the window offscreen, against rebuilding
-// the home screen once in the same window. The aim is 250 ms for the
-// switch; the ratio shows what the switch costs over one plain rebuild.
+// A language switch on the signed-in home screen as the app assembles it
+// (the destinations, cards and tabs the app registers, a six-device family,
+// the computer's dashboard shown), from the click on a row of the language
+// sheet to the event loop having closed the sheet, re-texted, laid out and
+// painted the window offscreen, against rebuilding the home screen once in
+// the same window. The aim is 250 ms for the switch; the ratio shows what
+// the switch costs over one plain rebuild.
 
 #include "bench/bench_runs.h"
 #include "bench/bench_support.h"
 #include "app/devices/device_dashboard.h"
+#include "app/devices/device_menu.h"
+#include "app/home/family_home_entries.h"
+#include "app/home/screenshots_tab_page.h"
+#include "app/kit/language_sheet.h"
+#include "app/kit/modal_overlay.h"
+#include "app/reports/ios_usage_card.h"
+#include "app/reports/location_screen.h"
+#include "app/reports/screenshot_settings_screen.h"
+#include "app/rules/rule_editors.h"
+#include "app/rules/rule_screens.h"
+#include "app/service/detached_task.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
 #include "app/kit/language_choice.h"
@@ -20,6 +33,7 @@
 #include "app/service/signed_in_session.h"
 #include "tests/devices/dashboard_family.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -49,7 +63,17 @@ struct ShellFixture {
 
     ShellFixture()
     {
+        // What the app registers at start-up but calls and live sessions,
+        // whose openers only run when a parent starts one.
         registerDeviceDashboard();
+        registerDeviceMenu();
+        registerRuleScreens();
+        registerRuleEditors();
+        registerIosUsageCard();
+        registerLocationScreen();
+        registerScreenshotsTab();
+        registerScreenshotScreens();
+        registerFamilyHomeEntries();
         chooseLanguage(QStringLiteral("en"));
         dashboardfamily::fill(store, {dashboardfamily::computer(), dashboardfamily::phone(), dashboardfamily::iphone(),
                                       dashboardfamily::deviceWithIssues(QStringLiteral("dev-a")),
@@ -89,17 +113,55 @@ void BM_RebuildHomeBaseline(benchmark::State &state)
     }, shell.root->window());
 }
 
+QAbstractButton *shownButton(QWidget *window, const QString &name)
+{
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>(name)) {
+        if (b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
+bool sheetOpen(QWidget *window)
+{
+    for (ModalOverlay *overlay : window->findChildren<ModalOverlay *>()) {
+        if (overlay->isVisible())
+            return true;
+    }
+    return false;
+}
+
 void BM_SwitchLanguage(benchmark::State &state)
 {
     ShellFixture shell;
+    QWidget *window = shell.root->window();
     const QString languages[] = {QStringLiteral("de"), QStringLiteral("en")};
-    g_medians.switchMs = benchsupport::timedPaintedSteps(state, [&](int i) {
-        const QString language = languages[i % 2];
+    std::vector<double> samples;
+    int i = 0;
+    for (auto _ : state) {
+        const QString language = languages[i++ % 2];
         const QString expected = lookupCatalogue(language)->homeMenu();
-        chooseLanguage(language);
-        if (!benchsupport::waitUntil([&] { return shell.menuTooltip() == expected; }, 5000))
+        // The sheet opens as from the top bar's language action (not timed).
+        startDetached(openLanguagePicker(shell.root->navigator()->top()));
+        QAbstractButton *row = nullptr;
+        if (!benchsupport::waitUntil([&] { return (row = shownButton(window, QStringLiteral("languageRow_") + language)); }, 5000)) {
+            state.SkipWithError("the language sheet did not open");
+            break;
+        }
+        settle();
+        QElapsedTimer t;
+        t.start();
+        row->click();
+        if (!benchsupport::waitUntil([&] { return shell.menuTooltip() == expected && !sheetOpen(window); }, 5000)) {
             state.SkipWithError("the home screen kept its old texts");
-    }, shell.root->window());
+            break;
+        }
+        settle();
+        window->repaint();
+        samples.push_back(double(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(samples.back() / 1000.0);
+    }
+    g_medians.switchMs = benchsupport::median(samples);
 }
 
 } // namespace

@@ -292,7 +292,7 @@ private Q_SLOTS:
         startLock();
         QCOMPARE(errorText(), currentTexts().pinTooManyTries(QStringLiteral("4 min")));
     }
-    void idleLockClosesDialogsAndCovers()
+    void idleLockCoversDialogsAndGivesThemBack()
     {
         storePin(QStringLiteral("2468"));
         mPrefs->setInt("tlm.idleMin." + kAccount, 1);
@@ -323,11 +323,21 @@ private Q_SLOTS:
         QVERIFY(mCover->gate()->locked());
         QApplication::processEvents();
         QVERIFY(!childNameOnScreen());
-        QTRY_VERIFY(!find(QStringLiteral("modalDialog")));
+        QTRY_VERIFY(!menu->isVisible());
+        // The dialog waits hidden under the cover.
+        QPointer<QWidget> covered = find(QStringLiteral("modalDialog"));
+        QVERIFY(covered && !covered->isVisible());
         // A message that arrives while locked stays hidden as well.
         showSnackBar(mRoot.get(), kChildName);
         QTest::qWait(10);
         QVERIFY(!childNameOnScreen());
+        // Unlocked, the dialog is back on top with the focus.
+        typePin(pinField(), QStringLiteral("2468"));
+        clickVisible(QStringLiteral("unlockButton"));
+        QTRY_VERIFY(!mCover->gate()->locked());
+        QTRY_VERIFY(covered && covered->isVisible());
+        QTRY_VERIFY(covered->isAncestorOf(mRoot->focusWidget()));
+        QCOMPARE(mRoot->navigator()->topLayer(), covered.data());
     }
     void languageSheetOpensOverTheLock()
     {

@@ -9,6 +9,10 @@
 #include "app/account/signed_in_home.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
+#include "app/kit/confirm_dialog.h"
+#include "app/kit/navigation_kit.h"
+#include "app/kit/navigator.h"
+#include "app/kit/root_application.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/lookup_catalogue.h"
 #include "app/service/detached_task.h"
@@ -25,6 +29,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/screenshot.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +55,7 @@ private Q_SLOTS:
     void eachSignInGetsAFreshFrame();
     void signOutLeavesNothingOfTheUser();
     void homeScreenSignsOutFromItsMenu();
+    void signOutClosesWhatTheUserOpened();
 
 private:
     SignedInFrame *frame() const;
@@ -271,6 +277,47 @@ void TestSignedInRoot::homeScreenSignsOutFromItsMenu()
     homeDestination(QStringLiteral("logout"))({root->session(), home, nullptr});
     QTRY_VERIFY(m_rig.screen());
     QCOMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
+    SignedInFrame::setContentBuilder({});
+}
+
+void TestSignedInRoot::signOutClosesWhatTheUserOpened()
+{
+    // The app's root: the gate its first page, what home opens over it.
+    installSignedInHome();
+    m_rig.gate.reset();
+    auto app = std::make_unique<RootApplication>([this] { return new SignInGate(*m_identity); });
+    app->resize(1200, 860);
+    app->show();
+    app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.get()));
+    Navigator *navigator = app->navigator();
+    QTRY_VERIFY(app->findChild<SignInScreen *>());
+    QPointer<QWidget> gate = navigator->topLayer();
+    QVERIFY(qobject_cast<SignInGate *>(gate));
+    submitSignIn(app->findChild<SignInScreen *>(), m_parent, kPassword);
+    QPointer<HomeScreen> home;
+    QTRY_VERIFY((home = app->findChild<HomeScreen *>()));
+    // A page, a dialog-style screen, a sheet and a dialog over home.
+    navigator->push(new ConfirmDialogContent(QStringLiteral("page"), QStringLiteral("page")));
+    openAdaptiveScreen(new ConfirmDialogContent(QStringLiteral("screen"), QStringLiteral("screen")), home);
+    auto sheet = showModalSheet(home, new ConfirmDialogContent(QStringLiteral("sheet"), QStringLiteral("sheet")));
+    auto dialog = showAppDialog(home, new ConfirmDialogContent(QStringLiteral("dialog"), QStringLiteral("dialog")));
+    QTRY_COMPARE(navigator->layers().size(), 5);
+    QList<QPointer<QWidget>> opened;
+    for (QWidget *layer : navigator->layers().mid(1))
+        opened.append(layer);
+
+    homeDestination(QStringLiteral("logout"))({home->session(), home, nullptr});
+    QTRY_VERIFY(app->findChild<SignInScreen *>() && app->findChild<SignInScreen *>()->isVisible());
+    // Nothing the user opened stays: the gate is the only layer, on top,
+    // with the focus, and a click reaches it.
+    QTRY_COMPARE(navigator->layers(), QList<QWidget *>{gate.data()});
+    QTRY_VERIFY(std::all_of(opened.cbegin(), opened.cend(), [](const QPointer<QWidget> &w) { return !w; }));
+    QTRY_VERIFY(!home);
+    QTRY_VERIFY(gate->isAncestorOf(QApplication::focusWidget()));
+    const QPoint centre = gate->mapTo(app.get(), gate->rect().center());
+    QWidget *hit = app->childAt(centre);
+    QVERIFY(hit && gate->isAncestorOf(hit));
     SignedInFrame::setContentBuilder({});
 }
 

@@ -5,11 +5,14 @@
 #include "app/calls/call_screen.h"
 #include "app/calls/ios_call_flow.h"
 #include "app/calls/calls_registration.h"
+#include "app/calls/incoming_call_screen.h"
+#include "app/kit/modal_overlay.h"
 #include "app/kit/navigator.h"
 #include "tests/calls/calls_fixture.h"
 #include "tests/support/family/child_device_player.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -173,6 +176,52 @@ private Q_SLOTS:
         QVERIFY(f->find<QAbstractButton>("callChoice:edit"));
         click("callChoice:tel");
         QTRY_COMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("tel:+84901234567"))});
+    }
+
+    void ringOverTheCallPromptGivesItBack()
+    {
+        // The iPhone's contact prompt open, a ring from another device,
+        // Decline: the prompt is back on its barrier, focused, and typing
+        // and its buttons reach it.
+        f->root->resize(1200, 860);
+        showDevice(iphone(false, QString()));
+        click("statusCard.call");
+        QTRY_VERIFY(f->find<QLineEdit>("textEntry.field"));
+        QLineEdit *field = f->find<QLineEdit>("textEntry.field");
+        auto *prompt = qobject_cast<ModalOverlay *>(navigator()->topLayer());
+        QVERIFY(prompt && prompt->isAncestorOf(field));
+        QTRY_VERIFY(field->hasFocus());
+        if (f->shooting())
+            f->shoot(QStringLiteral("call-prompt-open"));
+        f->player->ring(QStringLiteral("dev-pc-minh"), QStringLiteral("ring-over-prompt"), std::nullopt, false);
+        QTRY_VERIFY(qobject_cast<IncomingCallScreen *>(navigator()->topLayer()));
+        if (f->shooting())
+            f->shoot(QStringLiteral("call-prompt-ring"));
+        click("incoming.decline");
+        QTRY_COMPARE(navigator()->topLayer(), prompt);
+        QTRY_VERIFY(prompt->isVisible());
+        if (f->shooting())
+            f->shoot(QStringLiteral("call-prompt-after-decline"));
+        // Nothing shown stands above its barrier, and a click on its card
+        // lands in the card.
+        QWidget *last = nullptr;
+        for (QObject *child : navigator()->children())
+            if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisible() && !navigator()->notices().contains(w))
+                last = w;
+        QCOMPARE(last, prompt);
+        const QPoint centre = prompt->card()->mapTo(f->root.get(), prompt->card()->rect().center());
+        QWidget *hit = f->root->childAt(centre);
+        QVERIFY(hit && prompt->card()->isAncestorOf(hit));
+        QTRY_VERIFY(field->hasFocus());
+        type(QStringLiteral("+84 90 123 4567"));
+        click("confirmButton");
+        QTRY_COMPARE(savedContact(), QStringLiteral("+84 90 123 4567"));
+        // The ways to call follow; leaving them gives home back.
+        QTRY_VERIFY(f->find<QAbstractButton>("callChoice:tel"));
+        auto *choices = qobject_cast<ModalOverlay *>(navigator()->topLayer());
+        QVERIFY(choices);
+        choices->dismiss();
+        QTRY_COMPARE(navigator()->topLayer(), f->home.data());
     }
 
     void accountContactOffersOnlyEdit()

@@ -1,6 +1,16 @@
-// Rings and calls arriving over every dialog-like page, sheet and menu the
-// home screen opens, as the app assembles them: afterwards the stack is as
-// it was and the page underneath takes keys and clicks again.
+// Rings, calls, the idle lock, a removed device and the sign-out arriving
+// over every dialog-like page, sheet and menu the home screen opens, as the
+// app assembles them: afterwards the stack is as it was (or closed where
+// what was open belongs to what went) and the page underneath takes keys
+// and clicks again.
+#include "app/account/app_update_controller.h"
+#include "app/account/local_lock_controller.h"
+#include "app/account/local_lock_cover.h"
+#include "app/account/lock_destinations.h"
+#include "app/account/lock_gate_state.h"
+#include "app/account/parent_pin_hash.h"
+#include "app/account/pin_field.h"
+#include "app/account/signed_in_home.h"
 #include "app/calls/call_screen.h"
 #include "app/calls/group_call_screen.h"
 #include "app/calls/incoming_call_screen.h"
@@ -10,11 +20,23 @@
 #include "app/family/family_groups_controller.h"
 #include "app/home/family_home_entries.h"
 #include "app/home/home_destinations.h"
+#include "app/home/main_menu.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/current_device.h"
+#include "app/kit/device_rule_screens.h"
 #include "app/kit/modal_overlay.h"
 #include "app/kit/navigator.h"
+#include "app/kit/snack_bar.h"
+#include "app/live/live_destinations.h"
+#include "app/reports/location_screen.h"
+#include "app/reports/screenshot_settings_screen.h"
+#include "app/rules/rule_editors.h"
 #include "app/rules/rule_screens.h"
+#include "app/service/family_store.h"
+#include "app/service/signed_in_session.h"
+#include "platform/localauth/fake_local_authenticator.h"
+#include "tests/account/manual_timer.h"
+#include "tests/account/memory_lock_preferences.h"
 #include "tests/calls/calls_fixture.h"
 #include "tests/support/calls/group_call_double.h"
 #include "tests/support/family/family_chat_player.h"
@@ -30,6 +52,16 @@
 
 namespace {
 const QString kPc = QStringLiteral("dev-pc-minh");
+const QString kAccount = QStringLiteral("acct-interruptions");
+const QString kPin = QStringLiteral("2468");
+
+const QString kRing = QStringLiteral("ring declined");
+const QString kRingCancelled = QStringLiteral("ring cancelled by the child");
+const QString kGroupRing = QStringLiteral("group ring declined");
+const QString kCall = QStringLiteral("call answered and ended");
+const QString kLock = QStringLiteral("idle lock and unlock");
+const QString kRemoved = QStringLiteral("shown device removed by a push");
+const QString kSignOut = QStringLiteral("sign-out");
 
 // Keys that act at once (sign out, an update check) and open nothing to
 // come back to.
@@ -37,6 +69,15 @@ const QStringList &actionKeys()
 {
     static const QStringList keys{QStringLiteral("logout"), QStringLiteral("checkUpdate"), QStringLiteral("update")};
     return keys;
+}
+
+// What a destination opens for the shown device belongs to it: a removal
+// of that device closes it; the family's screens stay.
+const QString kDeviceScreen = QStringLiteral("device:");
+
+bool belongsToTheDevice(const QString &key)
+{
+    return key.startsWith(kDeviceScreen) || menuKeyNeedsDevice(key) || key == u"remoteView" || key == u"camera";
 }
 } // namespace
 
@@ -47,16 +88,27 @@ private:
     std::unique_ptr<CallsFixture> f;
     std::unique_ptr<FamilyChatPlayer> chats;
     std::unique_ptr<GroupCallDouble> gcall;
+    std::unique_ptr<LocalLockController> lock;
+    std::unique_ptr<AppUpdateController> updates;
+    QPointer<LocalLockCover> cover;
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    std::chrono::milliseconds idleInterval{0};
+    std::function<void()> *idleTick = nullptr;
+    bool sessionClosed = false;
     int serial = 0;
 
     Navigator *navigator() const { return f->root->navigator(); }
     QString nextId() { return QStringLiteral("int-%1").arg(++serial); }
 
-    // Opens the destination from home; the new layer, or none.
+    // Opens the destination from home (a rule screen of the shown device
+    // for "device:<key>"); the new layer, or none.
     QWidget *open(const QString &key)
     {
         const qsizetype before = navigator()->layers().size();
-        homeDestination(key)({*f->session, f->home, currentDevice(*f->store)});
+        if (key.startsWith(kDeviceScreen))
+            deviceScreen(key.mid(kDeviceScreen.size()))(*f->session, currentDevice(*f->store)->id, f->home);
+        else
+            homeDestination(key)({*f->session, f->home, currentDevice(*f->store)});
         if (!QTest::qWaitFor([&] { return navigator()->layers().size() > before; }, 20000))
             return nullptr;
         QWidget *layer = navigator()->topLayer();
@@ -104,6 +156,8 @@ private:
                 QTRY_VERIFY(!call || call->isFinished());
             }
             QTRY_VERIFY(!ring || ring->isFinished());
+        } else if (kind == kLock) {
+            lockAndUnlock();
         } else if (kind == QLatin1String("group ring declined")) {
             gcall->ring(QStringLiteral("grp-home"), id, std::nullopt, false, QStringLiteral("Hoa"));
             QPointer<IncomingGroupCallScreen> ring = waitForIncoming<IncomingGroupCallScreen>();
@@ -113,15 +167,75 @@ private:
         }
     }
 
+    // The idle lock covers everything, the layers under it hidden and out of
+    // reach; the PIN typed on the lock screen gives them back.
+    void lockAndUnlock()
+    {
+        const QList<QWidget *> covered = navigator()->layers();
+        now = now.addSecs(120);
+        QVERIFY(idleTick && *idleTick);
+        (*idleTick)();
+        QVERIFY(cover->gate()->locked());
+        QTRY_VERIFY(cover->isVisible());
+        for (QWidget *layer : covered)
+            QVERIFY2(!layer->isVisible(), qPrintable(layer->objectName()));
+        const QPoint centre = f->root->rect().center();
+        QWidget *hit = f->root->childAt(centre);
+        QVERIFY(hit && (hit == cover || cover->isAncestorOf(hit)));
+        PinField *field = nullptr;
+        QTRY_VERIFY((field = cover->findChild<PinField *>()) && field->isVisible());
+        QTRY_VERIFY(field->input()->hasFocus());
+        QTest::keyClicks(field->input(), kPin);
+        if (cover->gate()->locked())
+            click(QStringLiteral("unlockButton"));
+        QTRY_VERIFY(!cover->gate()->locked());
+        QTRY_VERIFY(!cover->isVisible());
+    }
+
+    // A device of the family that a push adds now, shown on home.
+    QString addShownDevice()
+    {
+        QJsonObject device = f->service->state().device(kPc);
+        const QString id = QStringLiteral("dev-gone-%1").arg(++serial);
+        device.insert(QStringLiteral("id"), id);
+        device.insert(QStringLiteral("name"), QStringLiteral("Gone %1").arg(serial));
+        const QJsonObject frame{{"t", "device"}, {"device", device}};
+        if (!f->pushAndSettle(*f->session, QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact))))
+            return {};
+        f->store->selectDevice(id);
+        if (!QTest::qWaitFor([&] { return currentDevice(*f->store) && currentDevice(*f->store)->id == id; }, 20000))
+            return {};
+        return id;
+    }
+
+    // The signed-in session as after a new sign-in: a new session and home.
+    void signInAgain()
+    {
+        QPointer<HomeScreen> old = f->home;
+        old->close();
+        QTRY_VERIFY(!old);
+        f->session = f->makeSession(1.0);
+        f->store = &f->session->store();
+        QVERIFY(f->connectSession(*f->session));
+        tlmtest::runTask(loadGroups(familyGroupsOf(*f->session)));
+        f->store->selectDevice(kPc);
+        f->home = new HomeScreen(*f->session);
+        navigator()->push(f->home);
+        QTRY_VERIFY(f->home->isVisible());
+        QTRY_VERIFY(f->home->isWideLayout());
+        sessionClosed = false;
+    }
+
     // The layer takes the keys and clicks: it is the last one shown among
     // the navigator's children, it has the focus, and a click at its centre
     // lands inside it.
     void verifyOnTop(QWidget *layer)
     {
         QTRY_VERIFY(layer->isVisible());
+        // Nothing but a notice (which takes no keys) stands above it.
         QWidget *last = nullptr;
         for (QObject *child : navigator()->children())
-            if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisible())
+            if (auto *w = qobject_cast<QWidget *>(child); w && w->isVisible() && !navigator()->notices().contains(w))
                 last = w;
         QCOMPARE(last, layer);
         QTRY_VERIFY2(layer == QApplication::focusWidget() || layer->isAncestorOf(QApplication::focusWidget()),
@@ -139,9 +253,37 @@ private Q_SLOTS:
     {
         f = std::make_unique<CallsFixture>();
         QVERIFY(f->isValid());
+        // What the app registers at start-up (the calls with the fixture).
         registerDeviceMenu();
         registerFamilyHomeEntries();
         registerRuleScreens();
+        registerRuleEditors();
+        registerLocationScreen();
+        registerScreenshotScreens();
+        registerLiveSessions([this]() -> webrtc::MediaEngine & { return f->engine(); });
+        installSignedInHome();
+        auto auth = std::make_shared<FakeLocalAuthenticator>();
+        auth->supported = false;
+        auto prefs = std::make_shared<MemoryLockPreferences>();
+        const QString salt = QStringLiteral("q83vEjRWeJq83vEjRWeJqw==");
+        prefs->setString("tlm.pinHash." + kAccount, hashParentPin(salt, kPin));
+        prefs->setString("tlm.pinSalt." + kAccount, salt);
+        prefs->setInt("tlm.idleMin." + kAccount, 1);
+        lock = std::make_unique<LocalLockController>(prefs, auth);
+        lock->setClock([this] { return now; });
+        updates = std::make_unique<AppUpdateController>(f->updateOptions(QStringLiteral("https://127.0.0.1:1/none.json")));
+        registerLockDestinations(lock.get(), updates.get(),
+                                 {[] { return std::optional<QString>(QStringLiteral("parent@example.com")); },
+                                  [](QString) -> QCoro::Task<void> { co_return; }});
+        // The local lock over the window, as after the sign-in, unlocked.
+        LocalLockCover::Options options;
+        options.accountId = kAccount;
+        options.clock = [this] { return now; };
+        options.idleTimer = std::make_unique<ManualTimer>(&idleInterval, &idleTick);
+        cover = installLocalLock(f->root.get(), lock.get(), std::move(options));
+        QTRY_VERIFY(cover->gate()->ready());
+        cover->gate()->unlockAppLock();
+        QTRY_VERIFY(!cover->isVisible());
         chats = std::make_unique<FamilyChatPlayer>(*f->service);
         gcall = std::make_unique<GroupCallDouble>(*f->service);
         tlmtest::runTask(loadGroups(familyGroupsOf(*f->session)));
@@ -164,9 +306,18 @@ private Q_SLOTS:
         }
         QCOMPARE(navigator()->topLayer(), f->home.data());
         Ringtone::instance().stop();
+        if (sessionClosed)
+            signInAgain();
+        if (currentDevice(*f->store)->id != kPc)
+            f->store->selectDevice(kPc);
     }
     void cleanupTestCase()
     {
+        for (const QString &key : homeDestinationKeys())
+            setHomeDestination(key, {});
+        setAvailableUpdateSource({});
+        setHomeStartHook(QStringLiteral("updateCheck"), {});
+        delete cover;
         gcall.reset();
         chats.reset();
         f.reset();
@@ -176,24 +327,50 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("interruption");
-        const QStringList kinds{QStringLiteral("ring declined"), QStringLiteral("ring cancelled by the child"),
-                                QStringLiteral("group ring declined"), QStringLiteral("call answered and ended")};
-        for (const QString &key : homeDestinationKeys()) {
-            if (actionKeys().contains(key))
-                continue;
+        const QStringList kinds{kRing, kRingCancelled, kGroupRing, kCall, kLock, kRemoved, kSignOut};
+        // Both registries: the home screen's destinations and the rule
+        // screens and sheets a device's dashboard opens.
+        QStringList keys;
+        for (const QString &key : homeDestinationKeys())
+            if (!actionKeys().contains(key))
+                keys.append(key);
+        for (const QString &key : deviceScreenKeys())
+            keys.append(kDeviceScreen + key);
+        for (const QString &key : std::as_const(keys))
             for (const QString &kind : kinds)
                 QTest::newRow(qPrintable(key + QStringLiteral(" × ") + kind)) << key << kind;
-        }
     }
     void overEveryDestination()
     {
         QFETCH(QString, key);
         QFETCH(QString, interruption);
+        const QList<QWidget *> underneath = navigator()->layers();
+        QString gone;
+        if (interruption == kRemoved)
+            QVERIFY(!(gone = addShownDevice()).isEmpty());
         QPointer<QWidget> layer = open(key);
         if (!layer)
             QSKIP("opens no layer over home with this family");
         const QList<QWidget *> before = navigator()->layers();
-        interrupt(interruption);
+        if (interruption == kRemoved) {
+            QVERIFY(f->pushAndSettle(*f->session, QStringLiteral(R"({"t":"removed","deviceId":"%1"})").arg(gone)));
+            QTRY_VERIFY(!f->store->state().device(gone));
+            if (belongsToTheDevice(key)) {
+                QTRY_COMPARE(navigator()->layers(), underneath);
+                verifyOnTop(f->home);
+                return;
+            }
+        } else if (interruption == kSignOut) {
+            f->session->close();
+            sessionClosed = true;
+            // Nothing of the signed-in user stays above its home.
+            QTRY_COMPARE(navigator()->layers(), underneath);
+            QVERIFY(!layer || !layer->isVisible());
+            verifyOnTop(f->home);
+            return;
+        } else {
+            interrupt(interruption);
+        }
         QTRY_COMPARE(navigator()->layers(), before);
         verifyOnTop(layer);
         if (f->shooting() && key == QLatin1String("security") && interruption == QLatin1String("ring declined"))

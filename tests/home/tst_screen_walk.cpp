@@ -1,10 +1,12 @@
 // The screen walk: the home screen as the app assembles it over the family
 // double, with every destination the app registers opened in turn (the
 // dashboard of each device kind, the rule editors its cards open, the
-// screens the home screen's menu leads to, the empty family) at the window
-// widths parents use, in English, Vietnamese (long texts), Arabic (right to
-// left) and German, light at every width and dark at 960 and 760. Every finding fails the walk; the table
-// of findings is printed either way.
+// screens the home screen's menu leads to, the main menu itself, the
+// password dialog's error state, the live sessions' history, the empty
+// family) at the window widths parents use, in English, Vietnamese (long
+// texts), Arabic (right to left) and German, light at every width and dark
+// at 960 and 760. Every finding fails the walk; the table of findings is
+// printed either way.
 #include "app/account/app_update_controller.h"
 #include "app/account/local_lock_controller.h"
 #include "app/account/lock_destinations.h"
@@ -22,6 +24,8 @@
 #include "app/kit/start_application.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/text_tables.h"
+#include "app/live/live_destinations.h"
+#include "app/live/session_history_screen.h"
 #include "app/reports/location_screen.h"
 #include "app/reports/screenshot_settings_screen.h"
 #include "app/rules/rule_editors.h"
@@ -38,6 +42,12 @@
 #include "tests/support/walk/screen_walk.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QFile>
@@ -59,6 +69,11 @@ struct Destination {
     QString device;       // the device selected first
     QString control;      // a control of the dashboard to click, or empty
     QString homeKey;      // a home destination to open, or empty
+    // What to do on the screen once open (an error to bring up), and
+    // whether it came; or, with `control` and `homeKey` empty, how to open
+    // a screen that is neither (a menu): the screen, or none.
+    std::function<bool(QWidget *screen)> then = {};
+    std::function<QWidget *()> custom = {};
 };
 
 const int kWidths[] = {1400, 960, 760, 600};
@@ -125,6 +140,40 @@ private:
     // Opens the destination; the screen to inspect, or none.
     QWidget *open(const Destination &d)
     {
+        QWidget *screen = openScreen(d);
+        if (screen && d.then && !d.then(screen))
+            return nullptr;
+        return screen;
+    }
+
+    static void closeMenus()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+                menu->hide();
+        }
+    }
+
+    // A pop-up menu of a button on the home screen, opened under it.
+    QWidget *openMenuOf(const QString &button)
+    {
+        // The home screen builds again when the width changes its layout,
+        // its buttons and their menus with it: opened once it is still.
+        settle(home);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *b = qobject_cast<QToolButton *>(shown(button));
+        if (!b || !b->menu())
+            return nullptr;
+        QPointer<QMenu> menu = b->menu();
+        menu->popup(b->mapToGlobal(QPoint(0, b->height())));
+        if (!QTest::qWaitFor([&] { return !menu || menu->isVisible(); }, kOpenMs) || !menu)
+            return nullptr;
+        return menu;
+    }
+
+    QWidget *openScreen(const Destination &d)
+    {
+        closeMenus();
         f->root->navigator()->popToFirst();
         if (!QTest::qWaitFor([&] { return topScreen() == home; }, kOpenMs))
             return nullptr;
@@ -152,7 +201,7 @@ private:
             homeDestination(d.homeKey)({*f->session, home, f->store->state().device(d.device)});
         }
         if (d.control.isEmpty() && d.homeKey.isEmpty())
-            return home;
+            return d.custom ? d.custom() : home;
         if (!QTest::qWaitFor([&] { return topScreen() != home; }, kOpenMs))
             return nullptr;
         return topScreen();
@@ -217,6 +266,7 @@ private:
         }
         v.findings = inspectScreen(screen, options);
         visits.append(v);
+        closeMenus();
         // With TLM_SCREENSHOT_DIR set, the window as the walk saw it.
         QString shot = QStringLiteral("%1-%2-%3-%4").arg(d.name).arg(width).arg(language, theme);
         shot.replace(QLatin1Char(':'), QLatin1Char('-'));
@@ -340,6 +390,11 @@ private Q_SLOTS:
         registerLocationScreen();
         registerScreenshotScreens();
         registerFamilyHomeEntries({});
+        // The session history of the live sessions, which needs no media.
+        setHomeDestination(QStringLiteral("rcHistory"), [](const HomeContext &home) {
+            if (home.device)
+                openFullPage(new SessionHistoryScreen(home.session, *home.device), home.context);
+        });
         registerLockDestinations(lock.get(), updates.get(),
                                  {[] { return std::optional<QString>(QStringLiteral("parent@example.com")); },
                                   [](QString) -> QCoro::Task<void> { co_return; }});
@@ -357,6 +412,24 @@ private Q_SLOTS:
                                                    {"tv", "dev-tv"}, {"issues", "dev-issues"}};
         for (const auto &[kind, id] : kinds)
             destinations.append({QStringLiteral("dashboard:") + kind, id, {}, {}});
+ // Menus, and the error states a parent meets.
+        destinations.append({QStringLiteral("menu:main"), QStringLiteral("dev-pc"), {}, {}, {},
+                             [this] { return openMenuOf(QStringLiteral("mainMenuButton")); }});
+        destinations.append({QStringLiteral("menu:main (phone)"), QStringLiteral("dev-phone"), {}, {}, {},
+                             [this] { return openMenuOf(QStringLiteral("mainMenuButton")); }});
+        destinations.append({QStringLiteral("rule.password: error"), QStringLiteral("dev-pc"), QStringLiteral("rule.password"), {},
+                             [](QWidget *screen) {
+                                 auto *password = screen->findChild<QLineEdit *>(QStringLiteral("childPassword.password"));
+                                 auto *save = screen->findChild<QPushButton *>(QStringLiteral("childPassword.save"));
+                                 if (!password || !save)
+                                     return false;
+                                 password->setText(QStringLiteral("ab"));
+                                 save->click();
+                                 return QTest::qWaitFor([&] {
+                                     auto *error = screen->findChild<QLabel *>(QStringLiteral("childPassword.error"));
+                                     return error && error->isVisible();
+                                 }, kOpenMs);
+                             }});
         for (const char *control : {"rule.screenTime", "rule.screenTime>weeklyLimit.weekdays", "rule.password", "rule.web",
                                     "rule.schedules", "rule.schedules>schedules.add", "rule.apps", "rule.power",
                                     "statusCard.extraTime", "locationOpenMap", "addDeviceForChild"})

@@ -7,6 +7,7 @@
 #include "app/kit/keyed_list_model.h"
 #include "app/kit/model_widget_list.h"
 #include "app/kit/section_column.h"
+#include "app/l10n/language_sync.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -70,6 +71,28 @@ protected:
     void apply() override { ++applies; }
 };
 
+// Components three deep, each built by the one around it, as the pages of
+// the app nest; every build is counted under its depth.
+class NestedComponent : public Component
+{
+public:
+    NestedComponent(int depth, QHash<int, int> &builds, QWidget *parent = nullptr)
+        : Component(parent), m_depth(depth), m_builds(builds) {}
+
+protected:
+    void setupContent() override
+    {
+        ++m_builds[m_depth];
+        auto *layout = new QVBoxLayout(body());
+        if (m_depth < 3)
+            layout->addWidget(new NestedComponent(m_depth + 1, m_builds, body()));
+    }
+
+private:
+    int m_depth;
+    QHash<int, int> &m_builds;
+};
+
 ChildDevice device(const QString &id, const QString &child)
 {
     ChildDevice d;
@@ -92,6 +115,7 @@ private Q_SLOTS:
     void sectionsKeepWhatDidNotChange();
     void componentAppliesWithoutBuilding();
     void fieldKeepsFocusAndCaret();
+    void reTextingBuildsEachComponentOnce();
 };
 
 void TestInPlace::keyedRows_data()
@@ -269,6 +293,27 @@ void TestInPlace::fieldKeepsFocusAndCaret()
     QCOMPARE(QApplication::focusWidget(), field);
     QCOMPARE(field->text(), QStringLiteral("Minh's laptop"));
     QCOMPARE(field->cursorPosition(), 4);
+}
+
+void TestInPlace::reTextingBuildsEachComponentOnce()
+{
+    QHash<int, int> builds;
+    QWidget window;
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(new NestedComponent(1, builds, &window));
+    window.show();
+    QCOMPARE(builds, (QHash<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    // One pass builds every depth once: the inner components the outer
+    // build made read the new texts already, and the content it replaced
+    // (a window of its own until it is deleted) is not built again.
+    markSubtreeForRebuild(&window);
+    QCOMPARE(builds, (QHash<int, int>{{1, 2}, {2, 2}, {3, 2}}));
+    markSubtreeForRebuild(&window);
+    QCOMPARE(builds, (QHash<int, int>{{1, 3}, {2, 3}, {3, 3}}));
+    // Outside a pass (a translator installed) the event builds as before.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window.findChild<NestedComponent *>(), &change);
+    QVERIFY(builds.value(1) == 4 && builds.value(3) >= 4);
 }
 
 QTEST_MAIN(TestInPlace)

@@ -5,6 +5,7 @@
 #include "app/kit/navigator.h"
 #include "app/kit/root_application.h"
 #include "app/kit/screen.h"
+#include "app/kit/snack_bar.h"
 #include "app/l10n/current_catalogue.h"
 
 #include <QAbstractButton>
@@ -265,6 +266,63 @@ private Q_SLOTS:
         QTRY_COMPARE(m_root->navigator()->depth(), 1);
         QTRY_VERIFY(!m_root->findChild<ModalOverlay *>());
         QCOMPARE(m_root->navigator()->top()->objectName(), QStringLiteral("signInGate"));
+    }
+
+    void snackBarsStandInTheStack()
+    {
+        resizeRoot(1200);
+        Navigator *navigator = m_root->navigator();
+        // Its place among the navigator's children is its stacking order.
+        const auto above = [navigator](QWidget *upper, QWidget *lower) {
+            return navigator->children().indexOf(upper) > navigator->children().indexOf(lower);
+        };
+        const auto snack = [navigator]() -> QWidget * {
+            const QList<QWidget *> notices = navigator->notices();
+            return notices.isEmpty() ? nullptr : notices.constLast();
+        };
+        auto *first = new EchoScreen(QStringLiteral("first"));
+        navigator->push(first);
+        showSnackBar(first, QStringLiteral("Saved"));
+        QPointer<QWidget> bar = snack();
+        QVERIFY(bar && bar->isVisible() && above(bar, first));
+        QCOMPARE(navigator->topLayer(), first);
+        // A page pushed later leaves it above that page.
+        auto *second = new EchoScreen(QStringLiteral("second"));
+        navigator->push(second);
+        QVERIFY(bar->isVisible() && above(bar, second));
+        // A dialog opened later dims it: it stays under the barrier, and
+        // the dialog keeps the keys.
+        Outcome dialog;
+        track(showAppDialog(second, new EchoScreen(QStringLiteral("dialog"))), &dialog);
+        auto *overlay = qobject_cast<ModalOverlay *>(navigator->topLayer());
+        QVERIFY(overlay && above(overlay, bar));
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("field"));
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
+        overlay->dismiss();
+        QTRY_VERIFY(dialog.done);
+        QVERIFY(bar->isVisible() && above(bar, second));
+        // A ring covers it, and gives it back when it ends.
+        auto *ring = new EchoScreen(QStringLiteral("ring"));
+        navigator->pushOverAll(ring);
+        QVERIFY(!bar->isVisible());
+        ring->close();
+        QTRY_VERIFY(bar->isVisible() && above(bar, second));
+        // A new notice replaces it at once; one shown over a dialog stands
+        // above that dialog, and the dialog keeps the focus.
+        Outcome second2;
+        track(showAppDialog(second, new EchoScreen(QStringLiteral("dialog2"))), &second2);
+        overlay = qobject_cast<ModalOverlay *>(navigator->topLayer());
+        QTRY_VERIFY(overlay && overlay->isAncestorOf(QApplication::focusWidget()));
+        showSnackBar(overlay->screen(), QStringLiteral("Copied"));
+        QVERIFY(!bar || !bar->isVisible());
+        QPointer<QWidget> next = snack();
+        QVERIFY(next && next != bar && next->isVisible() && above(next, overlay));
+        QCOMPARE(navigator->notices().size(), 1);
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(navigator->topLayer(), overlay);
+        // Its opener ends before the outcome it writes to goes.
+        overlay->dismiss();
+        QTRY_VERIFY(second2.done);
     }
 
     void closingTheWindowEndsWaitingOpeners()

@@ -286,9 +286,11 @@ private Q_SLOTS:
         QMenu *menu = openRowMenu(screen, "Sub");
         QVERIFY(menu);
         const auto snackText = [screen] {
-            QWidget *bar = screen->window()->findChild<QWidget *>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
-            auto *label = bar ? bar->findChild<QLabel *>(QStringLiteral("snackBarText")) : nullptr;
-            return label ? label->text() : QString();
+            // The shown one, in the window's overlay stack.
+            for (QWidget *bar : screen->window()->findChildren<QWidget *>(QStringLiteral("snackBar")))
+                if (auto *label = bar->isVisible() ? bar->findChild<QLabel *>(QStringLiteral("snackBarText")) : nullptr)
+                    return label->text();
+            return QString();
         };
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction(menu, "entry.size")).center());
         QTRY_VERIFY(snackText() == QStringLiteral("Calculating size…") || snackText() == expected);

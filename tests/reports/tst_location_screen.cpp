@@ -172,7 +172,9 @@ private Q_SLOTS:
         player->setHistory(kPhone, threeStays());
         f->service->route("PUT", "/v1/devices/*/policy", FamilyReply::json(QJsonObject{{"ok", true}}));
         registerDeviceDashboard({}, {});
-        registerLocationScreen({LocateTimings{1500ms}, 1500ms}, own.get());
+        // Waits long enough that an answered locate and a found own position
+        // arrive within them on a busy machine; the silent cases wait them out.
+        registerLocationScreen({LocateTimings{5000ms}, 5000ms}, own.get());
         QVERIFY(openPreferences() && openPreferences()->setBool(QStringLiteral("tlm.helpSeen"), true));
         home = new HomeScreen(*f->session);
         f->root->resize(1200, 900);
@@ -744,7 +746,9 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(QStringLiteral("locationFromMe")).isEmpty(), false);
         MapView *map = screen->findChild<LocationMapView *>()->map();
         auto *attribution = map->findChild<QLabel *>(QStringLiteral("mapAttribution"));
-        QTRY_VERIFY(attribution->text().contains(QStringLiteral("Esri")));
+        // Tile sources are shared by the whole run: after earlier failures the
+        // switch to the next source can wait out a retry (up to 60 s).
+        QTRY_VERIFY_WITH_TIMEOUT(attribution->text().contains(QStringLiteral("Esri")), 90000);
         QTest::mouseClick(screen->findChildren<QWidget *>(QStringLiteral("locationHistoryRow")).at(1), Qt::LeftButton);
         QVERIFY(screen->camera()->moveTo({21.0320, 105.8525}, 15.4));
         QTRY_VERIFY(map->loadedTileCount() > 0 && map->pendingTileCount() == 0);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -70,9 +71,22 @@ QString sizeText(int need, int have)
 void inspectLabel(QLabel *label, const QWidget *top, QList<WalkFinding> &out)
 {
     const QString text = label->text();
-    if (text.isEmpty() || isRich(label))
+    if (text.isEmpty())
         return;
     label->ensurePolished();
+    if (isRich(label)) {
+        // Laid out as a document: what it needs at the label's width.
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(label->width());
+            if (need > label->height() + kSlack)
+                out.append({QStringLiteral("unfit text"), widgetPath(label, top),
+                            QStringLiteral("rich text wrapped %1").arg(sizeText(need, label->height()))});
+        } else if (label->sizeHint().width() > label->width() + kSlack) {
+            out.append({QStringLiteral("unfit text"), widgetPath(label, top),
+                        QStringLiteral("rich text %1 wide").arg(sizeText(label->sizeHint().width(), label->width()))});
+        }
+        return;
+    }
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     const QFontMetrics metrics = label->fontMetrics();
     if (label->wordWrap()) {
@@ -151,6 +165,26 @@ void inspectSiblings(QWidget *parent, const QWidget *top, QList<WalkFinding> &ou
     }
 }
 
+// A pop-up menu shows every entry inside the window it belongs to, as
+// large as its entries need.
+void inspectMenu(QMenu *menu, QList<WalkFinding> &out)
+{
+    const QWidget *anchor = menu->parentWidget();
+    if (anchor) {
+        const QWidget *window = anchor->window();
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        if (!area.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(menu->geometry()))
+            out.append({QStringLiteral("outside window"), menu->objectName(),
+                        QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(menu->x() - area.x()).arg(menu->y() - area.y()).arg(menu->width()).arg(menu->height())
+                            .arg(area.width()).arg(area.height())});
+    }
+    const QSize need = menu->sizeHint();
+    if (need.width() > menu->width() + kSlack || need.height() > menu->height() + kSlack)
+        out.append({QStringLiteral("cut menu"), menu->objectName(),
+                    QStringLiteral("needs %1x%2, has %3x%4").arg(need.width()).arg(need.height()).arg(menu->width()).arg(menu->height())});
+}
+
 QString visibleText(QWidget *widget)
 {
     if (auto *label = qobject_cast<QLabel *>(widget))
@@ -221,6 +255,15 @@ bool checkedLooksDifferent(QWidget *control)
 ShownTexts shownTexts(QWidget *screen)
 {
     ShownTexts texts;
+    // A menu's plain entries are actions, not widgets.
+    if (auto *menu = qobject_cast<QMenu *>(screen)) {
+        const QList<QAction *> actions = menu->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            QAction *action = actions.at(i);
+            if (action->isVisible() && !action->isSeparator() && !action->text().isEmpty())
+                texts.insert(QStringLiteral("action#%1").arg(i), QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        }
+    }
     for (QWidget *w : screen->findChildren<QWidget *>()) {
         if (!shown(w, screen))
             continue;
@@ -249,6 +292,8 @@ QList<WalkFinding> inspectScreen(QWidget *screen, const WalkOptions &options)
             inspectButton(button, screen, out);
     }
     inspectSiblings(screen, screen, out);
+    if (auto *menu = qobject_cast<QMenu *>(screen))
+        inspectMenu(menu, out);
     if (!options.english.isEmpty()) {
         const ShownTexts here = shownTexts(screen);
         for (auto it = here.cbegin(); it != here.cend(); ++it) {

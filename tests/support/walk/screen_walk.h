@@ -13,7 +13,8 @@ namespace tlmtest {
 
 // What a parent would see wrong on one shown screen.
 struct WalkFinding {
-    QString kind;    // "unfit text", "outside parent", "overlap", "cut button", "same checked look", "untranslated"
+    QString kind;    // "unfit text", "outside parent", "overlap", "cut button", "same checked look", "untranslated",
+                     // "outside window", "cut menu"
     QString widget;  // the widget's path of object names
     QString detail;  // the text concerned, sizes
 };
@@ -46,6 +47,8 @@ struct WalkOptions {
 // areas' contents aside), siblings of one layout that overlap, a button
 // whose text is cut, a checkable control that renders the same checked and
 // unchecked, and (with `options.english`) a text equal to its English one.
+// A pop-up menu as `screen` is also checked to lie inside its window and
+// to have the room its entries need.
 QList<WalkFinding> inspectScreen(QWidget *screen, const WalkOptions &options = {});
 
 // The visible label and button texts under `screen` by widget path.
