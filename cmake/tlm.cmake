@@ -112,9 +112,10 @@ function(tlm_add_test area unit)
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${area};${ARG_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLM_TEST_ROOT=${PROJECT_SOURCE_DIR}")
-  # The areas and parsers the sanitizer build runs (its test preset filters
-  # by the same names).
-  if((area MATCHES "^(engine|service|account)$" OR target MATCHES "^tst_live_file_names$")
+  # The tests the sanitizer build runs (its test preset filters by the same
+  # names): engine, service, account and family, the live screens and file
+  # names, the rings, a device's call and the interruptions, and home.
+  if(target MATCHES "^tst_(engine|service|account|family)_|^tst_live_(file_names|screens)$|^tst_calls_(interruptions|ring|device_call)$|^tst_home_home$"
      AND TARGET tlm_sanitized_tests)
     add_dependencies(tlm_sanitized_tests ${target})
   endif()

@@ -70,6 +70,8 @@ DeviceChatScreen::DeviceChatScreen(SignedInSession &session, QString deviceId, Q
 
 DeviceChatScreen::~DeviceChatScreen()
 {
+    // The base's last finished() must not reach this part, gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
     teardown();
 }
 

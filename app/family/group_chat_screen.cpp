@@ -61,6 +61,8 @@ GroupChatScreen::GroupChatScreen(FamilyGroupsController &groups, QString groupId
 
 GroupChatScreen::~GroupChatScreen()
 {
+    // The base's last finished() must not reach this part, gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
     teardown();
 }
 

@@ -134,6 +134,8 @@ CameraScreen::CameraScreen(SignedInSession &session, webrtc::MediaEngine &engine
 
 CameraScreen::~CameraScreen()
 {
+    // The base's last finished() must not reach this part, gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
     closeDown();
 }
 

@@ -173,6 +173,8 @@ FilesScreen::FilesScreen(SignedInSession &session, webrtc::MediaEngine &engine, 
 
 FilesScreen::~FilesScreen()
 {
+    // The base's last finished() must not reach this part, gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
     closeDown();
 }
 

@@ -97,6 +97,8 @@ RemoteControlScreen::RemoteControlScreen(SignedInSession &session, webrtc::Media
 
 RemoteControlScreen::~RemoteControlScreen()
 {
+    // The base's last finished() must not reach this part, gone by then.
+    disconnect(this, &Screen::finished, this, nullptr);
     closeDown();
 }
 

@@ -17,15 +17,20 @@ void load(const char *feature, const QByteArrayList &libraries)
     QMutexLocker lock(&mutex);
     if (loaded.contains(feature))
         return;
+    bool broughtIn = false;
     for (const QByteArray &library : libraries) {
         // Global, so that the application library's lazily bound calls
         // find the library's symbols; the handle stays open for the
-        // process's life.
+        // process's life. A library the program links is only made global.
+        if (dlopen(library.constData(), RTLD_LAZY | RTLD_GLOBAL | RTLD_NOLOAD))
+            continue;
         if (!dlopen(library.constData(), RTLD_LAZY | RTLD_GLOBAL))
             qFatal("%s: %s cannot be loaded: %s", feature, library.constData(), dlerror());
+        broughtIn = true;
     }
     loaded.insert(feature);
-    qCInfo(lcOnDemand) << feature << "loaded on first use";
+    if (broughtIn)
+        qCInfo(lcOnDemand) << feature << "loaded on first use";
 }
 
 QByteArrayList libraryList(const char *commaSeparated)

@@ -184,6 +184,8 @@ private Q_SLOTS:
         // Decline: the prompt is back on its barrier, focused, and typing
         // and its buttons reach it.
         f->root->resize(1200, 860);
+        f->root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->root.get()));
         showDevice(iphone(false, QString()));
         click("statusCard.call");
         QTRY_VERIFY(f->find<QLineEdit>("textEntry.field"));

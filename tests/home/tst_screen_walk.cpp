@@ -25,7 +25,8 @@
 #include "app/l10n/current_catalogue.h"
 #include "app/l10n/text_tables.h"
 #include "app/live/live_destinations.h"
-#include "app/live/session_history_screen.h"
+#include "tests/support/peer/child_peer.h"
+#include "platform/webrtc/media_engine.h"
 #include "app/reports/location_screen.h"
 #include "app/reports/screenshot_settings_screen.h"
 #include "app/rules/rule_editors.h"
@@ -78,6 +79,9 @@ struct Destination {
 
 const int kWidths[] = {1400, 960, 760, 600};
 const QString kWalkLanguages[] = {QStringLiteral("vi"), QStringLiteral("ar"), QStringLiteral("de")};
+// What the service answers a refused save with; the app shows it as it
+// comes, in any language.
+constexpr char kRefusedMessage[] = "Policy store unavailable";
 constexpr int kOpenMs = TLM_CONDITION_WAIT_MS; // what a screen may take to open on a busy machine
 const int kCriticalWidths[] = {960, 760};
 
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<LocalLockController> lock;
     std::unique_ptr<AppUpdateController> updates;
     std::unique_ptr<UpdateControllerManifest> manifest;
+    std::unique_ptr<webrtc::MediaEngine> engine;
     QPointer<HomeScreen> home;
     QList<Destination> destinations;
     QList<WalkVisit> visits;
@@ -146,6 +151,17 @@ private:
         return screen;
     }
 
+    // The notices of the last screen go with it.
+    void closeNotices()
+    {
+        for (QWidget *bar : f->root->window()->findChildren<QWidget *>(QStringLiteral("snackBar"))) {
+            f->root->navigator()->removeOverlay(bar);
+            bar->setObjectName(QString());
+            bar->hide();
+            bar->deleteLater();
+        }
+    }
+
     static void closeMenus()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -174,6 +190,7 @@ private:
     QWidget *openScreen(const Destination &d)
     {
         closeMenus();
+        closeNotices();
         f->root->navigator()->popToFirst();
         if (!QTest::qWaitFor([&] { return topScreen() == home; }, kOpenMs))
             return nullptr;
@@ -265,6 +282,15 @@ private:
             options.sameInEveryLanguage = [this](const QString &text) { return readsTheSameEverywhere(text); };
         }
         v.findings = inspectScreen(screen, options);
+        // A snack bar the screen brought up stands in the window's stack.
+        if (QWidget *bar = shown(QStringLiteral("snackBar")); bar && !screen->isAncestorOf(bar)) {
+            const QString barKey = key + QStringLiteral("#snackBar");
+            if (language == u"en" && theme == u"light")
+                englishTexts.insert(barKey, shownTexts(bar));
+            else if (language != u"en")
+                options.english = englishTexts.value(barKey);
+            v.findings += inspectScreen(bar, options);
+        }
         visits.append(v);
         closeMenus();
         // With TLM_SCREENSHOT_DIR set, the window as the walk saw it.
@@ -356,6 +382,7 @@ private:
         // The product's name, an app's display name, the toolkit's own close
         // label (Qt's translations are not installed here), and words every
         // language writes alike.
+        sameEverywhere.insert(QString::fromLatin1(kRefusedMessage));
         for (const char *text : {"Tarnevolt Lumenfold", "Word", "Close", "OK", "PIN", "Windows", "macOS", "Android", "iPhone", "iPad",
                                  "Wi-Fi", "Email", "E-Mail"})
             sameEverywhere.insert(QString::fromLatin1(text));
@@ -381,8 +408,7 @@ private Q_SLOTS:
         updates = std::make_unique<AppUpdateController>(f->updateOptions(players->updates.manifestUrl()));
         manifest = std::make_unique<UpdateControllerManifest>(*updates);
 
-        // What the app registers at start-up, but calls and live sessions
-        // (they need a media engine) and the sign-out.
+        // What the app registers at start-up, but calls and the sign-out.
         registerDeviceDashboard({}, [this] { return manifest.get(); });
         registerDeviceMenu({});
         registerRuleScreens();
@@ -390,11 +416,15 @@ private Q_SLOTS:
         registerLocationScreen();
         registerScreenshotScreens();
         registerFamilyHomeEntries({});
-        // The session history of the live sessions, which needs no media.
-        setHomeDestination(QStringLiteral("rcHistory"), [](const HomeContext &home) {
-            if (home.device)
-                openFullPage(new SessionHistoryScreen(home.session, *home.device), home.context);
-        });
+        // The live sessions on a media engine of their own; no child answers,
+        // so each shows how it waits and how it gives up.
+        engine = std::make_unique<webrtc::MediaEngine>(peer::testEngineOptions());
+        registerLiveSessions([this]() -> webrtc::MediaEngine & { return *engine; });
+        // The service refuses every policy save: the screens show it.
+        FamilyReply refused;
+        refused.status = 500;
+        refused.body = QJsonDocument(QJsonObject{{QStringLiteral("error"), QString::fromLatin1(kRefusedMessage)}}).toJson();
+        f->service->route("PUT", QStringLiteral("/v1/devices/dev-pc/policy"), refused);
         registerLockDestinations(lock.get(), updates.get(),
                                  {[] { return std::optional<QString>(QStringLiteral("parent@example.com")); },
                                   [](QString) -> QCoro::Task<void> { co_return; }});
@@ -430,6 +460,21 @@ private Q_SLOTS:
                                      return error && error->isVisible();
                                  }, kOpenMs);
                              }});
+        destinations.append({QStringLiteral("rule.password: refused"), QStringLiteral("dev-pc"), QStringLiteral("rule.password"), {},
+                             [this](QWidget *screen) {
+                                 for (const char *name : {"childPassword.password", "childPassword.confirm"}) {
+                                     auto *field = screen->findChild<QLineEdit *>(QString::fromLatin1(name));
+                                     if (!field)
+                                         return false;
+                                     field->setText(QStringLiteral("tiger-2027"));
+                                 }
+                                 auto *save = screen->findChild<QPushButton *>(QStringLiteral("childPassword.save"));
+                                 if (!save)
+                                     return false;
+                                 save->click();
+                                 return QTest::qWaitFor([&] { return shown(QStringLiteral("snackBar")) != nullptr; }, kOpenMs);
+                             }});
+        destinations.append({QStringLiteral("statusCard.files"), QStringLiteral("dev-pc"), QStringLiteral("statusCard.files"), {}});
         for (const char *control : {"rule.screenTime", "rule.screenTime>weeklyLimit.weekdays", "rule.password", "rule.web",
                                     "rule.schedules", "rule.schedules>schedules.add", "rule.apps", "rule.power",
                                     "statusCard.extraTime", "locationOpenMap", "addDeviceForChild"})

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -154,8 +155,21 @@ void inspectSiblings(QWidget *parent, const QWidget *top, QList<WalkFinding> &ou
         if (w && !w->isWindow() && shown(w, top) && inLayout(layout, w))
             laidOut.append(w);
     }
+    // Widgets a grid puts in one cell lie over each other on purpose (notes
+    // over a picture).
+    const auto *grid = qobject_cast<const QGridLayout *>(layout);
+    auto oneCell = [grid](QWidget *a, QWidget *b) {
+        if (!grid || grid->indexOf(a) < 0 || grid->indexOf(b) < 0)
+            return false;
+        int ra, ca, rb, cb, span;
+        grid->getItemPosition(grid->indexOf(a), &ra, &ca, &span, &span);
+        grid->getItemPosition(grid->indexOf(b), &rb, &cb, &span, &span);
+        return ra == rb && ca == cb;
+    };
     for (qsizetype i = 0; i < laidOut.size(); ++i) {
         for (qsizetype j = i + 1; j < laidOut.size(); ++j) {
+            if (oneCell(laidOut[i], laidOut[j]))
+                continue;
             const QRect both = laidOut[i]->geometry() & laidOut[j]->geometry();
             if (both.width() > kSlack && both.height() > kSlack)
                 out.append({QStringLiteral("overlap"), widgetPath(laidOut[i], top),
