@@ -106,13 +106,16 @@ void TvDeviceCard::setupContent()
     setStyleRole(icon, power == u"on" ? QStringLiteral("green") : secondary);
     head->addWidget(icon);
     auto *names = new QVBoxLayout;
+    // Names from outside read from the line's leading edge in either direction.
     auto *name = new QLabel(tv->name, card);
     name->setFont(theme.heading3);
+    name->setAlignment(leadingTextAlignment());
     names->addWidget(name);
     QString sub = tvScreenText(QStringLiteral("samsung"));
     if (status.model)
         sub += QStringLiteral(" · ") + *status.model;
     auto *subLabel = new QLabel(sub, card);
+    subLabel->setAlignment(leadingTextAlignment());
     setStyleRole(subLabel, secondary);
     names->addWidget(subLabel);
     head->addLayout(names, 1);
