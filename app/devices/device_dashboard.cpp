@@ -221,45 +221,65 @@ void DeviceDashboard::setChildAppManifest(ChildAppManifest *manifest)
     refresh();
 }
 
-QWidget *DeviceDashboard::lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent)
+QWidget *DeviceDashboard::lockAllRow(QWidget *parent)
 {
-    const S &s = currentCatalogue();
     auto *row = new QFrame(parent);
     row->setObjectName(QStringLiteral("lockAll"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(4, 0, 4, 0);
-    auto *text = new TextLabel(s.familyChildDeviceCount(childName, int(devices.size())), row);
+    auto *text = new TextLabel(QString(), row);
     text->setObjectName(QStringLiteral("lockAll.text"));
     text->setWordWrap(true);
     line->addWidget(text, 1);
-    const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });
-    const QString key = QStringLiteral("lockAll:") + childName;
-    auto *button = new QPushButton(allLocked ? s.unlockAllDevices() : s.lockAllDevices(), row);
+    auto *button = new QPushButton(row);
     button->setObjectName(QStringLiteral("lockAll.button"));
-    button->setEnabled(!m_runner->isRunning(key));
     SignedInSession *state = &m_session;
     DeviceActionRunner *runner = m_runner;
-    connect(button, &QPushButton::clicked, this, [runner, state, childName, allLocked, key] {
-        runner->run(key, [state, childName, allLocked]() { return lockAllDevicesOf(*state, childName, !allLocked); },
+    // What the row shows when the click comes (it is kept for every child).
+    connect(button, &QPushButton::clicked, this, [runner, state, button] {
+        const QString childName = button->property("childName").toString();
+        const bool allLocked = button->property("allLocked").toBool();
+        runner->run(QStringLiteral("lockAll:") + childName,
+                    [state, childName, allLocked]() { return lockAllDevicesOf(*state, childName, !allLocked); },
                     currentCatalogue().commonSavedDeviceUpdates());
     });
     line->addWidget(button);
     return row;
 }
 
-QWidget *DeviceDashboard::addDeviceButton(const QString &childName, QWidget *parent)
+void DeviceDashboard::showLockAll(const QString &childName, const QList<ChildDevice> &devices, QWidget *row)
 {
-    QPushButton *add = textButton(currentCatalogue().deviceAdd() + QStringLiteral(" · ") + childName,
-                                  QStringLiteral("addDeviceForChild"), parent);
+    const S &s = currentCatalogue();
+    row->findChild<QLabel *>(QStringLiteral("lockAll.text"))->setText(s.familyChildDeviceCount(childName, int(devices.size())));
+    const bool allLocked = std::all_of(devices.cbegin(), devices.cend(), [](const ChildDevice &d) { return d.policy.lockedNow; });
+    auto *button = row->findChild<QPushButton *>(QStringLiteral("lockAll.button"));
+    button->setText(allLocked ? s.unlockAllDevices() : s.lockAllDevices());
+    button->setEnabled(!m_runner->isRunning(QStringLiteral("lockAll:") + childName));
+    button->setProperty("childName", childName);
+    button->setProperty("allLocked", allLocked);
+}
+
+QWidget *DeviceDashboard::addDeviceButton(QWidget *parent)
+{
+    QPushButton *add = textButton(QString(), QStringLiteral("addDeviceForChild"), parent);
     SignedInSession *session = &m_session;
-    connect(add, &QPushButton::clicked, this,
-            [this, session, childName] { openAdaptiveScreen(new AddDeviceScreen(*session, childName), this); });
+    // For the child shown when the click comes (the row is kept for every child).
+    connect(add, &QPushButton::clicked, this, [this, session, add] {
+        openAdaptiveScreen(new AddDeviceScreen(*session, add->property("childName").toString()), this);
+    });
     auto *row = new QWidget(parent);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(add);
     line->addStretch(1);
     return row;
+}
+
+void DeviceDashboard::showAddDevice(const QString &childName, QWidget *row)
+{
+    auto *add = row->findChild<QPushButton *>(QStringLiteral("addDeviceForChild"));
+    add->setText(currentCatalogue().deviceAdd() + QStringLiteral(" · ") + childName);
+    add->setProperty("childName", childName);
 }
 
 QWidget *DeviceDashboard::locationSection(const QString &deviceId, QWidget *parent)
@@ -447,7 +467,9 @@ void DeviceDashboard::addSections(const ChildDevice &device)
     const QString child = device.childName.trimmed();
     if (canUseDeviceFeature(m_state, device, QStringLiteral("devices")) && !isInOtherFamily(m_state.state(), device)
         && !child.isEmpty()) {
-        m_sections->add(QStringLiteral("addDevice"), child, [this, child](QWidget *page) { return addDeviceButton(child, page); });
+        m_sections->add(
+            QStringLiteral("addDevice"), true, [this](QWidget *page) { return addDeviceButton(page); },
+            [this, child](QWidget *row) { showAddDevice(child, row); });
     }
     // All devices of the child at once.
     const QList<ChildDevice> siblings = devicesMatching(m_state, device.childName);
@@ -456,8 +478,9 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         for (const ChildDevice &d : siblings)
             locks.append({d.id, d.policy.lockedNow});
         const QString childName = device.childName;
-        m_sections->add(QStringLiteral("lockAll"), std::make_tuple(childName, locks, m_runner->isRunning(QStringLiteral("lockAll:") + childName)),
-                        [this, childName, siblings](QWidget *page) { return lockAllRow(childName, siblings, page); });
+        m_sections->add(
+            QStringLiteral("lockAll"), true, [this](QWidget *page) { return lockAllRow(page); },
+            [this, childName, siblings](QWidget *row) { showLockAll(childName, siblings, row); });
     }
 
     if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
@@ -467,10 +490,17 @@ void DeviceDashboard::addSections(const ChildDevice &device)
     if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
         || device.platform == DevicePlatform::android) {
         const bool online = isDeviceOnline(device, now);
+        // What the card shows, not whose it is: another device with the same
+        // apps open keeps it, its buttons acting on the device shown.
+        QList<std::pair<bool, bool>> busy;
+        for (const ProcessEntry &app : device.status.runningApps)
+            busy.append({m_runner->isRunning(closeAppKey(device.id, app.id)), m_runner->isRunning(blockAppKey(device.id, app.id))});
         m_sections->add(QStringLiteral("runningApps"),
-                        std::make_tuple(device.id, device.platform, device.status.runningApps, device.policy.apps, online,
-                                        access, m_runnerGeneration),
-                        [this, device, online](QWidget *page) { return runningAppsCard(m_session, device, online, *m_runner, page); });
+                        std::make_tuple(device.platform, device.status.runningApps, device.policy.apps, online, access,
+                                        m_runnerGeneration, busy),
+                        [this, device, online](QWidget *page) {
+                            return runningAppsCard(m_session, device, online, *m_runner, page, [this] { return m_deviceId; });
+                        });
     }
 
     // One-tap modes: timed locks and study time, built by the rules layer.

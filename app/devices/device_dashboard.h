@@ -87,8 +87,12 @@ private:
     void addSections(const ChildDevice &device);
     // Today's top app of that shown name: block it or set its limit.
     void openTopApp(const QString &name);
-    QWidget *lockAllRow(const QString &childName, const QList<ChildDevice> &devices, QWidget *parent);
-    QWidget *addDeviceButton(const QString &childName, QWidget *parent);
+    // The lock-all row and the add-device button, built once and given the
+    // shown child's values on every pass.
+    QWidget *lockAllRow(QWidget *parent);
+    void showLockAll(const QString &childName, const QList<ChildDevice> &devices, QWidget *row);
+    QWidget *addDeviceButton(QWidget *parent);
+    void showAddDevice(const QString &childName, QWidget *row);
     QWidget *locationSection(const QString &deviceId, QWidget *parent);
     // The rule cards for a device of that kind, their values set later
     // (and again for every other device of the same kind).

@@ -41,6 +41,7 @@
 
 namespace {
 bool remoteViewShown(const FamilyStore &state, const ChildDevice &device);
+bool quickBlockShown(const FamilyStore &state, const ChildDevice &device);
 } // namespace
 
 namespace {
@@ -324,26 +325,15 @@ void DeviceStatusCard::apply()
             w->show();
     }
 
-    // Actions: lock or unlock, and power off for a computer; built anew
-    // when what they offer or their progress changes.
+    // Actions: lock or unlock, extra time, power off for a computer, ...;
+    // one row whose buttons are kept from device to device where both
+    // offer them.
     m_actions->begin();
     if (canManageDevice(m_state, device)) {
-        const QString id = device.id;
-        const auto busy = [&](const char *kind) { return m_runner.isRunning(QLatin1String(kind) + QLatin1Char(':') + id); };
-        const bool lockShown = hasFeatureAccess(m_state, device, QStringLiteral("lock"));
-        const bool ringShown = supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"));
-        const bool powerShown = isDesktopDevice(device) && hasFeatureAccess(m_state, device, QStringLiteral("power"));
-        const bool screenOffShown = device.platform == DevicePlatform::android && hasFeatureAccess(m_state, device, QStringLiteral("power"));
-        // The registered actions by what their buttons show.
-        QStringList registered;
-        for (const RegisteredDeviceCardAction &r : deviceCardActions(m_session, device))
-            registered << QString::number(r.order) + r.action.name + r.action.icon + r.action.label;
-        const bool remoteShown = remoteViewShown(m_state, device);
-        const auto inputs = std::make_tuple(id, lockShown, ringShown, powerShown, screenOffShown, remoteShown,
-                                            isLockedByParent(device.policy, now), device.platform == DevicePlatform::ios,
-                                            busy("lock"), busy("extra"), busy("power"), busy("screenOff"),
-                                            isAnythingBlockedNow(blocks), registered);
-        m_actions->add(QStringLiteral("actions"), inputs, [this, device](QWidget *parent) { return buildActions(device, parent); });
+        const QList<ActionShown> actions = actionsOf(device);
+        m_actions->add(
+            QStringLiteral("actions"), true, [this](QWidget *parent) { return actionRow(parent); },
+            [this, actions](QWidget *row) { showActions(actions, row); });
     }
     m_actions->end();
 }
@@ -360,50 +350,47 @@ bool remoteViewShown(const FamilyStore &state, const ChildDevice &device)
     return device.platform == DevicePlatform::android && device.status.features.contains(QStringLiteral("remote"));
 }
 
+// Study time: the quick block sheet of the rules layer.
+bool quickBlockShown(const FamilyStore &state, const ChildDevice &device)
+{
+    return hasFeatureAccess(state, device, QStringLiteral("lock")) && supportsQuickBlock(device)
+        && hasDeviceScreen(deviceRuleScreens::quickBlockSheet);
+}
+
 } // namespace
 
-QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *parent)
+QList<DeviceStatusCard::ActionShown> DeviceStatusCard::actionsOf(const ChildDevice &device)
 {
     const S &s = currentCatalogue();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("statusCard.actions"));
-    row->setAttribute(Qt::WA_TranslucentBackground);
-    // Wraps onto a second line where the card is narrow, so that no
-    // button is cut; 10 apart either way.
-    auto *actions = new FlowLayout(row, 10, 10);
-    actions->setContentsMargins(0, 0, 0, 0);
+    QList<ActionShown> actions;
     SignedInSession *state = &m_session;
-    const QString id = device.id;
     DeviceActionRunner *runner = &m_runner;
     int addedBelow = std::numeric_limits<int>::min();
-    // A round action whose click hands the card and the action's key on.
+    // A round action whose click hands the card, the action's key and the
+    // device on.
     auto actionButton = [&](const QString &kind, const QString &icon, const QString &label, const QString &name,
-                            std::function<void(QPointer<QWidget>, QString)> onClick) {
-        const QString key = kind + QLatin1Char(':') + device.id;
-        auto *button = new HeaderActionButton(icon, label, name, m_runner.isRunning(key), row);
+                            std::function<void(QPointer<QWidget>, QString, QString)> onClick) {
+        const QString id = device.id;
+        const QString key = kind + QLatin1Char(':') + id;
         QPointer<QWidget> context(m_frame);
-        QObject::connect(button, &HeaderActionButton::clicked, row, [onClick, context, key] { onClick(context, key); });
-        actions->addWidget(button);
+        actions.append({name, icon, label, m_runner.isRunning(key), [onClick, context, key, id] { onClick(context, key, id); }});
     };
     if (hasFeatureAccess(m_state, device, QStringLiteral("lock"))) {
         const bool parentLock = isLockedByParent(device.policy, now);
-        const QString key = QStringLiteral("lock:") + device.id;
         const QString label = parentLock ? s.deviceUnlock() : s.deviceLockNow();
-        auto *button = new HeaderActionButton(parentLock ? QStringLiteral("🔓") : QStringLiteral("🔒"), label,
-                                              QStringLiteral("statusCard.lock"), m_runner.isRunning(key), row);
-        QObject::connect(button, &HeaderActionButton::clicked, row, [runner, state, id, parentLock, key] {
-            // The newest policy when the click comes.
-            const ChildDevice *current = findStateDevice(state->store(), id);
-            if (!current)
-                return;
-            const DevicePolicy next = lockTogglePolicy(current->policy, parentLock);
-            runner->run(key, [state, id, next]() { return putDevicePolicy(*state, id, next); },
-                        currentCatalogue().commonSavedDeviceUpdates());
-        });
-        actions->addWidget(button);
+        actionButton(QStringLiteral("lock"), parentLock ? QStringLiteral("🔓") : QStringLiteral("🔒"), label,
+                     QStringLiteral("statusCard.lock"), [runner, state, parentLock](QPointer<QWidget>, QString key, QString id) {
+                         // The newest policy when the click comes.
+                         const ChildDevice *current = findStateDevice(state->store(), id);
+                         if (!current)
+                             return;
+                         const DevicePolicy next = lockTogglePolicy(current->policy, parentLock);
+                         runner->run(key, [state, id, next]() { return putDevicePolicy(*state, id, next); },
+                                     currentCatalogue().commonSavedDeviceUpdates());
+                     });
         actionButton(QStringLiteral("extra"), QStringLiteral("＋"), s.limitAddTime(), QStringLiteral("statusCard.extraTime"),
-                     [runner, state, id](QPointer<QWidget> context, QString key) {
+                     [runner, state](QPointer<QWidget> context, QString key, QString id) {
                          const ChildDevice *current = findStateDevice(state->store(), id);
                          if (!current)
                              return;
@@ -414,13 +401,11 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                          });
                      });
     }
-    // Study time: the quick block sheet of the rules layer.
-    if (hasFeatureAccess(m_state, device, QStringLiteral("lock")) && supportsQuickBlock(device)
-        && hasDeviceScreen(deviceRuleScreens::quickBlockSheet)) {
+    if (quickBlockShown(m_state, device)) {
         const bool active = isAnythingBlockedNow(computeQuickBlockState(device, now.toLocalTime()));
         actionButton(QStringLiteral("quickBlock"), QStringLiteral("📚"),
                      liveSessionText(active ? QStringLiteral("qb.actionOn") : QStringLiteral("qb.internet")),
-                     QStringLiteral("statusCard.quickBlock"), [state, id](QPointer<QWidget> context, QString) {
+                     QStringLiteral("statusCard.quickBlock"), [state](QPointer<QWidget> context, QString, QString id) {
                          if (DeviceScreenOpener open = deviceScreen(deviceRuleScreens::quickBlockSheet); open && context)
                              open(*state, id, context);
                      });
@@ -431,13 +416,11 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
         for (const RegisteredDeviceCardAction &r : registered) {
             if (r.order >= below || r.order < addedBelow)
                 continue;
-            auto *button = new HeaderActionButton(r.action.icon, r.action.label, r.action.name, false, row);
             QPointer<QWidget> context(m_frame);
-            QObject::connect(button, &HeaderActionButton::clicked, row, [run = r.action.run, context] {
-                if (context && run)
-                    run(context);
-            });
-            actions->addWidget(button);
+            actions.append({r.action.name, r.action.icon, r.action.label, false, [run = r.action.run, context] {
+                                if (context && run)
+                                    run(context);
+                            }});
         }
         addedBelow = below;
     };
@@ -445,7 +428,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
     if (supportsRing(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const bool ios = device.platform == DevicePlatform::ios;
         actionButton(QStringLiteral("ring"), QStringLiteral("☎"), ringText(QStringLiteral("action")),
-                     QStringLiteral("statusCard.ring"), [ios, runner, state, id](QPointer<QWidget> context, QString) {
+                     QStringLiteral("statusCard.ring"), [ios, runner, state](QPointer<QWidget> context, QString, QString id) {
                          whenAnswered(confirmRing(context, ios), runner, [runner, state, id, ios](bool yes) {
                              if (yes)
                                  QCoro::connect(ringAndTell(state->api().devices, id, ios, runner->context()), runner, [] {});
@@ -455,8 +438,8 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
     // Power off (a computer) and screen off (an Android device) both send
     // the shut-down command once the parent has confirmed it.
     using Confirm = QCoro::Task<bool> (*)(QPointer<QWidget>, QString);
-    const auto shutDownAfter = [runner, state, id](Confirm confirm) {
-        return [runner, state, id, confirm](QPointer<QWidget> context, QString key) {
+    const auto shutDownAfter = [runner, state](Confirm confirm) {
+        return [runner, state, confirm](QPointer<QWidget> context, QString key, QString id) {
             const ChildDevice *current = findStateDevice(state->store(), id);
             if (!current)
                 return;
@@ -469,7 +452,7 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
     addRegistered(kRemoteOrder);
     if (remoteViewShown(m_state, device)) {
         actionButton(QStringLiteral("remote"), QStringLiteral("🖥"), s.remoteControlButton(), QStringLiteral("statusCard.remoteView"),
-                     [state, id](QPointer<QWidget> context, QString) {
+                     [state](QPointer<QWidget> context, QString, QString id) {
                          const ChildDevice *current = findStateDevice(state->store(), id);
                          if (!current || !context)
                              return;
@@ -487,7 +470,70 @@ QWidget *DeviceStatusCard::buildActions(const ChildDevice &device, QWidget *pare
                          QStringLiteral("statusCard.screenOff"), shutDownAfter(&confirmScreenOff));
     }
     addRegistered(std::numeric_limits<int>::max());
+    return actions;
+}
+
+QWidget *DeviceStatusCard::actionRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("statusCard.actions"));
+    row->setAttribute(Qt::WA_TranslucentBackground);
+    // Wraps onto a second line where the card is narrow, so that no
+    // button is cut; 10 apart either way.
+    auto *flow = new FlowLayout(row, 10, 10);
+    flow->setContentsMargins(0, 0, 0, 0);
+    m_actionButtons.clear();
     return row;
+}
+
+void DeviceStatusCard::showActions(const QList<ActionShown> &actions, QWidget *row)
+{
+    // The buttons another device offers too stay and show its values; the
+    // others go, the missing ones are made, all in the row's order.
+    QHash<QString, HeaderActionButton *> kept;
+    for (HeaderActionButton *button : std::as_const(m_actionButtons)) {
+        const QString name = button->button()->objectName();
+        const bool wanted = std::any_of(actions.cbegin(), actions.cend(), [&](const ActionShown &a) { return a.name == name; });
+        if (wanted) {
+            kept.insert(name, button);
+            continue;
+        }
+        row->layout()->removeWidget(button);
+        button->hide();
+        button->setParent(nullptr);
+        button->deleteLater();
+    }
+    QList<HeaderActionButton *> ordered;
+    m_actionRuns.clear();
+    for (const ActionShown &a : actions) {
+        HeaderActionButton *button = kept.value(a.name);
+        if (button) {
+            button->setShown(a.icon, a.label, a.busy);
+        } else {
+            button = new HeaderActionButton(a.icon, a.label, a.name, a.busy, row);
+            QObject::connect(button, &HeaderActionButton::clicked, row, [this, name = a.name] {
+                // The action of the device shown when the click comes.
+                if (const std::function<void()> run = m_actionRuns.value(name))
+                    run();
+            });
+        }
+        m_actionRuns.insert(a.name, a.run);
+        ordered.append(button);
+    }
+    QLayout *flow = row->layout();
+    bool inOrder = flow->count() == ordered.size();
+    for (int i = 0; inOrder && i < ordered.size(); ++i)
+        inOrder = flow->itemAt(i)->widget() == ordered.at(i);
+    if (!inOrder) {
+        for (HeaderActionButton *button : std::as_const(ordered))
+            flow->removeWidget(button);
+        for (HeaderActionButton *button : std::as_const(ordered)) {
+            flow->addWidget(button);
+            if (row->isVisible() && !button->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                button->show();
+        }
+    }
+    m_actionButtons = ordered;
 }
 
 namespace {

@@ -7,9 +7,12 @@
 #include "app/kit/time_ring.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,8 +25,8 @@ struct ChildDevice;
 
 // The large card at the top of the dashboard: presence, lock state and why,
 // today's time, battery, warnings, pause, and the lock action. Built once;
-// refresh() updates its texts in place, and the action row is built anew
-// only when the actions it offers change.
+// refresh() updates its texts and its action row in place (another
+// device's actions keep the buttons both offer).
 class DeviceStatusCard : public Component {
     Q_OBJECT
 public:
@@ -42,7 +45,17 @@ private:
     // A label of the texts column, there only while it has a text; the
     // slot's place keeps the column's order.
     void setOptionalLabel(int slot, const QString &name, const QString &text);
-    QWidget *buildActions(const ChildDevice &device, QWidget *parent);
+    // A button of the action row: what it shows and what a click does.
+    struct ActionShown {
+        QString name;
+        QString icon;
+        QString label;
+        bool busy = false;
+        std::function<void()> run;
+    };
+    QList<ActionShown> actionsOf(const ChildDevice &device);
+    QWidget *actionRow(QWidget *parent);
+    void showActions(const QList<ActionShown> &actions, QWidget *row);
 
     SignedInSession &m_session;
     FamilyStore &m_state;
@@ -58,6 +71,8 @@ private:
     QList<QWidget *> m_optional; // usage, battery, warnings, pause, end pause
     std::optional<bool> m_locked;
     std::unique_ptr<SectionColumn> m_actions;
+    QList<HeaderActionButton *> m_actionButtons; // in the row's order
+    QHash<QString, std::function<void()>> m_actionRuns;
 };
 
 // The status line of the card.

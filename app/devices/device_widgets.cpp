@@ -112,6 +112,7 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
+    m_top = top;
     m_button = new QPushButton(icon, this);
     m_button->setObjectName(name);
     m_button->setFixedSize(50, 50);
@@ -121,17 +122,40 @@ HeaderActionButton::HeaderActionButton(const QString &icon, const QString &label
     setStyleRole(m_button, QStringLiteral("glassButton"));
     top->addStretch(1);
     top->addWidget(m_button);
-    if (busy)
-        top->addWidget(progressMark(name + QStringLiteral(".progress"), this));
+    if (busy) {
+        m_progress = progressMark(name + QStringLiteral(".progress"), this);
+        top->addWidget(m_progress);
+    }
     top->addStretch(1);
     column->addLayout(top);
     auto *text = new WrappedLabel(label, this);
+    m_label = text;
     text->setObjectName(name + QStringLiteral(".label"));
     text->setAlignment(Qt::AlignCenter);
     setStyleRole(text, QStringLiteral("onTint semibold"));
     column->addWidget(text);
     setMinimumWidth(78);
     connect(m_button, &QPushButton::clicked, this, &HeaderActionButton::clicked);
+}
+
+void HeaderActionButton::setShown(const QString &icon, const QString &label, bool busy)
+{
+    if (m_button->text() != icon)
+        m_button->setText(icon);
+    if (m_button->toolTip() != label)
+        m_button->setToolTip(label);
+    m_button->setEnabled(!busy);
+    if (m_label->text() != label)
+        m_label->setText(label);
+    if (busy && !m_progress) {
+        // Beside the button, before the closing stretch.
+        m_progress = progressMark(m_button->objectName() + QStringLiteral(".progress"), this);
+        m_top->insertWidget(2, m_progress);
+        m_progress->show();
+    } else if (!busy && m_progress) {
+        delete m_progress;
+        m_progress = nullptr;
+    }
 }
 
 QWidget *progressMark(const QString &name, QWidget *parent)

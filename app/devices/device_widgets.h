@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -63,11 +64,16 @@ public:
     HeaderActionButton(const QString &icon, const QString &label, const QString &name, bool busy,
                        QWidget *parent = nullptr);
     QPushButton *button() const { return m_button; }
+    // Shows another icon, label or busy state in the same widgets.
+    void setShown(const QString &icon, const QString &label, bool busy);
 Q_SIGNALS:
     void clicked();
 
 private:
     QPushButton *m_button;
+    QLabel *m_label = nullptr;
+    QBoxLayout *m_top = nullptr;
+    QWidget *m_progress = nullptr;
 };
 
 // A small indeterminate progress mark.

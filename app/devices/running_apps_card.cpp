@@ -33,8 +33,7 @@ QCoro::Task<> confirmAndBlock(QPointer<QWidget> context, SignedInSession *sessio
     // The runner belongs to the dashboard, which the context lives in.
     if (!yes || !context)
         co_return;
-    const QString key = QStringLiteral("block:") + deviceId + QLatin1Char(':') + app.id;
-    runner->run(key, [session, deviceId, app]() { return addAppToDeviceRules(*session, deviceId, app); },
+    runner->run(blockAppKey(deviceId, app.id), [session, deviceId, app]() { return addAppToDeviceRules(*session, deviceId, app); },
                 currentCatalogue().rulesBlockedItem(app.name));
 }
 
@@ -55,9 +54,23 @@ void addButton(QHBoxLayout *row, QWidget *parent, const QString &name, const QSt
 
 } // namespace
 
-QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, bool online, DeviceActionRunner &runner,
-                        QWidget *parent)
+QString closeAppKey(const QString &deviceId, const QString &appId)
 {
+    return QStringLiteral("close:") + deviceId + QLatin1Char(':') + appId;
+}
+
+QString blockAppKey(const QString &deviceId, const QString &appId)
+{
+    return QStringLiteral("block:") + deviceId + QLatin1Char(':') + appId;
+}
+
+QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, bool online, DeviceActionRunner &runner,
+                        QWidget *parent, std::function<QString()> shownId)
+{
+    // The buttons act on the device shown when the click comes (a card
+    // kept for another device with the same apps), by default this one.
+    if (!shownId)
+        shownId = [id = device.id] { return id; };
     FamilyStore &state = session.store();
     const S &s = currentCatalogue();
     QFrame *card = dashboardCard(QStringLiteral("runningAppsCard"), s.deviceOpenOnDevice(), parent);
@@ -95,25 +108,27 @@ QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, boo
         }
         row->addLayout(texts, 1);
         if (actions) {
-            const QString closeKey = QStringLiteral("close:") + device.id + QLatin1Char(':') + app.id;
             const DeviceApi *client = &session.api().devices;
-            const QString id = device.id;
             DeviceActionRunner *run = &runner;
-            addButton(row, card, name + QStringLiteral(".close"), s.remoteEnd(), runner.isRunning(closeKey), false,
-                      [run, client, id, app, closeKey] {
-                          run->run(closeKey, [client, id, app]() { return closeRunningApp(*client, id, app.id); },
+            addButton(row, card, name + QStringLiteral(".close"), s.remoteEnd(), runner.isRunning(closeAppKey(device.id, app.id)), false,
+                      [run, client, shownId, app] {
+                          const QString id = shownId();
+                          run->run(closeAppKey(id, app.id), [client, id, app]() { return closeRunningApp(*client, id, app.id); },
                                    currentCatalogue().deviceCloseAppSent(app.name));
                       });
-            const QString blockKey = QStringLiteral("block:") + device.id + QLatin1Char(':') + app.id;
             // A block on its way stays shown with its progress, though the
             // state already holds the app as blocked.
-            if (!blocked.count(app.id) || runner.isRunning(blockKey)) {
+            const bool blocking = runner.isRunning(blockAppKey(device.id, app.id));
+            if (!blocked.count(app.id) || blocking) {
                 SignedInSession *st = &session;
-                const QString deviceName = device.name;
                 QPointer<QWidget> context = runner.context();
-                addButton(row, card, name + QStringLiteral(".block"), s.rulesBlock(), runner.isRunning(blockKey), true,
-                          [context, st, run, id, deviceName, app] {
-                              startShown(context.data(), confirmAndBlock(context, st, run, id, deviceName, app));
+                addButton(row, card, name + QStringLiteral(".block"), s.rulesBlock(), blocking, true,
+                          [context, st, run, shownId, app] {
+                              const QString id = shownId();
+                              const ChildDevice *current = st->store().state().device(id);
+                              if (!current)
+                                  return;
+                              startShown(context.data(), confirmAndBlock(context, st, run, id, current->name, app));
                           });
             }
         }

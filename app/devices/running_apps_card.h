@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class FamilyStore;
 class SignedInSession;
 class DeviceActionRunner;
@@ -9,5 +13,10 @@ struct ChildDevice;
 
 // The apps open on the device with "close" ("app.<id>.close") and "block"
 // ("app.<id>.block") buttons; an offline device shows the offline row.
+// With `shownId`, the buttons act on the device it gives when clicked (the
+// card kept for another device that shows the same).
 QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, bool online, DeviceActionRunner &runner,
-                        QWidget *parent);
+                        QWidget *parent, std::function<QString()> shownId = {});
+// The runner's keys of closing and blocking an app on a device.
+QString closeAppKey(const QString &deviceId, const QString &appId);
+QString blockAppKey(const QString &deviceId, const QString &appId);

@@ -15,6 +15,7 @@
 #include "tests/devices/dashboard_family.h"
 #include "tests/service/realtime_fixture.h"
 #include "tests/support/family/child_device_player.h"
+#include "tests/support/family/family_routes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void pushesKeepScrollFocusAndWidgets();
     void switchingDeviceKeepsTheHomeScreen();
     void switchingKeepsRuleCardsOfTheSameKind();
+    void switchedActionsActOnTheShownDevice();
 
 private:
     std::unique_ptr<RealtimeFixture> fx;
@@ -275,6 +277,53 @@ void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
     for (const QPointer<QWidget> &w : around)
         gone += w.isNull() ? 1 : 0;
     QCOMPARE(gone, 0);
+    session->close();
+    setHomeTabContent(HomeTab::overview, {});
+}
+
+// After a switch the status card's kept buttons and the child's rows act on
+// the device and child shown, not on the ones they were first made for.
+void TestDashboardInPlace::switchedActionsActOnTheShownDevice()
+{
+    fx->service->state() = ServiceFamilyState::seeded();
+    std::unique_ptr<SignedInSession> session = fx->makeSession(1.0);
+    QVERIFY(fx->connectSession(*session));
+    FamilyStore &store = session->store();
+    QVERIFY(store.state().devices.size() >= 2);
+    registerDeviceDashboard();
+    const QString first = store.state().devices.at(0).id;
+    const QString other = store.state().devices.at(1).id;
+    const QString otherChild = store.state().devices.at(1).childName;
+    store.selectDevice(first);
+
+    HomeScreen home(*session);
+    home.resize(1100, 900);
+    home.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&home));
+    auto *dashboard = home.findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    QPointer<QPushButton> lock = dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock"));
+    QVERIFY(lock);
+    store.selectDevice(other);
+    QTRY_COMPARE(dashboard->deviceId(), other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The lock button is the same object, now for the other device.
+    QCOMPARE(dashboard->findChild<QPushButton *>(QStringLiteral("statusCard.lock")), lock.data());
+    const auto puts = [&](const QString &id) {
+        int n = 0;
+        for (const FamilyRequest &r : fx->service->requests())
+            n += r.method == "PUT" && r.path == QStringLiteral("/v1/devices/%1/policy").arg(id);
+        return n;
+    };
+    const int firstBefore = puts(first);
+    const int otherBefore = puts(other);
+    lock->click();
+    QTRY_COMPARE(puts(other), otherBefore + 1);
+    QCOMPARE(puts(first), firstBefore);
+    if (auto *add = dashboard->findChild<QPushButton *>(QStringLiteral("addDeviceForChild")))
+        QCOMPARE(add->text(), currentCatalogue().deviceAdd() + QStringLiteral(" · ") + otherChild.trimmed());
+    if (auto *text = dashboard->findChild<QLabel *>(QStringLiteral("lockAll.text")))
+        QVERIFY(text->text().contains(otherChild));
     session->close();
     setHomeTabContent(HomeTab::overview, {});
 }

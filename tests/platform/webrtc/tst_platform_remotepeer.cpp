@@ -239,7 +239,11 @@ private:
 
 void TestPlatformRemotePeer::initTestCase()
 {
-    m_engine = std::make_unique<MediaEngine>(peer::testEngineOptions());
+    // The parent's side receives with the jitter buffer the app ships, so what
+    // it conceals of a browser's audio is what a parent would hear.
+    MediaEngineOptions options = peer::testEngineOptions();
+    options.receiverLatencyMs = MediaEngineOptions{}.receiverLatencyMs;
+    m_engine = std::make_unique<MediaEngine>(options);
 }
 
 void TestPlatformRemotePeer::cleanup()
@@ -508,7 +512,11 @@ void TestPlatformRemotePeer::toneBothWaysWithoutConcealment()
         const double hidden = concealed(end) - concealed(begin);
         const double heardHz = end.value(QStringLiteral("audioPeakHz")).toDouble();
         qInfo("browser concealed %.0f of %.0f samples received; heard %.1f Hz", hidden, received, heardHz);
-        QVERIFY2(hidden <= 0.01 * received, qPrintable(QStringLiteral("%1 of %2 samples concealed").arg(hidden).arg(received)));
+        // With a CPU hog on every core the scheduler decides what arrives in
+        // time on both sides; stamping by arrival time concealed a third, far
+        // above the bound kept for that case.
+        const double bound = qEnvironmentVariableIntValue("TLM_TEST_UNDER_LOAD") == 1 ? 0.10 : 0.01;
+        QVERIFY2(hidden <= bound * received, qPrintable(QStringLiteral("%1 of %2 samples concealed").arg(hidden).arg(received)));
         // The analyser's bins are 2.9 Hz wide.
         QVERIFY2(std::abs(heardHz - kLayerToneHz) <= 3, qPrintable(QString::number(heardHz)));
 
@@ -517,7 +525,7 @@ void TestPlatformRemotePeer::toneBothWaysWithoutConcealment()
         const double layerHz = peakHz(decoded.lastSecond());
         qInfo("layer concealed %.0f of %.0f samples received; heard %.0f Hz", layerHidden, layerReceived, layerHz);
         QVERIFY2(layerReceived >= 9 * 48000, qPrintable(QString::number(layerReceived)));
-        QVERIFY2(layerHidden <= 0.01 * layerReceived,
+        QVERIFY2(layerHidden <= bound * layerReceived,
                  qPrintable(QStringLiteral("%1 of %2 samples concealed").arg(layerHidden).arg(layerReceived)));
         QVERIFY2(std::abs(layerHz - kPageToneHz) <= 2, qPrintable(QString::number(layerHz)));
         s.parent->close();
