@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -131,11 +132,20 @@ QString TileServerDouble::nameOf(Source source)
 
 QByteArray TileServerDouble::tilePng(Source source, int z, int x, int y)
 {
+    // Drawing and encoding a tile is slow on a busy machine, and the maps of a
+    // test run ask for the same tiles again and again: each is drawn once.
+    static QHash<QString, QByteArray> drawn;
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(int(source)).arg(z).arg(x).arg(y);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
     const QImage tile = paintMapTile(QColor::fromRgb(rowOf(source).background), z, x, y);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     tile.save(&buffer, "PNG");
+    if (drawn.size() >= 1024)
+        drawn.clear();
+    drawn.insert(key, png);
     return png;
 }
 
