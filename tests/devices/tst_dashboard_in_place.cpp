@@ -82,8 +82,21 @@ private Q_SLOTS:
     void switchedActionsActOnTheShownDevice();
 
 private:
+    // A connected session on the seeded family (two devices at least), the
+    // dashboard registered; null when the family did not load.
+    std::unique_ptr<SignedInSession> seededSession();
     std::unique_ptr<RealtimeFixture> fx;
 };
+
+std::unique_ptr<SignedInSession> TestDashboardInPlace::seededSession()
+{
+    fx->service->state() = ServiceFamilyState::seeded();
+    std::unique_ptr<SignedInSession> session = fx->makeSession(1.0);
+    if (!fx->connectSession(*session) || session->store().state().devices.size() < 2)
+        return nullptr;
+    registerDeviceDashboard();
+    return session;
+}
 
 void TestDashboardInPlace::initTestCase()
 {
@@ -233,12 +246,9 @@ void TestDashboardInPlace::pushesKeepScrollFocusAndWidgets()
 
 void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
 {
-    fx->service->state() = ServiceFamilyState::seeded();
-    std::unique_ptr<SignedInSession> session = fx->makeSession(1.0);
-    QVERIFY(fx->connectSession(*session));
+    std::unique_ptr<SignedInSession> session = seededSession();
+    QVERIFY(session);
     FamilyStore &store = session->store();
-    QVERIFY(store.state().devices.size() >= 2);
-    registerDeviceDashboard();
     const QString first = store.state().devices.at(0).id;
     const QString other = store.state().devices.at(1).id;
     store.selectDevice(first);
@@ -285,12 +295,9 @@ void TestDashboardInPlace::switchingDeviceKeepsTheHomeScreen()
 // the device and child shown, not on the ones they were first made for.
 void TestDashboardInPlace::switchedActionsActOnTheShownDevice()
 {
-    fx->service->state() = ServiceFamilyState::seeded();
-    std::unique_ptr<SignedInSession> session = fx->makeSession(1.0);
-    QVERIFY(fx->connectSession(*session));
+    std::unique_ptr<SignedInSession> session = seededSession();
+    QVERIFY(session);
     FamilyStore &store = session->store();
-    QVERIFY(store.state().devices.size() >= 2);
-    registerDeviceDashboard();
     const QString first = store.state().devices.at(0).id;
     const QString other = store.state().devices.at(1).id;
     const QString otherChild = store.state().devices.at(1).childName;
