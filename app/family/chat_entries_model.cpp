@@ -165,6 +165,14 @@ void ChatEntriesModel::attachReply(quint64 key, const ChatLine &reply)
     const int row = rowOfKey(key);
     if (row < 0)
         return;
+    if (m_entries.at(row).message) {
+        // A realtime copy filled the row first. Copies fill the rows of one
+        // text in list order, so when two sends of that text were stored in
+        // the other order the row holds the other send's message: it keeps
+        // it, and the reply's message is merged as a copy would be.
+        receive(reply, true);
+        return;
+    }
     if (m_ids.contains(reply.id)) {
         // The realtime copy came first and sits in a row of its own.
         if (m_entries.at(row).message && m_entries.at(row).message->id == reply.id)

@@ -77,7 +77,8 @@ public:
     // Appends a waiting row for a text typed here; its key.
     quint64 addWaiting(const QString &text);
     // The service stored the row's text as `reply`: the row takes it, or
-    // goes when another row already holds that message.
+    // goes when another row already holds that message. A row a copy of
+    // another send filled keeps that one; the reply is then merged as a copy.
     void attachReply(quint64 key, const ChatLine &reply);
     void setFailed(quint64 key, bool failed);
     const ChatEntry *entry(quint64 key) const;

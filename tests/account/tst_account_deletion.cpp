@@ -186,6 +186,12 @@ void TestAccountDeletion::deletesBothAccountsAndSignsOut()
     QTest::mouseClick(m_screen->findChild<QPushButton *>(QStringLiteral("deleteAccountButton")), Qt::LeftButton);
     QVERIFY(typeIntoConfirmDialog(QStringLiteral("delete")));
     QTRY_COMPARE(m_identity->phase(), IdentityClient::Phase::signedOut);
+    // The phase turns at the first of the deletion's sign-outs; the screen
+    // signs out once more and removes the stored sign-in after it. The test
+    // ends only when all of it is done, so no step of it outlives the
+    // identity client the cleanup destroys.
+    QTRY_VERIFY(!m_screen->isBusy());
+    QCOMPARE(m_screen->errorText(), std::nullopt);
     QCOMPARE(m_family->lastRequest().method, QByteArray("DELETE"));
     QCOMPARE(m_family->lastRequest().path, QStringLiteral("/v1/account"));
     // The identity account is gone: signing in again is refused.

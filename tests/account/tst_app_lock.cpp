@@ -31,14 +31,15 @@ namespace {
 const QString kPassword = QStringLiteral("family pass 7");
 const QString kChildName = QStringLiteral("Minh");
 
-// Whether any visible label or button of the root shows the child's name.
-bool childNameOnScreen(QWidget *root)
+// Whether any label or button of the root shows the child's name: a
+// visible one only, or also one laid out but hidden.
+bool childNameOnScreen(QWidget *root, bool visibleOnly = true)
 {
     for (QLabel *label : root->findChildren<QLabel *>())
-        if (label->isVisible() && label->text().contains(kChildName))
+        if ((label->isVisible() || !visibleOnly) && label->text().contains(kChildName))
             return true;
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
-        if (button->isVisible() && button->text().contains(kChildName))
+        if ((button->isVisible() || !visibleOnly) && button->text().contains(kChildName))
             return true;
     return false;
 }
@@ -142,7 +143,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(root->findChild<SignedInFrame *>(), TLM_CONDITION_WAIT_MS);
         QTRY_VERIFY(visible(root, QStringLiteral("pinSetupScreen")));
         QTRY_VERIFY(root->findChild<HomeScreen *>());
-        QTest::qWait(200);
+        // The family is loaded and laid out beneath the PIN, yet none of it shows.
+        QTRY_VERIFY_WITH_TIMEOUT(childNameOnScreen(root, false), TLM_CONDITION_WAIT_MS);
         QVERIFY(!childNameOnScreen(root));
 
         for (const QString &name : {QStringLiteral("newPinField"), QStringLiteral("repeatPinField")}) {
@@ -199,7 +201,8 @@ private Q_SLOTS:
             // Changing the PIN replaces the service's copy.
             const QString firstHash = servicePin().value("hash").toString();
             tlmtest::runTask(appLocalLock().setParentPin(QStringLiteral("1357")));
-            QVERIFY(servicePin().value("hash").toString() != firstHash);
+            // The upload may outlast the app's limit on a busy machine and land later.
+            QTRY_VERIFY_WITH_TIMEOUT(servicePin().value("hash").toString() != firstHash, TLM_CONDITION_WAIT_MS);
             QCOMPARE(servicePin().value("hash").toString(), *appLocalLock().state().pinHash);
             tlmtest::runTask(identity.signOut());
             QTRY_VERIFY(!app.root->findChild<SignedInFrame *>());

@@ -19,11 +19,14 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,6 +144,28 @@ private Q_SLOTS:
         model.attachReply(slow, line(15, "slow"));
         model.receive(line(21, "next"), false);
         QCOMPARE(ids(model), (QList<qint64>{3, 4, 5, 9, 10, 11, 12, 15, 20, 21}));
+        // Two sends of one text the service stored in the other order: the
+        // copies fill the rows in list order, so each reply finds the other
+        // send's message in its row. Both messages stay shown, each once.
+        const quint64 a = model.addWaiting("again");
+        const quint64 b = model.addWaiting("again");
+        model.receive(line(30, "again"), true);
+        model.receive(line(31, "again"), true);
+        model.attachReply(a, line(31, "again"));
+        model.attachReply(b, line(30, "again"));
+        QCOMPARE(ids(model).mid(10), (QList<qint64>{30, 31}));
+        // Only the second send's copy came before the first reply: that
+        // reply goes to the row still waiting.
+        const quint64 c = model.addWaiting("twice");
+        const quint64 d = model.addWaiting("twice");
+        model.receive(line(41, "twice"), true);
+        model.attachReply(c, line(40, "twice"));
+        model.receive(line(40, "twice"), true);
+        model.attachReply(d, line(41, "twice"));
+        QList<qint64> last = ids(model).mid(12);
+        std::sort(last.begin(), last.end());
+        QCOMPARE(last, (QList<qint64>{40, 41}));
+        QCOMPARE(model.rowCount(), 14);
     }
 
     void sentTextAndItsCopy_data()
@@ -167,7 +192,9 @@ private Q_SLOTS:
         QVERIFY(!panel->model().entries().last().message);
         QVERIFY(panel->input()->text().isEmpty());
         QTRY_VERIFY(panel->model().entries().last().message);
-        QTest::qWait(400); // the copy after the reply
+        // The copy, whichever came first, went through as well.
+        QTRY_COMPARE(f->players->chats.copiesPushed(), 1);
+        QVERIFY(f->settle(*f->session));
         QCOMPARE(panel->model().rowCount(), before + 1);
         QCOMPARE(shownTexts(panel->model()).count("See you at five"), 1);
         const QString path = kind == QLatin1String("group") ? QStringLiteral("/v1/groups/grp-home/chat") : QStringLiteral("/v1/devices/dev-pc-minh/chat");
@@ -194,7 +221,8 @@ private Q_SLOTS:
         pushChild(kind, "ok");
         QTRY_COMPARE(panel->model().rowCount(), before + 3);
         QTRY_VERIFY(panel->model().entries().at(before).message && panel->model().entries().at(before + 1).message);
-        QTest::qWait(500);
+        QTRY_COMPARE(f->players->chats.copiesPushed(), 2);
+        QVERIFY(f->settle(*f->session));
         QCOMPARE(panel->model().rowCount(), before + 3);
         // One row each: the parent's two in the order they were typed, the
         // child's on its own.
@@ -235,13 +263,15 @@ private Q_SLOTS:
         ChatPanel *panel = openChat(kind);
         QVERIFY(panel);
         QCOMPARE(shownTexts(panel->model()), (QStringList{"3", "4", "5"}));
-        QTest::qWait(400); // the scroll to the end after the history
-        const int scroll = panel->view()->verticalScrollBar()->value();
+        // The scroll to the end after the history has come to rest.
+        QScrollBar *bar = panel->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->value() == bar->maximum() && panel->view()->findChildren<QPropertyAnimation *>().isEmpty());
+        const int scroll = bar->value();
         if (group)
             f->players->chats.childSaysInGroup("grp-parents", "Minh", "elsewhere");
         else
             f->players->chats.childSays("dev-phone-lan", "elsewhere");
-        QTest::qWait(300);
+        QVERIFY(f->settle(*f->session));
         QCOMPARE(shownTexts(panel->model()), (QStringList{"3", "4", "5"}));
         QCOMPARE(panel->view()->verticalScrollBar()->value(), scroll);
     }
@@ -493,7 +523,8 @@ private Q_SLOTS:
             open = openGroupChat(f->groups(), "grp-parents", f->home);
         if (open) {
             QTRY_VERIFY(open->isVisible());
-            QTest::qWait(200); // its history
+            // Its history is in.
+            QTRY_VERIFY(open->findChild<ChatPanel *>() && !open->findChild<ChatPanel *>()->isLoading());
         }
         if (kind == "device") {
             QJsonObject m = fields;
@@ -504,7 +535,7 @@ private Q_SLOTS:
             f->players->chats.addGroupMessage(fields.value("groupId").toString(), fields);
         }
         if (expected.isEmpty()) {
-            QTest::qWait(300);
+            QVERIFY(f->settle(*f->session));
             QCOMPARE(f->snackText(), QString());
             return;
         }
@@ -598,7 +629,8 @@ private Q_SLOTS:
         f->players->chats.sendOptions().refusal.reset();
         type(panel, "Pizza is ordered 🍕");
         QTRY_VERIFY(panel->model().entries().last().message);
-        QTest::qWait(300);
+        QTRY_COMPARE(f->players->chats.copiesPushed(), 1);
+        QVERIFY(f->settle(*f->session));
         f->shoot("group-chat");
         f->find<GroupChatScreen>("groupChatScreen")->close();
         QTRY_VERIFY(!f->find<GroupChatScreen>("groupChatScreen"));
@@ -608,7 +640,8 @@ private Q_SLOTS:
         QTRY_VERIFY(panel->model().entries().last().message);
         f->players->chats.childSays("dev-pc-minh", "Coming! 5 minutes 🙂");
         QTRY_COMPARE(panel->model().entries().last().text, QStringLiteral("Coming! 5 minutes 🙂"));
-        QTest::qWait(300);
+        QTRY_COMPARE(f->players->chats.copiesPushed(), 2);
+        QVERIFY(f->settle(*f->session));
         f->shoot("device-chat");
         f->find<DeviceChatScreen>("deviceChatScreen")->close();
         if (auto *groups = f->find<Screen>("familyGroupsScreen"))

@@ -47,15 +47,23 @@ bool RealtimeFixture::connectSession(SignedInSession &session)
 
 bool RealtimeFixture::pushAndSettle(SignedInSession &session, const QString &frame, const std::optional<QString> &family)
 {
-    QSignalSpy marker(&session.channel(), &FamilyRealtimeChannel::screenshots);
     // A socket that reconnects (the loop stood still too long) takes the
     // frame once it is back.
     if (!QTest::qWaitFor([&] { return service->realtime().connectedCount(family) > 0; }, 20000))
         return false;
     if (service->realtime().pushText(frame, family) < 1)
         return false;
+    return settle(session, family);
+}
+
+bool RealtimeFixture::settle(SignedInSession &session, const std::optional<QString> &family)
+{
+    QSignalSpy marker(&session.channel(), &FamilyRealtimeChannel::screenshots);
+    if (!QTest::qWaitFor([&] { return service->realtime().connectedCount(family) > 0; }, 20000))
+        return false;
     const QJsonObject mark{{"t", "shots"}, {"deviceId", kMarkerDevice}};
-    service->realtime().push(mark, family);
+    if (service->realtime().push(mark, family) < 1)
+        return false;
     return QTest::qWaitFor([&] {
         for (const auto &args : std::as_const(marker)) {
             if (args.value(0).value<ScreenshotEvent>().deviceId == kMarkerDevice)

@@ -46,6 +46,9 @@ public:
     // a marker frame, and waits until the marker went through the dispatch:
     // everything pushed before it has been handled.
     bool pushAndSettle(SignedInSession &session, const QString &frame, const std::optional<QString> &family = {});
+    // Pushes only the marker: everything pushed on that socket before it,
+    // by the test or by a player, has been handled.
+    bool settle(SignedInSession &session, const std::optional<QString> &family = {});
 
     int familyLoads() const;
 

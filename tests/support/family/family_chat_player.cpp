@@ -300,15 +300,17 @@ FamilyReply FamilyChatPlayer::groupHistory(const FamilyRequest &request)
 
 FamilyReply FamilyChatPlayer::answerSent(const QJsonObject &stored, const QJsonObject &frame, const std::optional<QString> &family)
 {
-    if (mSend.push == Push::before)
+    if (mSend.push == Push::before) {
         mService.realtime().push(frame, family);
+        ++mCopiesPushed;
+    }
     FamilyReply reply = FamilyReply::json(stored);
     reply.delayed(mSend.delayMs);
     if (mSend.push == Push::after) {
-        QPointer<FamilyServiceDouble> service(&mService);
-        QTimer::singleShot(mSend.delayMs + 150, &mService, [service, frame, family] {
-            if (service)
-                service->realtime().push(frame, family);
+        // Goes with the player, so a copy never lands in a later test.
+        QTimer::singleShot(mSend.delayMs + 150, this, [this, frame, family] {
+            mService.realtime().push(frame, family);
+            ++mCopiesPushed;
         });
     }
     return reply;

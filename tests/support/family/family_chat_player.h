@@ -53,6 +53,8 @@ public:
     // that play another parent).
     QJsonObject addGroupMessage(const QString &groupId, const QJsonObject &fields, bool push = true);
     qint64 nextMessageId();
+    // Realtime copies of sent messages pushed so far.
+    int copiesPushed() const { return mCopiesPushed; }
 
 private:
     FamilyReply listGroups(const FamilyRequest &request);
@@ -75,4 +77,5 @@ private:
     SendOptions mSend;
     QStringList mRefusedFamilies;
     std::optional<QString> mListRefusal;
+    int mCopiesPushed = 0;
 };
