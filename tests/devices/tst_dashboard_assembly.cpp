@@ -461,6 +461,16 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(QStringLiteral("installBlock.recent")));
         QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("installBlock.recent")))->text(), QStringLiteral("Recently blocked"));
         f->shoot(QStringLiteral("app-rules-install-block"));
+        // A blocked program is allowed for good, and says so.
+        auto *allow = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.attempt0.allow")));
+        QVERIFY(allow);
+        QCOMPARE(allow->text(), QStringLiteral("Always allow"));
+        const int allowedBefore = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
+        allow->click();
+        QTRY_COMPARE(requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy")), allowedBefore + 1);
+        QCOMPARE(f->service->lastRequest().json().toObject().value("install").toObject().value("allowApps").toArray(),
+                 QJsonArray{QStringLiteral("game-setup")});
+        QTRY_VERIFY(shown(QStringLiteral("installBlock.attempt0.allowed")));
         const int before = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
         auto *toggle = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.switch")));
         const bool was = toggle->isChecked();
