@@ -48,7 +48,6 @@ const QStringList kUnread{
     // No screen has an uninstall-protection row, component states or a
     // lock-screen permission; the protection card has no details action yet.
     "uninstallProtectionTitle", "uninstallAllowedState", "componentStateActive", "permissionLockScreen",
-    "healthHowToFix",
     // No screen counts the children or shows a family code (the invite code
     // stands alone in its sheet).
     "familyChildCount", "familyCode",
