@@ -45,7 +45,9 @@ const QStringList kUnread{
     // Time slots are edited in place on their cards: no dialog adds or
     // edits one, a delete needs no confirmation, no preset adds several.
     "scheduleNewTimeSlot", "scheduleEditTimeSlot", "scheduleDeleteSlotConfirm", "scheduleTemplateSlots",
-    // No screen has an uninstall-protection row, component states or a
+    // No screen has an uninstall-protection row or component states (the
+    // iPhone protection card says uninstallBlockedState or
+    // uninstallNotProtectedState), and the child program reports no
     // lock-screen permission.
     "uninstallProtectionTitle", "uninstallAllowedState", "componentStateActive", "permissionLockScreen",
     // No screen counts the children or shows a family code (the invite code
