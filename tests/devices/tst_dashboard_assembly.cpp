@@ -464,6 +464,16 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(QStringLiteral("installBlock.recent")));
         QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("installBlock.recent")))->text(), QStringLiteral("Recently blocked"));
         f->shoot(QStringLiteral("app-rules-install-block"));
+        // A blocked program is allowed for good, and says so.
+        auto *allow = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.attempt0.allow")));
+        QVERIFY(allow);
+        QCOMPARE(allow->text(), QStringLiteral("Always allow"));
+        const int allowedBefore = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
+        allow->click();
+        QTRY_COMPARE(requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy")), allowedBefore + 1);
+        QCOMPARE(f->service->lastRequest().json().toObject().value("install").toObject().value("allowApps").toArray(),
+                 QJsonArray{QStringLiteral("game-setup")});
+        QTRY_VERIFY(shown(QStringLiteral("installBlock.attempt0.allowed")));
         const int before = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
         auto *toggle = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.switch")));
         const bool was = toggle->isChecked();
@@ -865,6 +875,36 @@ private Q_SLOTS:
         qobject_cast<Screen *>(page)->close();
         QTRY_VERIFY(!shown(QStringLiteral("securitySettingsPage")));
         f->root->resize(1200, 1800);
+    }
+
+    // The auto-lock's choice 0 says what it does, in its dialog and on the
+    // security page's row: choosing it asks the PIN, going back does not.
+    void autoLockOffReadsDontLockWhenIdle()
+    {
+        homeDestination(QStringLiteral("security"))({*f->session, home, nullptr});
+        QTRY_VERIFY(shown(QStringLiteral("securitySettingsPage")));
+        const auto rowText = [this](const QString &row, const char *part) {
+            QWidget *w = shown(row);
+            auto *label = w ? w->findChild<QLabel *>(QLatin1String(part)) : nullptr;
+            return label ? label->text() : QString();
+        };
+        QCOMPARE(rowText(QStringLiteral("autoLockRow"), "rowSubtitle"), QStringLiteral("After 5 min"));
+        click(QStringLiteral("autoLockRow"));
+        QTRY_VERIFY(shown(QStringLiteral("autoLock0")));
+        QCOMPARE(rowText(QStringLiteral("autoLock0"), "rowTitle"), QStringLiteral("Don't lock when idle"));
+        QCOMPARE(rowText(QStringLiteral("autoLock3"), "rowTitle"), QStringLiteral("After 3 min"));
+        f->shoot(QStringLiteral("auto-lock-dialog"));
+        click(QStringLiteral("autoLock0"));
+        enterPin(kPin);
+        QTRY_COMPARE(rowText(QStringLiteral("autoLockRow"), "rowSubtitle"), QStringLiteral("Don't lock when idle"));
+        f->shoot(QStringLiteral("security-auto-lock-off"));
+        QCOMPARE(lock->state().idleTime, std::chrono::seconds(0));
+        click(QStringLiteral("autoLockRow"));
+        click(QStringLiteral("autoLock5"));
+        QTRY_COMPARE(rowText(QStringLiteral("autoLockRow"), "rowSubtitle"), QStringLiteral("After 5 min"));
+        QVERIFY(!shown(QStringLiteral("pinDialog")));
+        qobject_cast<Screen *>(shown(QStringLiteral("securitySettingsPage")))->close();
+        QTRY_VERIFY(!shown(QStringLiteral("securitySettingsPage")));
     }
 
     // The menu's check for updates shows what the manifest says; a newer
