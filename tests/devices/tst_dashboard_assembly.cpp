@@ -17,9 +17,13 @@
 #include "app/devices/device_widgets.h"
 #include "app/kit/action_tile.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/elided_title_label.h"
+#include "app/kit/location_screen_hook.h"
+#include "app/kit/setting_switch.h"
 #include "app/kit/device_rule_screens.h"
 #include "app/kit/rule_editor_openers.h"
 #include "app/rules/rule_screens.h"
+#include "app/reports/location_screen.h"
 #include "app/rules/rule_editors.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
@@ -40,6 +44,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/family_service_players.h"
 #include "tests/support/family/location_player.h"
+#include "tests/support/map/tile_server_double.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screenshot.h"
 
@@ -91,6 +96,7 @@ class TestDashboardAssembly : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<TileServerDouble> tiles;
     std::unique_ptr<DevicesFixture> f;
     std::unique_ptr<FamilyServicePlayers> players;
     std::unique_ptr<LocalLockController> lock;
@@ -156,6 +162,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The location screen's map tiles from a loopback double, set before any map exists.
+        tiles = std::make_unique<TileServerDouble>();
+        QVERIFY(tiles->listen());
+        qputenv("TLM_MAP_TILE_TEMPLATES", tiles->builtInTemplatesSetting().toUtf8());
         f = std::make_unique<DevicesFixture>();
         QVERIFY(f->isValid());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
@@ -765,6 +775,100 @@ private Q_SLOTS:
         QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
         QTRY_VERIFY(drawnTint(ios, theme.green));
         f->shoot(QStringLiteral("ios-protection-card-in-order"));
+    }
+
+    // The rule cards: the icon in its accent colour in a 34 x 34 box tinted
+    // with it, the title and subtitle in two lines at most, and a real switch
+    // no taller than 28 that saves the change without opening the card; a
+    // tap elsewhere on the card opens its editor.
+    void ruleCardsHaveAccentBoxAndSwitch()
+    {
+        const AppTheme &theme = currentTheme();
+        select(QStringLiteral("dev-phone"));
+        QTRY_VERIFY(shown(QStringLiteral("rule.web.switch")));
+        QWidget *top = f->root->window();
+        auto *card = qobject_cast<RuleCard *>(shown(QStringLiteral("rule.web")));
+        QVERIFY(card);
+        QWidget *box = shown_in(card, QStringLiteral("rule.web.box"));
+        QVERIFY(box);
+        QCOMPARE(box->size(), QSize(34, 34));
+        auto *icon = qobject_cast<QLabel *>(shown_in(card, QStringLiteral("rule.web.icon")));
+        QCOMPARE(icon->palette().color(icon->foregroundRole()).rgb(), theme.tealGreen.rgb());
+        QCOMPARE(icon->mapTo(box, icon->rect().center()), box->rect().center());
+        // The box's fill: teal at 16 % over the card.
+        const QImage shot = top->grab().toImage();
+        const QColor inside = shot.pixelColor(box->mapTo(top, QPoint(2, 17)));
+        const QColor beside = shot.pixelColor(box->mapTo(top, QPoint(-5, 17)));
+        const double share = 41.0 / 255;
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 2.5; };
+        const QColor tone = theme.tealGreen;
+        QVERIFY2(near(inside.red(), beside.red() * (1 - share) + tone.red() * share)
+                     && near(inside.green(), beside.green() * (1 - share) + tone.green() * share)
+                     && near(inside.blue(), beside.blue() * (1 - share) + tone.blue() * share),
+                 qPrintable(inside.name() + QStringLiteral(" over ") + beside.name()));
+        for (const char *name : {"rule.screenTime", "rule.web", "rule.apps", "rule.schedules", "rule.password", "rule.power"}) {
+            QWidget *each = shown(QLatin1String(name));
+            QVERIFY2(each, name);
+            for (const char *part : {".title", ".subtitle"}) {
+                auto *label = qobject_cast<QLabel *>(shown_in(each, QLatin1String(name) + QLatin1String(part)));
+                QVERIFY2(label && label->height() <= 2 * label->fontMetrics().lineSpacing() + 4, name);
+            }
+            // Text starts 10 after the box.
+            QCOMPARE(shown_in(each, QLatin1String(name) + QLatin1String(".title"))->x(),
+                     shown_in(each, QLatin1String(name) + QLatin1String(".box"))->geometry().right() + 1 + 10);
+        }
+        auto *title = qobject_cast<QLabel *>(shown_in(card, QStringLiteral("rule.web.title")));
+        QCOMPARE(title->font().pointSizeF(), 14.0);
+        QVERIFY(title->font().weight() >= QFont::Bold);
+        QCOMPARE(qobject_cast<QLabel *>(shown_in(card, QStringLiteral("rule.web.subtitle")))->font().pointSizeF(), 12.0);
+        auto *state = qobject_cast<QLabel *>(shown(QStringLiteral("rule.screenTime.state")));
+        QVERIFY(state);
+        QCOMPARE(state->font().pointSizeF(), 11.5);
+        f->shoot(QStringLiteral("rule-cards"));
+
+        auto *toggle = qobject_cast<SettingSwitch *>(shown(QStringLiteral("rule.web.switch")));
+        QVERIFY(toggle);
+        QVERIFY(toggle->height() <= 28);
+        const bool was = findStateDevice(*f->store, QStringLiteral("dev-phone"))->policy.web.enabled;
+        QCOMPARE(toggle->isChecked(), was);
+        const QString path = QStringLiteral("/v1/devices/dev-phone/policy");
+        const int before = requestsTo("PUT", path);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_COMPARE(requestsTo("PUT", path), before + 1);
+        QCOMPARE(f->service->lastRequest().json().toObject().value("web").toObject().value("enabled").toBool(), !was);
+        QTRY_COMPARE(qobject_cast<QAbstractButton *>(shown(QStringLiteral("rule.web.switch")))->isChecked(), !was);
+        QVERIFY(!shown(QStringLiteral("webFilterScreen")));
+        // Back as it was.
+        QTest::mouseClick(shown(QStringLiteral("rule.web.switch")), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo("PUT", path), before + 2);
+        QTRY_COMPARE(findStateDevice(*f->store, QStringLiteral("dev-phone"))->policy.web.enabled, was);
+        // The rest of the card opens the editor.
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 4));
+        QTRY_VERIFY(shown(QStringLiteral("webFilterScreen")));
+        QCOMPARE(requestsTo("PUT", path), before + 2);
+        qobject_cast<Screen *>(shown(QStringLiteral("webFilterScreen")))->close();
+        QTRY_VERIFY(!shown(QStringLiteral("webFilterScreen")));
+    }
+
+    // The location card opens the location screen as the app registers it:
+    // on the device as the store holds it, reading today's positions once.
+    void locationScreenOpensOnTheStoredDevice()
+    {
+        select(QStringLiteral("dev-pc"));
+        registerLocationScreen();
+        auto unregister = qScopeGuard([] { setLocationScreenOpener({}); });
+        const QString path = QStringLiteral("/v1/devices/dev-phone/locations");
+        const int before = requestsTo("GET", path);
+        select(QStringLiteral("dev-phone"));
+        click(QStringLiteral("locationOpenMap"));
+        QTRY_VERIFY(shown(QStringLiteral("locationScreen")));
+        QTRY_COMPARE(requestsTo("GET", path), before + 1);
+        QTRY_COMPARE(qobject_cast<ElidedTitleLabel *>(shown(QStringLiteral("locationDeviceName")))->fullText(),
+                     findStateDevice(*f->store, QStringLiteral("dev-phone"))->name);
+        f->shoot(QStringLiteral("location-screen-from-card"));
+        qobject_cast<Screen *>(shown(QStringLiteral("locationScreen")))->close();
+        QTRY_VERIFY(!shown(QStringLiteral("locationScreen")));
+        QCOMPARE(requestsTo("GET", path), before + 1);
     }
 
     // The security page opens from the menu as a dialog centred in the
