@@ -17,10 +17,13 @@
 #include "app/devices/device_widgets.h"
 #include "app/kit/action_tile.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/elided_title_label.h"
+#include "app/kit/location_screen_hook.h"
 #include "app/kit/setting_switch.h"
 #include "app/kit/device_rule_screens.h"
 #include "app/kit/rule_editor_openers.h"
 #include "app/rules/rule_screens.h"
+#include "app/reports/location_screen.h"
 #include "app/rules/rule_editors.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
@@ -41,6 +44,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/family_service_players.h"
 #include "tests/support/family/location_player.h"
+#include "tests/support/map/tile_server_double.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screenshot.h"
 
@@ -54,6 +58,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -92,6 +97,7 @@ class TestDashboardAssembly : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<TileServerDouble> tiles;
     std::unique_ptr<DevicesFixture> f;
     std::unique_ptr<FamilyServicePlayers> players;
     std::unique_ptr<LocalLockController> lock;
@@ -157,6 +163,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The location screen's map tiles from a loopback double, set before any map exists.
+        tiles = std::make_unique<TileServerDouble>();
+        QVERIFY(tiles->listen());
+        qputenv("TLM_MAP_TILE_TEMPLATES", tiles->builtInTemplatesSetting().toUtf8());
         f = std::make_unique<DevicesFixture>();
         QVERIFY(f->isValid());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
@@ -841,13 +851,38 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown(QStringLiteral("webFilterScreen")));
     }
 
+    // The location card opens the location screen as the app registers it:
+    // on the device as the store holds it, reading today's positions once.
+    void locationScreenOpensOnTheStoredDevice()
+    {
+        select(QStringLiteral("dev-pc"));
+        registerLocationScreen();
+        auto unregister = qScopeGuard([] { setLocationScreenOpener({}); });
+        const QString path = QStringLiteral("/v1/devices/dev-phone/locations");
+        const int before = requestsTo("GET", path);
+        select(QStringLiteral("dev-phone"));
+        click(QStringLiteral("locationOpenMap"));
+        QTRY_VERIFY(shown(QStringLiteral("locationScreen")));
+        QTRY_COMPARE(requestsTo("GET", path), before + 1);
+        QTRY_COMPARE(qobject_cast<ElidedTitleLabel *>(shown(QStringLiteral("locationDeviceName")))->fullText(),
+                     findStateDevice(*f->store, QStringLiteral("dev-phone"))->name);
+        f->shoot(QStringLiteral("location-screen-from-card"));
+        qobject_cast<Screen *>(shown(QStringLiteral("locationScreen")))->close();
+        QTRY_VERIFY(!shown(QStringLiteral("locationScreen")));
+        QCOMPARE(requestsTo("GET", path), before + 1);
+    }
+
     // The security page opens from the menu as a dialog centred in the
-    // window, at any window size.
+    // window, at any window size, as tall as its rows: in a tall window and
+    // in the shortest one the app allows nothing scrolls or is cut, and it
+    // stays inside the window.
     void securityDialogIsCentred_data()
     {
         QTest::addColumn<QSize>("window");
         QTest::newRow("1200 by 900") << QSize(1200, 900);
         QTest::newRow("1700 by 1000") << QSize(1700, 1000);
+        QTest::newRow("tall window") << QSize(1200, 1400);
+        QTest::newRow("shortest window") << QSize(1200, 760);
     }
     void securityDialogIsCentred()
     {
@@ -857,7 +892,13 @@ private Q_SLOTS:
         QTRY_COMPARE(home->width(), window.width());
         homeDestination(QStringLiteral("security"))({*f->session, home, nullptr});
         QTRY_VERIFY(shown(QStringLiteral("securitySettingsPage")));
-        QWidget *page = shown(QStringLiteral("securitySettingsPage"));
+        QPointer<QWidget> page = shown(QStringLiteral("securitySettingsPage"));
+        // Closed and the window as it was, even when a check fails.
+        auto restore = qScopeGuard([this, page] {
+            if (page)
+                qobject_cast<Screen *>(page.data())->close();
+            f->root->resize(1200, 1800);
+        });
         QWidget *card = page;
         while (card && card->property("kind").toString() != QLatin1String("dialog"))
             card = card->parentWidget();
@@ -871,8 +912,17 @@ private Q_SLOTS:
         // Its content fills the card: nothing is pushed to one side.
         QCOMPARE(page->mapTo(card, QPoint(0, 0)).x() + page->width() / 2, card->width() / 2);
         QVERIFY(page->width() >= card->width() - 2); // within the card's border
-        f->shoot(QStringLiteral("security-dialog-%1").arg(window.width()));
-        qobject_cast<Screen *>(page)->close();
+        // The whole content in view: the scroll area as tall as it asks.
+        auto *area = page->findChild<QScrollArea *>();
+        QVERIFY(area && area->widget());
+        QTRY_VERIFY(area->height() >= area->widget()->sizeHint().height());
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        QVERIFY2(card->height() > 518 && card->height() <= top->height(), qPrintable(QString::number(card->height())));
+        QWidget *footnote = shown(QStringLiteral("securityFootnote"));
+        QVERIFY(footnote && footnote->mapTo(area, QPoint(0, footnote->height())).y() <= area->height());
+        f->shoot(QStringLiteral("security-dialog-%1x%2").arg(window.width()).arg(window.height()));
+        restore.dismiss();
+        qobject_cast<Screen *>(page.data())->close();
         QTRY_VERIFY(!shown(QStringLiteral("securitySettingsPage")));
         f->root->resize(1200, 1800);
     }
