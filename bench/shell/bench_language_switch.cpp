@@ -171,16 +171,12 @@ BENCHMARK(BM_SwitchLanguage)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_medians.rebuildMs > 0 && g_medians.switchMs > 0)
-        std::printf("rebuilding the home screen once: median %.1f ms\n"
-                    "switching the language: median %.1f ms (aim 250 ms); / one rebuild: %.2f\n",
-                    g_medians.rebuildMs, g_medians.switchMs, g_medians.switchMs / g_medians.rebuildMs);
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        if (g_medians.rebuildMs > 0 && g_medians.switchMs > 0)
+            std::printf("rebuilding the home screen once: median %.1f ms\n"
+                        "switching the language: median %.1f ms (aim 250 ms); / one rebuild: %.2f\n",
+                        g_medians.rebuildMs, g_medians.switchMs, g_medians.switchMs / g_medians.rebuildMs);
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }
