@@ -413,12 +413,16 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         if (issue.kind == DeviceIssueKind::protection)
             protection.append(issue);
     }
+    // Kept while shown, so that a change of colour fades.
     if (device.platform == DevicePlatform::ios && device.status.iosProtection) {
         const IosProtection ios = *device.status.iosProtection;
-        m_sections->add(QStringLiteral("iosProtection"), ios, [ios](QWidget *page) { return new IosProtectionCard(ios, page); });
+        m_sections->keep(
+            QStringLiteral("iosProtection"), [ios](QWidget *page) { return new IosProtectionCard(ios, page); },
+            [ios](QWidget *card) { static_cast<IosProtectionCard *>(card)->setProtection(ios); });
     } else if (!protection.isEmpty()) {
-        m_sections->add(QStringLiteral("protection"), protection,
-                        [protection](QWidget *page) { return new ProtectionIssuesCard(protection, page); });
+        m_sections->keep(
+            QStringLiteral("protection"), [protection](QWidget *page) { return new ProtectionIssuesCard(protection, page); },
+            [protection](QWidget *card) { static_cast<ProtectionIssuesCard *>(card)->setIssues(protection); });
     }
     int index = 0;
     for (const DeviceIssue &issue : issues) {

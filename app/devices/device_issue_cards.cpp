@@ -1,5 +1,6 @@
 #include "app/devices/device_issue_cards.h"
 
+#include "app/kit/lines_label.h"
 #include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
@@ -8,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -25,19 +27,42 @@ QLabel *colouredLabel(const QString &text, const QString &tone, const QString &r
     return label;
 }
 
-// A card row of the two protection cards: icon, title, chevron.
-QHBoxLayout *cardRow(TappableFrame *card, const QString &icon, const QString &title, const QString &titleName,
-                     const QString &tone)
+// The row of a protection card, its texts and colour set by showRow().
+ProtectionCardRow cardRow(TintedCard *card, const QString &name)
 {
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(colouredLabel(icon, tone, QStringLiteral("glyphSmall"), card));
-    auto *label = colouredLabel(title, tone, QStringLiteral("semibold"), card);
-    label->setObjectName(titleName);
-    label->setWordWrap(true);
-    row->addWidget(label, 1);
-    row->addWidget(colouredLabel(QStringLiteral("›"), tone, QStringLiteral("glyphSmall"), card));
-    return row;
+    ProtectionCardRow r;
+    r.icon = new TextLabel(card);
+    row->addWidget(r.icon);
+    r.title = new LinesLabel(QString(), 2, card);
+    r.title->setObjectName(name + QStringLiteral(".title"));
+    r.title->setFont(appFont(TextStyle::issueTitle, r.title->font()));
+    row->addWidget(r.title, 1);
+    r.details = new TextLabel(currentCatalogue().healthHowToFix(), card);
+    r.details->setObjectName(name + QStringLiteral(".details"));
+    r.details->setFont(appFont(TextStyle::actionText, r.details->font()));
+    setStyleRole(r.details, kRed);
+    row->addWidget(r.details);
+    r.chevron = new TextLabel(QStringLiteral("›"), card);
+    r.chevron->setObjectName(name + QStringLiteral(".chevron"));
+    row->addWidget(r.chevron);
+    return r;
+}
+
+void showRow(const ProtectionCardRow &r, const QString &icon, const QString &title, const QString &tone, bool details)
+{
+    r.icon->setText(icon);
+    setStyleRole(r.icon, tone + QStringLiteral(" glyphSmall"));
+    r.title->setFullText(title);
+    setStyleRole(r.title, tone);
+    r.details->setVisible(details);
+    setStyleRole(r.chevron, tone + QStringLiteral(" glyphSmall"));
+}
+
+QColor toneColour(const QString &tone)
+{
+    return tone == kGreen ? currentTheme().green : currentTheme().red;
 }
 
 void openSheet(QWidget *context, Screen *sheet, bool scrollControlled)
@@ -98,27 +123,78 @@ bool iosProtectionInOrder(const IosProtection &p)
     return p.screenTime && p.removalBlocked && (p.auth == QStringLiteral("child") || p.passcodeDone);
 }
 
-ProtectionIssuesCard::ProtectionIssuesCard(QList<DeviceIssue> issues, QWidget *parent) : TappableFrame(parent)
+TintedCard::TintedCard(QWidget *parent) : TappableFrame(parent), m_fade(new QVariantAnimation(this))
 {
-    setObjectName(QStringLiteral("protectionCard"));
-    setStyleRole(this, QStringLiteral("tint red"));
-    cardRow(this, QStringLiteral("⚠"), protectionCardTitle(issues), QStringLiteral("protectionCard.title"), kRed);
-    connect(this, &TappableFrame::tapped, this,
-            [this, issues] { openSheet(this, new ProtectionIssuesSheet(issues), false); });
+    m_fade->setDuration(kFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_tint = value.value<QColor>();
+        update();
+    });
 }
 
-IosProtectionCard::IosProtectionCard(IosProtection protection, QWidget *parent) : TappableFrame(parent)
+void TintedCard::setTint(const QColor &colour, double share)
+{
+    QColor target = colour;
+    target.setAlphaF(float(share));
+    if (target == m_target)
+        return;
+    const bool first = !m_target.isValid();
+    m_target = target;
+    m_fade->stop();
+    if (first) {
+        m_tint = target;
+        update();
+        return;
+    }
+    m_fade->setStartValue(m_tint);
+    m_fade->setEndValue(target);
+    m_fade->start();
+}
+
+void TintedCard::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_tint);
+    painter.drawRoundedRect(QRectF(rect()), 14, 14);
+    painter.end();
+    TappableFrame::paintEvent(event);
+}
+
+ProtectionIssuesCard::ProtectionIssuesCard(QList<DeviceIssue> issues, QWidget *parent) : TintedCard(parent)
+{
+    setObjectName(QStringLiteral("protectionCard"));
+    m_row = cardRow(this, objectName());
+    setTint(currentTheme().red, 0.10);
+    setIssues(std::move(issues));
+    connect(this, &TappableFrame::tapped, this, [this] { openSheet(this, new ProtectionIssuesSheet(m_issues), false); });
+}
+
+void ProtectionIssuesCard::setIssues(QList<DeviceIssue> issues)
+{
+    m_issues = std::move(issues);
+    showRow(m_row, QStringLiteral("⚠"), protectionCardTitle(m_issues), kRed, true);
+}
+
+IosProtectionCard::IosProtectionCard(IosProtection protection, QWidget *parent) : TintedCard(parent)
 {
     setObjectName(QStringLiteral("iosProtectionCard"));
-    const bool ok = iosProtectionInOrder(protection);
-    const QString colour = ok ? kGreen : kRed;
-    setStyleRole(this, QStringLiteral("tint ") + colour);
+    m_row = cardRow(this, objectName());
+    m_row.title->setObjectName(QStringLiteral("iosProtectionCard.status"));
+    setProtection(std::move(protection));
+    connect(this, &TappableFrame::tapped, this, [this] { openSheet(this, new IosProtectionSheet(m_protection), true); });
+}
+
+void IosProtectionCard::setProtection(IosProtection protection)
+{
+    m_protection = std::move(protection);
+    const bool ok = iosProtectionInOrder(m_protection);
+    const QString tone = ok ? kGreen : kRed;
     const S &s = currentCatalogue();
-    cardRow(this, ok ? QStringLiteral("✔") : QStringLiteral("⚠"),
-            ok ? s.uninstallBlockedState() : s.uninstallNotProtectedState(), QStringLiteral("iosProtectionCard.status"),
-            colour);
-    connect(this, &TappableFrame::tapped, this,
-            [this, protection] { openSheet(this, new IosProtectionSheet(protection), true); });
+    showRow(m_row, ok ? QStringLiteral("✔") : QStringLiteral("⚠"), ok ? s.uninstallBlockedState() : s.uninstallNotProtectedState(),
+            tone, !ok);
+    setTint(toneColour(tone), 0.10);
 }
 
 TappableFrame *deviceIssueRow(const DeviceIssue &issue, const QString &name, std::function<void()> onTap,

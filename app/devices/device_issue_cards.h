@@ -6,8 +6,12 @@
 #include "app/kit/screen.h"
 
 #include <QColor>
+#include <QLabel>
+#include <QVariantAnimation>
 
 #include <functional>
+
+class LinesLabel;
 
 // What needs attention on one device, as the dashboard shows it: one card
 // for the protection issues, the iPhone/iPad protection card in its place
@@ -28,22 +32,65 @@ QString protectionCardTitle(const QList<DeviceIssue> &issues);
 // passcode set.
 bool iosProtectionInOrder(const IosProtection &protection);
 
-// A red box with the title; a tap opens a sheet with every issue's detail.
-// Names: "protectionCard", "protectionCard.title"; in the sheet
-// "protectionSheet.detail<i>".
-class ProtectionIssuesCard : public TappableFrame {
+// A tappable card that draws its own tint: a colour at a share of full
+// strength. A new tint fades in from the one drawn over 200 ms
+// (tintFade()); the first is drawn at once.
+class TintedCard : public TappableFrame {
+    Q_OBJECT
+public:
+    static constexpr int kFadeMs = 200;
+    explicit TintedCard(QWidget *parent = nullptr);
+    void setTint(const QColor &colour, double share);
+    QColor tint() const { return m_tint; }
+    QVariantAnimation *tintFade() const { return m_fade; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_tint;
+    QColor m_target;
+    QVariantAnimation *m_fade;
+};
+
+// The row of the two protection cards: icon, title, the details action
+// (only while something needs attention) and a chevron, in one colour.
+struct ProtectionCardRow {
+    QLabel *icon = nullptr;
+    LinesLabel *title = nullptr;
+    QLabel *details = nullptr;
+    QLabel *chevron = nullptr;
+};
+
+// A red box with the title and "details"; a tap opens a sheet with every
+// issue's detail. Names: "protectionCard", "protectionCard.title",
+// "protectionCard.details"; in the sheet "protectionSheet.detail<i>".
+class ProtectionIssuesCard : public TintedCard {
     Q_OBJECT
 public:
     ProtectionIssuesCard(QList<DeviceIssue> issues, QWidget *parent = nullptr);
+    // In place: the same card shows the new list.
+    void setIssues(QList<DeviceIssue> issues);
+
+private:
+    QList<DeviceIssue> m_issues;
+    ProtectionCardRow m_row;
 };
 
-// Green when the protection is in order, red otherwise; a tap opens the
-// checklist sheet. Names: "iosProtectionCard", "iosProtectionCard.status";
-// in the sheet "iosCheck.<field>" (labels' state lines), "iosSteps".
-class IosProtectionCard : public TappableFrame {
+// Green when the protection is in order, red otherwise (the tint fades
+// from one to the other); a tap opens the checklist sheet. Names:
+// "iosProtectionCard", "iosProtectionCard.status",
+// "iosProtectionCard.details"; in the sheet "iosCheck.<field>" (labels'
+// state lines), "iosSteps".
+class IosProtectionCard : public TintedCard {
     Q_OBJECT
 public:
     IosProtectionCard(IosProtection protection, QWidget *parent = nullptr);
+    void setProtection(IosProtection protection);
+
+private:
+    IosProtection m_protection;
+    ProtectionCardRow m_row;
 };
 
 // One issue row, tinted with its kind's colour; with a tap action a

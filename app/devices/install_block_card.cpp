@@ -175,7 +175,7 @@ void InstallBlockCard::setupContent()
             setStyleRole(allowed, QStringLiteral("green"));
             row->addWidget(allowed);
         } else {
-            auto *allow = new QPushButton(s.rulesAllow(), card);
+            auto *allow = new QPushButton(s.rulesAlwaysAllow(), card);
             allow->setObjectName(name + QStringLiteral(".allow"));
             allow->setFlat(true);
             connect(allow, &QPushButton::clicked, this, [this, attempt] {

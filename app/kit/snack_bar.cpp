@@ -1,6 +1,7 @@
 #include "app/kit/snack_bar.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/lines_label.h"
 #include "app/kit/navigator.h"
 
 #include <QEvent>
@@ -8,47 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QTimer>
 
 namespace {
-
-// Word-wrapped text kept to at most a number of lines at its width.
-class LinesLabel : public QLabel
-{
-public:
-    LinesLabel(const QString &text, int maxLines, QWidget *parent) : QLabel(parent), m_full(text), m_maxLines(maxLines)
-    {
-        // A notice may quote a child's message or the service's words.
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setText(text);
-    }
-    int heightForWidth(int width) const override
-    {
-        QLabel probe;
-        probe.setTextFormat(Qt::PlainText);
-        probe.setFont(font());
-        probe.setWordWrap(true);
-        probe.setContentsMargins(contentsMargins());
-        probe.setText(shownAt(width - contentsMargins().left() - contentsMargins().right()));
-        return probe.heightForWidth(width);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        const QString shown = shownAt(contentsRect().width());
-        if (text() != shown)
-            setText(shown);
-        QLabel::resizeEvent(event);
-    }
-
-private:
-    QString shownAt(int width) const { return m_maxLines > 0 ? textInLines(m_full, font(), width, m_maxLines) : m_full; }
-    QString m_full;
-    int m_maxLines;
-};
 
 class SnackBar : public QFrame
 {
@@ -145,34 +108,3 @@ void showSnackBar(QWidget *context, const QString &text, const SnackBarAction &a
         navigator->addNotice(bar);
 }
 
-QString textInLines(const QString &text, const QFont &font, int width, int maxLines)
-{
-    if (maxLines <= 0 || width <= 0)
-        return text;
-    QString laid = text;
-    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laid, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap); // as a word-wrapped label breaks
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    int lastStart = 0;
-    int cutAt = -1; // where the first line past the limit starts
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (++lines == maxLines)
-            lastStart = line.textStart();
-        if (lines > maxLines) {
-            cutAt = line.textStart();
-            break;
-        }
-    }
-    layout.endLayout();
-    if (cutAt < 0)
-        return text;
-    // The last line shown keeps its own text and ends in an ellipsis.
-    const QString lastLine = text.mid(lastStart, cutAt - lastStart).trimmed() + QStringLiteral("…");
-    const QString last = QFontMetrics(font).elidedText(lastLine, Qt::ElideRight, width);
-    return text.left(lastStart) + last;
-}

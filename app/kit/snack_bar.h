@@ -23,6 +23,3 @@ struct SnackBarAction {
 void showSnackBar(QWidget *context, const QString &text, const SnackBarAction &action, int msec = 4000,
                   int maxLines = 0);
 
-// The text as wrapped at `width` in `font`, cut after `maxLines` lines,
-// the last ending in an ellipsis when something was left out.
-QString textInLines(const QString &text, const QFont &font, int width, int maxLines);

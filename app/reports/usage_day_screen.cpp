@@ -290,7 +290,7 @@ QWidget *UsageDayScreen::usageResultView(const ChildDevice &device)
     }
     if (day && !day->apps.isEmpty())
         return appsView(device, *day);
-    return centred(s.dailyLogEmpty(m_selectedDay.day(), m_selectedDay.month(), s.rulesApps(), device.name),
+    return centred(s.dailyLogEmpty(m_selectedDay.day(), m_selectedDay.month(), s.commonAppWord(), device.name),
                    QStringLiteral("usageDay.noData"), 24);
 }
 

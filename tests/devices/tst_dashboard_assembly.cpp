@@ -9,6 +9,7 @@
 #include "app/account/pin_dialog.h"
 #include "app/account/pin_field.h"
 #include "app/devices/device_dashboard.h"
+#include "app/devices/device_issue_cards.h"
 #include "app/devices/device_menu.h"
 #include "app/devices/update_controller_manifest.h"
 #include "app/devices/device_presence.h"
@@ -53,6 +54,7 @@
 #include <QTest>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -461,6 +463,16 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(QStringLiteral("installBlock.recent")));
         QCOMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("installBlock.recent")))->text(), QStringLiteral("Recently blocked"));
         f->shoot(QStringLiteral("app-rules-install-block"));
+        // A blocked program is allowed for good, and says so.
+        auto *allow = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.attempt0.allow")));
+        QVERIFY(allow);
+        QCOMPARE(allow->text(), QStringLiteral("Always allow"));
+        const int allowedBefore = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
+        allow->click();
+        QTRY_COMPARE(requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy")), allowedBefore + 1);
+        QCOMPARE(f->service->lastRequest().json().toObject().value("install").toObject().value("allowApps").toArray(),
+                 QJsonArray{QStringLiteral("game-setup")});
+        QTRY_VERIFY(shown(QStringLiteral("installBlock.attempt0.allowed")));
         const int before = requestsTo("PUT", QStringLiteral("/v1/devices/dev-pc/policy"));
         auto *toggle = qobject_cast<QAbstractButton *>(shown(QStringLiteral("installBlock.switch")));
         const bool was = toggle->isChecked();
@@ -688,6 +700,71 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo("PUT", path), before + 2);
         QVERIFY(!f->service->lastRequest().json().toObject().contains(QStringLiteral("lockedUntil")));
         QTRY_VERIFY(!shown(QStringLiteral("mode.lockedUntil")));
+    }
+
+    // The protection cards: the red card of a weakened device says how to
+    // fix it; the iPhone's card turns green in place, its tint fading over
+    // 200 ms, and loses the action text while nothing needs attention.
+    void protectionCardsSayHowToFix()
+    {
+        const S &s = currentCatalogue();
+        const AppTheme &theme = currentTheme();
+        QWidget *top = f->root->window();
+        const auto tinted = [](QColor c) {
+            c.setAlphaF(0.10f);
+            return c;
+        };
+        // The tint as drawn: inside the card, against the page beside it.
+        const auto drawnTint = [top](QWidget *card, const QColor &tone) {
+            const QImage shot = top->grab().toImage();
+            const QColor inside = shot.pixelColor(card->mapTo(top, QPoint(card->width() - 5, card->height() / 2)));
+            const QColor beside = shot.pixelColor(card->mapTo(top, QPoint(-4, card->height() / 2)));
+            const auto near = [](double a, double b) { return std::abs(a - b) <= 2.5; };
+            return near(inside.red(), beside.red() * 0.9 + tone.red() * 0.1)
+                   && near(inside.green(), beside.green() * 0.9 + tone.green() * 0.1)
+                   && near(inside.blue(), beside.blue() * 0.9 + tone.blue() * 0.1);
+        };
+        select(QStringLiteral("dev-issues"));
+        QTRY_VERIFY(shown(QStringLiteral("protectionCard.details")));
+        auto *details = qobject_cast<QLabel *>(shown(QStringLiteral("protectionCard.details")));
+        QCOMPARE(details->text(), s.healthHowToFix());
+        QCOMPARE(details->palette().color(details->foregroundRole()).rgb(), theme.red.rgb());
+        QCOMPARE(details->font().pointSizeF(), 12.5);
+        auto *title = qobject_cast<QLabel *>(shown(QStringLiteral("protectionCard.title")));
+        QVERIFY(title->mapTo(top, QPoint(title->width(), 0)).x() <= details->mapTo(top, QPoint(0, 0)).x());
+        auto *card = qobject_cast<TintedCard *>(shown(QStringLiteral("protectionCard")));
+        QVERIFY(card);
+        QCOMPARE(card->tint().rgba(), tinted(theme.red).rgba());
+        QVERIFY(drawnTint(card, theme.red));
+        f->shoot(QStringLiteral("protection-card-how-to-fix"));
+
+        // An's iPhone without the parent passcode: red, with the action.
+        select(QStringLiteral("dev-iphone"));
+        QTRY_VERIFY(shown(QStringLiteral("iosProtectionCard.details")));
+        QPointer<TintedCard> ios = qobject_cast<TintedCard *>(shown(QStringLiteral("iosProtectionCard")));
+        QVERIFY(ios);
+        QCOMPARE(ios->tint().rgba(), tinted(theme.red).rgba());
+        const ChildDevice before = *findStateDevice(*f->store, QStringLiteral("dev-iphone"));
+        auto restore = qScopeGuard([&] { f->store->upsertDevice(before); });
+        ChildDevice done = before;
+        done.status.iosProtection->passcodeDone = true;
+        f->store->upsertDevice(done);
+        QTRY_COMPARE(qobject_cast<QLabel *>(shown(QStringLiteral("iosProtectionCard.status")))->text(), s.uninstallBlockedState());
+        QCOMPARE(shown(QStringLiteral("iosProtectionCard")), ios.data()); // the same card, changed in place
+        QVERIFY(!shown(QStringLiteral("iosProtectionCard.details")));
+        QVariantAnimation *fade = ios->tintFade();
+        QCOMPARE(fade->duration(), 200);
+        QCOMPARE(fade->startValue().value<QColor>(), tinted(theme.red));
+        QCOMPARE(fade->endValue().value<QColor>(), tinted(theme.green));
+        fade->setCurrentTime(100); // half-way: between the two
+        const QColor half = ios->tint();
+        QVERIFY2(half.rgba() != tinted(theme.red).rgba() && half.rgba() != tinted(theme.green).rgba(), qPrintable(half.name(QColor::HexArgb)));
+        QVERIFY(std::min(theme.red.red(), theme.green.red()) < half.red() && half.red() < std::max(theme.red.red(), theme.green.red()));
+        fade->setCurrentTime(200);
+        QCOMPARE(ios->tint().rgba(), tinted(theme.green).rgba());
+        QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
+        QTRY_VERIFY(drawnTint(ios, theme.green));
+        f->shoot(QStringLiteral("ios-protection-card-in-order"));
     }
 
     // The security page opens from the menu as a dialog centred in the

@@ -45,18 +45,15 @@ const QStringList kUnread{
     // Time slots are edited in place on their cards: no dialog adds or
     // edits one, a delete needs no confirmation, no preset adds several.
     "scheduleNewTimeSlot", "scheduleEditTimeSlot", "scheduleDeleteSlotConfirm", "scheduleTemplateSlots",
-    // An app row offers block or allow, nothing "always".
-    "rulesAlwaysAllow",
     // No screen has an uninstall-protection row, component states or a
     // lock-screen permission; the protection card has no details action yet.
     "uninstallProtectionTitle", "uninstallAllowedState", "componentStateActive", "permissionLockScreen",
-    "healthHowToFix",
     // No screen counts the children or shows a family code (the invite code
     // stands alone in its sheet).
     "familyChildCount", "familyCode",
-    // Common words: messages are whole rows, failures show their own text,
-    // empty states have their own rows.
-    "commonAppWord", "commonError", "commonNoDataYet",
+    // Common words: failures show their own text, empty states have their
+    // own rows.
+    "commonError", "commonNoDataYet",
     // The remote view has no view-only mode, no touch help and no fit
     // switch (the picture always fits); the camera screen has its own title.
     "liveViewOnlyNoControl", "liveTouchControlHelp", "liveFitToScreen", "liveCameraAndMicrophone",

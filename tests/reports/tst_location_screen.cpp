@@ -17,6 +17,7 @@
 #include "platform/position/own_position.h"
 #include "tests/support/screenshot.h"
 #include "tests/devices/devices_fixture.h"
+#include "tests/platform/map/map_test_support.h"
 #include "tests/service/store_edits.h"
 #include "tests/support/family/location_player.h"
 #include "tests/support/map/tile_server_double.h"
@@ -84,6 +85,9 @@ class TestLocationScreen : public QObject {
 
 private:
     std::unique_ptr<TileServerDouble> tiles;
+    // The maps' disk cache, in a folder of this run: a tile cached by an
+    // earlier run or test would answer in place of the double.
+    std::unique_ptr<maptest::FreshTileNetwork> tileNetwork;
     std::unique_ptr<NmeaFeed> feed;
     std::unique_ptr<OwnPosition> own;
     std::unique_ptr<DevicesFixture> f;
@@ -162,6 +166,7 @@ private Q_SLOTS:
         tiles = std::make_unique<TileServerDouble>();
         QVERIFY(tiles->listen());
         qputenv("TLM_MAP_TILE_TEMPLATES", tiles->builtInTemplatesSetting().toUtf8());
+        tileNetwork = std::make_unique<maptest::FreshTileNetwork>();
         feed = std::make_unique<NmeaFeed>();
         QVERIFY(feed->listen());
         own = std::make_unique<OwnPosition>(feed->sourceSetting());
@@ -729,6 +734,9 @@ private Q_SLOTS:
     void everything()
     {
         QFETCH(int, width);
+        // An empty cache, so the first source's tiles are asked of the
+        // double (which refuses them) rather than read from earlier tests.
+        tileNetwork = std::make_unique<maptest::FreshTileNetwork>();
         tiles->setAnswer(TileServerDouble::Source::osm, TileServerDouble::Answer::notFound);
         const QDateTime start(QDate::currentDate(), QTime(0, 5));
         QJsonArray day;

@@ -266,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(settled(screen));
         const QDate d = QDate::currentDate().addDays(-3);
         QCOMPARE(labelText(screen, QStringLiteral("usageDay.noData")),
-                 currentCatalogue().dailyLogEmpty(d.day(), d.month(), currentCatalogue().rulesApps(),
+                 currentCatalogue().dailyLogEmpty(d.day(), d.month(), currentCatalogue().commonAppWord(),
                                                   fx.session().store().state().device(kPc)->name));
     }
 

@@ -246,6 +246,42 @@ private Q_SLOTS:
         openedDayScreen()->close();
     }
 
+    // A day without usage names its log in the words a sentence takes, in
+    // the app's first language: "ứng dụng" for apps (not the capitalised
+    // segment label), "truy cập web" for sites.
+    void emptyDayReportNamesItsLog_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("apps") << QString() << "usageDay.noData" << QStringLiteral("ứng dụng");
+        QTest::newRow("web") << "usageDay.web" << "webHistory.noData" << QStringLiteral("truy cập web");
+    }
+    void emptyDayReportNamesItsLog()
+    {
+        QFETCH(QString, segment);
+        QFETCH(QString, label);
+        QFETCH(QString, kind);
+        fx.usage().setDay(kPc, usageDay(ReportsFixture::dayKey(2), 30, {{"code.exe", 30}}));
+        Shown s = showHome(kPc, 600);
+        QVERIFY(loaded(s.tab));
+        auto *details = s.tab->findChild<QPushButton *>(QStringLiteral("weeklyUsage.details"));
+        s.tab->scrollArea()->ensureWidgetVisible(details);
+        QTest::mouseClick(details, Qt::LeftButton); // today, which has no usage
+        QVERIFY(waitFor([] { return openedDayScreen(); }));
+        UsageDayScreen *report = openedDayScreen();
+        if (!segment.isEmpty())
+            QTest::mouseClick(report->findChild<QPushButton *>(segment), Qt::LeftButton);
+        QVERIFY(waitFor([&] { return !labelText(report, label).isEmpty(); }));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(labelText(report, label), QStringLiteral("Ngày %1/%2 không có nhật ký %3 trên Minh's PC")
+                                               .arg(today.day())
+                                               .arg(today.month())
+                                               .arg(kind));
+        report->close();
+        QVERIFY(waitFor([] { return !openedDayScreen(); }));
+    }
+
     // The report opened from the tab follows the home screen to another
     // device: the same screen loads the same day for it, modes kept.
     void deviceSwitchReachesTheOpenDayReport_data()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+// The text as wrapped at `width` in `font`, cut after `maxLines` lines,
+// the last ending in an ellipsis when something was left out.
+QString textInLines(const QString &text, const QFont &font, int width, int maxLines);
+
+// Plain word-wrapped text kept to at most `maxLines` lines at its width
+// (none: no limit), the last cut with an ellipsis; the whole text stays
+// fullText() and is the tool tip while it is cut.
+class LinesLabel : public QLabel {
+    Q_OBJECT
+public:
+    LinesLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
+
+    void setFullText(const QString &text);
+    const QString &fullText() const { return m_full; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QString shownAt(int width) const;
+    void fit();
+
+    QString m_full;
+    int m_maxLines;
+};
