@@ -334,8 +334,8 @@ void DeviceDashboard::setupContent()
     // Cards that come and go from device to device wait off the page for
     // the next device that shows them.
     m_sections->setRetained([](const QString &key) {
-        return key == QLatin1String("protection") || key == QLatin1String("iosProtection") || key == QLatin1String("permissions")
-            || key == QLatin1String("topApps") || key.startsWith(QLatin1String("issue:"));
+        return key == QLatin1String("protection") || key == QLatin1String("permissions") || key == QLatin1String("topApps")
+            || key.startsWith(QLatin1String("issue:"));
     });
 }
 
@@ -429,17 +429,20 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         if (issue.kind == DeviceIssueKind::protection)
             continue;
         const QString name = QStringLiteral("issue%1").arg(index++);
-        m_sections->add(QStringLiteral("issue:%1").arg(int(issue.kind)), std::make_tuple(issue, name),
-                        [this, issue, name](QWidget *page) {
-                            std::function<void()> tap;
-                            if (issue.kind == DeviceIssueKind::request) {
-                                tap = [this] {
-                                    if (m_openRequests)
-                                        m_openRequests();
-                                };
-                            }
-                            return deviceIssueRow(issue, name, tap, page);
-                        });
+        // A row of the same kind and place shows another device's issue.
+        m_sections->add(
+            QStringLiteral("issue:%1").arg(int(issue.kind)), name,
+            [this, issue, name](QWidget *page) {
+                std::function<void()> tap;
+                if (issue.kind == DeviceIssueKind::request) {
+                    tap = [this] {
+                        if (m_openRequests)
+                            m_openRequests();
+                    };
+                }
+                return deviceIssueRow(issue, name, tap, page);
+            },
+            [issue](QWidget *row) { showDeviceIssue(static_cast<TappableFrame *>(row), issue); });
     }
     if (isInOtherFamily(m_state.state(), device)) {
         const QString sharedBy = device.sharedBy.value_or(QString());
