@@ -15,7 +15,7 @@ const QList<int> &AutoLockDialog::choices()
 
 QString autoLockMinutesText(int minutes)
 {
-    return minutes == 0 ? currentTexts().commonOff() : currentTexts().lockAfterMinutes(minutes);
+    return minutes == 0 ? currentTexts().appLockNotWhenIdle() : currentTexts().lockAfterMinutes(minutes);
 }
 
 AutoLockDialog::AutoLockDialog(int currentMinutes, QWidget *parent)

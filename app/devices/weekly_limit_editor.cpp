@@ -1,5 +1,6 @@
 #include "app/devices/weekly_limit_editor.h"
 
+#include "app/l10n/list_text.h"
 #include "app/kit/rule_texts.h"
 
 #include "app/devices/device_commands.h"
@@ -36,7 +37,7 @@ QString daySetSummary(const std::set<int> &days)
     QStringList names;
     for (int d : days)
         names << weekdayLabel(d);
-    return names.join(QStringLiteral(", "));
+    return joinedList(names);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/family/family_groups_screen.h"
 
+#include "app/l10n/list_text.h"
 #include "app/family/family_groups_controller.h"
 #include "app/family/family_page_parts.h"
 #include "app/family/group_chat_screen.h"
@@ -33,7 +34,7 @@ QString groupSubtitle(const FamilyGroup &g)
     const QString people = groupText(QStringLiteral("grp.people"),
                                      {{QStringLiteral("n"), QString::number(g.parents.size() + g.children.size())}});
     if (!g.last)
-        return people + QStringLiteral(" · ") + groupMemberSummary(g);
+        return people + QStringLiteral(" · ") + joinedList(groupMemberNames(g));
     return g.last->by + QStringLiteral(": ") + g.last->text;
 }
 

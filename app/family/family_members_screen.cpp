@@ -1,5 +1,6 @@
 #include "app/family/family_members_screen.h"
 
+#include "app/l10n/list_text.h"
 #include "app/family/access_scope_chooser.h"
 #include "app/family/family_membership_actions.h"
 #include "app/family/family_page_parts.h"
@@ -64,7 +65,7 @@ QString sharedDevicesLine(const FamilyState &state, const QString &familyId)
         if (d.familyId == familyId)
             parts << childAndDeviceName(d);
     }
-    return parts.join(QStringLiteral(", "));
+    return joinedList(parts);
 }
 
 // The devices a pending invitation's scope covers, by child or by device.
@@ -123,7 +124,7 @@ QString memberPermissionLine(const std::set<QString> &perms)
         parts << (cut < 0 ? label : label.left(cut));
     }
     QString line = memberScopeText(QStringLiteral("only"));
-    line.replace(QStringLiteral("{list}"), parts.join(QStringLiteral(", ")));
+    line.replace(QStringLiteral("{list}"), joinedList(parts));
     return line;
 }
 
@@ -209,7 +210,7 @@ QList<MembersRow> FamilyMembersScreen::rows() const
         r.key = QStringLiteral("m:") + m.uid;
         r.kind = MembersRow::Kind::member;
         r.member = m;
-        r.detail = m.scope && m.role != MemberRole::owner ? scopeSummaryNames(*m.scope, memberScopeCandidates(m_session.store())).join(QStringLiteral(", ")) : QString();
+        r.detail = m.scope && m.role != MemberRole::owner ? joinedList(scopeSummaryNames(*m.scope, memberScopeCandidates(m_session.store()))) : QString();
         out.append(r);
         leave = leave || (m.me && m.role != MemberRole::owner);
     }

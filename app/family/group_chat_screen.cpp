@@ -1,5 +1,6 @@
 #include "app/family/group_chat_screen.h"
 
+#include "app/l10n/list_text.h"
 #include "app/family/chat_panel.h"
 #include "app/family/family_groups_controller.h"
 #include "app/family/family_page_parts.h"
@@ -173,7 +174,7 @@ void GroupChatScreen::apply()
     const FamilyGroup *g = group();
     const QString title = g ? g->name : groupText(QStringLiteral("grp.title"));
     m_title->setFullText(title);
-    const QString summary = g ? groupMemberSummary(*g) : QString();
+    const QString summary = g ? joinedList(groupMemberNames(*g)) : QString();
     if (m_summary->text() != summary)
         m_summary->setText(summary);
     m_summary->setVisible(!summary.isEmpty());

@@ -1,5 +1,6 @@
 #include "app/family/member_labels.h"
 
+#include "app/l10n/list_text.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
 #include "app/family/access_scope_chooser.h"
@@ -54,7 +55,7 @@ ScopeSummaryLine::ScopeSummaryLine(const AccessScope &scope, const QList<ChildDe
     row->addWidget(icon, 0, Qt::AlignTop);
     const QStringList names = scopeSummaryNames(scope, devices);
     auto *text = new QLabel(currentCatalogue().familyManagesOnly(names.isEmpty() ? QStringLiteral("—")
-                                                                                 : names.join(QStringLiteral(", "))),
+                                                                                 : joinedList(names)),
                             this);
     text->setObjectName(QStringLiteral("scopeSummaryText"));
     styleAsSmallMuted(text);
@@ -62,7 +63,7 @@ ScopeSummaryLine::ScopeSummaryLine(const AccessScope &scope, const QList<ChildDe
 }
 
 NamesLine::NamesLine(const QStringList &names, QWidget *parent)
-    : QLabel(names.join(QStringLiteral(", ")), parent)
+    : QLabel(joinedList(names), parent)
 {
     setObjectName(QStringLiteral("namesLine"));
     setTextFormat(Qt::PlainText); // names of children and devices

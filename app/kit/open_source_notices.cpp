@@ -1,5 +1,6 @@
 #include "app/kit/open_source_notices.h"
 
+#include "app/l10n/list_text.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/navigator.h"
@@ -147,7 +148,7 @@ void OpenSourceNoticesScreen::setupContent()
     column->addSpacing(12);
     const QList<LicenseEntry> entries = registeredLicenses();
     for (int i = 0; i < entries.size(); ++i) {
-        auto *package = new QPushButton(entries[i].packages.join(QStringLiteral(", ")), list);
+        auto *package = new QPushButton(joinedList(entries[i].packages), list);
         package->setObjectName(QStringLiteral("licensePackage"));
         setStyleRole(package, QStringLiteral("text leading"));
         connect(package, &QPushButton::clicked, this, [this, i] {

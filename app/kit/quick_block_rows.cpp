@@ -1,5 +1,6 @@
 #include "app/kit/quick_block_rows.h"
 
+#include "app/l10n/list_text.h"
 #include "app/kit/formatting.h"
 #include "app/l10n/live_session_text.h"
 
@@ -22,7 +23,7 @@ QString quickBlockRowText(const QuickBlockState &state, const QString &label, bo
     const std::optional<QDateTime> end = quickBlockEnd(state, manualFlag, scheduled);
     const QString until = end ? liveSessionText(QStringLiteral("qb.untilT"), {{QStringLiteral("time"), formatClockTime(*end)}})
                               : liveSessionText(QStringLiteral("qb.untilYou"));
-    return label + QLatin1Char(' ') + until + QStringLiteral(" (") + reasons.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return label + QLatin1Char(' ') + until + QStringLiteral(" (") + joinedList(reasons) + QLatin1Char(')');
 }
 
 QStringList quickBlockRows(const QuickBlockState &state)

@@ -1,5 +1,6 @@
 #include "app/kit/rule_texts.h"
 
+#include "app/l10n/list_text.h"
 #include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
 
@@ -45,7 +46,7 @@ QString formatDaySet(const std::set<int> &days)
         }
         it = next;
     }
-    return parts.join(QStringLiteral(", "));
+    return joinedList(parts);
 }
 
 QString formatScheduleSlot(const ScheduleSlot &slot)

@@ -15,7 +15,8 @@
 // locale's abbreviated day names. Built anew on every call.
 QMap<int, QString> weekdayShortLabels();
 // Every day: the catalogue's every-day text; otherwise runs of three or
-// more days as "first–last", shorter runs day by day, joined by ", ".
+// more days as "first–last", shorter runs day by day, joined as a list in
+// the app's language (", " in English).
 QString formatDaySet(const std::set<int> &days);
 // The day set, a blank, then the all-day text in lower case (start equal
 // to end) or "start–end".

@@ -1,5 +1,6 @@
 #include "app/l10n/history_text.h"
 
+#include "app/l10n/list_text.h"
 #include "app/service/child_device.h"
 
 #include <QStringList>
@@ -16,5 +17,5 @@ QString historyCoverageText(const ChildDevice &device)
     QStringList names;
     for (const IosGroup &group : device.status.iosGroups)
         names.append(group.name);
-    return historyText(QStringLiteral("histGroupsOnly")).replace(QStringLiteral("{groups}"), names.join(QStringLiteral(", ")));
+    return historyText(QStringLiteral("histGroupsOnly")).replace(QStringLiteral("{groups}"), joinedList(names));
 }

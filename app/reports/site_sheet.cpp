@@ -1,5 +1,6 @@
 #include "app/reports/site_sheet.h"
 
+#include "app/l10n/list_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
@@ -51,7 +52,7 @@ void SiteSheet::setupContent()
         column->addWidget(count);
     }
     if (m_site.members.size() > 1) {
-        auto *members = new QLabel(m_site.members.join(QStringLiteral(", ")), body());
+        auto *members = new QLabel(joinedList(m_site.members), body());
         members->setObjectName(QStringLiteral("siteSheet.members"));
         setStyleRole(members, QStringLiteral("muted caption"));
         members->setWordWrap(true);

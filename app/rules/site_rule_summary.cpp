@@ -1,5 +1,6 @@
 #include "app/rules/site_rule_summary.h"
 
+#include "app/l10n/list_text.h"
 #include "app/kit/formatting.h"
 #include "app/l10n/current_catalogue.h"
 
@@ -18,7 +19,7 @@ QString slotText(const ScheduleSlot &slot)
     }
     const QString times = slot.start == slot.end ? currentCatalogue().rulesAllDay().toLower()
                                                  : slot.start.toString() + QStringLiteral("–") + slot.end.toString();
-    return days.join(QStringLiteral(", ")) + QLatin1Char(' ') + times;
+    return joinedList(days) + QLatin1Char(' ') + times;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/rules/web_filter_screen.h"
 
+#include "app/l10n/list_text.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/busy_action_button.h"
 #include "app/kit/formatting.h"
@@ -361,7 +362,7 @@ void WebFilterScreen::apply()
             if (ids.contains(category.id))
                 labels << categoryLabel(category);
         }
-        m_categoriesLine->setText(s.rulesBlockingStatus(labels.join(QStringLiteral(", "))));
+        m_categoriesLine->setText(s.rulesBlockingStatus(joinedList(labels)));
     }
     m_allowOnlyText->setVisible(f.allowOnly);
     m_allowOnlyNote->setVisible(f.allowOnly);
@@ -369,7 +370,7 @@ void WebFilterScreen::apply()
         m_allowOnlyText->setText(f.allowList.isEmpty()
                                      ? allowOnlyText(QStringLiteral("empty"))
                                      : allowOnlyText(QStringLiteral("only"))
-                                           .replace(QLatin1String("{list}"), f.allowList.join(QStringLiteral(", "))));
+                                           .replace(QLatin1String("{list}"), joinedList(f.allowList)));
     }
     applyVideoSection();
     applySitesSection();

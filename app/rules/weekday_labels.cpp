@@ -1,5 +1,6 @@
 #include "app/rules/weekday_labels.h"
 
+#include "app/l10n/list_text.h"
 #include "app/l10n/current_catalogue.h"
 
 #include <QDate>
@@ -14,5 +15,5 @@ QString scheduleDaysText(const std::set<int> &days)
     QStringList parts;
     for (int d : days)
         parts << labels.value(d);
-    return parts.join(QStringLiteral(", "));
+    return joinedList(parts);
 }

@@ -81,14 +81,14 @@ FamilyGroupList parseFamilyGroupList(const QJsonObject &reply, const std::option
     return list;
 }
 
-QString groupMemberSummary(const FamilyGroup &group)
+QStringList groupMemberNames(const FamilyGroup &group)
 {
     QStringList names;
     for (const GroupParent &p : group.parents)
         names << p.name;
     for (const GroupChild &c : group.children)
         names << c.childName;
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
 bool isGroupMember(const FamilyGroup &group, const std::optional<QString> &me)

@@ -83,7 +83,7 @@ QList<FamilyGroup> parseFamilyGroups(const QJsonObject &reply, const std::option
 // The same with "me" and "candidates".
 FamilyGroupList parseFamilyGroupList(const QJsonObject &reply, const std::optional<QString> &familyId);
 
-// The parents' names, then the children's, joined by ", ".
-QString groupMemberSummary(const FamilyGroup &group);
+// The parents' names, then the children's.
+QStringList groupMemberNames(const FamilyGroup &group);
 // Joined, or one of its parents is `me`.
 bool isGroupMember(const FamilyGroup &group, const std::optional<QString> &me);

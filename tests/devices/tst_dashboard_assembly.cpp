@@ -803,6 +803,36 @@ private Q_SLOTS:
         f->root->resize(1200, 1800);
     }
 
+    // The auto-lock's choice 0 says what it does, in its dialog and on the
+    // security page's row: choosing it asks the PIN, going back does not.
+    void autoLockOffReadsDontLockWhenIdle()
+    {
+        homeDestination(QStringLiteral("security"))({*f->session, home, nullptr});
+        QTRY_VERIFY(shown(QStringLiteral("securitySettingsPage")));
+        const auto rowText = [this](const QString &row, const char *part) {
+            QWidget *w = shown(row);
+            auto *label = w ? w->findChild<QLabel *>(QLatin1String(part)) : nullptr;
+            return label ? label->text() : QString();
+        };
+        QCOMPARE(rowText(QStringLiteral("autoLockRow"), "rowSubtitle"), QStringLiteral("After 5 min"));
+        click(QStringLiteral("autoLockRow"));
+        QTRY_VERIFY(shown(QStringLiteral("autoLock0")));
+        QCOMPARE(rowText(QStringLiteral("autoLock0"), "rowTitle"), QStringLiteral("Don't lock when idle"));
+        QCOMPARE(rowText(QStringLiteral("autoLock3"), "rowTitle"), QStringLiteral("After 3 min"));
+        f->shoot(QStringLiteral("auto-lock-dialog"));
+        click(QStringLiteral("autoLock0"));
+        enterPin(kPin);
+        QTRY_COMPARE(rowText(QStringLiteral("autoLockRow"), "rowSubtitle"), QStringLiteral("Don't lock when idle"));
+        f->shoot(QStringLiteral("security-auto-lock-off"));
+        QCOMPARE(lock->state().idleTime, std::chrono::seconds(0));
+        click(QStringLiteral("autoLockRow"));
+        click(QStringLiteral("autoLock5"));
+        QTRY_COMPARE(rowText(QStringLiteral("autoLockRow"), "rowSubtitle"), QStringLiteral("After 5 min"));
+        QVERIFY(!shown(QStringLiteral("pinDialog")));
+        qobject_cast<Screen *>(shown(QStringLiteral("securitySettingsPage")))->close();
+        QTRY_VERIFY(!shown(QStringLiteral("securitySettingsPage")));
+    }
+
     // The menu's check for updates shows what the manifest says; a newer
     // release of this program puts the update entry first in the menu.
     void updateEntriesWired()

@@ -41,6 +41,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/walk/screen_walk.h"
+#include "tests/support/walk/walk_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,13 +78,10 @@ struct Destination {
     std::function<QWidget *()> custom = {};
 };
 
-const int kWidths[] = {1400, 960, 760, 600};
-const QString kWalkLanguages[] = {QStringLiteral("vi"), QStringLiteral("ar"), QStringLiteral("de")};
 // What the service answers a refused save with; the app shows it as it
 // comes, in any language.
 constexpr char kRefusedMessage[] = "Policy store unavailable";
 constexpr int kOpenMs = TLM_CONDITION_WAIT_MS; // what a screen may take to open on a busy machine
-const int kCriticalWidths[] = {960, 760};
 
 } // namespace
 
@@ -100,27 +98,7 @@ private:
     QPointer<HomeScreen> home;
     QList<Destination> destinations;
     QList<WalkVisit> visits;
-    QHash<QString, ShownTexts> englishTexts;  // "destination@width" -> texts
-    QSet<QString> sameEverywhere;
-    QStringList outsideTexts;  // longest first
-    QHash<QString, QList<QRegularExpression>> englishOnly;  // language -> texts of tables it lacks
-    QHash<QString, QSet<QString>> sameInLanguage;           // language -> catalogue texts equal to English
-
-    // A text with {placeholders} as a pattern that takes any value for them.
-    static QRegularExpression templatePattern(const QString &text)
-    {
-        QString pattern = QRegularExpression::escape(text.trimmed());
-        pattern.replace(QRegularExpression(QStringLiteral("\\\\\\{[A-Za-z]+\\\\\\}")), QStringLiteral(".+"));
-        return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'));
-    }
-
-    static QJsonObject catalogueEntries(const QString &language)
-    {
-        QFile file(QStringLiteral(TLM_L10N_TEXTS "/") + language + QStringLiteral(".json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object().value("entries").toObject();
-    }
+    std::unique_ptr<WalkTexts> texts;
 
     // What is on top now: an overlay's screen, else the top page.
     QWidget *topScreen() const
@@ -224,28 +202,7 @@ private:
         return topScreen();
     }
 
-    // Lets the screen's data arrive and its layout settle: the layout is
-    // the same on two passes of the event loop.
-    static void settle(QWidget *screen)
-    {
-        QPointer<QWidget> alive(screen);
-        auto shape = [&] {
-            QString s;
-            for (QWidget *w : alive->findChildren<QWidget *>())
-                s += QStringLiteral("%1,%2,%3,%4;").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->isVisible());
-            return s;
-        };
-        QString before;
-        // A screen that keeps moving is inspected as it is after two seconds.
-        [[maybe_unused]] const bool still = QTest::qWaitFor([&] {
-            if (!alive)
-                return true;
-            const QString now = shape();
-            const bool same = now == before;
-            before = now;
-            return same;
-        }, 20000);
-    }
+    static void settle(QWidget *screen) { settleLayout(screen); }
 
     void visit(const Destination &d, int width, const QString &language, const QString &theme)
     {
@@ -273,24 +230,10 @@ private:
         f->root->window()->grab();
         settle(screen);
         const QString key = d.name + QLatin1Char('@') + QString::number(width);
-        WalkOptions options;
-        if (language == u"en") {
-            if (theme == u"light")
-                englishTexts.insert(key, shownTexts(screen));
-        } else {
-            options.english = englishTexts.value(key);
-            options.sameInEveryLanguage = [this](const QString &text) { return readsTheSameEverywhere(text); };
-        }
-        v.findings = inspectScreen(screen, options);
+        v.findings = texts->inspect(key, screen, language, theme);
         // A snack bar the screen brought up stands in the window's stack.
-        if (QWidget *bar = shown(QStringLiteral("snackBar")); bar && !screen->isAncestorOf(bar)) {
-            const QString barKey = key + QStringLiteral("#snackBar");
-            if (language == u"en" && theme == u"light")
-                englishTexts.insert(barKey, shownTexts(bar));
-            else if (language != u"en")
-                options.english = englishTexts.value(barKey);
-            v.findings += inspectScreen(bar, options);
-        }
+        if (QWidget *bar = shown(QStringLiteral("snackBar")); bar && !screen->isAncestorOf(bar))
+            v.findings += texts->inspect(key + QStringLiteral("#snackBar"), bar, language, theme);
         visits.append(v);
         closeMenus();
         // With TLM_SCREENSHOT_DIR set, the window as the walk saw it.
@@ -299,93 +242,14 @@ private:
         QVERIFY(saveScreenshot(f->root->window(), shot));
     }
 
-    // Every text of the family's records: what came from outside (names of
-    // children, devices, apps, models) reads the same in every language.
-    void collectOutsideTexts(const QJsonValue &value)
-    {
-        if (value.isString() && value.toString().size() >= 2)
-            outsideTexts.append(value.toString());
-        else if (value.isArray())
-            for (const QJsonValue &v : value.toArray())
-                collectOutsideTexts(v);
-        else if (value.isObject()) {
-            const QJsonObject object = value.toObject();
-            for (auto it = object.begin(); it != object.end(); ++it) {
-                if (it.key().size() >= 2)
-                    outsideTexts.append(it.key());
-                collectOutsideTexts(it.value());
-            }
-        }
-    }
-
-    bool readsTheSameEverywhere(const QString &text) const
-    {
-        if (sameEverywhere.contains(text) || sameInLanguage.value(appLanguageCode()).contains(text))
-            return true;
-        static const QRegularExpression domain(QStringLiteral("^(\\+ )?[a-z0-9.-]+\\.[a-z]{2,}$"));
-        if (domain.match(text).hasMatch())
-            return true;
-        for (const QRegularExpression &pattern : englishOnly.value(appLanguageCode())) {
-            if (pattern.match(text).hasMatch())
-                return true;
-        }
-        // A text made of outside names and separators ("Minh · Minh's PC").
-        QString rest = text;
-        for (const QString &name : outsideTexts)
-            rest.remove(name);
-        for (const QChar c : rest) {
-            if (c.isLetter())
-                return false;
-        }
-        return true;
-    }
-
-    void collectSameEverywhere()
+    // The family's records, which name what came from outside (children,
+    // devices, apps, models, groups): they read the same in every language.
+    void allowOutsideTexts()
     {
         const ServiceFamilyState &state = f->service->state();
-        collectOutsideTexts(state.family);
-        collectOutsideTexts(state.groups);
-        collectOutsideTexts(state.members);
-        std::sort(outsideTexts.begin(), outsideTexts.end(),
-                  [](const QString &a, const QString &b) { return a.size() > b.size(); });
-        // Language names: the picker shows every language's own name and its
-        // English one.
-        for (const QString &code : languagePickerOrder()) {
-            sameEverywhere.insert(nativeLanguageName(code));
-            sameEverywhere.insert(englishLanguageName(code));
-        }
-        // A text table without a language reads English in it, as its
-        // fallback says (placeholders filled with anything).
-        for (const QString &language : kWalkLanguages) {
-            for (const TextTable *table : textTables::all()) {
-                if (table->hasLanguage(language))
-                    continue;
-                for (const QString &key : table->keys())
-                    englishOnly[language].append(templatePattern(table->textIn(QStringLiteral("en"), key)));
-            }
-            // Catalogue texts a language writes as English does ("Screenshots"
-            // in German).
-            const QJsonObject english = catalogueEntries(QStringLiteral("en"));
-            const QJsonObject own = catalogueEntries(language);
-            for (auto it = own.begin(); it != own.end(); ++it) {
-                QJsonValue en = english.value(it.key());
-                if (en.isObject())
-                    en = en.toObject().value("text");
-                if (!it.value().isString() || it.value() != en)
-                    continue;
-                if (!it.value().toString().contains(QLatin1Char('{')))
-                    sameInLanguage[language].insert(it.value().toString());
-                else
-                    englishOnly[language].append(templatePattern(it.value().toString()));
-            }
-        }
-        // The product's name, an app's display name, the toolkit's own close
-        // label (Qt's translations are not installed here), and words every
-        // language writes alike.
-        sameEverywhere.insert(QString::fromLatin1(kRefusedMessage));
-        for (const char *text : {"Tarnevolt Lumenfold", "Word", "Close", "OK", "PIN", "Windows", "macOS", "Android", "iPhone", "iPad",
-                                 "Wi-Fi", "Email", "E-Mail"})
-            sameEverywhere.insert(QString::fromLatin1(text));
+        texts->allowOutsideTexts(state.family);
+        texts->allowOutsideTexts(state.groups);
+        texts->allowOutsideTexts(state.members);
     }
 
 private Q_SLOTS:
@@ -435,7 +299,9 @@ private Q_SLOTS:
         home = new HomeScreen(*f->session);
         replaceFirstScreen(f->root.get(), home);
         QVERIFY(QTest::qWaitForWindowExposed(f->root->window()));
-        collectSameEverywhere();
+        texts = std::make_unique<WalkTexts>(QStringLiteral(TLM_L10N_TEXTS));
+        texts->allow(QString::fromLatin1(kRefusedMessage));
+        allowOutsideTexts();
 
         const QList<QPair<QString, QString>> kinds{{"windows", "dev-pc"}, {"macos", "dev-mac"},
                                                    {"android", "dev-phone"}, {"iphone", "dev-iphone"},
@@ -502,19 +368,67 @@ private Q_SLOTS:
         f.reset();
     }
 
+    // Lists a parent reads, in the language's own separator, on two screens
+    // as the app opens them: the weekly-limit editor's weekend tile and a
+    // schedule's days on the schedules page.
+    void listsReadInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("weekend");
+        QTest::addColumn<QString>("someDays");
+        QTest::newRow("en") << "en" << "Sat, Sun" << "Mon, Wed, Fri";
+        QTest::newRow("de") << "de" << "Sa., So." << "Mo., Mi., Fr.";
+        QTest::newRow("ar") << "ar" << "السبت، الأحد" << "الاثنين، الأربعاء، الجمعة";
+        QTest::newRow("ja") << "ja" << "土、日" << "月、水、金";
+    }
+    void listsReadInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, weekend);
+        QFETCH(QString, someDays);
+        const ChildDevice before = *f->store->state().device(QStringLiteral("dev-pc"));
+        const auto restore = qScopeGuard([&] {
+            f->root->navigator()->popToFirst();
+            f->store->upsertDevice(before);
+            chooseLanguage(QStringLiteral("en"));
+        });
+        ChildDevice pc = before;
+        pc.policy.schedules.append(Schedule{QStringLiteral("study"), QStringLiteral("Study"), {1, 3, 5}, TimeOfDay{16 * 60},
+                                            TimeOfDay{18 * 60}, ScheduleAction::noGames, true});
+        f->store->upsertDevice(pc);
+        chooseLanguage(language);
+        f->root->resize(1400, 900);
+
+        QWidget *editor = open({QStringLiteral("rule.screenTime"), QStringLiteral("dev-pc"), QStringLiteral("rule.screenTime"), {}});
+        QVERIFY(editor);
+        auto *tile = editor->findChild<QPushButton *>(QStringLiteral("weeklyLimit.weekend"));
+        QVERIFY(tile);
+        QCOMPARE(tile->text().section(QLatin1Char('\n'), 1), weekend);
+
+        QWidget *schedules = open({QStringLiteral("rule.schedules"), QStringLiteral("dev-pc"), QStringLiteral("rule.schedules"), {}});
+        QVERIFY(schedules);
+        QLabel *days = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            days = schedules->findChild<QLabel *>(QStringLiteral("schedules.card.study.subtitle"));
+            return days != nullptr;
+        }, kOpenMs));
+        QVERIFY2(days->text().endsWith(QStringLiteral(" · ") + someDays), qPrintable(days->text()));
+    }
+
     void walk()
     {
+        chooseLanguage(QStringLiteral("en"));
         for (const Destination &d : destinations) {
-            for (int width : kWidths)
+            for (int width : kWalkWidths)
                 visit(d, width, QStringLiteral("en"), QStringLiteral("light"));
         }
         // The groups the English pass opened are seeded now: their names
         // and messages come from outside too.
-        collectSameEverywhere();
+        allowOutsideTexts();
         for (const QString &language : kWalkLanguages) {
             chooseLanguage(language);
             for (const Destination &d : destinations) {
-                for (int width : kWidths)
+                for (int width : kWalkWidths)
                     visit(d, width, language, QStringLiteral("light"));
             }
         }
@@ -523,7 +437,7 @@ private Q_SLOTS:
         for (const QString &language : {QStringLiteral("en"), QStringLiteral("vi"), QStringLiteral("ar"), QStringLiteral("de")}) {
             chooseLanguage(language);
             for (const Destination &d : destinations) {
-                for (int width : kCriticalWidths)
+                for (int width : kWalkDarkWidths)
                     visit(d, width, language, QStringLiteral("dark"));
             }
         }
@@ -533,7 +447,7 @@ private Q_SLOTS:
         // The empty family: no device to show.
         dashboardfamily::fill(*f->store, {});
         f->root->navigator()->popToFirst();
-        for (int width : kWidths) {
+        for (int width : kWalkWidths) {
             WalkVisit v{QStringLiteral("home:no devices"), width, QStringLiteral("en"), QStringLiteral("light"), {}, false};
             f->root->resize(width, 900);
             settle(home);

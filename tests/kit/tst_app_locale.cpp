@@ -44,6 +44,9 @@ private Q_SLOTS:
         QTest::newRow("back to English") << "en" << "Mon–Fri" << "Mon, Wed, Sat" << "1.5";
         QTest::newRow("French") << "fr" << "lun.–ven." << "lun., mer., sam." << "1,5";
         QTest::newRow("Vietnamese day names") << "vi" << "T2–T6" << "T2, T4, T7" << "1,5";
+        // Lists take the language's own separator.
+        QTest::newRow("Arabic") << "ar" << "الاثنين–الجمعة" << "الاثنين، الأربعاء، السبت" << "١٫٥";
+        QTest::newRow("Japanese") << "ja" << "月–金" << "月、水、土" << "1.5";
     }
     void chosenLanguageWritesWeekdaysAndNumbers()
     {

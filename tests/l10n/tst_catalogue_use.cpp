@@ -14,9 +14,9 @@ namespace {
 
 // Rows no screen shows, grouped by why.
 const QStringList kUnread{
-    // The security page's auto-lock is a row whose minutes dialog reads
-    // "Off" for 0; it has no switch for a hint or a "don't lock" entry.
-    "appLockNotWhenIdle", "lockAutoLockOffHint",
+    // The security page's auto-lock is a row with a minutes dialog, not a
+    // switch that a "when off" hint could explain.
+    "lockAutoLockOffHint",
     // System authentication on a phone (face, fingerprint, screen lock code):
     // this desktop app offers none of them.
     "accountSecurityFaceIdFingerprint", "lockBiometricPrivacyNote", "lockNoBiometricSetUp",
@@ -45,8 +45,10 @@ const QStringList kUnread{
     // Time slots are edited in place on their cards: no dialog adds or
     // edits one, a delete needs no confirmation, no preset adds several.
     "scheduleNewTimeSlot", "scheduleEditTimeSlot", "scheduleDeleteSlotConfirm", "scheduleTemplateSlots",
-    // No screen has an uninstall-protection row, component states or a
-    // lock-screen permission; the protection card has no details action yet.
+    // No screen has an uninstall-protection row or component states (the
+    // iPhone protection card says uninstallBlockedState or
+    // uninstallNotProtectedState), and the child program reports no
+    // lock-screen permission.
     "uninstallProtectionTitle", "uninstallAllowedState", "componentStateActive", "permissionLockScreen",
     // No screen counts the children or shows a family code (the invite code
     // stands alone in its sheet).
