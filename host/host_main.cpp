@@ -7,6 +7,7 @@
 #include "host/host_log.h"
 #include "host/initial_window_geometry.h"
 #include "host/single_instance_guard.h"
+#include "platform/process/stop_signals.h"
 #include "platform/window/qt_window_system.h"
 
 #include <QApplication>
@@ -73,7 +74,15 @@ int hostMain(int argc, char *argv[])
     });
 
     window.setQuitWhenClosed(true);
+    // Ctrl+C or a kill ends the program as closing the window does, in a
+    // live session too: the window and its sessions are taken down in order.
+    bool signalled = false;
+    stopsignals::quitOnStopSignals(app, stopsignals::SecondSignal::endsAtOnce, [&signalled](int signal) {
+        signalled = true;
+        qCInfo(lcHost).noquote() << "stop signal" << signal << "received; stopping";
+    });
     app.exec();
-    qCInfo(lcHost) << "window closed; stopping";
+    if (!signalled)
+        qCInfo(lcHost) << "window closed; stopping";
     return 0;
 }

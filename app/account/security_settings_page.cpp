@@ -6,7 +6,7 @@
 #include "app/account/lock_icons.h"
 #include "app/account/pin_dialog.h"
 #include "app/account/pin_setup_screen.h"
-#include "app/account/setting_switch.h"
+#include "app/kit/setting_switch.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/kit/app_theme.h"
 #include "app/kit/choice_row.h"

@@ -570,7 +570,7 @@ void DeviceDashboard::addSections(const ChildDevice &device)
             m_sections->add(QStringLiteral("language"), std::make_tuple(device.id, language), [this, language](QWidget *page) {
                 const S &texts = currentCatalogue();
                 const QString shown = language ? nativeLanguageName(*language) : QString();
-                auto *card = new RuleCard(QStringLiteral("rule.language"), QStringLiteral("🌐"), texts.childDeviceLanguageTitle(),
+                auto *card = new RuleCard(QStringLiteral("rule.language"), QStringLiteral("🌐"), QStringLiteral("amber"), texts.childDeviceLanguageTitle(),
                                           shown.isEmpty() ? texts.childDeviceLanguageAsInstalled() : shown, language.has_value(), page);
                 connect(card, &RuleCard::tapped, this, [this] {
                     deviceScreen(deviceRuleScreens::deviceLanguage)(m_session, m_deviceId, this);
@@ -644,7 +644,7 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(bool ios, bool shotsCard, bool
         startShown(this, putDevicePolicy(*session, current->id, std::move(next)));
     };
     QList<QWidget *> cards;
-    auto *web = new RuleCard(QStringLiteral("rule.web"), QStringLiteral("🌐"), {}, {}, false, parent);
+    auto *web = new RuleCard(QStringLiteral("rule.web"), QStringLiteral("🌐"), QStringLiteral("teal"), {}, {}, false, parent);
     connect(web, &RuleCard::tapped, this, opener(QStringLiteral("webFilter")));
     if (editable) {
         web->showSwitch();
@@ -654,7 +654,7 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(bool ios, bool shotsCard, bool
     }
     cards << web;
     if (!ios) {
-        auto *apps = new RuleCard(QStringLiteral("rule.apps"), QStringLiteral("🎮"), {}, {}, false, parent);
+        auto *apps = new RuleCard(QStringLiteral("rule.apps"), QStringLiteral("🎮"), QStringLiteral("purple"), {}, {}, false, parent);
         connect(apps, &RuleCard::tapped, this, opener(QStringLiteral("appRules")));
         if (editable) {
             apps->showSwitch();
@@ -669,11 +669,11 @@ QList<QWidget *> DeviceDashboard::filterRuleCards(bool ios, bool shotsCard, bool
         }
         cards << apps;
     }
-    auto *schedules = new RuleCard(QStringLiteral("rule.schedules"), QStringLiteral("🗓"), {}, {}, false, parent);
+    auto *schedules = new RuleCard(QStringLiteral("rule.schedules"), QStringLiteral("🗓"), QStringLiteral("orange"), {}, {}, false, parent);
     connect(schedules, &RuleCard::tapped, this, opener(QStringLiteral("schedules")));
     cards << schedules;
     if (shotsCard) {
-        auto *shots = new RuleCard(QStringLiteral("rule.screenshots"), QStringLiteral("▣"), {}, {}, false, parent);
+        auto *shots = new RuleCard(QStringLiteral("rule.screenshots"), QStringLiteral("▣"), QStringLiteral("amber"), {}, {}, false, parent);
         connect(shots, &RuleCard::tapped, this, opener(QStringLiteral("screenshotSettings")));
         cards << shots;
     }
@@ -707,7 +707,7 @@ QWidget *DeviceDashboard::iosAppsCard(QWidget *parent)
         return new QWidget(parent);
     SignedInSession *session = &m_session;
     const bool active = iosAppRulesActive(*d);
-    auto *apps = new RuleCard(QStringLiteral("rule.iosApps"), QStringLiteral("📱"), historyText(QStringLiteral("entry")),
+    auto *apps = new RuleCard(QStringLiteral("rule.iosApps"), QStringLiteral("📱"), QStringLiteral("purple"), historyText(QStringLiteral("entry")),
                               iosAppGroupsSummary(*d), active, parent);
     connect(apps, &RuleCard::tapped, this, [this, session] { deviceScreen(deviceRuleScreens::iosControls)(*session, m_deviceId, this); });
     auto *toggle = new QCheckBox(historyText(QStringLiteral("entrySub")), apps);
@@ -733,7 +733,7 @@ QWidget *DeviceDashboard::iosAppsCard(QWidget *parent)
 QWidget *DeviceDashboard::ruleCards(bool ios, bool shotsCard, bool editable, QWidget *parent)
 {
     QList<QWidget *> cards;
-    auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), {}, {}, false, parent);
+    auto *screenTime = new RuleCard(QStringLiteral("rule.screenTime"), QStringLiteral("⏳"), QStringLiteral("accent"), {}, {}, false, parent);
     FamilyStore *state = &m_state;
     SignedInSession *session = &m_session;
     // Runs a card's action on the newest copy of the shown device for a
@@ -756,13 +756,13 @@ QWidget *DeviceDashboard::ruleCards(bool ios, bool shotsCard, bool editable, QWi
     });
     cards << screenTime;
     cards << filterRuleCards(ios, shotsCard, editable, openIfAllowed, parent);
-    auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"), {}, {}, false, parent);
+    auto *password = new RuleCard(QStringLiteral("rule.password"), QStringLiteral("***"), QStringLiteral("brand"), {}, {}, false, parent);
     connect(password, &RuleCard::tapped, this, [this, session, openIfAllowed] {
         openIfAllowed([this, session](const ChildDevice &d) { return new ChildDevicePasswordScreen(*session, d, m_confirm); });
     });
     cards << password;
     if (!ios) {
-        auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), {}, {}, false, parent);
+        auto *power = new RuleCard(QStringLiteral("rule.power"), QStringLiteral("⏻"), QStringLiteral("green"), {}, {}, false, parent);
         connect(power, &RuleCard::tapped, this, [this, session, ifAllowed] {
             ifAllowed([this, session](const ChildDevice &d) {
                 SheetOptions options;

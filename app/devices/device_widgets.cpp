@@ -1,7 +1,9 @@
 #include "app/devices/device_widgets.h"
 
 #include "app/kit/app_theme.h"
+#include "app/kit/lines_label.h"
 #include "app/kit/navigation_kit.h"
+#include "app/kit/setting_switch.h"
 #include "app/kit/snack_bar.h"
 #include "app/kit/wrapped_label.h"
 #include "app/l10n/current_catalogue.h"
@@ -191,42 +193,56 @@ void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
 }
 
-RuleCard::RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
-                   QWidget *parent)
+RuleCard::RuleCard(const QString &name, const QString &icon, const QString &accent, const QString &title,
+                   const QString &subtitle, bool on, QWidget *parent)
     : TappableFrame(parent), m_on(on)
 {
     setObjectName(name);
     setStyleRole(this, QStringLiteral("panel"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
-    auto *top = new QHBoxLayout;
-    auto *glyph = new TextLabel(icon, this);
-    setStyleRole(glyph, QStringLiteral("glyph"));
-    top->addWidget(glyph);
-    top->addStretch(1);
-    const S &s = currentCatalogue();
-    auto *pill = new TextLabel(on ? s.commonOn() : s.commonOff(), this);
-    pill->setObjectName(name + QStringLiteral(".state"));
-    setStyleRole(pill, on ? QStringLiteral("pill on") : QStringLiteral("pill"));
-    top->addWidget(pill);
-    m_pill = pill;
-    column->addLayout(top);
-    m_title = new TextLabel(title, this);
-    m_title->setWordWrap(true);
-    setStyleRole(m_title, QStringLiteral("bold"));
-    column->addWidget(m_title);
-    m_subtitle = new WrappedLabel(subtitle, this);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    auto *box = new QFrame(this);
+    box->setObjectName(name + QStringLiteral(".box"));
+    box->setFixedSize(kIconBox, kIconBox);
+    setStyleRole(box, QStringLiteral("iconBox ") + accent);
+    auto *boxed = new QHBoxLayout(box);
+    boxed->setContentsMargins(0, 0, 0, 0);
+    auto *glyph = new TextLabel(icon, box);
+    glyph->setObjectName(name + QStringLiteral(".icon"));
+    glyph->setAlignment(Qt::AlignCenter);
+    setStyleRole(glyph, QStringLiteral("glyph ") + accent);
+    boxed->addWidget(glyph);
+    row->addWidget(box, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_title = new LinesLabel(title, 2, this);
+    m_title->setObjectName(name + QStringLiteral(".title"));
+    m_title->setFont(appFont(TextStyle::featureTitle, m_title->font()));
+    texts->addWidget(m_title);
+    m_subtitle = new LinesLabel(subtitle, 2, this);
     m_subtitle->setObjectName(name + QStringLiteral(".subtitle"));
+    m_subtitle->setFont(appFont(TextStyle::tileSubtitle, m_subtitle->font()));
     setStyleRole(m_subtitle, QStringLiteral("muted"));
-    column->addWidget(m_subtitle);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+    row->addSpacing(4);
+    const S &s = currentCatalogue();
+    m_pill = new TextLabel(on ? s.commonOn() : s.commonOff(), this);
+    m_pill->setObjectName(name + QStringLiteral(".state"));
+    m_pill->setFont(appFont(TextStyle::pillText, m_pill->font()));
+    setStyleRole(m_pill, on ? QStringLiteral("pill on") : QStringLiteral("pill"));
+    row->addWidget(m_pill, 0, Qt::AlignVCenter);
+    m_stateRow = row;
+    column->addLayout(row);
 }
 
 void RuleCard::setValues(const QString &title, const QString &subtitle, bool on)
 {
-    if (m_title->text() != title)
-        m_title->setText(title);
-    if (m_subtitle->text() != subtitle)
-        m_subtitle->setText(subtitle);
+    m_title->setFullText(title);
+    m_subtitle->setFullText(subtitle);
     if (m_on == on)
         return;
     m_on = on;
@@ -241,19 +257,17 @@ void RuleCard::setValues(const QString &title, const QString &subtitle, bool on)
 
 void RuleCard::showSwitch()
 {
-    auto *toggle = new QCheckBox(this);
+    if (m_switch)
+        return;
+    auto *toggle = new SettingSwitch(m_on, this);
     m_switch = toggle;
     toggle->setObjectName(objectName() + QStringLiteral(".switch"));
-    toggle->setChecked(m_on);
     toggle->setAccessibleName(m_pill->text());
     // The card shows the stored state until the change comes back.
-    connect(toggle, &QCheckBox::clicked, this, [this, toggle](bool on) {
-        toggle->setChecked(m_on);
-        Q_EMIT switched(on);
-    });
-    auto *top = qobject_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(layout())->itemAt(0)->layout());
+    connect(toggle, &QAbstractButton::clicked, this, [this] { Q_EMIT switched(!m_on); });
     // The layout hands back the pill's item, which is ours to delete.
-    delete top->replaceWidget(m_pill, toggle);
+    delete m_stateRow->replaceWidget(m_pill, toggle);
+    m_stateRow->setAlignment(toggle, Qt::AlignVCenter);
     m_pill->hide();
 }
 

@@ -14,7 +14,10 @@
 #include <optional>
 
 class FamilyStore;
+class LinesLabel;
+class QAbstractButton;
 class QCheckBox;
+class QHBoxLayout;
 class Screen;
 class QLabel;
 class QPushButton;
@@ -96,14 +99,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-// A rule card: title, subtitle, on/off pill; a tap runs the action. With
-// a switch (named name + ".switch") in place of the pill, a click on it
-// asks for the change (switched) and the card does not open.
+// A rule card (a feature of the device): in one row the icon in its
+// accent colour (a colour word of the theme) in a 34 x 34 box tinted with
+// it, the title over the subtitle (two lines each at most), and the on/off
+// pill; a tap runs the action. With a switch (named name + ".switch") in
+// place of the pill, a click on it asks for the change (switched) and the
+// card does not open. Names: "<name>", "<name>.box", "<name>.icon",
+// "<name>.title", "<name>.subtitle", "<name>.state".
 class RuleCard : public TappableFrame {
     Q_OBJECT
 public:
-    RuleCard(const QString &name, const QString &icon, const QString &title, const QString &subtitle, bool on,
-             QWidget *parent = nullptr);
+    static constexpr int kIconBox = 34;
+    RuleCard(const QString &name, const QString &icon, const QString &accent, const QString &title,
+             const QString &subtitle, bool on, QWidget *parent = nullptr);
     void showSwitch();
     // Shows other values in the same widgets (another device's rule).
     void setValues(const QString &title, const QString &subtitle, bool on);
@@ -112,10 +120,11 @@ Q_SIGNALS:
     void switched(bool on);
 
 private:
-    QLabel *m_title = nullptr;
-    QLabel *m_subtitle = nullptr;
+    LinesLabel *m_title = nullptr;
+    LinesLabel *m_subtitle = nullptr;
     QLabel *m_pill = nullptr;
-    QCheckBox *m_switch = nullptr;
+    QAbstractButton *m_switch = nullptr;
+    QHBoxLayout *m_stateRow = nullptr;
     bool m_on = false;
 };
 

@@ -183,7 +183,7 @@ void TvDeviceCard::setupContent()
     outer->addSpacing(16);
     outer->addWidget(new SectionHeader(s.rulesTitle(), body()));
     const bool limitOn = policy.dailyLimitMin.has_value() || !policy.weeklyLimitsMin.isEmpty();
-    auto *limit = new RuleCard(QStringLiteral("tvRule.screenTime"), QStringLiteral("⏳"), s.rulesScreenTime(),
+    auto *limit = new RuleCard(QStringLiteral("tvRule.screenTime"), QStringLiteral("⏳"), QStringLiteral("accent"), s.rulesScreenTime(),
                                screenTimeSummary(policy, QDateTime::currentDateTime()), limitOn, body());
     SignedInSession *session = &m_session;
     connect(limit, &RuleCard::tapped, this, [this, session] {
@@ -193,7 +193,7 @@ void TvDeviceCard::setupContent()
     int enabledSchedules = 0;
     for (const Schedule &rule : policy.schedules)
         enabledSchedules += rule.enabled;
-    auto *schedules = new RuleCard(QStringLiteral("tvRule.schedules"), QStringLiteral("🗓"), s.scheduleTitle(),
+    auto *schedules = new RuleCard(QStringLiteral("tvRule.schedules"), QStringLiteral("🗓"), QStringLiteral("orange"), s.scheduleTitle(),
                                    s.schedulesOnCount(enabledSchedules), enabledSchedules > 0, body());
     connect(schedules, &RuleCard::tapped, this, [this, session] {
         const RuleEditorFactory make = ruleEditorFactory(QStringLiteral("schedules"));

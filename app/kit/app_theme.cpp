@@ -178,6 +178,7 @@ QString toneRules(const AppTheme &t)
 QWidget[kind~="{w}"] { color: {c}; }
 QFrame[kind~="tint"][kind~="{w}"] { background: {c10}; border-radius: 14px; }
 QFrame[kind~="tintRow"][kind~="{w}"] { background: {c12}; border-radius: 14px; }
+QFrame[kind~="iconBox"][kind~="{w}"] { background: {c16}; border-radius: 11px; }
 QFrame[kind~="actionTile"][kind~="{w}"] { background: {c12}; border-radius: 14px; }
 QFrame[kind~="actionTile"][kind~="focused"][kind~="{w}"] { border: 2px solid {c}; }
 QLabel[kind~="banner"][kind~="{w}"] { background: {c}; color: {onTint}; font-weight: bold; font-size: 16pt;
@@ -188,7 +189,7 @@ QLabel[kind~="roleBadge"][kind~="{w}"] { color: {c}; background: {c13}; border-r
 QProgressBar[kind~="bar"][kind~="{w}"]::chunk { background: {c}; }
 )"),
                       {{"w", word}, {"c", rgb(colour)}, {"c10", tint(colour, 25)}, {"c12", tint(colour, 30)},
-                       {"c13", tint(colour, 33)}, {"onTint", rgb(t.onTint)}, {"dark", rgb(colour.darker(150))}});
+                       {"c13", tint(colour, 33)}, {"c16", tint(colour, 41)}, {"onTint", rgb(t.onTint)}, {"dark", rgb(colour.darker(150))}});
     }
     return rules;
 }

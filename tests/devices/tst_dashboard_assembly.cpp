@@ -17,6 +17,7 @@
 #include "app/devices/device_widgets.h"
 #include "app/kit/action_tile.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/setting_switch.h"
 #include "app/kit/device_rule_screens.h"
 #include "app/kit/rule_editor_openers.h"
 #include "app/rules/rule_screens.h"
@@ -765,6 +766,79 @@ private Q_SLOTS:
         QTRY_COMPARE(fade->state(), QAbstractAnimation::Stopped);
         QTRY_VERIFY(drawnTint(ios, theme.green));
         f->shoot(QStringLiteral("ios-protection-card-in-order"));
+    }
+
+    // The rule cards: the icon in its accent colour in a 34 x 34 box tinted
+    // with it, the title and subtitle in two lines at most, and a real switch
+    // no taller than 28 that saves the change without opening the card; a
+    // tap elsewhere on the card opens its editor.
+    void ruleCardsHaveAccentBoxAndSwitch()
+    {
+        const AppTheme &theme = currentTheme();
+        select(QStringLiteral("dev-phone"));
+        QTRY_VERIFY(shown(QStringLiteral("rule.web.switch")));
+        QWidget *top = f->root->window();
+        auto *card = qobject_cast<RuleCard *>(shown(QStringLiteral("rule.web")));
+        QVERIFY(card);
+        QWidget *box = shown_in(card, QStringLiteral("rule.web.box"));
+        QVERIFY(box);
+        QCOMPARE(box->size(), QSize(34, 34));
+        auto *icon = qobject_cast<QLabel *>(shown_in(card, QStringLiteral("rule.web.icon")));
+        QCOMPARE(icon->palette().color(icon->foregroundRole()).rgb(), theme.tealGreen.rgb());
+        QCOMPARE(icon->mapTo(box, icon->rect().center()), box->rect().center());
+        // The box's fill: teal at 16 % over the card.
+        const QImage shot = top->grab().toImage();
+        const QColor inside = shot.pixelColor(box->mapTo(top, QPoint(2, 17)));
+        const QColor beside = shot.pixelColor(box->mapTo(top, QPoint(-5, 17)));
+        const double share = 41.0 / 255;
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 2.5; };
+        const QColor tone = theme.tealGreen;
+        QVERIFY2(near(inside.red(), beside.red() * (1 - share) + tone.red() * share)
+                     && near(inside.green(), beside.green() * (1 - share) + tone.green() * share)
+                     && near(inside.blue(), beside.blue() * (1 - share) + tone.blue() * share),
+                 qPrintable(inside.name() + QStringLiteral(" over ") + beside.name()));
+        for (const char *name : {"rule.screenTime", "rule.web", "rule.apps", "rule.schedules", "rule.password", "rule.power"}) {
+            QWidget *each = shown(QLatin1String(name));
+            QVERIFY2(each, name);
+            for (const char *part : {".title", ".subtitle"}) {
+                auto *label = qobject_cast<QLabel *>(shown_in(each, QLatin1String(name) + QLatin1String(part)));
+                QVERIFY2(label && label->height() <= 2 * label->fontMetrics().lineSpacing() + 4, name);
+            }
+            // Text starts 10 after the box.
+            QCOMPARE(shown_in(each, QLatin1String(name) + QLatin1String(".title"))->x(),
+                     shown_in(each, QLatin1String(name) + QLatin1String(".box"))->geometry().right() + 1 + 10);
+        }
+        auto *title = qobject_cast<QLabel *>(shown_in(card, QStringLiteral("rule.web.title")));
+        QCOMPARE(title->font().pointSizeF(), 14.0);
+        QVERIFY(title->font().weight() >= QFont::Bold);
+        QCOMPARE(qobject_cast<QLabel *>(shown_in(card, QStringLiteral("rule.web.subtitle")))->font().pointSizeF(), 12.0);
+        auto *state = qobject_cast<QLabel *>(shown(QStringLiteral("rule.screenTime.state")));
+        QVERIFY(state);
+        QCOMPARE(state->font().pointSizeF(), 11.5);
+        f->shoot(QStringLiteral("rule-cards"));
+
+        auto *toggle = qobject_cast<SettingSwitch *>(shown(QStringLiteral("rule.web.switch")));
+        QVERIFY(toggle);
+        QVERIFY(toggle->height() <= 28);
+        const bool was = findStateDevice(*f->store, QStringLiteral("dev-phone"))->policy.web.enabled;
+        QCOMPARE(toggle->isChecked(), was);
+        const QString path = QStringLiteral("/v1/devices/dev-phone/policy");
+        const int before = requestsTo("PUT", path);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_COMPARE(requestsTo("PUT", path), before + 1);
+        QCOMPARE(f->service->lastRequest().json().toObject().value("web").toObject().value("enabled").toBool(), !was);
+        QTRY_COMPARE(qobject_cast<QAbstractButton *>(shown(QStringLiteral("rule.web.switch")))->isChecked(), !was);
+        QVERIFY(!shown(QStringLiteral("webFilterScreen")));
+        // Back as it was.
+        QTest::mouseClick(shown(QStringLiteral("rule.web.switch")), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo("PUT", path), before + 2);
+        QTRY_COMPARE(findStateDevice(*f->store, QStringLiteral("dev-phone"))->policy.web.enabled, was);
+        // The rest of the card opens the editor.
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 4));
+        QTRY_VERIFY(shown(QStringLiteral("webFilterScreen")));
+        QCOMPARE(requestsTo("PUT", path), before + 2);
+        qobject_cast<Screen *>(shown(QStringLiteral("webFilterScreen")))->close();
+        QTRY_VERIFY(!shown(QStringLiteral("webFilterScreen")));
     }
 
     // The security page opens from the menu as a dialog centred in the

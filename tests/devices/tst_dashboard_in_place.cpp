@@ -9,6 +9,7 @@
 #include "app/devices/missing_permissions_card.h"
 #include "app/devices/running_apps_card.h"
 #include "app/devices/device_widgets.h"
+#include "app/kit/lines_label.h"
 #include "app/home/home_screen.h"
 #include "app/home/home_tabs.h"
 #include "app/l10n/current_catalogue.h"
@@ -63,10 +64,13 @@ QStringList ruleCardTexts(QWidget *page)
     for (RuleCard *card : page->findChildren<RuleCard *>()) {
         QStringList texts;
         for (QLabel *label : card->findChildren<QLabel *>()) {
-            if (label->isVisibleTo(card))
-                texts << label->text();
+            if (!label->isVisibleTo(card))
+                continue;
+            // A text cut to its lines depends on when the card was laid out.
+            auto *lines = qobject_cast<LinesLabel *>(label);
+            texts << (lines ? lines->fullText() : label->text());
         }
-        if (auto *toggle = card->findChild<QCheckBox *>())
+        if (auto *toggle = card->findChild<QAbstractButton *>(card->objectName() + QStringLiteral(".switch")))
             texts << (toggle->isChecked() ? QStringLiteral("[on]") : QStringLiteral("[off]"));
         shown << card->objectName() + QLatin1String(": ") + texts.join(QLatin1String(" | "));
     }
@@ -388,7 +392,7 @@ void TestDashboardInPlace::switchingKeepsRuleCardsOfTheSameKind()
     QVERIFY(dashboard);
     QPointer<QWidget> screenTime = dashboard->findChild<QWidget *>(QStringLiteral("rule.screenTime"));
     QPointer<QWidget> power = dashboard->findChild<QWidget *>(QStringLiteral("rule.power"));
-    auto *web = dashboard->findChild<QCheckBox *>(QStringLiteral("rule.web.switch"));
+    auto *web = dashboard->findChild<QAbstractButton *>(QStringLiteral("rule.web.switch"));
     QVERIFY(screenTime && power && web);
     QVERIFY(web->isChecked());
     const S &s = currentCatalogue();
@@ -417,7 +421,7 @@ void TestDashboardInPlace::switchingKeepsRuleCardsOfTheSameKind()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("rule.screenTime")), screenTime.data());
     QCOMPARE(dashboard->findChild<QWidget *>(QStringLiteral("rule.power")), power.data());
-    QCOMPARE(dashboard->findChild<QCheckBox *>(QStringLiteral("rule.web.switch")), web);
+    QCOMPARE(dashboard->findChild<QAbstractButton *>(QStringLiteral("rule.web.switch")), web);
     QVERIFY(!web->isChecked());
     QCOMPARE(QApplication::focusWidget(), web);
     QCOMPARE(labelText(dashboard, "rule.web.subtitle"), s.commonOff());

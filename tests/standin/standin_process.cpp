@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+
 bool StandinProcess::start(const QStringList &arguments, int timeoutMs)
 {
     const QString envPath = QDir(mStateDir).filePath(QStringLiteral("env"));
@@ -14,7 +16,7 @@ bool StandinProcess::start(const QStringList &arguments, int timeoutMs)
     const bool ready = QTest::qWaitFor([&] { return QFile::exists(envPath) || mProcess.state() == QProcess::NotRunning; }, timeoutMs);
     QFile env(envPath);
     if (!ready || !env.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        mError = QString::fromLocal8Bit(mProcess.readAll());
+        mError = output();
         return false;
     }
     // Lines of the form: export NAME=value or export NAME='value'
@@ -32,13 +34,28 @@ bool StandinProcess::start(const QStringList &arguments, int timeoutMs)
 
 bool StandinProcess::stop()
 {
+    return stopWith(SIGTERM);
+}
+
+bool StandinProcess::stopWith(int signal)
+{
     if (mProcess.state() == QProcess::NotRunning)
         return true;
-    mProcess.terminate();
-    if (!mProcess.waitForFinished(10000)) {
+    const pid_t pid = pid_t(mProcess.processId());
+    ::kill(pid, signal);
+    if (signal != SIGTERM)
+        ::kill(pid, SIGTERM);
+    // Its stop writes the identity emulator's accounts first (at most 30 s).
+    if (!mProcess.waitForFinished(60000)) {
         mProcess.kill();
         mProcess.waitForFinished(5000);
         return false;
     }
     return mProcess.exitStatus() == QProcess::NormalExit && mProcess.exitCode() == 0;
+}
+
+QString StandinProcess::output()
+{
+    mOutput += QString::fromLocal8Bit(mProcess.readAll());
+    return mOutput;
 }

@@ -19,6 +19,11 @@ public:
     bool start(const QStringList &arguments, int timeoutMs = 90000);
     // SIGTERM, then waits for the exit; true when it exited cleanly.
     bool stop();
+    // As scripts/run stops it on Ctrl+C or a kill: `signal`, at once
+    // followed by the exit trap's SIGTERM; true when it exited cleanly.
+    bool stopWith(int signal);
+    // Its output so far.
+    QString output();
 
     QString stateDir() const { return mStateDir; }
     // The variables of the env file ("TLM_SERVICE_URL", "TLM_SERVICE_CA").
@@ -31,4 +36,5 @@ private:
     QProcess mProcess;
     QMap<QString, QString> mEnv;
     QString mError;
+    QString mOutput;
 };

@@ -8,6 +8,8 @@
 #include "tests/support/run_task.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +82,57 @@ private Q_SLOTS:
         RestIdentityClient other(optionsOf(second, key + QStringLiteral("-other")));
         QCOMPARE(tlmtest::runTask(other.signInWithEmailAndPassword(email, password)).uid, uid);
         tlmtest::runTask(other.signOut());
+        tlmtest::runTask(restarted.signOut());
+    }
+
+    // A run that ends without its stop, or whose stop is cut short while
+    // it writes the accounts, leaves one whole export that the next run
+    // reads: the kept account, not a new one under the same e-mail.
+    void stopCutShortKeepsAccounts_data()
+    {
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("stand-in killed") << QStringLiteral("kill");
+        QTest::newRow("between the renames") << QStringLiteral("renames");
+        QTest::newRow("export beside the folder") << QStringLiteral("beside");
+    }
+
+    void stopCutShortKeepsAccounts()
+    {
+        QFETCH(QString, cut);
+        QTemporaryDir state;
+        const QString key = QStringLiteral("cut-%1-%2").arg(QCoreApplication::applicationPid()).arg(cut);
+        const QString data = state.filePath(QStringLiteral("identity"));
+        QString uid;
+        {
+            StandinProcess first(state.path());
+            QVERIFY2(first.start(kQuiet, 120000), qPrintable(first.errorText()));
+            RestIdentityClient client(optionsOf(first, key));
+            uid = tlmtest::runTask(client.signInWithEmailAndPassword(first.env(QStringLiteral("TLM_DEMO_EMAIL")),
+                                                                     first.env(QStringLiteral("TLM_DEMO_PASSWORD"))))
+                      .uid;
+            if (cut == QLatin1String("kill")) {
+                first.process().kill();
+                QVERIFY(first.process().waitForFinished(10000));
+            } else {
+                QVERIFY(first.stop());
+            }
+        }
+        if (cut == QLatin1String("renames")) {
+            // The last export moved aside, the new one not yet whole.
+            QVERIFY(QDir().rename(data, data + QStringLiteral(".old")));
+            QVERIFY(QDir().mkpath(data + QStringLiteral(".next/auth_export")));
+        } else if (cut == QLatin1String("beside")) {
+            QVERIFY(QDir().rename(data, data + QStringLiteral(".next")));
+        }
+
+        StandinProcess second(state.path());
+        QVERIFY2(second.start(kQuiet, 120000), qPrintable(second.errorText()));
+        RestIdentityClient restarted(optionsOf(second, key));
+        tlmtest::runTask(restarted.restoreSignIn());
+        QCOMPARE(restarted.phase(), IdentityClient::Phase::signedIn);
+        QCOMPARE(restarted.currentUser()->uid, uid);
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral(".next")));
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral(".old")));
         tlmtest::runTask(restarted.signOut());
     }
 };

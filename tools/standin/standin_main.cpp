@@ -33,6 +33,7 @@
 #include "tools/standin/standin_live.h"
 #include "tools/standin/standin_options.h"
 #include "tools/standin/state_file.h"
+#include "platform/process/stop_signals.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,13 +44,10 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QTimer>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <QUrl>
 
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -59,34 +57,6 @@ QString shellQuoted(const QString &text)
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-int gSignalPipe[2] = {-1, -1};
-
-void onStopSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(gSignalPipe[1], &byte, 1);
-}
-
-// A shell starts background jobs with SIGINT ignored; the stand-in takes
-// SIGINT and SIGTERM back so Ctrl+C in the terminal or a kill stops it
-// cleanly through the event loop.
-void quitOnStopSignals(QCoreApplication &app)
-{
-    if (::pipe(gSignalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        std::printf("tlm_standin: stopping\n");
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 // The stand-in's own OAuth client: only its double knows it.
@@ -362,7 +332,14 @@ int main(int argc, char **argv)
     if (!env.commit())
         return fail(QStringLiteral("cannot write %1").arg(env.fileName()));
 
-    quitOnStopSignals(app);
+    // A shell starts background jobs with SIGINT ignored; the stand-in takes
+    // the stop signals back so Ctrl+C or a kill stops it cleanly. The stop
+    // writes the identity emulator's accounts: Ctrl+C followed by the exit
+    // trap's kill of scripts/run must not cut it short.
+    stopsignals::quitOnStopSignals(app, stopsignals::SecondSignal::waits, [](int) {
+        std::printf("tlm_standin: stopping\n");
+        std::fflush(stdout);
+    });
     std::printf("tlm_standin: family service at %s (CA %s)\n", qPrintable(service.baseUrl()), qPrintable(tls.caPemPath()));
     std::printf("tlm_standin: test map tiles at http://127.0.0.1:%u\n", unsigned(tiles.port()));
     std::printf("tlm_standin: %s %s\n", resumed ? "the family as it was left, from" : "a new demo family, kept in",

@@ -128,11 +128,13 @@ bool IdentityEmulator::startOnce(QString *error, int timeoutMs)
     QStringList arguments{QStringLiteral("emulators:start"), QStringLiteral("--only"), QStringLiteral("auth"),
                           QStringLiteral("--project"), QString::fromLatin1(kProjectId)};
     if (!m_dataDir.isEmpty()) {
-        QDir().mkpath(m_dataDir);
+        recoverDataDir();
         // The emulator refuses to import a folder that holds no export yet.
-        if (QFile::exists(QDir(m_dataDir).filePath(QStringLiteral("firebase-export-metadata.json"))))
+        // Its own export on exit is left out: it empties the folder before
+        // it moves the new export in, so a kill in between loses every
+        // account. stop() exports instead, to the side first.
+        if (holdsExport(m_dataDir))
             arguments << QStringLiteral("--import") << m_dataDir;
-        arguments << QStringLiteral("--export-on-exit") << m_dataDir;
     }
     m_process->start(firebase, arguments);
     if (!m_process->waitForStarted(5000)) {
@@ -151,9 +153,14 @@ bool IdentityEmulator::startOnce(QString *error, int timeoutMs)
             stop();
             return false;
         }
-        if (!request("GET", m_rootUrl + QStringLiteral("/emulator/v1/projects/") + kProjectId
-                                + QStringLiteral("/config"), {})
-                 .contains(QLatin1String("transport-error")))
+        // The emulator answers before it has imported the kept accounts;
+        // the command says when it is all done. Before that a sign-in of a
+        // kept account is refused, and a new one in its place takes the
+        // e-mail with another id.
+        if (logText().contains(QLatin1String("All emulators ready"))
+            && !request("GET", m_rootUrl + QStringLiteral("/emulator/v1/projects/") + kProjectId
+                                   + QStringLiteral("/config"), {})
+                    .contains(QLatin1String("transport-error")))
             return true;
         QEventLoop loop;
         QTimer::singleShot(200, &loop, &QEventLoop::quit);
@@ -167,6 +174,8 @@ bool IdentityEmulator::startOnce(QString *error, int timeoutMs)
 void IdentityEmulator::stop()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
+        if (!m_dataDir.isEmpty() && !exportData())
+            qWarning("identity emulator: the accounts could not be written to %s", qPrintable(m_dataDir));
         const pid_t group = pid_t(m_process->processId());
         ::kill(-group, SIGTERM);
         if (!m_process->waitForFinished(8000)) {
@@ -183,10 +192,53 @@ bool IdentityEmulator::exportData() const
 {
     if (m_dataDir.isEmpty() || m_hubUrl.isEmpty())
         return false;
+    // The export goes beside the folder and then takes its place, so the
+    // folder always holds one whole export, the last or the one before.
+    const QString data = QDir(m_dataDir).absolutePath();
+    const QString next = data + QStringLiteral(".next");
+    const QString old = data + QStringLiteral(".old");
     const QJsonObject reply = request("POST", m_hubUrl + QStringLiteral("/_admin/export"),
-                                      {{QLatin1String("path"), QDir(m_dataDir).absolutePath()},
-                                       {QLatin1String("initiatedBy"), QStringLiteral("tlm")}});
-    return reply.value(QLatin1String("message")).toString() == QLatin1String("OK");
+                                      {{QLatin1String("path"), next},
+                                       {QLatin1String("initiatedBy"), QStringLiteral("tlm")}},
+                                      kExportTimeoutMs);
+    if (reply.value(QLatin1String("message")).toString() != QLatin1String("OK") || !holdsExport(next))
+        return false;
+    QDir(old).removeRecursively();
+    if (QFileInfo::exists(data) && !QDir().rename(data, old))
+        return false;
+    if (!QDir().rename(next, data)) {
+        QDir().rename(old, data);
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
+}
+
+bool IdentityEmulator::holdsExport(const QString &dir)
+{
+    return QFileInfo::exists(QDir(dir).filePath(QStringLiteral("firebase-export-metadata.json")));
+}
+
+void IdentityEmulator::recoverDataDir() const
+{
+    // A stop that was cut short between the two renames of exportData()
+    // leaves the export in .next (whole once it holds its metadata) or the
+    // one before in .old.
+    const QString data = QDir(m_dataDir).absolutePath();
+    const QString next = data + QStringLiteral(".next");
+    const QString old = data + QStringLiteral(".old");
+    if (!holdsExport(data)) {
+        for (const QString &candidate : {next, old}) {
+            if (holdsExport(candidate)) {
+                QDir(data).removeRecursively();
+                QDir().rename(candidate, data);
+                break;
+            }
+        }
+    }
+    QDir(next).removeRecursively();
+    QDir(old).removeRecursively();
+    QDir().mkpath(data);
 }
 
 QString IdentityEmulator::identityBaseUrl() const
@@ -241,11 +293,11 @@ QJsonObject IdentityEmulator::callIdentity(const QString &method, const QJsonObj
 }
 
 QJsonObject IdentityEmulator::request(const QByteArray &verb, const QString &url,
-                                      const QJsonObject &body) const
+                                      const QJsonObject &body, int timeoutMs) const
 {
     QNetworkAccessManager network;
     QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(5000);
+    request.setTransferTimeout(timeoutMs);
     QByteArray payload;
     if (!body.isEmpty()) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -263,12 +315,17 @@ QJsonObject IdentityEmulator::request(const QByteArray &verb, const QString &url
     return QJsonDocument::fromJson(data).object();
 }
 
-QString IdentityEmulator::logTail() const
+QString IdentityEmulator::logText() const
 {
     if (!m_dir)
         return {};
     QFile log(m_dir->filePath(QStringLiteral("emulator.log")));
     if (!log.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(log.readAll().right(3000));
+    return QString::fromUtf8(log.readAll());
+}
+
+QString IdentityEmulator::logTail() const
+{
+    return logText().right(3000);
 }

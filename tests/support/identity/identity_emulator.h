@@ -14,7 +14,7 @@ class QProcess;
 // own firebase.json in a temporary folder, on free loopback ports, and stops
 // the whole process group again. Also offers the emulator's helper endpoints.
 // With a data folder it keeps its accounts there across starts, through the
-// emulator's own import at start and export (on demand and on exit).
+// emulator's own import at start and its export (on demand and on stop).
 class IdentityEmulator
 {
 public:
@@ -37,9 +37,11 @@ public:
     static QString firebaseExecutable();
 
     // Accounts are read from `dir` at start when it holds an export, and
-    // written there on exportData() and when the emulator stops. Set before start().
+    // written there on exportData() and by stop(). Set before start().
     void setDataDir(const QString &dir) { m_dataDir = dir; }
-    // Writes the accounts to the data folder now; false without one or on failure.
+    // Writes the accounts to the data folder now, whole or not at all (a
+    // kill at any moment leaves the last whole export); false without a
+    // folder or on failure.
     bool exportData() const;
 
     // Starts the emulator and waits until it answers (at most timeoutMs).
@@ -64,7 +66,12 @@ public:
 
 private:
     bool startOnce(QString *error, int timeoutMs);
-    QJsonObject request(const QByteArray &verb, const QString &url, const QJsonObject &body) const;
+    static constexpr int kExportTimeoutMs = 30000;
+    static bool holdsExport(const QString &dir);
+    void recoverDataDir() const;
+    QJsonObject request(const QByteArray &verb, const QString &url, const QJsonObject &body,
+                        int timeoutMs = 5000) const;
+    QString logText() const;
     QString logTail() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -1,4 +1,4 @@
-#include "app/account/setting_switch.h"
+#include "app/kit/setting_switch.h"
 
 #include "app/kit/app_theme.h"
 
