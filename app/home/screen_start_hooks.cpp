@@ -62,24 +62,6 @@ void startTvScreen(Screen *screen, std::function<void(bool)> onLifecycle, bool m
         fetchLinkedTvs();
 }
 
-std::optional<ChildDevice> startLocationScreen(const FamilyStore &store, const QString &deviceId,
-                                               const std::function<void()> &followLatestLocation,
-                                               const std::function<void()> &loadTodaysPositions)
-{
-    std::optional<ChildDevice> device;
-    for (const ChildDevice &d : store.state().devices) {
-        if (d.id == deviceId) {
-            device = d;
-            break;
-        }
-    }
-    if (followLatestLocation)
-        followLatestLocation();
-    if (loadTodaysPositions)
-        loadTodaysPositions();
-    return device;
-}
-
 void startCameraScreen(bool canEdit, const std::function<void()> &start, const std::function<void()> &markForbidden)
 {
     if (canEdit) {

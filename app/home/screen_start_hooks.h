@@ -33,13 +33,6 @@ void startFilesScreen(Screen *screen, std::function<void(bool)> onLifecycle, con
 void startTvScreen(Screen *screen, std::function<void(bool)> onLifecycle, bool mayListTvs,
                    const std::function<void()> &fetchLinkedTvs);
 
-// The location history screen's start: the shown device as the app state
-// holds it (none when absent), then follow the latest location and load
-// today's positions.
-std::optional<ChildDevice> startLocationScreen(const FamilyStore &store, const QString &deviceId,
-                                               const std::function<void()> &followLatestLocation,
-                                               const std::function<void()> &loadTodaysPositions);
-
 // The camera screen's start: a member who may change the device starts the
 // camera session; for any other the session fails at once with
 // "forbidden" (markForbidden), and nothing is sent.

@@ -2,6 +2,7 @@
 
 #include "app/kit/app_theme.h"
 #include "app/kit/elided_title_label.h"
+#include "app/kit/location_screen_start.h"
 #include "app/kit/dialog_layout.h"
 #include "app/kit/flow_layout.h"
 #include "app/kit/formatting.h"
@@ -170,7 +171,9 @@ LocationScreen::LocationScreen(SignedInSession &session, ChildDevice device, Loc
         if (state == Qt::ApplicationActive)
             loadLocationHistory(true);
     });
-    loadLocationHistory();
+    if (std::optional<ChildDevice> held = startLocationScreen(m_store, m_given.id, [this] { followLatestLocation(); },
+                                                              [this] { loadLocationHistory(); }))
+        m_given = std::move(*held);
 }
 
 LocationScreen::~LocationScreen()

@@ -27,19 +27,12 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 ScreenshotSettingsScreen::ScreenshotSettingsScreen(SignedInSession &session, ChildDevice device, QWidget *parent)
-    : Screen(parent), m_session(session), m_device(std::move(device)), m_working(m_device.policy.screenshots)
+    : Screen(parent), m_session(session), m_device(std::move(device)), m_edit(m_device.policy.screenshots)
 {
     setObjectName(QStringLiteral("screenshotSettings"));
     session.openScreens().add(this, [this] { close(); });
-}
-
-const QList<int> &ScreenshotSettingsScreen::intervals()
-{
-    static const QList<int> seconds{60, 300, 600, 1800};
-    return seconds;
 }
 
 void ScreenshotSettingsScreen::setupContent()
@@ -65,19 +58,19 @@ void ScreenshotSettingsScreen::setupContent()
     auto *enabled = new SwitchTile(QStringLiteral("screenshotSettings.enabled"), s.screenshotsTurnOn(), QString(), content);
     m_enabled = enabled->toggle();
     connect(m_enabled, &QAbstractButton::clicked, this, [this](bool on) {
-        m_working = ScreenshotSettings{on, m_working.intervalSec, m_working.retentionDays};
+        m_edit.setScreenshotsEnabled(on);
         refresh();
     });
     column->addWidget(enabled);
 
     column->addWidget(new SectionHeader(s.screenshotsFrequency(), content));
-    for (const int seconds : intervals()) {
+    for (const int seconds : ScreenshotSettingsEdit::intervals()) {
         auto *choice = new QRadioButton(s.screenshotsEveryMinutes(seconds / 60), content);
         choice->setObjectName(QStringLiteral("screenshotSettings.interval.%1").arg(seconds));
         // Marked from the working copy: none when it holds another interval.
         choice->setAutoExclusive(false);
         connect(choice, &QRadioButton::clicked, this, [this, seconds] {
-            m_working = ScreenshotSettings{m_working.enabled, seconds, m_working.retentionDays};
+            m_edit.setScreenshotInterval(seconds);
             refresh();
         });
         m_choices.append(choice);
@@ -94,12 +87,8 @@ void ScreenshotSettingsScreen::setupContent()
     m_retention->setTickPosition(QSlider::TicksBelow);
     m_retention->setTickInterval(1);
     connect(m_retention, &QSlider::valueChanged, this, [this](int value) {
-        // std::lround: the nearest whole day, halves away from zero.
-        const int days = int(std::lround(double(value)));
-        if (days == m_working.retentionDays)
-            return;
-        m_working = ScreenshotSettings{m_working.enabled, m_working.intervalSec, days};
-        refresh();
+        if (m_edit.setScreenshotRetention(value))
+            refresh();
     });
     sliderRow->addWidget(m_retention, 1);
     m_retentionValue = new QLabel(content);
@@ -126,14 +115,15 @@ void ScreenshotSettingsScreen::setupContent()
 
 void ScreenshotSettingsScreen::apply()
 {
-    m_enabled->setChecked(m_working.enabled);
+    const ScreenshotSettings &working = m_edit.working();
+    m_enabled->setChecked(working.enabled);
     for (int i = 0; i < m_choices.size(); ++i)
-        m_choices.at(i)->setChecked(intervals().at(i) == m_working.intervalSec);
+        m_choices.at(i)->setChecked(ScreenshotSettingsEdit::intervals().at(i) == working.intervalSec);
     {
         const QSignalBlocker quiet(m_retention);
-        m_retention->setValue(m_working.retentionDays);
+        m_retention->setValue(working.retentionDays);
     }
-    const QString days = currentCatalogue().commonDayCount(m_working.retentionDays);
+    const QString days = currentCatalogue().commonDayCount(working.retentionDays);
     m_retentionValue->setText(days);
     m_retentionLine->setText(days);
 }
@@ -142,14 +132,10 @@ QCoro::Task<> ScreenshotSettingsScreen::save()
 {
     QPointer<ScreenshotSettingsScreen> self(this);
     QPointer<QWidget> context(window());
-    const ScreenshotSettings settings = m_working;
     // Onto the newest policy, not the one the screen opened with: a change
     // pushed while it was open is kept.
-    QCoro::Task<bool> saving = savePolicyPartWithFeedback(context, m_session, m_device, [settings](const DevicePolicy &p) {
-        DevicePolicyChanges c;
-        c.screenshots = settings;
-        return copyDevicePolicyWith(p, c);
-    });
+    QCoro::Task<bool> saving = savePolicyPartWithFeedback(context, m_session, m_device,
+                                                          [edit = m_edit](const DevicePolicy &p) { return edit.appliedTo(p); });
     const bool saved = co_await std::move(saving);
     if (self && saved && !self->isFinished() && self->isVisible())
         self->close(true);

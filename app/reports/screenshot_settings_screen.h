@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/screen.h"
+#include "app/kit/screenshot_settings_edit.h"
 #include "app/service/child_device.h"
 
 #include <QCoro/QCoroTask>
@@ -26,9 +27,7 @@ class ScreenshotSettingsScreen : public Screen {
 public:
     ScreenshotSettingsScreen(SignedInSession &session, ChildDevice device, QWidget *parent = nullptr);
 
-    const ScreenshotSettings &working() const { return m_working; }
-    // The intervals offered, in seconds.
-    static const QList<int> &intervals();
+    const ScreenshotSettings &working() const { return m_edit.working(); }
 
 protected:
     void setupContent() override;
@@ -40,7 +39,7 @@ private:
 
     SignedInSession &m_session;
     ChildDevice m_device;
-    ScreenshotSettings m_working;
+    ScreenshotSettingsEdit m_edit;
     bool m_deleting = false;
 
     BusyActionButton *m_save = nullptr;

@@ -11,7 +11,6 @@
 #include "app/devices/limit_minutes_editor.h"
 #include "app/devices/power_notify_sheet.h"
 #include "app/devices/ring_device.h"
-#include "app/devices/screenshot_settings_edit.h"
 #include "app/devices/text_entry_dialog.h"
 #include "app/kit/time_ring.h"
 #include "app/kit/top_entries_list.h"
@@ -137,8 +136,6 @@ private Q_SLOTS:
     void iosPeekAtMostEveryFiveMinutes();
     void homeOverviewHostsTheDashboard();
     void lockAllOfTheChild();
-    void screenshotSettingsSaved_data();
-    void screenshotSettingsSaved();
 
 private:
     DeviceDashboard *openDashboard(const QString &deviceId);
@@ -1160,31 +1157,6 @@ void TestDashboard::lockAllOfTheChild()
         auto *b = dashboard->findChild<QPushButton *>("lockAll.button");
         return b && b->text() == s.unlockAllDevices();
     }, 20000));
-}
-
-void TestDashboard::screenshotSettingsSaved_data()
-{
-    QTest::addColumn<double>("slider");
-    QTest::addColumn<int>("days");
-    for (int day = 1; day <= 7; ++day)
-        QTest::addRow("slider at %d", day) << double(day) << day;
-    QTest::newRow("a half rounds up") << 2.5 << 3;
-    QTest::newRow("just under a half rounds down") << 4.49 << 4;
-}
-
-void TestDashboard::screenshotSettingsSaved()
-{
-    QFETCH(double, slider);
-    QFETCH(int, days);
-    ScreenshotSettingsEdit edit(session->store().state().devices.first());
-    edit.setScreenshotsEnabled(true);
-    edit.setScreenshotInterval(600);
-    edit.setScreenshotRetention(slider);
-    QCOMPARE(edit.working(), (ScreenshotSettings{true, 600, days})); // both edits kept
-    QVERIFY(tlmtest::runTask(edit.saveScreenshotSettings(*session, window.get())));
-    QCOMPARE(player->policies(kPc).size(), 1);
-    QCOMPARE(player->policies(kPc).first().value("screenshots").toObject(),
-             (QJsonObject{{"enabled", true}, {"intervalSec", 600}, {"retentionDays", days}}));
 }
 
 QTEST_MAIN(TestDashboard)

@@ -17,10 +17,13 @@
 #include "app/devices/device_widgets.h"
 #include "app/kit/action_tile.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/elided_title_label.h"
+#include "app/kit/location_screen_hook.h"
 #include "app/kit/setting_switch.h"
 #include "app/kit/device_rule_screens.h"
 #include "app/kit/rule_editor_openers.h"
 #include "app/rules/rule_screens.h"
+#include "app/reports/location_screen.h"
 #include "app/rules/rule_editors.h"
 #include "app/home/home_destinations.h"
 #include "app/home/home_screen.h"
@@ -41,6 +44,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/family/family_service_players.h"
 #include "tests/support/family/location_player.h"
+#include "tests/support/map/tile_server_double.h"
 #include "tests/support/run_task.h"
 #include "tests/support/screenshot.h"
 
@@ -92,6 +96,7 @@ class TestDashboardAssembly : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<TileServerDouble> tiles;
     std::unique_ptr<DevicesFixture> f;
     std::unique_ptr<FamilyServicePlayers> players;
     std::unique_ptr<LocalLockController> lock;
@@ -157,6 +162,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The location screen's map tiles from a loopback double, set before any map exists.
+        tiles = std::make_unique<TileServerDouble>();
+        QVERIFY(tiles->listen());
+        qputenv("TLM_MAP_TILE_TEMPLATES", tiles->builtInTemplatesSetting().toUtf8());
         f = std::make_unique<DevicesFixture>();
         QVERIFY(f->isValid());
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
@@ -839,6 +848,27 @@ private Q_SLOTS:
         QCOMPARE(requestsTo("PUT", path), before + 2);
         qobject_cast<Screen *>(shown(QStringLiteral("webFilterScreen")))->close();
         QTRY_VERIFY(!shown(QStringLiteral("webFilterScreen")));
+    }
+
+    // The location card opens the location screen as the app registers it:
+    // on the device as the store holds it, reading today's positions once.
+    void locationScreenOpensOnTheStoredDevice()
+    {
+        select(QStringLiteral("dev-pc"));
+        registerLocationScreen();
+        auto unregister = qScopeGuard([] { setLocationScreenOpener({}); });
+        const QString path = QStringLiteral("/v1/devices/dev-phone/locations");
+        const int before = requestsTo("GET", path);
+        select(QStringLiteral("dev-phone"));
+        click(QStringLiteral("locationOpenMap"));
+        QTRY_VERIFY(shown(QStringLiteral("locationScreen")));
+        QTRY_COMPARE(requestsTo("GET", path), before + 1);
+        QTRY_COMPARE(qobject_cast<ElidedTitleLabel *>(shown(QStringLiteral("locationDeviceName")))->fullText(),
+                     findStateDevice(*f->store, QStringLiteral("dev-phone"))->name);
+        f->shoot(QStringLiteral("location-screen-from-card"));
+        qobject_cast<Screen *>(shown(QStringLiteral("locationScreen")))->close();
+        QTRY_VERIFY(!shown(QStringLiteral("locationScreen")));
+        QCOMPARE(requestsTo("GET", path), before + 1);
     }
 
     // The security page opens from the menu as a dialog centred in the

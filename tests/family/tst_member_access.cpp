@@ -2,6 +2,7 @@
 #include "app/l10n/lookup_catalogue.h"
 #include "app/service/family_store.h"
 #include "app/kit/app_theme.h"
+#include "app/kit/location_screen_start.h"
 #include "app/kit/navigator.h"
 #include "app/family/access_scope_chooser.h"
 #include "app/family/invite_code_sheet.h"

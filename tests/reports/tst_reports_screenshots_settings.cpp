@@ -7,6 +7,7 @@
 #include "app/kit/navigation_kit.h"
 #include "app/kit/navigator.h"
 #include "app/kit/rule_editor_openers.h"
+#include "app/kit/screenshot_settings_edit.h"
 #include "app/kit/preferences_store.h"
 #include "app/l10n/current_catalogue.h"
 #include "app/reports/screenshot_hour_list.h"
@@ -162,7 +163,7 @@ private Q_SLOTS:
         f->root->resize(700, 1000); // a full page on a narrow window
         QVERIFY(openSettings());
         f->shoot(QStringLiteral("screenshot-settings-narrow"));
-        for (const int seconds : ScreenshotSettingsScreen::intervals())
+        for (const int seconds : ScreenshotSettingsEdit::intervals())
             QVERIFY(!shownAs<QRadioButton>(QStringLiteral("screenshotSettings.interval.%1").arg(seconds))->isChecked());
         save();
         QVERIFY(waitFor([&] { return screen() == nullptr; })); // closed on success
@@ -186,6 +187,27 @@ private Q_SLOTS:
         QCOMPARE(savedShots(), (QJsonObject{{"enabled", false}, {"intervalSec", 600}, {"retentionDays", 3}}));
         // The card shows the saved state.
         QVERIFY(waitFor([&] { return labelText(home, QStringLiteral("rule.screenshots.subtitle")) == currentCatalogue().commonOff(); }));
+    }
+
+    // The slider's value becomes the nearest whole day, halves up; the
+    // same day again is no change.
+    void retentionRoundsToTheNearestDay_data()
+    {
+        QTest::addColumn<double>("slider");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("a half rounds up") << 2.5 << 3 << true;
+        QTest::newRow("just under a half rounds down") << 4.49 << 4 << true;
+        QTest::newRow("the day kept") << 6.8 << 7 << false;
+    }
+    void retentionRoundsToTheNearestDay()
+    {
+        QFETCH(double, slider);
+        QFETCH(int, days);
+        QFETCH(bool, changed);
+        ScreenshotSettingsEdit edit({true, 300, 7});
+        QCOMPARE(edit.setScreenshotRetention(slider), changed);
+        QCOMPARE(edit.working(), (ScreenshotSettings{true, 300, days}));
     }
 
     void aRefusedSaveKeepsTheScreenOpen()
