@@ -508,8 +508,9 @@ void DeviceDashboard::addSections(const ChildDevice &device)
 
     if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const QString id = device.id;
-        m_sections->keep(
-            QStringLiteral("location"), [this, id](QWidget *page) { return locationSection(id, page); },
+        // Built again only when the location screen comes or goes (its button).
+        m_sections->add(
+            QStringLiteral("location"), hasLocationScreen(), [this, id](QWidget *page) { return locationSection(id, page); },
             [id](QWidget *section) { section->findChild<LocationCard *>()->setDevice(id); });
     }
     if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
