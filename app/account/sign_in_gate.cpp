@@ -22,6 +22,9 @@ SignInGate::SignInGate(IdentityClient &identity, QWidget *parent)
     , m_identity(identity)
 {
     setObjectName(QStringLiteral("signInGate"));
+    // Its page re-texts itself; moving the signed-in app into a new body on
+    // every language change would polish all of it again.
+    setKeepsContentOnLanguageChange(true);
     connect(&identity, &IdentityClient::signedInUserChanged, this, &SignInGate::follow);
     connect(&identity, &IdentityClient::credentialStoreUnavailable, this, [this] {
         showSnackBar(this, currentCatalogue().signInSessionOnly(), kSessionOnlyNoticeMs);

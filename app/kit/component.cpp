@@ -95,7 +95,7 @@ void Component::changeEvent(QEvent *event)
 {
     // The event goes on to the children of the new content too; what was
     // built in this very pass reads the new texts already.
-    if (event->type() == QEvent::LanguageChange && m_built) {
+    if (event->type() == QEvent::LanguageChange && m_built && !m_keepsContentOnLanguageChange) {
         const quint64 pass = currentRebuildPass();
         if (pass == 0 || property(kBuiltInPass).toULongLong() != pass)
             rebuild();

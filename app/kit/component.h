@@ -25,6 +25,12 @@ public:
     // Brings the built content up to date in place (apply()); a component
     // not built yet builds when first shown.
     void refresh();
+    // For a component that only hosts widgets it keeps (a page of its own
+    // choosing) and shows no text of its own: a change of language leaves
+    // its content in place and the hosted widgets re-text themselves, so a
+    // whole page tree is not moved into a new body (which polishes every
+    // widget in it again).
+    void setKeepsContentOnLanguageChange(bool keeps) { m_keepsContentOnLanguageChange = keeps; }
 
 protected:
     // Fills body() (a fresh, empty widget) with the layout.
@@ -42,4 +48,5 @@ private:
     QWidget *m_body = nullptr;
     bool m_built = false;
     bool m_rebuildScheduled = false;
+    bool m_keepsContentOnLanguageChange = false;
 };

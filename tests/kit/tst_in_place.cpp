@@ -93,6 +93,44 @@ private:
     QHash<int, int> &m_builds;
 };
 
+// Counts the events of one type that reach the watched object.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int &count) : m_type(type), m_count(count) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int &m_count;
+};
+
+// A component that hosts a page it keeps, as the sign-in gate hosts the
+// signed-in app.
+class PageHost : public Component
+{
+public:
+    explicit PageHost(QWidget *page) : m_page(page) { setKeepsContentOnLanguageChange(true); }
+    int builds = 0;
+
+protected:
+    void setupContent() override
+    {
+        ++builds;
+        auto *layout = new QVBoxLayout(body());
+        m_page->setParent(body());
+        layout->addWidget(m_page);
+    }
+
+private:
+    QWidget *m_page;
+};
+
 ChildDevice device(const QString &id, const QString &child)
 {
     ChildDevice d;
@@ -116,6 +154,7 @@ private Q_SLOTS:
     void componentAppliesWithoutBuilding();
     void fieldKeepsFocusAndCaret();
     void reTextingBuildsEachComponentOnce();
+    void hostKeepsItsPageAcrossALanguageChange();
 };
 
 void TestInPlace::keyedRows_data()
@@ -314,6 +353,29 @@ void TestInPlace::reTextingBuildsEachComponentOnce()
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(window.findChild<NestedComponent *>(), &change);
     QVERIFY(builds.value(1) == 4 && builds.value(3) >= 4);
+}
+
+void TestInPlace::hostKeepsItsPageAcrossALanguageChange()
+{
+    QHash<int, int> builds;
+    auto *page = new NestedComponent(1, builds);
+    PageHost host(page);
+    host.show();
+    QCOMPARE(host.builds, 1);
+    QWidget *parentBefore = page->parentWidget();
+    int parentChanges = 0;
+    EventCounter counter(QEvent::ParentChange, parentChanges);
+    page->installEventFilter(&counter);
+    // The page stays where it is and re-texts itself, every depth once.
+    markSubtreeForRebuild(&host);
+    QCOMPARE(host.builds, 1);
+    QCOMPARE(page->parentWidget(), parentBefore);
+    QCOMPARE(parentChanges, 0);
+    QCOMPARE(builds, (QHash<int, int>{{1, 2}, {2, 2}, {3, 2}}));
+    // Other rebuilds of the host still build it anew around the same page.
+    host.rebuild();
+    QCOMPARE(host.builds, 2);
+    QCOMPARE(page->parentWidget()->parentWidget(), &host);
 }
 
 QTEST_MAIN(TestInPlace)
