@@ -188,7 +188,8 @@ void SecuritySettingsPage::setupContent()
     footnote->setAlignment(leadingTextAlignment());
     column->addWidget(footnote);
     column->addStretch(1);
-    layout->addWidget(verticalScrollArea(page, body()), 1);
+    // As tall as its rows, up to the window; it scrolls only past that.
+    layout->addWidget(tallVerticalScrollArea(page, body()), 1);
 }
 
 QCoro::Task<void> SecuritySettingsPage::openPinChange()

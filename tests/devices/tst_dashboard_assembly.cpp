@@ -58,6 +58,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -872,12 +873,16 @@ private Q_SLOTS:
     }
 
     // The security page opens from the menu as a dialog centred in the
-    // window, at any window size.
+    // window, at any window size, as tall as its rows: in a tall window and
+    // in the shortest one the app allows nothing scrolls or is cut, and it
+    // stays inside the window.
     void securityDialogIsCentred_data()
     {
         QTest::addColumn<QSize>("window");
         QTest::newRow("1200 by 900") << QSize(1200, 900);
         QTest::newRow("1700 by 1000") << QSize(1700, 1000);
+        QTest::newRow("tall window") << QSize(1200, 1400);
+        QTest::newRow("shortest window") << QSize(1200, 760);
     }
     void securityDialogIsCentred()
     {
@@ -887,7 +892,13 @@ private Q_SLOTS:
         QTRY_COMPARE(home->width(), window.width());
         homeDestination(QStringLiteral("security"))({*f->session, home, nullptr});
         QTRY_VERIFY(shown(QStringLiteral("securitySettingsPage")));
-        QWidget *page = shown(QStringLiteral("securitySettingsPage"));
+        QPointer<QWidget> page = shown(QStringLiteral("securitySettingsPage"));
+        // Closed and the window as it was, even when a check fails.
+        auto restore = qScopeGuard([this, page] {
+            if (page)
+                qobject_cast<Screen *>(page.data())->close();
+            f->root->resize(1200, 1800);
+        });
         QWidget *card = page;
         while (card && card->property("kind").toString() != QLatin1String("dialog"))
             card = card->parentWidget();
@@ -901,8 +912,17 @@ private Q_SLOTS:
         // Its content fills the card: nothing is pushed to one side.
         QCOMPARE(page->mapTo(card, QPoint(0, 0)).x() + page->width() / 2, card->width() / 2);
         QVERIFY(page->width() >= card->width() - 2); // within the card's border
-        f->shoot(QStringLiteral("security-dialog-%1").arg(window.width()));
-        qobject_cast<Screen *>(page)->close();
+        // The whole content in view: the scroll area as tall as it asks.
+        auto *area = page->findChild<QScrollArea *>();
+        QVERIFY(area && area->widget());
+        QTRY_VERIFY(area->height() >= area->widget()->sizeHint().height());
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        QVERIFY2(card->height() > 518 && card->height() <= top->height(), qPrintable(QString::number(card->height())));
+        QWidget *footnote = shown(QStringLiteral("securityFootnote"));
+        QVERIFY(footnote && footnote->mapTo(area, QPoint(0, footnote->height())).y() <= area->height());
+        f->shoot(QStringLiteral("security-dialog-%1x%2").arg(window.width()).arg(window.height()));
+        restore.dismiss();
+        qobject_cast<Screen *>(page.data())->close();
         QTRY_VERIFY(!shown(QStringLiteral("securitySettingsPage")));
         f->root->resize(1200, 1800);
     }
