@@ -114,8 +114,9 @@ function(tlm_add_test area unit)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TLM_TEST_ROOT=${PROJECT_SOURCE_DIR}")
   # The tests the sanitizer build runs (its test preset filters by the same
   # names): engine, service, account and family, the live screens and file
-  # names, the rings, a device's call and the interruptions, and home.
-  if(target MATCHES "^tst_(engine|service|account|family)_|^tst_live_(file_names|screens)$|^tst_calls_(interruptions|ring|device_call)$|^tst_home_home$"
+  # names, the file browser, camera and talk screens, the rings, a device's
+  # call and the interruptions, and home.
+  if(target MATCHES "^tst_(engine|service|account|family)_|^tst_live_(file_names|screens|files_screen|camera|talk)$|^tst_calls_(interruptions|ring|device_call)$|^tst_home_home$"
      AND TARGET tlm_sanitized_tests)
     add_dependencies(tlm_sanitized_tests ${target})
   endif()

@@ -16,15 +16,53 @@
 #include "platform/webrtc/video_renderer.h"
 
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <coroutine>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
 #include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotimer.h>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcCamera, "tlm.live.camera")
+
+namespace {
+
+// Waits for the interval on a timer the owner holds. The owner going ends
+// the wait too, so a coroutine waiting in it finds the owner gone and ends
+// instead of staying suspended for good.
+class OwnedTimeout
+{
+public:
+    OwnedTimeout(QObject *owner, std::chrono::milliseconds interval)
+        : m_owner(owner)
+        , m_interval(interval)
+    {
+    }
+    bool await_ready() const noexcept { return !m_owner; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto *timer = new QTimer(m_owner);
+        timer->setSingleShot(true);
+        auto gone = std::make_shared<QMetaObject::Connection>();
+        *gone = QObject::connect(timer, &QObject::destroyed, [waiting] { waiting.resume(); });
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, gone, waiting] {
+            QObject::disconnect(*gone);
+            timer->deleteLater();
+            waiting.resume();
+        });
+        timer->start(m_interval);
+    }
+    void await_resume() const noexcept { }
+
+private:
+    QPointer<QObject> m_owner;
+    std::chrono::milliseconds m_interval;
+};
+
+} // namespace
 
 } // namespace
 
@@ -350,10 +388,7 @@ QCoro::Task<> CameraSession::pollStats(int attempt)
 {
     QPointer<CameraSession> self(this);
     while (self && isActive() && !m_firstFrameSeen && attempt == m_attempt) {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(m_timings.wait(CameraTimings::pollSeconds));
-        co_await qCoro(wait).waitForTimeout();
+        co_await OwnedTimeout(this, m_timings.wait(CameraTimings::pollSeconds));
         if (!self || !m_pc || !isActive() || m_firstFrameSeen || attempt != m_attempt)
             co_return;
         webrtc::StatsReport report;

@@ -8,6 +8,7 @@
 #include "platform/webrtc/ice_candidate.h"
 #include "platform/webrtc/peer_connection.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 QVariantMap iceSignalPayload(const webrtc::IceCandidate &candidate)
@@ -67,6 +68,8 @@ void retirePeerConnection(std::unique_ptr<webrtc::PeerConnection> pc)
     pc->close();
     webrtc::PeerConnection *raw = pc.release();
     QObject::disconnect(raw, nullptr, nullptr, nullptr);
+    // One still waiting when the application ends goes with it.
+    raw->setParent(QCoreApplication::instance());
     QTimer::singleShot(std::chrono::seconds(5), raw, &QObject::deleteLater);
 }
 

@@ -28,7 +28,7 @@ std::optional<webrtc::IceCandidate> iceCandidateOfSignal(const QVariantMap &data
 void addIceCandidateQuietly(webrtc::PeerConnection *pc, const webrtc::IceCandidate &candidate);
 // Closes a connection and deletes it a while later: a reply of the media
 // layer already on its way when it closed still completes its task, which
-// touches the connection.
+// touches the connection. One still waiting goes with the application.
 void retirePeerConnection(std::unique_ptr<webrtc::PeerConnection> pc);
 // Sends a frame with nobody waiting; a failure changes nothing.
 QCoro::Task<> sendLiveFrameQuietly(QPointer<SignedInSession> session, OutgoingLiveFrame frame);

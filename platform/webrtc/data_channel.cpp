@@ -73,6 +73,8 @@ void DataChannel::sendText(const QString &text)
         throw Error(QStringLiteral("notOpen"));
     if (utf8.size() > maxMessageSize)
         throw Error(QStringLiteral("tooLarge"));
+    if (utf8.isEmpty())
+        throw Error(QStringLiteral("empty"), QStringLiteral("an empty message cannot be sent"));
     GError *error = nullptr;
     if (!gst_webrtc_data_channel_send_string_full(d->channel, utf8.constData(), &error)) {
         const QString message = error ? QString::fromUtf8(error->message) : QString();
@@ -87,6 +89,8 @@ void DataChannel::sendBinary(const QByteArray &data)
         throw Error(QStringLiteral("notOpen"));
     if (data.size() > maxMessageSize)
         throw Error(QStringLiteral("tooLarge"));
+    if (data.isEmpty())
+        throw Error(QStringLiteral("empty"), QStringLiteral("an empty message cannot be sent"));
     GBytes *bytes = g_bytes_new(data.constData(), data.size());
     GError *error = nullptr;
     const gboolean ok = gst_webrtc_data_channel_send_data_full(d->channel, bytes, &error);

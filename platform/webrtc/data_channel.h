@@ -25,7 +25,9 @@ public:
     int id() const; // -1 until the transport assigned one
     DataChannelState state() const;
 
-    // Throw Error "notOpen", "tooLarge" or "failed".
+    // Throw Error "notOpen", "tooLarge", "empty" or "failed". GStreamer's
+    // SCTP encoder cannot send a message of no bytes: sent, it would fail
+    // the whole channel, so an empty one is refused before it goes out.
     void sendText(const QString &text);
     void sendBinary(const QByteArray &data);
 

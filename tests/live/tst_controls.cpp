@@ -10,7 +10,9 @@
 #include "app/live/remote_view.h"
 #include "app/live/remote_view_text.h"
 #include "tests/live/live_fixture.h"
+#include "platform/webrtc/data_channel.h"
 #include "platform/webrtc/peer_connection.h"
+#include "platform/webrtc/webrtc_error.h"
 #include "tests/support/peer/child_peer.h"
 #include "tests/support/screenshot.h"
 
@@ -30,6 +32,7 @@
 #include <QToolButton>
 #include <QtEndian>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -736,9 +739,21 @@ private Q_SLOTS:
         QFETCH(QString, text);
         RemoteControlSession *s = pc->screen->session();
         const QString clip = QGuiApplication::clipboard()->text();
-        pc->childSays(text);
-        pc->childSays(R"({"t":"quality-marker"})");
-        QTest::qWait(150);
+        // The session hears each message before this spy does (it connected
+        // first), and "ctl" is ordered: once the marker is here, the text
+        // before it has been handled.
+        const QString marker = QStringLiteral(R"({"t":"quality-marker"})");
+        QSignalSpy heard(s->channel(QStringLiteral("ctl")), &webrtc::DataChannel::textMessage);
+        if (text.isEmpty()) {
+            // No channel sends a message of no bytes (the transport would
+            // fail the channel on it): refused, and the channel stays open.
+            QVERIFY_THROWS_EXCEPTION(webrtc::Error, pc->child->channel(QStringLiteral("ctl"))->sendText(text));
+        } else {
+            pc->childSays(text);
+        }
+        pc->childSays(marker);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(heard.cbegin(), heard.cend(), [&](const QList<QVariant> &m) { return m.first().toString() == marker; }),
+                                 TLM_CONDITION_WAIT_MS);
         QVERIFY(s->phase() == RcPhase::connected);
         QVERIFY(s->missingPermissions().isEmpty());
         QVERIFY(!pc->find(QStringLiteral("remote.macBanner"))->isVisible());

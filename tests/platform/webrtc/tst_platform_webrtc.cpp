@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace QTest {
 template<>
 char *toString(const webrtc::DataChannelState &s)
@@ -196,6 +198,19 @@ void TestPlatformWebrtc::childOpensItsOwnChannel()
 
     DataChannel *frames = pair.child.openChannel(QStringLiteral("frames"));
     QTRY_COMPARE_WITH_TIMEOUT(frames->state(), DataChannelState::Open, TLM_CONDITION_WAIT_MS);
+    // A message of no bytes is refused before it goes out (sent, it would
+    // fail the channel); the messages after it arrive.
+    const auto refused = [](const std::function<void()> &send) {
+        try {
+            send();
+        } catch (const Error &e) {
+            return e.code() == QLatin1String("empty");
+        }
+        return false;
+    };
+    QVERIFY(refused([frames] { frames->sendText(QString()); }));
+    QVERIFY(refused([frames] { frames->sendBinary(QByteArray()); }));
+    QCOMPARE(frames->state(), DataChannelState::Open);
     frames->sendBinary(QByteArray("\x01\x02\x03", 3));
     frames->sendText(QStringLiteral("after"));
 

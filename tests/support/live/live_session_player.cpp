@@ -43,13 +43,12 @@ LiveSessionPlayer::LiveSessionPlayer(FamilyServiceDouble &service, webrtc::Media
 
 LiveSessionPlayer::~LiveSessionPlayer()
 {
-    // The child peers are closed but not deleted: the media layer may still
-    // complete a task of theirs, which touches the connection (see the
-    // session's retirePeerConnection). They go with the process.
-    for (peer::ChildPeer *child : findChildren<peer::ChildPeer *>(Qt::FindDirectChildrenOnly)) {
+    // The child peers close first and go with the player: a closed
+    // connection drops what its media threads still post, and fails its
+    // pending operations from a later turn of the event loop, which only
+    // wake coroutines that check the peer is still there.
+    for (peer::ChildPeer *child : findChildren<peer::ChildPeer *>(Qt::FindDirectChildrenOnly))
         child->close();
-        child->setParent(nullptr);
-    }
 }
 
 void LiveSessionPlayer::setRelayDevice(const QString &deviceId, bool relay)
