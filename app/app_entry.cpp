@@ -28,6 +28,8 @@
 #include "engine/method_channel.h"
 #include "engine/view/application_context.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,6 +96,9 @@ void startApplication(ApplicationContext *context)
     deferAppFonts();
     RootApplication *root = startShell([] { return new StartingScreen; });
     afterFirstFrame(root, [root] {
+        // The program's icon (from its resources) needs the SVG icon
+        // engine, a plug-in: loaded once the first frame is on screen.
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/tlm_parent.svg")));
         loadDeferredAppFonts();
         installAppLock();
         replaceFirstScreen(root, createSignInGate());

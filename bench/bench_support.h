@@ -7,12 +7,14 @@
 #include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QEventLoop>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Small helpers the widget and record benchmarks share.
@@ -81,6 +83,44 @@ inline double timedPaintedSteps(benchmark::State &state, const std::function<voi
         state.SetIterationTime(samples.back() / 1000.0);
     }
     return median(samples);
+}
+
+// What a benchmark program runs around its benchmarks.
+struct BenchProgram {
+    enum class App { none, core, widgets };
+    App app = App::widgets;
+    // After the application and the benchmark flags, before the run; false
+    // ends the program with 1 (it printed why).
+    std::function<bool()> setUp;
+    // The run's reporter; the console's when null.
+    benchmark::BenchmarkReporter *reporter = nullptr;
+    // After the run, while the application lives: the lines worked out from
+    // the run's figures, and releasing what must go before the application.
+    std::function<void()> report;
+};
+
+// The benchmarks' main: widgets on the offscreen platform unless one is
+// set, preferences in a throw-away place, the application, the benchmarks.
+inline int runBenchmarks(int argc, char **argv, const BenchProgram &program = {})
+{
+    if (program.app == BenchProgram::App::widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    std::unique_ptr<QCoreApplication> app;
+    if (program.app == BenchProgram::App::widgets)
+        app = std::make_unique<QApplication>(argc, argv);
+    else if (program.app == BenchProgram::App::core)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (program.setUp && !program.setUp())
+        return 1;
+    benchmark::RunSpecifiedBenchmarks(program.reporter);
+    if (program.report)
+        program.report();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace benchsupport

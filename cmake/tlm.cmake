@@ -128,7 +128,8 @@ function(tlm_add_bench name)
   find_package(benchmark REQUIRED)
   set(target bench_${name})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
+  # Widgets for bench/bench_support.h, whose main every benchmark runs.
+  target_link_libraries(${target} PRIVATE benchmark::benchmark Qt6::Widgets ${ARG_DEPENDS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # All benchmarks side by side, where scripts/bench looks for them.
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QIcon>
 
 namespace {
 
@@ -46,7 +45,6 @@ int hostMain(int argc, char *argv[])
     const QString logPath = installDiagnosticsLog();
     qCInfo(lcHost).noquote() << QCoreApplication::applicationName() << QCoreApplication::applicationVersion()
                              << "starting; log:" << (logPath.isEmpty() ? QStringLiteral("standard error only") : logPath);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tlm_parent.svg")));
 
     EngineProject project;
     project.applicationLibrary = QStringLiteral(TLM_APP_LIBRARY);

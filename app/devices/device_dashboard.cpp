@@ -289,11 +289,12 @@ QWidget *DeviceDashboard::locationSection(const QString &deviceId, QWidget *pare
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SectionHeader(locationText(QStringLiteral("title")), section));
+    // Kept from device to device: the buttons act on the device it shows.
     auto *card = new LocationCard(m_session, deviceId, section);
-    card->locateNow = [this, card, deviceId] { return requestLocateNow(card, m_session, deviceId); };
+    card->locateNow = [this, card] { return requestLocateNow(card, m_session, card->deviceId()); };
     if (hasLocationScreen()) {
-        card->openMap = [this, card, deviceId] {
-            if (const ChildDevice *device = m_session.store().state().device(deviceId))
+        card->openMap = [this, card] {
+            if (const ChildDevice *device = m_session.store().state().device(card->deviceId()))
                 openLocationScreen(m_session, *device, card);
         };
     }
@@ -330,6 +331,12 @@ void DeviceDashboard::setupContent()
     addAction(reload);
     column->addStretch(1);
     m_sections = std::make_unique<SectionColumn>(column, m_page, 1); // below the refresh row
+    // Cards that come and go from device to device wait off the page for
+    // the next device that shows them.
+    m_sections->setRetained([](const QString &key) {
+        return key == QLatin1String("protection") || key == QLatin1String("permissions") || key == QLatin1String("topApps")
+            || key.startsWith(QLatin1String("issue:"));
+    });
 }
 
 void DeviceDashboard::reloadFamily()
@@ -422,17 +429,20 @@ void DeviceDashboard::addSections(const ChildDevice &device)
         if (issue.kind == DeviceIssueKind::protection)
             continue;
         const QString name = QStringLiteral("issue%1").arg(index++);
-        m_sections->add(QStringLiteral("issue:%1").arg(int(issue.kind)), std::make_tuple(issue, name),
-                        [this, issue, name](QWidget *page) {
-                            std::function<void()> tap;
-                            if (issue.kind == DeviceIssueKind::request) {
-                                tap = [this] {
-                                    if (m_openRequests)
-                                        m_openRequests();
-                                };
-                            }
-                            return deviceIssueRow(issue, name, tap, page);
-                        });
+        // A row of the same kind and place shows another device's issue.
+        m_sections->add(
+            QStringLiteral("issue:%1").arg(int(issue.kind)), name,
+            [this, issue, name](QWidget *page) {
+                std::function<void()> tap;
+                if (issue.kind == DeviceIssueKind::request) {
+                    tap = [this] {
+                        if (m_openRequests)
+                            m_openRequests();
+                    };
+                }
+                return deviceIssueRow(issue, name, tap, page);
+            },
+            [issue](QWidget *row) { showDeviceIssue(static_cast<TappableFrame *>(row), issue); });
     }
     if (isInOtherFamily(m_state.state(), device)) {
         const QString sharedBy = device.sharedBy.value_or(QString());
@@ -463,9 +473,18 @@ void DeviceDashboard::addSections(const ChildDevice &device)
     }
 
     if (!missingPermissions(device.status).isEmpty()) {
+        // What the card shows, not whose it is: another device that lacks
+        // the same keeps it, its buttons asking the device shown.
+        const QStringList missing = missingPermissions(device.status);
+        QList<bool> asking;
+        for (const QString &permission : missing)
+            asking.append(m_runner->isRunning(askPermissionKey(device.id, permission)));
         m_sections->add(QStringLiteral("permissions"),
-                        std::make_tuple(device.id, device.platform, device.status, access, m_runnerGeneration),
-                        [this, device](QWidget *page) { return missingPermissionsCard(m_session, device, *m_runner, page); });
+                        std::make_tuple(missing, device.status.warnings.contains(QStringLiteral("accessibilityOff")), access,
+                                        asking),
+                        [this, device](QWidget *page) {
+                            return missingPermissionsCard(m_session, device, *m_runner, page, [this] { return m_deviceId; });
+                        });
     }
     // Another device for the same child.
     const QString child = device.childName.trimmed();
@@ -489,22 +508,22 @@ void DeviceDashboard::addSections(const ChildDevice &device)
 
     if (supportsLocation(device) && hasFeatureAccess(m_state, device, QStringLiteral("location"))) {
         const QString id = device.id;
-        m_sections->add(QStringLiteral("location"), id, [this, id](QWidget *page) { return locationSection(id, page); });
+        // Built again only when the location screen comes or goes (its button).
+        m_sections->add(
+            QStringLiteral("location"), hasLocationScreen(), [this, id](QWidget *page) { return locationSection(id, page); },
+            [id](QWidget *section) { section->findChild<LocationCard *>()->setDevice(id); });
     }
     if (device.platform == DevicePlatform::windows || device.platform == DevicePlatform::macos
         || device.platform == DevicePlatform::android) {
         const bool online = isDeviceOnline(device, now);
-        // What the card shows, not whose it is: another device with the same
-        // apps open keeps it, its buttons acting on the device shown.
-        QList<std::pair<bool, bool>> busy;
-        for (const ProcessEntry &app : device.status.runningApps)
-            busy.append({m_runner->isRunning(closeAppKey(device.id, app.id)), m_runner->isRunning(blockAppKey(device.id, app.id))});
-        m_sections->add(QStringLiteral("runningApps"),
-                        std::make_tuple(device.platform, device.status.runningApps, device.policy.apps, online, access,
-                                        m_runnerGeneration, busy),
-                        [this, device, online](QWidget *page) {
-                            return runningAppsCard(m_session, device, online, *m_runner, page, [this] { return m_deviceId; });
-                        });
+        // One card for every device: its rows are given the shown device's
+        // apps, its buttons act on the device shown.
+        m_sections->keep(
+            QStringLiteral("runningApps"),
+            [this, device, online](QWidget *page) {
+                return runningAppsCard(m_session, device, online, *m_runner, page, [this] { return m_deviceId; });
+            },
+            [device, online](QWidget *card) { showRunningApps(static_cast<QFrame *>(card), device, online); });
     }
 
     // One-tap modes: timed locks and study time, built by the rules layer.

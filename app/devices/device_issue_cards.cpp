@@ -212,7 +212,9 @@ TappableFrame *deviceIssueRow(const DeviceIssue &issue, const QString &name, std
     title->setObjectName(name + QStringLiteral(".title"));
     setStyleRole(title, QStringLiteral("bold"));
     texts->addWidget(title);
-    texts->addWidget(muted(issue.body, row));
+    QLabel *body = muted(issue.body, row);
+    body->setObjectName(name + QStringLiteral(".body"));
+    texts->addWidget(body);
     line->addLayout(texts, 1);
     if (onTap) {
         auto *chevron = colouredLabel(QStringLiteral("›"), look.tone, QStringLiteral("glyphSmall"), row);
@@ -223,6 +225,15 @@ TappableFrame *deviceIssueRow(const DeviceIssue &issue, const QString &name, std
         row->setCursor(Qt::ArrowCursor);
     }
     return row;
+}
+
+void showDeviceIssue(TappableFrame *row, const DeviceIssue &issue)
+{
+    const QString name = row->objectName();
+    for (const auto &[label, text] : {std::pair{name + QStringLiteral(".title"), issue.title}, std::pair{name + QStringLiteral(".body"), issue.body}}) {
+        if (auto *shown = row->findChild<QLabel *>(label); shown && shown->text() != text)
+            shown->setText(text);
+    }
 }
 
 ProtectionIssuesSheet::ProtectionIssuesSheet(QList<DeviceIssue> issues, QWidget *parent)

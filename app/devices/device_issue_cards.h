@@ -95,9 +95,11 @@ private:
 
 // One issue row, tinted with its kind's colour; with a tap action a
 // chevron shows and a tap calls it. Names: "<name>", "<name>.title",
-// "<name>.chevron".
+// "<name>.body", "<name>.chevron".
 TappableFrame *deviceIssueRow(const DeviceIssue &issue, const QString &name, std::function<void()> onTap,
                               QWidget *parent);
+// Gives a row of the same kind another issue's texts in place.
+void showDeviceIssue(TappableFrame *row, const DeviceIssue &issue);
 
 // The sheets the two cards open.
 class ProtectionIssuesSheet : public Screen {

@@ -74,11 +74,38 @@ LocationCard::LocationCard(SignedInSession &session, QString deviceId, QWidget *
     m_observer = connect(&m_store, &FamilyStore::changed, this, [this](const FamilyChange &what) {
         if (!(what.locations || what.family || what.deviceList || what.clock || what.devices.contains(m_deviceId)))
             return;
-        if (shownDevice() != m_shownDevice)
-            scheduleRebuild();
-        else
-            showAge();
+        follow(false);
     });
+}
+
+void LocationCard::setDevice(const QString &deviceId)
+{
+    if (deviceId == m_deviceId)
+        return;
+    m_deviceId = deviceId;
+    // A locate request of the device shown before no longer shows.
+    if (m_locating) {
+        m_locating = false;
+        ++m_locates;
+        m_shownDevice = {};
+    }
+    // At once, like the card of a newly shown device.
+    follow(true);
+}
+
+void LocationCard::follow(bool now)
+{
+    if (!isBuilt())
+        return;
+    if (shownDevice() != m_shownDevice) {
+        if (now)
+            rebuild();
+        else
+            scheduleRebuild();
+        return;
+    }
+    showAge();
+    showNone();
 }
 
 LocationCard::~LocationCard()
@@ -92,19 +119,31 @@ void LocationCard::locate()
     if (m_locating || !locateNow)
         return;
     m_locating = true;
+    const int locate = ++m_locates;
     rebuild();
     QPointer<LocationCard> self(this);
-    auto run = [](QPointer<LocationCard> self, QCoro::Task<> request) -> QCoro::Task<> {
+    auto run = [](QPointer<LocationCard> self, int locate, QCoro::Task<> request) -> QCoro::Task<> {
         try {
             co_await std::move(request);
         } catch (...) {
         }
-        if (self) {
+        if (self && self->m_locates == locate) {
             self->m_locating = false;
             self->rebuild();
         }
     };
-    startDetached(run(self, locateNow()));
+    startDetached(run(self, locate, locateNow()));
+}
+
+void LocationCard::showNone()
+{
+    const ChildDevice *device = m_storeGuard ? m_store.state().device(m_deviceId) : nullptr;
+    if (!m_none || !device)
+        return;
+    const bool computer = device->platform == DevicePlatform::windows || device->platform == DevicePlatform::macos;
+    const QString text = QStringLiteral("⌖  ") + locationText(computer ? QStringLiteral("nonePc") : QStringLiteral("none"));
+    if (m_none->text() != text)
+        m_none->setText(text);
 }
 
 void LocationCard::turnOn(const ChildDevice &device)
@@ -133,6 +172,8 @@ LocationCard::ShownDevice LocationCard::shownDevice() const
     std::optional<LocationFix> fix;
     if (const auto found = m_store.state().deviceLocations.constFind(m_deviceId); found != m_store.state().deviceLocations.constEnd())
         fix = *found;
+    if (!fix)
+        return {true, device->policy.locationEnabled, -1, QString(), QString(), fix, canEdit(m_store)};
     return {true, device->policy.locationEnabled, int(device->platform), device->name, device->childName, fix, canEdit(m_store)};
 }
 
@@ -163,8 +204,10 @@ void LocationCard::setupContent()
         row->addWidget(off, 1);
         if (canEdit(m_store)) {
             QPushButton *on = textButton(locationText(QStringLiteral("turnOn")), QStringLiteral("locationTurnOn"), card);
-            const ChildDevice copy = *device;
-            connect(on, &QPushButton::clicked, this, [this, copy] { turnOn(copy); });
+            connect(on, &QPushButton::clicked, this, [this] {
+                if (const ChildDevice *current = m_store.state().device(m_deviceId))
+                    turnOn(*current);
+            });
             row->addWidget(on);
         }
         column->addLayout(row);
@@ -173,9 +216,10 @@ void LocationCard::setupContent()
     const auto fix = m_store.state().deviceLocations.constFind(m_deviceId);
     const bool hasFix = fix != m_store.state().deviceLocations.constEnd();
     if (!hasFix) {
-        const bool computer = device->platform == DevicePlatform::windows || device->platform == DevicePlatform::macos;
-        auto *none = new WrappedLabel(QStringLiteral("⌖  ") + locationText(computer ? QStringLiteral("nonePc") : QStringLiteral("none")), card);
+        auto *none = new WrappedLabel(card);
         none->setObjectName(QStringLiteral("locationNone"));
+        m_none = none;
+        showNone();
         column->addWidget(none);
     } else {
         column->addWidget(new MapPreview(m_store, *device, *fix, [this] {

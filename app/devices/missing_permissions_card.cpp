@@ -19,9 +19,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
-                               QWidget *parent)
+QString askPermissionKey(const QString &deviceId, const QString &permission)
 {
+    return QStringLiteral("ask:") + deviceId + QLatin1Char(':') + permission;
+}
+
+QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &device, DeviceActionRunner &runner,
+                               QWidget *parent, std::function<QString()> shownId)
+{
+    if (!shownId)
+        shownId = [id = device.id] { return id; };
     FamilyStore &state = session.store();
     const S &s = currentCatalogue();
     QFrame *card = dashboardCard(QStringLiteral("missingPermissionsCard"), s.deviceIssueMissingPermissions(), parent);
@@ -45,8 +52,7 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
         label->setObjectName(name);
         row->addWidget(label, 1);
         if (actions) {
-            const QString key = QStringLiteral("ask:") + device.id + QLatin1Char(':') + permission;
-            const bool busy = runner.isRunning(key);
+            const bool busy = runner.isRunning(askPermissionKey(device.id, permission));
             auto *ask = new QPushButton(s.deviceIssueRemindButton(), card);
             ask->setObjectName(name + QStringLiteral(".ask"));
             ask->setFlat(true);
@@ -55,8 +61,9 @@ QFrame *missingPermissionsCard(SignedInSession &session, const ChildDevice &devi
                 row->addWidget(progressMark(name + QStringLiteral(".ask.progress"), card));
             row->addWidget(ask);
             const DeviceApi *client = &session.api().devices;
-            const QString id = device.id;
-            QObject::connect(ask, &QPushButton::clicked, card, [&runner, client, id, permission, key] {
+            QObject::connect(ask, &QPushButton::clicked, card, [&runner, client, shownId, permission] {
+                const QString id = shownId();
+                const QString key = askPermissionKey(id, permission);
                 runner.run(key, [client, id, permission]() { return requestDevicePermission(*client, id, permission); },
                            currentCatalogue().deviceIssueReminded(permissionLabel(permission)));
             });

@@ -17,6 +17,9 @@ struct ChildDevice;
 // card kept for another device that shows the same).
 QFrame *runningAppsCard(SignedInSession &session, const ChildDevice &device, bool online, DeviceActionRunner &runner,
                         QWidget *parent, std::function<QString()> shownId = {});
+// Gives a card made by runningAppsCard() another device's apps (or the
+// same device's newer ones) in place.
+void showRunningApps(QFrame *card, const ChildDevice &device, bool online);
 // The runner's keys of closing and blocking an app on a device.
 QString closeAppKey(const QString &deviceId, const QString &appId);
 QString blockAppKey(const QString &deviceId, const QString &appId);

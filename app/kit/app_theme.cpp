@@ -38,9 +38,17 @@ bool &appFontsDeferred()
     return deferred;
 }
 
+// Set while the theme is as first built, before it was applied: applying
+// it in the same brightness then takes it as it is.
+bool &themeAsFirstBuilt()
+{
+    static bool fresh = false;
+    return fresh;
+}
+
 AppTheme &themeSlot()
 {
-    static AppTheme theme = buildAppTheme(Brightness::light);
+    static AppTheme theme = (themeAsFirstBuilt() = true, buildAppTheme(Brightness::light));
     return theme;
 }
 
@@ -509,8 +517,10 @@ const AppTheme &currentTheme()
 
 void applyAppTheme(Brightness brightness)
 {
-    themeSlot() = buildAppTheme(brightness);
-    const AppTheme &t = themeSlot();
+    AppTheme &slot = themeSlot();
+    if (!std::exchange(themeAsFirstBuilt(), false) || slot.brightness != brightness)
+        slot = buildAppTheme(brightness);
+    const AppTheme &t = slot;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     if (!appFontsDeferred())

@@ -20,6 +20,15 @@ LetterAvatar::LetterAvatar(const QString &name, int size, Shape shape, QWidget *
     setAccessibleName(name);
 }
 
+void LetterAvatar::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    setAccessibleName(name);
+    update();
+}
+
 QString LetterAvatar::letterOf(const QString &name)
 {
     if (name.isEmpty())

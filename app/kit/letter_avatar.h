@@ -14,6 +14,8 @@ public:
     LetterAvatar(const QString &name, int size, Shape shape, QWidget *parent = nullptr);
 
     Shape shape() const { return m_shape; }
+    // Another person's letter and colour in the same place.
+    void setName(const QString &name);
 
     // "?" for an empty name, else the first grapheme in upper case.
     static QString letterOf(const QString &name);

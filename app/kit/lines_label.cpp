@@ -58,13 +58,30 @@ void LinesLabel::setFullText(const QString &text)
 
 int LinesLabel::heightForWidth(int width) const
 {
-    QLabel probe;
-    probe.setTextFormat(Qt::PlainText);
-    probe.setFont(font());
-    probe.setWordWrap(true);
-    probe.setContentsMargins(contentsMargins());
-    probe.setText(shownAt(width - contentsMargins().left() - contentsMargins().right()));
-    return probe.heightForWidth(width);
+    const QMargins margins = contentsMargins();
+    if (m_heightsText != m_full || m_heightsFont != font() || m_heightsMargins != margins) {
+        m_heights.clear();
+        m_heightsText = m_full;
+        m_heightsFont = font();
+        m_heightsMargins = margins;
+    }
+    for (const Measured &m : std::as_const(m_heights)) {
+        if (m.width == width)
+            return m.height;
+    }
+    if (!m_probe) {
+        m_probe = std::make_unique<QLabel>();
+        m_probe->setTextFormat(Qt::PlainText);
+        m_probe->setWordWrap(true);
+    }
+    m_probe->setFont(font());
+    m_probe->setContentsMargins(margins);
+    m_probe->setText(shownAt(width - margins.left() - margins.right()));
+    const int height = m_probe->heightForWidth(width);
+    if (m_heights.size() >= 4)
+        m_heights.removeFirst();
+    m_heights.append({width, height});
+    return height;
 }
 
 void LinesLabel::resizeEvent(QResizeEvent *event)

@@ -2,7 +2,11 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QList>
+#include <QMargins>
 #include <QString>
+
+#include <memory>
 
 // The text as wrapped at `width` in `font`, cut after `maxLines` lines,
 // the last ending in an ellipsis when something was left out.
@@ -31,4 +35,16 @@ private:
 
     QString m_full;
     int m_maxLines;
+    // Heights worked out for a few widths, kept while the text, font and
+    // margins stay (layouts ask the same widths again and again); the
+    // label they are measured with, made once.
+    struct Measured {
+        int width;
+        int height;
+    };
+    mutable QList<Measured> m_heights;
+    mutable QString m_heightsText;
+    mutable QFont m_heightsFont;
+    mutable QMargins m_heightsMargins;
+    mutable std::unique_ptr<QLabel> m_probe;
 };

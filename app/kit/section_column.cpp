@@ -10,6 +10,11 @@ SectionColumn::SectionColumn(QBoxLayout *layout, QWidget *parent, int firstIndex
 
 SectionColumn::~SectionColumn() = default;
 
+void SectionColumn::setRetained(std::function<bool(const QString &key)> retain)
+{
+    m_retain = std::move(retain);
+}
+
 void SectionColumn::begin()
 {
     ++s_openPasses;
@@ -18,7 +23,7 @@ void SectionColumn::begin()
 
 void SectionColumn::addSection(const QString &key, std::shared_ptr<InputsBase> inputs, Make make, Update update)
 {
-    m_next.append({key, std::move(inputs), std::move(make), std::move(update), nullptr});
+    m_next.append({key, std::move(inputs), std::move(make), std::move(update), nullptr, false, false});
 }
 
 void SectionColumn::end()
@@ -27,7 +32,19 @@ void SectionColumn::end()
     for (Section &section : m_shown)
         previous.insert(section.key, std::move(section));
     m_shown.clear();
+    // A retained section named again comes back from the shelf.
+    for (const Section &section : std::as_const(m_next)) {
+        if (previous.contains(section.key))
+            continue;
+        auto away = m_away.find(section.key);
+        if (away == m_away.end())
+            continue;
+        if (away->widget)
+            previous.insert(section.key, std::move(*away));
+        m_away.erase(away);
+    }
     const int buildsBefore = m_builds;
+    int restored = 0;
     int index = m_firstIndex;
     for (Section &section : m_next) {
         auto old = previous.find(section.key);
@@ -39,6 +56,12 @@ void SectionColumn::end()
                 widget = old->widget;
                 old->widget = nullptr;
             }
+        }
+        // Back from the shelf: on the page again, shown as it was.
+        const bool shelved = widget && old->shelved;
+        if (shelved) {
+            widget->setParent(m_parent);
+            ++restored;
         }
         bool built = false;
         if (!widget) {
@@ -56,16 +79,23 @@ void SectionColumn::end()
         // A new widget of a shown page shows, unless it hid itself.
         if (built && m_parent->isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
             widget->show();
+        if (shelved && !old->hidItself)
+            widget->show();
         ++index;
         m_shown.append(std::move(section));
     }
     m_next.clear();
-    bool changed = buildsBefore != m_builds;
-    for (const Section &section : std::as_const(previous)) {
-        if (section.widget) {
+    bool changed = buildsBefore != m_builds || restored > 0;
+    for (Section &section : previous) {
+        if (!section.widget)
+            continue;
+        // One kept per key: a retained one that the page now shows built
+        // anew goes.
+        if (widget(section.key))
             drop(section.widget);
-            changed = true;
-        }
+        else
+            putAway(section);
+        changed = true;
     }
     // New sections get their geometry now rather than at the next layout
     // pass, so that they can be used at once; once, when the outermost
@@ -86,6 +116,23 @@ QWidget *SectionColumn::widget(const QString &key) const
             return section.widget;
     }
     return nullptr;
+}
+
+void SectionColumn::putAway(Section &section)
+{
+    if (!m_retain || !m_retain(section.key)) {
+        drop(section.widget);
+        return;
+    }
+    if (!m_shelf)
+        m_shelf = std::make_unique<QWidget>();
+    m_layout->removeWidget(section.widget);
+    section.hidItself = section.widget->isHidden() && section.widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    section.shelved = true;
+    section.widget->hide();
+    section.widget->setParent(m_shelf.get());
+    const QString key = section.key;
+    m_away.insert(key, std::move(section));
 }
 
 void SectionColumn::drop(QWidget *widget)

@@ -50,6 +50,13 @@ public:
     }
     void end();
 
+    // Sections whose key `retain` holds are, when a pass no longer names
+    // them, taken out of the page and kept (one per key) rather than
+    // deleted: named again with the same inputs (or kept, or with the same
+    // shape), they come back updated instead of being built anew. Meant for
+    // a small fixed set of keys, so that what is kept stays bounded.
+    void setRetained(std::function<bool(const QString &key)> retain);
+
     QWidget *widget(const QString &key) const;
     // Sections built by the passes so far (a measure of what was touched).
     int builds() const { return m_builds; }
@@ -75,16 +82,26 @@ private:
         Make make;
         Update update;
         QPointer<QWidget> widget;
+        // On the shelf (retained, not on the page); hidden by itself then.
+        bool shelved = false;
+        bool hidItself = false;
     };
 
     void addSection(const QString &key, std::shared_ptr<InputsBase> inputs, Make make, Update update);
     static void drop(QWidget *widget);
+    // Drops the section, or keeps it out of the page when it is retained.
+    void putAway(Section &section);
+
 
     QBoxLayout *m_layout;
     QWidget *m_parent;
     int m_firstIndex;
     QList<Section> m_shown;
     QList<Section> m_next;
+    std::function<bool(const QString &)> m_retain;
+    // Retained sections not on the page, under a widget never shown.
+    std::unique_ptr<QWidget> m_shelf;
+    QHash<QString, Section> m_away;
     int m_builds = 0;
     // Passes begun and not ended, of every column (a section's own
     // sections run inside its column's pass), and whether one of them

@@ -110,53 +110,119 @@ QStringView lowerName(const QString &name, std::vector<QString> &store)
     return store.back();
 }
 
-// What the order reads of an entry, worked out once before sorting: the
-// number it is ordered by (newest: the time, largest: a file's size; the
-// greater first) and the first twelve code units of its lower-cased name in
-// three packs, so that comparing the packs compares those units. Names that
-// agree there are compared in full; equal entries keep their listed order.
-// Folders are set apart first, so the comparisons never look at that.
-struct SortKey {
-    qint64 number = 0;
-    quint64 head[3] = {0, 0, 0};
-    int index = 0;
-    bool isDir = false;
+// An entry being sorted: what it is ordered by at this step, and its place
+// in the listing. Sorting moves these small items, never the entries.
+struct Item {
+    quint64 key = 0;
+    quint32 index = 0;
 };
 
-constexpr int kPackUnits = 4;
+constexpr int kDigitBits = 11;
+constexpr quint64 kDigitMask = (quint64(1) << kDigitBits) - 1;
+// Runs this short are sorted by comparing the names' remaining units.
+constexpr size_t kShortRun = 16;
+// Units of a name packed into one key, each as its code plus one in 17
+// bits, 0 past the end: keys order as the units do, a shorter name first.
+constexpr int kKeyUnits = 3;
 
-void packHead(QStringView name, quint64 (&head)[3])
+// Sorts by key, equal keys keeping their order (a least-significant-digit
+// radix sort); passes over a digit that no two keys differ in are skipped.
+void radixSort(Item *items, size_t n, Item *scratch)
 {
-    char16_t units[3 * kPackUnits] = {};
-    std::copy_n(name.utf16(), std::min<qsizetype>(name.size(), 3 * kPackUnits), units);
-    for (int p = 0; p < 3; ++p) {
-        const char16_t *u = units + p * kPackUnits;
-        head[p] = quint64(u[0]) << 48 | quint64(u[1]) << 32 | quint64(u[2]) << 16 | quint64(u[3]);
+    // Below this a pass's table costs more than comparing.
+    if (n < 512) {
+        std::sort(items, items + n, [](const Item &a, const Item &b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+        return;
+    }
+    quint64 any = 0;
+    quint64 every = ~quint64(0);
+    for (size_t i = 0; i < n; ++i) {
+        any |= items[i].key;
+        every &= items[i].key;
+    }
+    const quint64 varying = any ^ every;
+    Item *from = items;
+    Item *to = scratch;
+    for (int shift = 0; shift < 64; shift += kDigitBits) {
+        if (((varying >> shift) & kDigitMask) == 0)
+            continue;
+        size_t starts[kDigitMask + 2] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++starts[((from[i].key >> shift) & kDigitMask) + 1];
+        for (size_t d = 1; d <= kDigitMask + 1; ++d)
+            starts[d] += starts[d - 1];
+        for (size_t i = 0; i < n; ++i)
+            to[starts[(from[i].key >> shift) & kDigitMask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items)
+        std::copy(from, from + n, items);
+}
+
+quint64 nameKey(QStringView name, qsizetype at)
+{
+    quint64 key = 0;
+    for (int u = 0; u < kKeyUnits; ++u) {
+        const qsizetype i = at + u;
+        key = key << 17 | (i < name.size() ? quint64(name.at(i).unicode()) + 1 : 0);
+    }
+    return key;
+}
+
+// Sorts items whose names agree in their first `depth` units by the rest
+// of their names, equal names keeping their order: the units the names all
+// share are passed over, the next few sort them at once, and each run that
+// agrees in those is sorted the same way by what follows.
+void sortByName(Item *items, size_t n, qsizetype depth, const QStringView *names, Item *scratch)
+{
+    if (n < 2)
+        return;
+    if (n <= kShortRun) {
+        std::sort(items, items + n, [names, depth](const Item &a, const Item &b) {
+            const int byName = QtPrivate::compareStrings(names[a.index].mid(depth), names[b.index].mid(depth), Qt::CaseSensitive);
+            return byName != 0 ? byName < 0 : a.index < b.index;
+        });
+        return;
+    }
+    const QStringView first = names[items[0].index];
+    qsizetype common = first.size();
+    for (size_t i = 1; i < n && common > depth; ++i) {
+        const QStringView other = names[items[i].index];
+        const qsizetype end = std::min(common, other.size());
+        qsizetype at = depth;
+        while (at < end && other.at(at) == first.at(at))
+            ++at;
+        common = at;
+    }
+    depth = common;
+    for (size_t i = 0; i < n; ++i)
+        items[i].key = nameKey(names[items[i].index], depth);
+    radixSort(items, n, scratch);
+    for (size_t start = 0; start < n;) {
+        size_t end = start + 1;
+        while (end < n && items[end].key == items[start].key)
+            ++end;
+        // Names that ended within the key are the same name: listed order.
+        const bool longer = (items[start].key & 0x1FFFF) != 0;
+        if (end - start > 1 && longer)
+            sortByName(items + start, end - start, depth + kKeyUnits, names, scratch);
+        start = end;
     }
 }
 
-template <bool ByNumber>
-struct KeyOrder {
-    const QStringView *names;
-    bool operator()(const SortKey &a, const SortKey &b) const
-    {
-        if constexpr (ByNumber) {
-            if (a.number != b.number)
-                return a.number > b.number;
-        }
-        for (int i = 0; i < 3; ++i) {
-            if (a.head[i] != b.head[i])
-                return a.head[i] < b.head[i];
-        }
-        const int byName = QtPrivate::compareStrings(names[a.index], names[b.index], Qt::CaseSensitive);
-        return byName != 0 ? byName < 0 : a.index < b.index;
-    }
-};
-
-template <bool ByNumber, typename It>
-void sortKeys(It first, It last, const QStringView *names)
+// The greater number first, then by name, equal entries in listed order.
+void sortByNumber(Item *items, size_t n, const std::vector<qint64> &numbers, const QStringView *names, Item *scratch)
 {
-    std::sort(first, last, KeyOrder<ByNumber>{names});
+    for (size_t i = 0; i < n; ++i)
+        items[i].key = ~(quint64(numbers[items[i].index]) ^ (quint64(1) << 63));
+    radixSort(items, n, scratch);
+    for (size_t start = 0; start < n;) {
+        size_t end = start + 1;
+        while (end < n && items[end].key == items[start].key)
+            ++end;
+        sortByName(items + start, end - start, 0, names, scratch);
+        start = end;
+    }
 }
 
 } // namespace
@@ -172,39 +238,43 @@ bool compareEntries(const RemoteFileEntry &a, const RemoteFileEntry &b, FsSort s
 
 QList<int> sortedOrder(const QList<RemoteFileEntry> &entries, FsSort sort)
 {
-    const qsizetype n = entries.size();
+    const size_t n = size_t(entries.size());
     // Reserved: the views below point into these texts.
     std::vector<QString> lowered;
-    lowered.reserve(size_t(n));
-    const size_t count = size_t(n);
-    std::vector<QStringView> names(count);
-    std::vector<SortKey> keys(count);
-    for (qsizetype i = 0; i < n; ++i) {
-        const RemoteFileEntry &e = entries.at(i);
-        names[size_t(i)] = lowerName(e.name, lowered);
-        SortKey &key = keys[size_t(i)];
-        key.index = int(i);
-        key.isDir = e.isDir;
+    lowered.reserve(n);
+    std::vector<QStringView> names(n);
+    std::vector<qint64> numbers(sort == FsSort::name ? 0 : n);
+    // Folders first, each part in listed order.
+    std::vector<Item> items(n);
+    size_t folders = 0;
+    for (size_t i = 0; i < n; ++i)
+        folders += entries.at(qsizetype(i)).isDir ? 1 : 0;
+    size_t nextFolder = 0;
+    size_t nextFile = folders;
+    for (size_t i = 0; i < n; ++i) {
+        const RemoteFileEntry &e = entries.at(qsizetype(i));
+        names[i] = lowerName(e.name, lowered);
         if (sort == FsSort::newest)
-            key.number = e.modified.value_or(0);
+            numbers[i] = e.modified.value_or(0);
         else if (sort == FsSort::largest && !e.isDir)
-            key.number = e.size;
-        packHead(names[size_t(i)], key.head);
+            numbers[i] = e.size;
+        items[e.isDir ? nextFolder++ : nextFile++].index = quint32(i);
     }
-    const auto files = std::partition(keys.begin(), keys.end(), [](const SortKey &k) { return k.isDir; });
-    const QStringView *byIndex = names.data();
+    std::vector<Item> scratch(n);
+    Item *all = items.data();
+    // Folders by their time for the newest, else by name; files by the sort.
     if (sort == FsSort::newest)
-        sortKeys<true>(keys.begin(), files, byIndex);
+        sortByNumber(all, folders, numbers, names.data(), scratch.data());
     else
-        sortKeys<false>(keys.begin(), files, byIndex);
+        sortByName(all, folders, 0, names.data(), scratch.data());
     if (sort == FsSort::name)
-        sortKeys<false>(files, keys.end(), byIndex);
+        sortByName(all + folders, n - folders, 0, names.data(), scratch.data());
     else
-        sortKeys<true>(files, keys.end(), byIndex);
+        sortByNumber(all + folders, n - folders, numbers, names.data(), scratch.data());
     QList<int> order;
-    order.reserve(n);
-    for (const SortKey &k : keys)
-        order.append(k.index);
+    order.reserve(qsizetype(n));
+    for (const Item &item : items)
+        order.append(int(item.index));
     return order;
 }
 

@@ -184,11 +184,9 @@ BENCHMARK(BM_SixTileTick)->Iterations(benchsupport::runs(1))->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_bench.reset();
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        g_bench.reset();
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -179,25 +179,20 @@ BENCHMARK(BM_ApplyPushedStatus)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Preferences (the first-run help) go to a throw-away place.
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_medians.baselineMs > 0) {
-        std::printf("plain page of %d labels: median %.2f ms\n", kBaselineLabels, g_medians.baselineMs);
-        if (g_medians.switchMs > 0)
-            std::printf("switching the selected device (%d devices, dashboard of %d widgets): median %.2f ms (aim 8 ms);"
-                        " / plain page: %.2f\n",
-                        kDevices, g_medians.widgets, g_medians.switchMs, g_medians.switchMs / g_medians.baselineMs);
-        if (g_medians.firstSwitchMs > 0)
-            std::printf("  of which to a device not shown before: median %.2f ms\n", g_medians.firstSwitchMs);
-        if (g_medians.statusMs > 0)
-            std::printf("applying one pushed status to the shown dashboard: median %.3f ms (aim 1 ms); / plain page: %.3f\n",
-                        g_medians.statusMs, g_medians.statusMs / g_medians.baselineMs);
-    }
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        if (g_medians.baselineMs > 0) {
+            std::printf("plain page of %d labels: median %.2f ms\n", kBaselineLabels, g_medians.baselineMs);
+            if (g_medians.switchMs > 0)
+                std::printf("switching the selected device (%d devices, dashboard of %d widgets): median %.2f ms (aim 8 ms);"
+                            " / plain page: %.2f\n",
+                            kDevices, g_medians.widgets, g_medians.switchMs, g_medians.switchMs / g_medians.baselineMs);
+            if (g_medians.firstSwitchMs > 0)
+                std::printf("  of which to a device not shown before: median %.2f ms\n", g_medians.firstSwitchMs);
+            if (g_medians.statusMs > 0)
+                std::printf("applying one pushed status to the shown dashboard: median %.3f ms (aim 1 ms); / plain page: %.3f\n",
+                            g_medians.statusMs, g_medians.statusMs / g_medians.baselineMs);
+        }
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -1,5 +1,6 @@
 // Encoding and decoding a 1 MiB mixed message with the standard codec,
 // each printed as a ratio to a plain copy of the same bytes.
+#include "bench/bench_support.h"
 #include "engine/standard_message_codec.h"
 
 #include <benchmark/benchmark.h>
@@ -121,22 +122,24 @@ public:
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // With --benchmark_repetitions the medians are compared.
-    const bool medians = reporter.times.count("BM_Memcpy_median") > 0;
-    const std::string suffix = medians ? "_median" : "";
-    const double baseline = reporter.times["BM_Memcpy" + suffix];
-    std::cout << "message: " << encoded().size() << " bytes (small records: " << encoded(kSmallRecordPayload).size()
-              << " bytes); baseline: memcpy of the message's bytes" << (medians ? ", medians" : "") << "\n";
-    if (baseline > 0) {
-        for (const auto &[name, time] : reporter.times) {
-            const bool wanted = !medians || name.ends_with("_median");
-            if (wanted && name.rfind("BM_Memcpy", 0) != 0)
-                std::cout << name << " / memcpy: " << time / baseline << "x\n";
+    benchsupport::BenchProgram program;
+    program.app = benchsupport::BenchProgram::App::none;
+    program.reporter = &reporter;
+    program.report = [&] {
+        // With --benchmark_repetitions the medians are compared.
+        const bool medians = reporter.times.count("BM_Memcpy_median") > 0;
+        const std::string suffix = medians ? "_median" : "";
+        const double baseline = reporter.times["BM_Memcpy" + suffix];
+        std::cout << "message: " << encoded().size() << " bytes (small records: " << encoded(kSmallRecordPayload).size()
+                  << " bytes); baseline: memcpy of the message's bytes" << (medians ? ", medians" : "") << "\n";
+        if (baseline > 0) {
+            for (const auto &[name, time] : reporter.times) {
+                const bool wanted = !medians || name.ends_with("_median");
+                if (wanted && name.rfind("BM_Memcpy", 0) != 0)
+                    std::cout << name << " / memcpy: " << time / baseline << "x\n";
+            }
         }
-    }
-    benchmark::Shutdown();
-    return 0;
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -119,14 +119,12 @@ BENCHMARK(BM_MergePushedMessage)->Arg(10)->Arg(2000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("opening a group chat, 2,000 / 10 history messages: %.2f (%.2f ms / %.2f ms; aim at most 5, under 500 ms)\n",
-                openMs[2000] / std::max(1e-9, openMs[10]), openMs[2000], openMs[10]);
-    std::printf("merging a pushed message, 2,000 / 10 rows: %.2f (%.2f ms / %.2f ms; aim at most 3)\n",
-                mergeMs[2000] / std::max(1e-9, mergeMs[10]), mergeMs[2000], mergeMs[10]);
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        std::printf("opening a group chat, 2,000 / 10 history messages: %.2f (%.2f ms / %.2f ms; aim at most 5, under 500 ms)\n",
+                    openMs[2000] / std::max(1e-9, openMs[10]), openMs[2000], openMs[10]);
+        std::printf("merging a pushed message, 2,000 / 10 rows: %.2f (%.2f ms / %.2f ms; aim at most 3)\n",
+                    mergeMs[2000] / std::max(1e-9, mergeMs[10]), mergeMs[2000], mergeMs[10]);
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -152,18 +152,17 @@ BENCHMARK(BM_BareListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!benchsupport::shotsDir().isEmpty())
-        saveShots();
-    if (g.openMs > 0 && g.bareOpenMs > 0)
-        std::printf("opening a folder of 25,000 entries (sorted, rows replaced, first screen painted): median %.2f ms;"
-                    " bare QListView over QStringListModel of the names %.2f ms; list / bare: %.2f\n",
-                    g.openMs, g.bareOpenMs, g.openMs / g.bareOpenMs);
-    if (g.scrollMs > 0 && g.bareScrollMs > 0)
-        std::printf("one page of scrolling in it: median %.2f ms (aim 16 ms); bare view %.2f ms; list / bare: %.2f\n",
-                    g.scrollMs, g.bareScrollMs, g.scrollMs / g.bareScrollMs);
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        if (!benchsupport::shotsDir().isEmpty())
+            saveShots();
+        if (g.openMs > 0 && g.bareOpenMs > 0)
+            std::printf("opening a folder of 25,000 entries (sorted, rows replaced, first screen painted): median %.2f ms;"
+                        " bare QListView over QStringListModel of the names %.2f ms; list / bare: %.2f\n",
+                        g.openMs, g.bareOpenMs, g.openMs / g.bareOpenMs);
+        if (g.scrollMs > 0 && g.bareScrollMs > 0)
+            std::printf("one page of scrolling in it: median %.2f ms (aim 16 ms); bare view %.2f ms; list / bare: %.2f\n",
+                        g.scrollMs, g.bareScrollMs, g.scrollMs / g.bareScrollMs);
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

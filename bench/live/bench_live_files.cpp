@@ -5,6 +5,7 @@
 // (the pair sends 64 KiB messages, the engine 16 KiB ones), the pair at its
 // best mark beside it; and a folder download of 1,000 files of 4 KiB in
 // files per second, against one file of the same 4,000 KiB.
+#include "bench/bench_support.h"
 #include "bench/bench_runs.h"
 #include "app/home/screen_start_hooks.h"
 #include "app/live/remote_control_session.h"
@@ -193,10 +194,5 @@ BENCHMARK(BM_FolderDownload1000Files)->Iterations(benchsupport::runs(1))->UseMan
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

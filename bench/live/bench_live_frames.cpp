@@ -4,6 +4,7 @@
 // that decode beside it, and a desktop picture (200 binary chunks) joined
 // against a memcpy of its bytes; and 200 chunk texts of a real 200 KB JPEG
 // to a decoded picture (aim: under one 60 Hz frame, 16 ms).
+#include "bench/bench_support.h"
 #include "bench/bench_runs.h"
 #include "app/live/desktop_frame_assembler.h"
 #include "app/live/relay_frame_assembler.h"
@@ -201,15 +202,15 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    relayChunks();
-    desktopChunks();
-    jpegChunks();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::BenchProgram program;
+    program.app = benchsupport::BenchProgram::App::core;
+    program.setUp = [] {
+        relayChunks();
+        desktopChunks();
+        jpegChunks();
+        return true;
+    };
+    program.reporter = &reporter;
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -257,42 +258,53 @@ BENCHMARK(BM_Drag100Frames)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
+    // Made once the application is there, gone before it goes.
     QTemporaryDir cache;
-    tilenet::configure({cache.filePath(QStringLiteral("tiles")), 64LL * 1024 * 1024, std::chrono::milliseconds(5000)});
-    TileServerDouble server;
-    if (!server.listen()) {
-        std::fprintf(stderr, "bench_map_frame: the tile double could not listen\n");
-        return 1;
-    }
-    TileSources sources(server.builtInTemplates());
-    MapView map;
-    map.resize(kFrame);
-    map.setCamera({kCentre, 15});
-    new TileLayerBinding(&map, sources);
-    map.show();
-    if (!waitForTiles(map)) {
-        std::fprintf(stderr, "bench_map_frame: the tiles did not load\n");
-        return 1;
-    }
-    g_map = &map;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!benchsupport::shotsDir().isEmpty())
-        saveShots();
-    if (g_results.tilesMs > 0 && g_results.fullMs > 0) {
-        std::printf("map frame %dx%d, %d history dots, line, 3 circles, 2 pins: median %.2f ms; tiles alone %.2f ms\n",
-                    kFrame.width(), kFrame.height(), kHistoryDots, g_results.fullMs, g_results.tilesMs);
-        std::printf("  full frame / tiles alone: %.2f (aim: at most 1.5)\n", g_results.fullMs / g_results.tilesMs);
-        std::printf("  full frame / 16 ms frame: %.2f (aim: at most 0.25)\n", g_results.fullMs / 16.0);
-    }
-    if (g_results.dragP99Ms > 0)
-        std::printf("drag of %d frames: median %.2f ms, 99th percentile %.2f ms (%s 16 ms)\n", kDragFrames,
-                    g_results.dragMedianMs, g_results.dragP99Ms, g_results.dragP99Ms < 16.0 ? "under" : "over");
-    return 0;
+    std::unique_ptr<TileServerDouble> server;
+    std::unique_ptr<TileSources> sources;
+    std::unique_ptr<MapView> map;
+    const auto release = [&] {
+        g_map = nullptr;
+        map.reset();
+        sources.reset();
+        server.reset();
+    };
+    benchsupport::BenchProgram program;
+    program.setUp = [&] {
+        tilenet::configure({cache.filePath(QStringLiteral("tiles")), 64LL * 1024 * 1024, std::chrono::milliseconds(5000)});
+        server = std::make_unique<TileServerDouble>();
+        if (!server->listen()) {
+            std::fprintf(stderr, "bench_map_frame: the tile double could not listen\n");
+            release();
+            return false;
+        }
+        sources = std::make_unique<TileSources>(server->builtInTemplates());
+        map = std::make_unique<MapView>();
+        map->resize(kFrame);
+        map->setCamera({kCentre, 15});
+        new TileLayerBinding(map.get(), *sources);
+        map->show();
+        if (!waitForTiles(*map)) {
+            std::fprintf(stderr, "bench_map_frame: the tiles did not load\n");
+            release();
+            return false;
+        }
+        g_map = map.get();
+        return true;
+    };
+    program.report = [&] {
+        if (!benchsupport::shotsDir().isEmpty())
+            saveShots();
+        if (g_results.tilesMs > 0 && g_results.fullMs > 0) {
+            std::printf("map frame %dx%d, %d history dots, line, 3 circles, 2 pins: median %.2f ms; tiles alone %.2f ms\n",
+                        kFrame.width(), kFrame.height(), kHistoryDots, g_results.fullMs, g_results.tilesMs);
+            std::printf("  full frame / tiles alone: %.2f (aim: at most 1.5)\n", g_results.fullMs / g_results.tilesMs);
+            std::printf("  full frame / 16 ms frame: %.2f (aim: at most 0.25)\n", g_results.fullMs / 16.0);
+        }
+        if (g_results.dragP99Ms > 0)
+            std::printf("drag of %d frames: median %.2f ms, 99th percentile %.2f ms (%s 16 ms)\n", kDragFrames,
+                        g_results.dragMedianMs, g_results.dragP99Ms, g_results.dragP99Ms < 16.0 ? "under" : "over");
+        release();
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -6,6 +6,7 @@
 // its ratio to the bare transport (the same frames into a plain WebSocket
 // that only counts them), measured in the same run.
 
+#include "bench/bench_support.h"
 #include "bench/bench_runs.h"
 #include "bench/family_loopback.h"
 
@@ -102,17 +103,17 @@ BENCHMARK(transportOnly)->Unit(benchmark::kMillisecond)->MinTime(benchsupport::m
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_loopback.reset();
-    if (g_storeRate > 0) {
-        std::printf("status events into the store: %.0f events/s, ratio to 150,000/s: %.2f\n", g_storeRate,
-                    g_storeRate / kTarget);
-        if (g_transportRate > 0)
-            std::printf("bare transport: %.0f frames/s; store path / transport: %.2f\n", g_transportRate,
-                        g_storeRate / g_transportRate);
-    }
-    return 0;
+    benchsupport::BenchProgram program;
+    program.app = benchsupport::BenchProgram::App::core;
+    program.report = [] {
+        g_loopback.reset();
+        if (g_storeRate > 0) {
+            std::printf("status events into the store: %.0f events/s, ratio to 150,000/s: %.2f\n", g_storeRate,
+                        g_storeRate / kTarget);
+            if (g_transportRate > 0)
+                std::printf("bare transport: %.0f frames/s; store path / transport: %.2f\n", g_transportRate,
+                            g_storeRate / g_transportRate);
+        }
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

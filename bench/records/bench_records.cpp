@@ -4,6 +4,7 @@
 // are read as the app reads a family reply: its bytes by FlatJson, then the
 // devices by the family reply's reader.
 
+#include "bench/bench_support.h"
 #include "bench/bench_runs.h"
 #include "app/service/family_reply.h"
 #include "app/service/json_reader.h"
@@ -240,12 +241,13 @@ private:
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bytes();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::BenchProgram program;
+    program.app = benchsupport::BenchProgram::App::none;
+    program.setUp = [] {
+        bytes();
+        return true;
+    };
+    program.reporter = &reporter;
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -250,20 +250,20 @@ BENCHMARK(BM_WeeklyTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The app's style, fonts and style sheet: what the parent sees painted.
-    applyAppTheme(Brightness::light);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!benchsupport::shotsDir().isEmpty())
-        saveShots();
-    std::printf("parseUsageDay / fromJson of the same bytes: %.2f (%.2f ms / %.2f ms; aim at most 1.5)\n",
-                g.parseMs / std::max(1e-9, g.fromJsonMs), g.parseMs, g.fromJsonMs);
-    std::printf("web history by hour, built and painted / 16 ms frame: %.2f (%.2f ms; aim at most 1)\n", g.webMs / 16.0, g.webMs);
-    std::printf("weekly tab over 14 days, built and painted / 16 ms frame: %.2f (%.2f ms; aim at most 1)\n", g.weeklyMs / 16.0,
-                g.weeklyMs);
-    return 0;
+    benchsupport::BenchProgram program;
+    program.setUp = [] {
+        // The app's style, fonts and style sheet: what the parent sees painted.
+        applyAppTheme(Brightness::light);
+        return true;
+    };
+    program.report = [] {
+        if (!benchsupport::shotsDir().isEmpty())
+            saveShots();
+        std::printf("parseUsageDay / fromJson of the same bytes: %.2f (%.2f ms / %.2f ms; aim at most 1.5)\n",
+                    g.parseMs / std::max(1e-9, g.fromJsonMs), g.parseMs, g.fromJsonMs);
+        std::printf("web history by hour, built and painted / 16 ms frame: %.2f (%.2f ms; aim at most 1)\n", g.webMs / 16.0, g.webMs);
+        std::printf("weekly tab over 14 days, built and painted / 16 ms frame: %.2f (%.2f ms; aim at most 1)\n", g.weeklyMs / 16.0,
+                    g.weeklyMs);
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -8,6 +8,7 @@
 // the bare transport (the same frames into a plain WebSocket that only
 // counts them), measured in the same run.
 
+#include "bench/bench_support.h"
 #include "bench/bench_runs.h"
 #include "bench/family_loopback.h"
 
@@ -120,17 +121,17 @@ BENCHMARK(transportOnly)->Unit(benchmark::kMillisecond)->Iterations(benchsupport
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_loopback.reset();
-    if (g_storePause > 0) {
-        std::printf("10,000 distinct requests into the store: longest event-loop pause %.1f ms, ratio to the 50 ms aim: %.2f\n",
-                    g_storePause, g_storePause / kAimMs);
-        if (g_transportPause > 0)
-            std::printf("bare transport: longest pause %.1f ms; store path / transport: %.2f\n", g_transportPause,
-                        g_storePause / g_transportPause);
-    }
-    return 0;
+    benchsupport::BenchProgram program;
+    program.app = benchsupport::BenchProgram::App::core;
+    program.report = [] {
+        g_loopback.reset();
+        if (g_storePause > 0) {
+            std::printf("10,000 distinct requests into the store: longest event-loop pause %.1f ms, ratio to the 50 ms aim: %.2f\n",
+                        g_storePause, g_storePause / kAimMs);
+            if (g_transportPause > 0)
+                std::printf("bare transport: longest pause %.1f ms; store path / transport: %.2f\n", g_transportPause,
+                            g_storePause / g_transportPause);
+        }
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -183,21 +183,17 @@ BENCHMARK(BM_BuildPageAnew)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g.walkMs > 0 && g.pairsMs > 0)
-        std::printf("blocked domains of 500 block / 200 allow entries and 5,000 hosts (%d blocked): walk %.2f ms (aim 16 ms),"
-                    " all pairs %.1f ms; all pairs / walk: %.1f (aim at least 20)\n",
-                    g.blocked, g.walkMs, g.pairsMs, g.pairsMs / g.walkMs);
-    if (g.switchMs > 0 && g.buildMs > 0)
-        std::printf("one switch on a page of 200 chips and 50 site rows: median %.2f ms (aim 16 ms);"
-                    " building the page anew %.2f ms; switch / build: %.2f\n",
-                    g.switchMs, g.buildMs, g.switchMs / g.buildMs);
-    printAppListResults();
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        if (g.walkMs > 0 && g.pairsMs > 0)
+            std::printf("blocked domains of 500 block / 200 allow entries and 5,000 hosts (%d blocked): walk %.2f ms (aim 16 ms),"
+                        " all pairs %.1f ms; all pairs / walk: %.1f (aim at least 20)\n",
+                        g.blocked, g.walkMs, g.pairsMs, g.pairsMs / g.walkMs);
+        if (g.switchMs > 0 && g.buildMs > 0)
+            std::printf("one switch on a page of 200 chips and 50 site rows: median %.2f ms (aim 16 ms);"
+                        " building the page anew %.2f ms; switch / build: %.2f\n",
+                        g.switchMs, g.buildMs, g.switchMs / g.buildMs);
+        printAppListResults();
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

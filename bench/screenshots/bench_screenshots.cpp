@@ -224,14 +224,12 @@ BENCHMARK(BM_PageToFetchedNeighbour)->Unit(benchmark::kMillisecond)->UseManualTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g.fullMs > 0 && g.scaledMs > 0 && g.entropyMs > 0)
-        std::printf("thumbnail decode %.2f ms / full decode and scaling %.2f ms: %.2f (aim 0.35); "
-                    "entropy decoding alone of the same bytes: %.2f\n",
-                    g.scaledMs, g.fullMs, g.scaledMs / g.fullMs, g.entropyMs / g.fullMs);
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        if (g.fullMs > 0 && g.scaledMs > 0 && g.entropyMs > 0)
+            std::printf("thumbnail decode %.2f ms / full decode and scaling %.2f ms: %.2f (aim 0.35); "
+                        "entropy decoding alone of the same bytes: %.2f\n",
+                        g.scaledMs, g.fullMs, g.scaledMs / g.fullMs, g.entropyMs / g.fullMs);
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -276,21 +276,24 @@ BENCHMARK(BM_SwitchLanguageAssembled)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FamilyDouble family;
-    g_family = &family;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_medians.rebuildMs > 0 && g_medians.switchMs > 0)
-        std::printf("rebuilding the home screen once: median %.1f ms\n"
-                    "switching the language: median %.1f ms (aim 250 ms); / one rebuild: %.2f\n",
-                    g_medians.rebuildMs, g_medians.switchMs, g_medians.switchMs / g_medians.rebuildMs);
-    if (g_medians.rebuildMs > 0 && g_medians.assembledSwitchMs > 0)
-        std::printf("switching the language in the app as assembled: median %.1f ms (aim 250 ms); / one rebuild: %.2f\n",
-                    g_medians.assembledSwitchMs, g_medians.assembledSwitchMs / g_medians.rebuildMs);
-    return 0;
+    // The family service double lives while the application does.
+    std::unique_ptr<FamilyDouble> family;
+    benchsupport::BenchProgram program;
+    program.setUp = [&] {
+        family = std::make_unique<FamilyDouble>();
+        g_family = family.get();
+        return true;
+    };
+    program.report = [&] {
+        if (g_medians.rebuildMs > 0 && g_medians.switchMs > 0)
+            std::printf("rebuilding the home screen once: median %.1f ms\n"
+                        "switching the language: median %.1f ms (aim 250 ms); / one rebuild: %.2f\n",
+                        g_medians.rebuildMs, g_medians.switchMs, g_medians.switchMs / g_medians.rebuildMs);
+        if (g_medians.rebuildMs > 0 && g_medians.assembledSwitchMs > 0)
+            std::printf("switching the language in the app as assembled: median %.1f ms (aim 250 ms); / one rebuild: %.2f\n",
+                        g_medians.assembledSwitchMs, g_medians.assembledSwitchMs / g_medians.rebuildMs);
+        g_family = nullptr;
+        family.reset();
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

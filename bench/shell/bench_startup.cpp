@@ -4,6 +4,7 @@
 // (run under xvfb-run) and a session bus (scripts/with-session). The two
 // programs start in turn, so that both see the same load on a shared
 // machine; prints the median of each and their ratio.
+#include "bench/bench_support.h"
 #include "bench/bench_runs.h"
 #include <benchmark/benchmark.h>
 
@@ -115,15 +116,18 @@ BENCHMARK(BM_Application)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    measure(benchsupport::runs(kRuns));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double bare = median(g_programs[0].ms);
-    const double application = median(g_programs[1].ms);
-    if (!g_failed && bare > 0)
-        std::printf("start-up to first frame (medians): application %.1f ms, bare Qt window %.1f ms, ratio %.2f\n",
-                    application, bare, application / bare);
-    return 0;
+    benchsupport::BenchProgram program;
+    program.app = benchsupport::BenchProgram::App::core;
+    program.setUp = [] {
+        measure(benchsupport::runs(kRuns));
+        return true;
+    };
+    program.report = [] {
+        const double bare = median(g_programs[0].ms);
+        const double application = median(g_programs[1].ms);
+        if (!g_failed && bare > 0)
+            std::printf("start-up to first frame (medians): application %.1f ms, bare Qt window %.1f ms, ratio %.2f\n",
+                        application, bare, application / bare);
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -205,20 +205,16 @@ BENCHMARK(BM_SaveSynchronousPart)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g.plainUpdateMs > 0 && g.rulesUpdateMs > 0)
-        std::printf("pushed status on the dashboard with the rules pieces: median %.3f ms (aim under 16 ms);"
-                    " / without them: %.2f (aim at most 1.2)\n",
-                    g.rulesUpdateMs, g.rulesUpdateMs / g.plainUpdateMs);
-    if (g.toJsonMs > 0 && g.saveMs > 0)
-        std::printf("synchronous part of a save (300 custom apps, 100 schedules): median %.3f ms (aim under 16 ms);"
-                    " / QJsonDocument::toJson: %.2f (aim at most 3)\n",
-                    g.saveMs, g.saveMs / g.toJsonMs);
-    return 0;
+    benchsupport::BenchProgram program;
+    program.report = [] {
+        if (g.plainUpdateMs > 0 && g.rulesUpdateMs > 0)
+            std::printf("pushed status on the dashboard with the rules pieces: median %.3f ms (aim under 16 ms);"
+                        " / without them: %.2f (aim at most 1.2)\n",
+                        g.rulesUpdateMs, g.rulesUpdateMs / g.plainUpdateMs);
+        if (g.toJsonMs > 0 && g.saveMs > 0)
+            std::printf("synchronous part of a save (300 custom apps, 100 schedules): median %.3f ms (aim under 16 ms);"
+                        " / QJsonDocument::toJson: %.2f (aim at most 3)\n",
+                        g.saveMs, g.saveMs / g.toJsonMs);
+    };
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

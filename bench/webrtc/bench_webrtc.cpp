@@ -5,6 +5,7 @@
 // browser's video bitrate to this layer against browser to browser, the
 // audio the browser conceals of this layer's tone against browser to
 // browser, and how long a killed browser takes to be noticed.
+#include "bench/bench_support.h"
 #include "bench/bench_runs.h"
 #include "bench/webrtc/bare_webrtcbin_pair.h"
 #include "platform/webrtc/data_channel.h"
@@ -361,9 +362,7 @@ BENCHMARK(BM_BrowserLossDetection)->Iterations(benchsupport::runs(1))->Unit(benc
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::BenchProgram program;
+    program.app = benchsupport::BenchProgram::App::core;
+    return benchsupport::runBenchmarks(argc, argv, program);
 }

@@ -3,7 +3,11 @@
 // nothing else. The parent's scroll position and focus stay, and the
 // widgets whose values did not change are the same objects. Another device
 // of the same kind is shown in the same rule cards.
+#include "app/devices/device_action_runner.h"
 #include "app/devices/device_dashboard.h"
+#include "app/devices/device_presence.h"
+#include "app/devices/missing_permissions_card.h"
+#include "app/devices/running_apps_card.h"
 #include "app/devices/device_widgets.h"
 #include "app/kit/lines_label.h"
 #include "app/home/home_screen.h"
@@ -73,6 +77,23 @@ QStringList ruleCardTexts(QWidget *page)
     shown.sort();
     return shown;
 }
+// What a page shows: the names and texts of its visible widgets, sorted.
+QStringList shownTexts(QWidget *page)
+{
+    QStringList shown;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(page))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            shown << w->objectName() + QLatin1String(": ") + label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            shown << w->objectName() + QLatin1String(": ") + button->text();
+        else if (!w->objectName().isEmpty())
+            shown << w->objectName();
+    }
+    shown.sort();
+    return shown;
+}
 } // namespace
 
 class TestDashboardInPlace : public QObject {
@@ -84,6 +105,7 @@ private Q_SLOTS:
     void switchingDeviceKeepsTheHomeScreen();
     void switchingKeepsRuleCardsOfTheSameKind();
     void switchedActionsActOnTheShownDevice();
+    void switchingKeepsCardsThatComeAndGo();
 
 private:
     // A connected session on the seeded family (two devices at least), the
@@ -430,3 +452,80 @@ void TestDashboardInPlace::switchingKeepsRuleCardsOfTheSameKind()
 
 QTEST_MAIN(TestDashboardInPlace)
 #include "tst_dashboard_in_place.moc"
+
+// The cards a device shows and the next one does not (protection, missing
+// permissions, issue rows; top apps the other way round) wait off the page
+// and come back for the next device that shows them, which then looks as
+// a page built for it; the location and running-apps cards stay, and every
+// kept card's buttons act on the device shown.
+void TestDashboardInPlace::switchingKeepsCardsThatComeAndGo()
+{
+    ServiceClient client([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("test"); });
+    SignedInSession session(client);
+    FamilyStore &store = session.store();
+    // A computer, a phone and a tablet with issues, twice.
+    dashboardfamily::fill(store, dashboardfamily::family(6));
+    const QString tablet = store.state().devices.at(2).id;
+    const QString computer = store.state().devices.at(3).id;
+    const QString otherTablet = store.state().devices.at(5).id;
+    registerDeviceDashboard();
+    store.selectDevice(tablet);
+
+    QWidget window;
+    window.resize(1100, 800);
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(new HomeScreen(session, &window));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *dashboard = window.findChild<DeviceDashboard *>();
+    QVERIFY(dashboard);
+    const QStringList kept{"protectionCard", "missingPermissionsCard", "issue0", "locationCard", "runningAppsCard"};
+    QList<QPointer<QWidget>> cards;
+    for (const QString &name : kept) {
+        cards << dashboard->findChild<QWidget *>(name);
+        QVERIFY2(cards.last(), qPrintable(name));
+    }
+    QVERIFY(!dashboard->findChild<QWidget *>(QStringLiteral("topAppsCard")));
+
+    // The computer: the tablet's cards are off the page, its own top apps on.
+    store.selectDevice(computer);
+    QTRY_COMPARE(dashboard->deviceId(), computer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString &name : {QStringLiteral("protectionCard"), QStringLiteral("missingPermissionsCard"), QStringLiteral("issue0")})
+        QVERIFY2(!dashboard->findChild<QWidget *>(name), qPrintable(name));
+    QVERIFY(dashboard->findChild<QWidget *>(QStringLiteral("topAppsCard")));
+    QVERIFY(dashboard->findChild<QLabel *>(QStringLiteral("app.minecraft.exe")));
+
+    // The other tablet: the same cards again, showing what a page built for it shows.
+    store.selectDevice(otherTablet);
+    QTRY_COMPARE(dashboard->deviceId(), otherTablet);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kept.size(); ++i) {
+        QVERIFY2(cards.at(i), qPrintable(kept.at(i)));
+        QCOMPARE(dashboard->findChild<QWidget *>(kept.at(i)), cards.at(i).data());
+    }
+    QVERIFY(!dashboard->findChild<QWidget *>(QStringLiteral("topAppsCard")));
+    QVERIFY(!dashboard->findChild<QLabel *>(QStringLiteral("app.minecraft.exe"))
+            || !dashboard->findChild<QLabel *>(QStringLiteral("app.minecraft.exe"))->isVisibleTo(dashboard));
+    const ChildDevice shown = *store.state().device(otherTablet);
+    {
+        DeviceDashboard fresh(session, shown, {});
+        fresh.resize(dashboard->size());
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(shownTexts(dashboard), shownTexts(&fresh));
+    }
+
+    // The kept cards' buttons ask the tablet shown, not the one they were built for.
+    QStringList started;
+    connect(&dashboard->actions(), &DeviceActionRunner::changed, this, [&](const QString &key) { started << key; });
+    const QString permission = missingPermissions(shown.status).first();
+    auto *ask = dashboard->findChild<QPushButton *>(QStringLiteral("perm.") + permission + QStringLiteral(".ask"));
+    QVERIFY(ask);
+    ask->click();
+    QTRY_VERIFY(started.contains(askPermissionKey(otherTablet, permission)));
+    QVERIFY(!started.contains(askPermissionKey(tablet, permission)));
+    window.close();
+    session.close();
+    setHomeTabContent(HomeTab::overview, {});
+}

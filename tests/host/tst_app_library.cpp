@@ -73,10 +73,11 @@ private Q_SLOTS:
     void listsTheOnDemandLibraries()
     {
         const QByteArrayList groups = onDemandGroups();
-        QCOMPARE(groups.size(), 2);
+        QCOMPARE(groups.size(), 3);
         QVERIFY(ondemand::libraryList(groups[0].constData()).contains("libgstreamer-1.0.so.0"));
         QVERIFY(ondemand::libraryList(groups[0].constData()).contains("libnice.so.10"));
         QVERIFY(ondemand::libraryList(groups[1].constData()).contains("libQt6Multimedia.so.6"));
+        QVERIFY(ondemand::libraryList(groups[2].constData()).contains("libqt6keychain.so.1"));
     }
 
     void opensWithoutTheOnDemandLibraries()

@@ -3,6 +3,7 @@
 // The labels that share their text measurements give QLabel's size hints
 // for every kind of text and setting.
 #include "app/kit/elided_title_label.h"
+#include "app/kit/lines_label.h"
 #include "app/kit/wrapped_label.h"
 
 #include <QHBoxLayout>
@@ -228,6 +229,27 @@ private Q_SLOTS:
         QTRY_COMPARE(label->text(), title);
         label->setFullText(QStringLiteral("Parents"));
         QCOMPARE(label->text(), QStringLiteral("Parents"));
+    }
+
+    // The two-line label's heights, asked again at the same widths, follow
+    // a new text, font and margins.
+    void linesLabelHeightsFollowChanges()
+    {
+        LinesLabel label(QStringLiteral("Short"), 2);
+        const int oneLine = label.heightForWidth(200);
+        QCOMPARE(label.heightForWidth(200), oneLine);
+        label.setFullText(kText);
+        const int twoLines = label.heightForWidth(200);
+        QVERIFY2(twoLines > oneLine, qPrintable(QStringLiteral("%1 / %2").arg(twoLines).arg(oneLine)));
+        // Cut at two lines: no taller at a narrower width that would take more.
+        QCOMPARE(label.heightForWidth(100), twoLines);
+        QFont larger = label.font();
+        larger.setPixelSize(40);
+        label.setFont(larger);
+        QVERIFY(label.heightForWidth(200) > twoLines);
+        const int plain = label.heightForWidth(200);
+        label.setContentsMargins(0, 10, 0, 10);
+        QCOMPARE(label.heightForWidth(200), plain + 20);
     }
 };
 

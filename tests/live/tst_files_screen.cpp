@@ -27,8 +27,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QToolButton>
+
+#include <numeric>
 
 namespace {
 
@@ -492,6 +495,51 @@ private Q_SLOTS:
             rows << model.entryAt(model.index(row))->name;
         QCOMPARE(rows, expected);
         QCOMPARE(model.rowOfName(QStringLiteral("zebra.txt")), 5);
+    }
+
+    // A large listing built to meet every path of the sort: shared
+    // beginnings longer and shorter than a step, names that begin others,
+    // the same name many times, case and letters beyond ASCII, equal
+    // numbers: in the order of plainly comparing each pair (folders first,
+    // the greater number, the lower-cased name by codes, the listed place).
+    void sortingMatchesPlainComparison_data()
+    {
+        QTest::addColumn<int>("sort");
+        QTest::newRow("name") << int(FsSort::name);
+        QTest::newRow("newest") << int(FsSort::newest);
+        QTest::newRow("largest") << int(FsSort::largest);
+    }
+    void sortingMatchesPlainComparison()
+    {
+        QFETCH(int, sort);
+        QStringList stems{"IMG_", "img_", "IMG_20240101_", "photo", "Photo", "ÉTÉ ", "été ", "a", "", "same"};
+        stems << QStringLiteral("x") + QChar(0) + QStringLiteral("y");
+        QRandomGenerator random(7);
+        QList<RemoteFileEntry> entries;
+        for (int i = 0; i < 3000; ++i) {
+            const QString stem = stems.at(int(random.bounded(stems.size())));
+            const int n = int(random.bounded(400));
+            const QString name = stem == QLatin1String("same") ? stem : stem + QString::number(n) + (n % 3 ? QStringLiteral(".jpg") : QString());
+            entries << entry(name, n % 11 == 0, qint64(random.bounded(50)) * 1000, qint64(1700000000000) + qint64(random.bounded(60)) * 60000);
+        }
+        const FsSort by = FsSort(sort);
+        const auto number = [by](const RemoteFileEntry &e) -> qint64 {
+            if (by == FsSort::newest)
+                return e.modified.value_or(0);
+            return by == FsSort::largest && !e.isDir ? e.size : 0;
+        };
+        QList<int> expected(entries.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const RemoteFileEntry &x = entries.at(a);
+            const RemoteFileEntry &y = entries.at(b);
+            if (x.isDir != y.isDir)
+                return x.isDir;
+            if (number(x) != number(y))
+                return number(x) > number(y);
+            return QtPrivate::compareStrings(x.name.toLower(), y.name.toLower(), Qt::CaseSensitive) < 0;
+        });
+        QCOMPARE(sortedOrder(entries, by), expected);
     }
 
     void icons_data()

@@ -87,11 +87,66 @@ const QStringList kAppEnv{QStringLiteral("TLM_SERVICE_URL"), QStringLiteral("TLM
                           QStringLiteral("TLM_MAP_TILE_TEMPLATES"), QStringLiteral("TLM_POSITION_SOURCE"),
                           QStringLiteral("TLM_IDENTITY_URL"), QStringLiteral("TLM_SECURETOKEN_URL")};
 
+// A D-Bus session of this test's own with an unlocked secret store kept in
+// a private folder: the app's keyring entry has one fixed name, and a
+// store shared with other programs that use it at the same time (its file
+// is the user's) would hand one program's sign-in to another.
+class PrivateKeyring {
+public:
+    ~PrivateKeyring()
+    {
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.kill();
+            m_bus.waitForFinished(5000);
+        }
+    }
+
+    // Starts the session and makes it this process's (and its children's).
+    bool start(QString *error)
+    {
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted(10000)
+            || !QTest::qWaitFor([this] { return m_bus.canReadLine() || m_bus.state() != QProcess::Running; }, 30000)
+            || !m_bus.canReadLine()) {
+            *error = QStringLiteral("dbus-daemon did not start: ") + QString::fromLocal8Bit(m_bus.readAllStandardError());
+            return false;
+        }
+        const QByteArray address = m_bus.readLine().trimmed();
+        QProcess keyring;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        keyring.setProcessEnvironment(env);
+        keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                      {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        keyring.write("tlm-test-keyring");
+        keyring.closeWriteChannel();
+        if (!keyring.waitForFinished(30000) || keyring.exitCode() != 0) {
+            *error = QStringLiteral("gnome-keyring-daemon did not start: ") + QString::fromLocal8Bit(keyring.readAll());
+            return false;
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        return true;
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_bus;
+};
+
 } // namespace
 
 class TestAppStop : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_keyring.start(&error), qPrintable(error));
+    }
+
     void init()
     {
         if (IdentityEmulator::firebaseExecutable().isEmpty())
@@ -131,11 +186,14 @@ private Q_SLOTS:
 
             ::kill(pid_t(app.process().processId()), signal);
             QVERIFY2(app.process().waitForFinished(60000), qPrintable(app.output()));
-            QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
-            QCOMPARE(app.process().exitCode(), 0);
+            QVERIFY2(app.process().exitStatus() == QProcess::NormalExit && app.process().exitCode() == 0,
+                     qPrintable(QStringLiteral("exit %1/%2:\n").arg(int(app.process().exitStatus())).arg(app.process().exitCode())
+                                + app.output()));
             QVERIFY2(app.output().contains(QStringLiteral("stop signal %1 received").arg(signal)), qPrintable(app.output()));
 
-            QVERIFY2(standin.stopWith(signal), qPrintable(standin.output()));
+            QVERIFY2(standin.stopWith(signal),
+                     qPrintable(QStringLiteral("stand-in exit %1/%2:\n").arg(int(standin.process().exitStatus()))
+                                    .arg(standin.process().exitCode()) + standin.output().right(4000)));
         }
 
         // The next run: the app's stored sign-in is still the demo parent's.
@@ -148,14 +206,8 @@ private Q_SLOTS:
         QVERIFY(!tlmtest::runTask(restarted.idTokenResult(true)).token.isEmpty());
     }
 
-    // The app's entry is written anew by each case's sign-in (a removal
-    // just before a write of the same entry sometimes loses the write), and
-    // removed once at the end.
-    void cleanupTestCase()
-    {
-        RestIdentityClient client{IdentityOptions{}};
-        tlmtest::runTask(client.signOut());
-    }
+private:
+    PrivateKeyring m_keyring;
 };
 
 QTEST_GUILESS_MAIN(TestAppStop)
