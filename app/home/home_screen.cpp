@@ -391,8 +391,10 @@ void HomeScreen::applyBody(const ChildDevice *device)
         // Another device, or the same one changed: a page that follows
         // devices shows it in place; any other is built for it anew.
         if (auto *page = dynamic_cast<DeviceTabPage *>(m_body)) {
-            if (m_bodyDevice->id != device->id)
+            if (m_bodyDevice->id != device->id) {
                 page->showDevice(device->id);
+                Navigator::setShownDevice(m_body, device->id);
+            }
             m_bodyDevice = *device;
             return;
         }
@@ -428,6 +430,9 @@ void HomeScreen::applyBody(const ChildDevice *device)
     } else {
         content = homeTabContent(tab)(m_session, *device, parent);
         content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("homeTabContent") : content->objectName());
+        // What the page opens (its cards' sheets, dialogs and screens)
+        // belongs to its device and closes when the device goes.
+        Navigator::setShownDevice(content, device->id);
         m_bodyDevice = *device;
     }
     setBody(key, content);

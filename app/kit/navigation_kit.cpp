@@ -77,6 +77,8 @@ bool isWideWindow(const QWidget *context)
 
 void openAdaptiveScreen(Screen *screen, QWidget *context)
 {
+    // Opened from a device's page: it belongs to that device.
+    Navigator::DeviceScope scope(context);
     if (isWideWindow(context)) {
         ModalOverlay::Options options;
         options.kind = ModalOverlay::Kind::dialog;
@@ -105,6 +107,7 @@ QCoro::Task<QVariant> openScreenFromHome(QWidget *home, Screen *screen)
 
 QCoro::Task<QVariant> showAppDialog(QWidget *context, Screen *content)
 {
+    Navigator::DeviceScope scope(context);
     return showDialogOver(hostFor(context, true), content);
 }
 
@@ -128,6 +131,7 @@ QCoro::Task<QVariant> showModalSheet(QWidget *context, Screen *content, const Sh
         fraction = *sheet.maxHeightFraction;
     options.maxHeightFraction = fraction;
     options.dragToClose = sheet.enableDrag;
+    Navigator::DeviceScope scope(context);
     showOverlay(hostFor(context, false), content, options);
     return resultOf(content);
 }

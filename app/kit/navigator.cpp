@@ -24,6 +24,9 @@ std::optional<QString> &deviceScopeSlot()
     return device;
 }
 
+// The property that marks a widget showing one device.
+constexpr const char *kShownDevice = "tlmShownDevice";
+
 bool isField(const QWidget *w)
 {
     if (auto *line = qobject_cast<const QLineEdit *>(w))
@@ -358,11 +361,44 @@ QString Navigator::arrivingDevice() const
     // Opened from inside a layer of a device (a dialog a device's sheet
     // asks): it belongs to that device too.
     if (QWidget *focus = QApplication::focusWidget())
-        if (QWidget *from = layerOf(focus))
-            for (const Layer &layer : m_layers)
-                if (layer.widget == from)
-                    return layer.device;
+        return deviceOfLayer(layerOf(focus));
     return QString();
+}
+
+QString Navigator::deviceOfLayer(const QWidget *from) const
+{
+    if (from)
+        for (const Layer &layer : m_layers)
+            if (layer.widget == from)
+                return layer.device;
+    return QString();
+}
+
+void Navigator::setShownDevice(QWidget *widget, const QString &deviceId)
+{
+    if (widget)
+        widget->setProperty(kShownDevice, deviceId);
+}
+
+QString Navigator::deviceShownAt(const QWidget *context)
+{
+    for (const QWidget *w = context; w; w = w->parentWidget()) {
+        const QVariant shown = w->property(kShownDevice);
+        if (shown.isValid())
+            return shown.toString();
+        if (auto *navigator = qobject_cast<const Navigator *>(w->parentWidget()))
+            return navigator->deviceOfLayer(w);
+    }
+    return QString();
+}
+
+Navigator::DeviceScope::DeviceScope(const QWidget *context)
+    : m_outer(deviceScopeSlot())
+{
+    if (deviceScopeSlot())
+        return;
+    if (const QString shown = deviceShownAt(context); !shown.isEmpty())
+        deviceScopeSlot() = shown;
 }
 
 Navigator::DeviceScope::DeviceScope(const QString &deviceId)

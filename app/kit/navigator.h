@@ -69,12 +69,23 @@ public:
     // The nearest navigator around a widget (none outside one).
     static Navigator *of(const QWidget *context);
 
+    // Marks a widget that shows one device (a home tab's page): what is
+    // opened from inside it belongs to that device. A page that follows
+    // devices in place is marked again for each.
+    static void setShownDevice(QWidget *widget, const QString &deviceId);
+    // The device shown where `context` is: the nearest marked widget around
+    // it, else the device of the layer that holds it; empty for none.
+    static QString deviceShownAt(const QWidget *context);
+
     // While one lives, the layers that arrive belong to the device (an
     // empty id: to none, whatever holds the focus).
     class DeviceScope
     {
     public:
         explicit DeviceScope(const QString &deviceId);
+        // The device shown where `context` is, unless an outer scope names
+        // one already; with none shown it leaves the choice as it was.
+        explicit DeviceScope(const QWidget *context);
         ~DeviceScope();
         DeviceScope(const DeviceScope &) = delete;
         DeviceScope &operator=(const DeviceScope &) = delete;
@@ -110,6 +121,7 @@ private:
     void giveFocusTo(const Layer &layer);
     void noteFocus(QWidget *now);
     QString arrivingDevice() const;
+    QString deviceOfLayer(const QWidget *layer) const;
     static void closeLayer(QWidget *layer);
 
     QStackedLayout *m_stack = nullptr;

@@ -11,6 +11,8 @@
 
 void openFullPage(Screen *screen, QWidget *context)
 {
+    // Opened from a device's page: it belongs to that device.
+    Navigator::DeviceScope scope(context);
     Navigator *navigator = Navigator::of(context);
     if (!navigator)
         navigator = rootNavigator();

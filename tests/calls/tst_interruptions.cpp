@@ -1,8 +1,8 @@
 // Rings, calls, the idle lock, a removed device and the sign-out arriving
-// over every dialog-like page, sheet and menu the home screen opens, as the
-// app assembles them: afterwards the stack is as it was (or closed where
-// what was open belongs to what went) and the page underneath takes keys
-// and clicks again.
+// over every dialog-like page, sheet and menu the home screen and the shown
+// device's page open, as the app assembles them: afterwards the stack is as
+// it was (or closed where what was open belongs to what went) and the page
+// underneath takes keys and clicks again.
 #include "app/account/app_update_controller.h"
 #include "app/account/local_lock_controller.h"
 #include "app/account/local_lock_cover.h"
@@ -16,7 +16,9 @@
 #include "app/calls/incoming_call_screen.h"
 #include "app/calls/incoming_group_call_screen.h"
 #include "app/calls/ringtone.h"
+#include "app/devices/device_dashboard.h"
 #include "app/devices/device_menu.h"
+#include "app/devices/device_widgets.h"
 #include "app/family/family_groups_controller.h"
 #include "app/home/family_home_entries.h"
 #include "app/home/home_destinations.h"
@@ -72,12 +74,17 @@ const QStringList &actionKeys()
 }
 
 // What a destination opens for the shown device belongs to it: a removal
-// of that device closes it; the family's screens stay.
+// of that device closes it; the family's screens stay. So does what the
+// device's page opens itself from one of its tap targets.
 const QString kDeviceScreen = QStringLiteral("device:");
+const QString kDashboard = QStringLiteral("dashboard:");
+// A pop-up menu of home, opened by its button.
+const QString kMenu = QStringLiteral("menu:");
 
 bool belongsToTheDevice(const QString &key)
 {
-    return key.startsWith(kDeviceScreen) || menuKeyNeedsDevice(key) || key == u"remoteView" || key == u"camera";
+    return key.startsWith(kDeviceScreen) || key.startsWith(kDashboard) || menuKeyNeedsDevice(key) || key == u"remoteView"
+           || key == u"camera";
 }
 } // namespace
 
@@ -100,15 +107,126 @@ private:
     Navigator *navigator() const { return f->root->navigator(); }
     QString nextId() { return QStringLiteral("int-%1").arg(++serial); }
 
+    // The tap targets of the shown device's page (its cards and their
+    // buttons), by name.
+    QStringList dashboardTargets() const
+    {
+        QStringList names;
+        auto *page = f->home->findChild<DeviceDashboard *>();
+        if (!page)
+            return names;
+        const auto add = [&](QWidget *w) {
+            if (!w->objectName().isEmpty() && w->isVisible() && w->isEnabled() && !names.contains(w->objectName()))
+                names.append(w->objectName());
+        };
+        for (TappableFrame *frame : page->findChildren<TappableFrame *>())
+            add(frame);
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>())
+            add(button);
+        return names;
+    }
+
+    void tap(QWidget *target)
+    {
+        if (auto *button = qobject_cast<QAbstractButton *>(target))
+            button->click();
+        else
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+
+    // The tap targets of the device's page that open a layer over it at
+    // once, found by tapping each on a device added for it (whatever they
+    // change happens to that one), which a push then removes.
+    QStringList dashboardOpeners()
+    {
+        QStringList openers;
+        const QString probe = addShownDevice();
+        if (probe.isEmpty())
+            return openers;
+        if (!QTest::qWaitFor([&] { return !dashboardTargets().isEmpty(); }, 20000))
+            return openers;
+        for (const QString &name : dashboardTargets()) {
+            auto *page = f->home->findChild<DeviceDashboard *>();
+            QWidget *target = page ? page->findChild<QWidget *>(name) : nullptr;
+            if (!target || !target->isVisible())
+                continue;
+            const qsizetype before = navigator()->layers().size();
+            tap(target);
+            if (navigator()->layers().size() > before)
+                openers.append(name);
+            closeAboveHome();
+        }
+        if (!f->pushAndSettle(*f->session, QStringLiteral(R"({"t":"removed","deviceId":"%1"})").arg(probe))
+            || !QTest::qWaitFor([&] { return !f->store->state().device(probe); }, 20000))
+            return {};
+        closeAboveHome();
+        f->store->selectDevice(kPc);
+        if (!QTest::qWaitFor([&] { return currentDevice(*f->store) && currentDevice(*f->store)->id == kPc; }, 20000))
+            return {};
+        return openers;
+    }
+
+    // Closes every layer above home, the top first.
+    void closeAboveHome()
+    {
+        for (int guard = 0; guard < 10 && navigator()->topLayer() != f->home.data(); ++guard) {
+            QPointer<QWidget> top = navigator()->topLayer();
+            if (auto *overlay = qobject_cast<ModalOverlay *>(top))
+                overlay->dismiss();
+            else if (auto *screen = qobject_cast<Screen *>(top))
+                screen->close();
+            if (!QTest::qWaitFor([&] { return !top || navigator()->topLayer() != top; }, 20000))
+                return;
+        }
+    }
+
+    // The pop-up menus home holds, by name.
+    QStringList homeMenus() const
+    {
+        QStringList names;
+        for (QMenu *menu : f->home->findChildren<QMenu *>())
+            if (!menu->objectName().isEmpty() && qobject_cast<QAbstractButton *>(menu->parentWidget())
+                && menu->parentWidget()->isVisible() && !names.contains(menu->objectName()))
+                names.append(menu->objectName());
+        return names;
+    }
+
+    // Opens home's menu by that name under its button.
+    QMenu *openMenu(const QString &name)
+    {
+        auto *menu = f->home->findChild<QMenu *>(name);
+        if (!menu)
+            return nullptr;
+        QWidget *button = menu->parentWidget();
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+        // Open, and the window that takes the keys (the platform's
+        // activation of it has come, not only the pop-up's own state).
+        if (!QTest::qWaitFor([&] { return menu->isVisible() && QGuiApplication::focusWindow() == menu->windowHandle(); }, 20000))
+            return nullptr;
+        return menu;
+    }
+
     // Opens the destination from home (a rule screen of the shown device
-    // for "device:<key>"); the new layer, or none.
+    // for "device:<key>", a tap on the device's page for
+    // "dashboard:<name>"); the new layer, or none.
     QWidget *open(const QString &key)
     {
         const qsizetype before = navigator()->layers().size();
-        if (key.startsWith(kDeviceScreen))
+        if (key.startsWith(kDeviceScreen)) {
             deviceScreen(key.mid(kDeviceScreen.size()))(*f->session, currentDevice(*f->store)->id, f->home);
-        else
+        } else if (key.startsWith(kDashboard)) {
+            auto *page = f->home->findChild<DeviceDashboard *>();
+            QWidget *target = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    page = f->home->findChild<DeviceDashboard *>();
+                    target = page ? page->findChild<QWidget *>(key.mid(kDashboard.size())) : nullptr;
+                    return target && target->isVisible();
+                }, 20000))
+                return nullptr;
+            tap(target);
+        } else {
             homeDestination(key)({*f->session, f->home, currentDevice(*f->store)});
+        }
         if (!QTest::qWaitFor([&] { return navigator()->layers().size() > before; }, 20000))
             return nullptr;
         QWidget *layer = navigator()->topLayer();
@@ -184,7 +302,7 @@ private:
         QVERIFY(hit && (hit == cover || cover->isAncestorOf(hit)));
         PinField *field = nullptr;
         QTRY_VERIFY((field = cover->findChild<PinField *>()) && field->isVisible());
-        QTRY_VERIFY(field->input()->hasFocus());
+        QTRY_VERIFY2(field->input()->hasFocus(), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + QLatin1Char(' ') + QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()) : QStringLiteral("none")));
         QTest::keyClicks(field->input(), kPin);
         if (cover->gate()->locked())
             click(QStringLiteral("unlockButton"));
@@ -248,6 +366,29 @@ private:
         QVERIFY(hit && (hit == target || target->isAncestorOf(hit)));
     }
 
+    // A menu open over home closes on every interruption (a ring, a call, the
+    // lock, the removal of a device it lists, sign-out), and home takes
+    // keys and clicks again.
+    void overAMenu(const QString &name, const QString &interruption, const QString &gone)
+    {
+        const QList<QWidget *> before = navigator()->layers();
+        QPointer<QMenu> menu = openMenu(name);
+        QVERIFY2(menu, qPrintable(name));
+        if (interruption == kRemoved) {
+            QVERIFY(f->pushAndSettle(*f->session, QStringLiteral(R"({"t":"removed","deviceId":"%1"})").arg(gone)));
+            QTRY_VERIFY(!f->store->state().device(gone));
+        } else if (interruption == kSignOut) {
+            f->session->close();
+            sessionClosed = true;
+        } else {
+            interrupt(interruption);
+        }
+        QTRY_VERIFY(!menu || !menu->isVisible());
+        QVERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(navigator()->layers(), before);
+        verifyOnTop(f->home);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -296,14 +437,9 @@ private Q_SLOTS:
     void cleanup()
     {
         // Everything above home closes.
-        for (int guard = 0; guard < 10 && navigator()->topLayer() != f->home.data(); ++guard) {
-            QPointer<QWidget> top = navigator()->topLayer();
-            if (auto *overlay = qobject_cast<ModalOverlay *>(top))
-                overlay->dismiss();
-            else if (auto *screen = qobject_cast<Screen *>(top))
-                screen->close();
-            QTRY_VERIFY(!top || navigator()->topLayer() != top);
-        }
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+        closeAboveHome();
         QCOMPARE(navigator()->topLayer(), f->home.data());
         Ringtone::instance().stop();
         if (sessionClosed)
@@ -336,6 +472,12 @@ private Q_SLOTS:
                 keys.append(key);
         for (const QString &key : deviceScreenKeys())
             keys.append(kDeviceScreen + key);
+        // What the shown device's page opens from its own cards and
+        // buttons, and the menus of home.
+        for (const QString &name : dashboardOpeners())
+            keys.append(kDashboard + name);
+        for (const QString &name : homeMenus())
+            keys.append(kMenu + name);
         for (const QString &key : std::as_const(keys))
             for (const QString &kind : kinds)
                 QTest::newRow(qPrintable(key + QStringLiteral(" × ") + kind)) << key << kind;
@@ -348,6 +490,10 @@ private Q_SLOTS:
         QString gone;
         if (interruption == kRemoved)
             QVERIFY(!(gone = addShownDevice()).isEmpty());
+        if (key.startsWith(kMenu)) {
+            overAMenu(key.mid(kMenu.size()), interruption, gone);
+            return;
+        }
         QPointer<QWidget> layer = open(key);
         if (!layer)
             QSKIP("opens no layer over home with this family");
@@ -475,19 +621,6 @@ private Q_SLOTS:
         QTRY_VERIFY(f->find<QAbstractButton>(QStringLiteral("mainMenuButton")));
     }
 
-    void ringClosesAnOpenMenu()
-    {
-        auto *button = f->find<QAbstractButton>(QStringLiteral("mainMenuButton"));
-        QVERIFY(button);
-        QPointer<QMenu> menu = button->findChild<QMenu *>(QStringLiteral("mainMenu"));
-        QVERIFY(menu);
-        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
-        QTRY_VERIFY(menu->isVisible());
-        interrupt(QStringLiteral("ring declined"));
-        QVERIFY(!menu || !menu->isVisible());
-        QTRY_COMPARE(navigator()->topLayer(), f->home.data());
-        verifyOnTop(f->home);
-    }
 };
 
 QTEST_MAIN(TestInterruptions)
