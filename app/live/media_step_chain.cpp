@@ -1,6 +1,6 @@
 #include "app/live/media_step_chain.h"
 
-#include <qcoro/qcorosignal.h>
+#include "app/service/next_emission.h"
 
 #include <QPointer>
 
@@ -8,7 +8,7 @@ QCoro::Task<bool> MediaStepChain::run(Step step)
 {
     QPointer<MediaStepChain> self(this);
     while (self && m_busy)
-        co_await qCoro(this, &MediaStepChain::stepDone);
+        co_await nextEmission(this, &MediaStepChain::stepDone);
     if (!self)
         co_return false;
     m_busy = true;

@@ -2,13 +2,13 @@
 
 #include "app/service/api/service_api.h"
 #include "app/service/family_store.h"
+#include "app/service/next_emission.h"
 #include "app/service/service_failure.h"
 #include "app/service/signed_in_session.h"
 #include "app/service/task_timeout.h"
 
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
 
 #include <chrono>
 #include <exception>
@@ -47,7 +47,7 @@ QCoro::Task<> PolicySaves::save(ChildDevice device, DevicePolicy policy)
         throw closedFailure();
     const quint64 ticket = m_queued[id]++;
     while (m_served.value(id) != ticket) {
-        co_await qCoro(this, &PolicySaves::turnPassed);
+        co_await nextEmission(this, &PolicySaves::turnPassed);
         if (!self || self->m_closed)
             throw closedFailure();
     }

@@ -1,4 +1,5 @@
 #include "app/service/family_store.h"
+#include "app/service/next_emission.h"
 #include "app/service/policy_saves.h"
 #include "app/service/service_failure.h"
 #include "tests/service/realtime_fixture.h"
@@ -240,6 +241,48 @@ private Q_SLOTS:
         player->releaseNext();
         QVERIFY(QTest::qWaitFor([&] { return b->done; }, 20000));
         QVERIFY(!b->failure);
+    }
+
+    // A sender that emits twice before the event loop runs passes one wait
+    // only: the second emission came before the next wait began.
+    void oneEmissionPassesOneWait()
+    {
+        QObject sender;
+        int passed = 0;
+        auto twoWaits = [](QObject *from, int *count) -> QCoro::Task<> {
+            co_await nextEmission(from, &QObject::objectNameChanged);
+            ++*count;
+            co_await nextEmission(from, &QObject::objectNameChanged);
+            ++*count;
+        };
+        auto waits = twoWaits(&sender, &passed);
+        sender.setObjectName(QStringLiteral("a"));
+        sender.setObjectName(QStringLiteral("b"));
+        QTRY_COMPARE(passed, 1);
+        QCoreApplication::processEvents(); // whatever the two emissions queued
+        QCOMPARE(passed, 1);
+        sender.setObjectName(QStringLiteral("c"));
+        QTRY_COMPARE(passed, 2);
+    }
+
+    // Turns that pass twice before a waiting save runs (saves of other
+    // devices ending together) wake it once; it goes out in its turn.
+    void turnsPassingTogetherWakeAWaitOnce()
+    {
+        player->setHoldPolicyReplies(true);
+        auto a = start(putDevicePolicy(*session, held(pc), held(pc).policy));
+        auto b = start(putDevicePolicy(*session, held(pc), held(pc).policy));
+        QVERIFY(QTest::qWaitFor([&] { return player->heldPolicyReplies() == 1; }, 20000));
+        PolicySaves &saves = policySavesOf(*session);
+        Q_EMIT saves.turnPassed();
+        Q_EMIT saves.turnPassed();
+        QCoreApplication::processEvents();
+        QCOMPARE(player->heldPolicyReplies(), 1);
+        player->releaseNext();
+        QVERIFY(QTest::qWaitFor([&] { return a->done && player->heldPolicyReplies() == 1; }, 20000));
+        player->releaseNext();
+        QVERIFY(QTest::qWaitFor([&] { return b->done; }, 20000));
+        QVERIFY(!a->failure && !b->failure);
     }
 
     // A waiting save fails when the session closes; nothing more goes out.
