@@ -8,6 +8,7 @@
 #include "app/service/family_realtime_channel.h"
 #include "app/service/family_store.h"
 #include "app/service/live_frame_sender.h"
+#include "app/service/next_emission.h"
 #include "app/service/signed_in_session.h"
 #include "platform/webrtc/data_channel.h"
 #include "platform/webrtc/media_engine.h"
@@ -81,8 +82,8 @@ QCoro::Task<bool> OneShot::wait(std::shared_ptr<OneShot> shot, std::chrono::mill
 {
     if (shot->isDone())
         co_return true;
-    const auto result = co_await qCoro(shot.get(), &OneShot::completed, timeout);
-    co_return result.has_value() || shot->isDone();
+    const bool completed = co_await nextEmission(shot.get(), &OneShot::completed, timeout);
+    co_return completed || shot->isDone();
 }
 
 FilesSession::FilesSession(SignedInSession &session, webrtc::MediaEngine &engine, ChildDevice device, QObject *parent)

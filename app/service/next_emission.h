@@ -5,6 +5,8 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+
 // The one object a signal wait of nextEmission() is resumed through.
 class EmissionRelay : public QObject {
     Q_OBJECT
@@ -25,4 +27,14 @@ QCoro::Task<> nextEmission(T *sender, Signal signal)
     EmissionRelay relay;
     QObject::connect(sender, signal, &relay, [&relay] { Q_EMIT relay.passed(); });
     co_await qCoro(&relay, &EmissionRelay::passed);
+}
+
+// The same for at most `timeout`: true when the signal came first.
+template<typename T, typename Signal>
+QCoro::Task<bool> nextEmission(T *sender, Signal signal, std::chrono::milliseconds timeout)
+{
+    EmissionRelay relay;
+    QObject::connect(sender, signal, &relay, [&relay] { Q_EMIT relay.passed(); });
+    const auto passed = co_await qCoro(&relay, &EmissionRelay::passed, timeout);
+    co_return passed.has_value();
 }

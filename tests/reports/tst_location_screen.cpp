@@ -465,19 +465,20 @@ private Q_SLOTS:
         QCOMPARE(dayPage(), 3);
     }
 
-    // A device the store no longer lists keeps the record given at opening.
+    // A device the store does not list keeps the record given at opening.
+    // (One the store drops while its map is open closes with it: the
+    // overlay stack closes what belongs to a removed device.)
     void unlistedDeviceKeepsTheGivenRecord()
     {
-        openScreen(kPc);
+        ChildDevice given = *f->store->state().device(kPc);
+        given.id = QStringLiteral("dev-pc-unlisted");
+        f->root->navigator()->push(new LocationScreen(*f->session, given, {LocateTimings{}, 1000ms}, own.get()));
+        screen = qobject_cast<LocationScreen *>(f->root->navigator()->top());
+        QVERIFY(screen);
         QTRY_COMPARE(textOf(QStringLiteral("locationDeviceName")), QStringLiteral("Minh's PC"));
-        const ChildDevice kept = *f->store->state().device(kPc);
-        f->store->removeDevice(kPc);
-        QTest::qWait(100);
-        QCOMPARE(textOf(QStringLiteral("locationDeviceName")), QStringLiteral("Minh's PC"));
         QVERIFY(shown(QStringLiteral("locationMapArea")));
-        QCOMPARE(screen->currentLocationDevice(), kept);
+        QCOMPARE(screen->currentLocationDevice(), given);
         closeScreen();
-        f->store->restoreDevice(kept, 0, std::nullopt, false);
     }
 
     // The sheet's switch saves location off: the off view at once, the PUT
