@@ -238,9 +238,12 @@ private Q_SLOTS:
     void idleEnd()
     {
         TalkSession talk(*fixture.session, fixture.engine, fixture.device(kPc));
-        talk.timings().scale = 1.0 / 90; // idle after 2 s
         runTask(talk.start(false));
         QVERIFY(waitForTalk(talk, TalkPhase::connected));
+        // Idle after 2 s from here on (the child's microphone messages
+        // restart the timer): connecting may take longer than that on a
+        // busy machine.
+        talk.timings().scale = 1.0 / 90;
         peer::TalkChild *child = talkPlay(*fixture.player, talk);
         QTRY_VERIFY(child->sayMic(true));
         QTRY_VERIFY(talk.childMicOn());
